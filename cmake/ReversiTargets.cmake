@@ -1,0 +1,23 @@
+# Common settings for the project's own targets.
+
+# Warnings are errors on our own code; third-party headers come in as SYSTEM includes.
+function(reversi_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_features(${target} PUBLIC cxx_std_20)
+endfunction()
+
+# For targets measured or shipped: assertions off.
+function(reversi_release target)
+    target_compile_definitions(${target} PRIVATE NDEBUG)
+endfunction()
+
+# Adds every subdirectory of the calling directory that has its own CMakeLists.txt, so that
+# independent areas (engine, framework, ...) keep their own lists.
+function(reversi_add_subdirectories)
+    file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    list(SORT children)
+    foreach(child ${children})
+        get_filename_component(dir ${child} DIRECTORY)
+        add_subdirectory(${dir})
+    endforeach()
+endfunction()
