@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+struct Mix_Chunk;
+
+namespace fw {
+
+// Sound effects and background music through SDL_mixer. Without a sound device (tests, CI)
+// every call still works and nothing is heard.
+class Audio {
+public:
+    static Audio* getInstance();
+    static void destroyInstance();
+
+    // Loads an effect (found through Files) so that its first play does not wait.
+    // False when the file is missing or undecodable.
+    bool preloadEffect(const std::string& filename);
+    // Plays once (or looping); pitch is accepted for the app's sake but SDL_mixer cannot
+    // change it. pan runs from -1 (left) to 1 (right); gain scales the effects volume.
+    // Returns a channel id, or -1 when nothing plays.
+    int playEffect(const std::string& filename, bool loop = false, float pitch = 1.0f,
+                   float pan = 0.0f, float gain = 1.0f);
+    void stopAllEffects();
+    // 0 to 1; applies to effects playing now and later.
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const { return effectsVolume_; }
+
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+
+    // Whether a sound device was opened.
+    bool hasDevice() const { return deviceOpen_; }
+    bool isEffectLoaded(const std::string& filename) const;
+
+private:
+    Audio();
+    ~Audio();
+    Mix_Chunk* load(const std::string& filename);
+
+    bool deviceOpen_ = false;
+    float effectsVolume_ = 1.0f;
+    std::map<std::string, Mix_Chunk*> effects_;
+};
+
+}  // namespace fw

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "fw/Color.h"
+#include "fw/Geometry.h"
+
+namespace fw {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class TextureCache;
+class View;
+
+// Runs the frame loop: one frame = actions, per-frame updates, a scene change if one is
+// pending, drawing, the after-frame tasks, then draining the release pool.
+class Director {
+public:
+    enum class Projection { TwoD, ThreeD };
+
+    static Director* getInstance();
+    // The director if one exists, without creating it (for destructors).
+    static Director* existing();
+    // Ends the scenes, releases everything the frame loop holds and deletes the director.
+    static void destroyInstance();
+
+    void setView(View* view);
+    View* getView() const { return view_; }
+    Renderer* getRenderer() const;
+    // The only projection drawn is the 2D one; the setting is kept for the app to read back.
+    void setProjection(Projection projection) { projection_ = projection; }
+    Projection getProjection() const { return projection_; }
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void startAnimation() { animating_ = true; }
+    void stopAnimation() { animating_ = false; }
+    bool isAnimating() const { return animating_; }
+    void setClearColor(Rgba color) { clearColor_ = color; }
+
+    // Window, frame and visible sizes are all the view's frame size in pixels.
+    Size getWindowSize() const;
+    Size getVisibleSize() const { return getWindowSize(); }
+    Vec2 getVisibleOrigin() const { return {}; }
+
+    // The first scene starts at once; later ones replace the running scene at the start of
+    // the next frame, so a callback can replace the scene it runs in.
+    void runScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_; }
+    // Ends the app at the next frame: the scene exits and is released, the loop stops.
+    void end() { endRequested_ = true; }
+    bool hasEnded() const { return ended_; }
+
+    // One frame of dt seconds. Nothing happens while animation is stopped or after end().
+    void runFrame(float dt);
+    unsigned getTotalFrames() const { return frames_; }
+    // Runs once, after the next frame has been drawn.
+    void runAfterNextFrame(std::function<void()> task);
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    TextureCache* getTextureCache() const { return textureCache_.get(); }
+
+    // Called by a fade transition when it is over.
+    void finishTransition(Scene* transition, Scene* incoming);
+
+private:
+    Director();
+    ~Director();
+    void switchToNextScene();
+    void purge();
+
+    View* view_ = nullptr;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::unique_ptr<TextureCache> textureCache_;
+    Scene* runningScene_ = nullptr;
+    Scene* nextScene_ = nullptr;
+    std::vector<std::function<void()>> afterFrame_;
+    Projection projection_ = Projection::TwoD;
+    double animationInterval_ = 1.0 / 60;
+    Rgba clearColor_{0, 0, 0, 255};
+    bool animating_ = true;
+    bool endRequested_ = false;
+    bool ended_ = false;
+    unsigned frames_ = 0;
+};
+
+}  // namespace fw

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "fw/Geometry.h"
+#include "fw/KeyCode.h"
+
+namespace fw {
+
+class EventListener;
+class Node;
+class Touch;
+
+// Delivers touches and keys to listeners registered for nodes. Listeners are asked front to
+// back, in the reverse of the order in which their nodes are drawn, so what the player sees
+// on top hears first. Events are held back while a scene transition runs.
+class EventDispatcher {
+public:
+    ~EventDispatcher();
+
+    // The listener is retained until removed or until its node is destroyed; it hears events
+    // only while the node is in the running scene.
+    void addListener(EventListener* listener, Node* node);
+    void removeListener(EventListener* listener);
+    void removeListenersFor(const Node* node);
+    void removeAllListeners();
+    size_t getListenerCount() const { return listeners_.size(); }
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    // Input, in scene coordinates.
+    void dispatchTouchBegan(int id, Vec2 location);
+    void dispatchTouchMoved(int id, Vec2 location);
+    void dispatchTouchEnded(int id, Vec2 location);
+    void dispatchTouchCancelled(int id, Vec2 location);
+    void dispatchKeyPressed(KeyCode key);
+    void dispatchKeyReleased(KeyCode key);
+    // Cancels every touch in progress (a scene change or the app going to the background).
+    void cancelAllTouches();
+
+private:
+    enum class Phase { Moved, Ended, Cancelled };
+    std::vector<EventListener*> listenersFrontToBack(int type) const;
+    void dispatchClaimed(Phase phase, int id, Vec2 location);
+    void dispatchKey(KeyCode key, bool pressed);
+
+    std::vector<EventListener*> listeners_;
+    std::map<int, Touch*> touches_;
+    bool enabled_ = true;
+};
+
+}  // namespace fw

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+// Asset lookup through a list of search directories, and the app's writable directory.
+class Files {
+public:
+    static Files* getInstance();
+    static void destroyInstance();
+
+    void setSearchDirs(std::vector<std::string> directories);
+    void addSearchDir(const std::string& directory);
+    const std::vector<std::string>& getSearchDirs() const { return searchDirs_; }
+
+    // An absolute path is kept when the file exists; a relative one is tried in each search
+    // directory in order. Empty when the file is nowhere.
+    std::string fullPath(const std::string& filename) const;
+    bool exists(const std::string& filename) const;
+    // The whole file; empty when it is missing or unreadable.
+    std::vector<uint8_t> readBytes(const std::string& filename) const;
+    std::string readText(const std::string& filename) const;
+
+    // Directory for saved settings and pictures, ending in '/', created on first use:
+    // $XDG_DATA_HOME/<app name>/ or ~/.local/share/<app name>/ unless overridden.
+    std::string getWritableDir() const;
+    void setWritableDir(const std::string& directory);
+    void setAppName(const std::string& name) { appName_ = name; }
+    const std::string& getAppName() const { return appName_; }
+
+private:
+    Files() = default;
+
+    std::vector<std::string> searchDirs_;
+    std::string writableOverride_;
+    std::string appName_ = "reversi";
+};
+
+}  // namespace fw

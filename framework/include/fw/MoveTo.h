@@ -1,0 +1,21 @@
+#pragma once
+
+#include "fw/Action.h"
+#include "fw/Geometry.h"
+
+namespace fw {
+
+// Moves the target in a straight line from its position at the start to the given one.
+class MoveTo : public IntervalAction {
+public:
+    static MoveTo* create(float seconds, Vec2 position);
+    void startWithTarget(Node* target) override;
+    void update(float progress) override;
+
+private:
+    MoveTo(float seconds, Vec2 position) : IntervalAction(seconds), end_(position) {}
+
+    Vec2 start_, end_;
+};
+
+}  // namespace fw

@@ -1,0 +1,90 @@
+#include "fw/Files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "fw/Log.h"
+
+namespace fw {
+namespace {
+
+Files*& instance() {
+    static Files* p = nullptr;
+    return p;
+}
+
+bool isRegularFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+Files* Files::getInstance() {
+    if (!instance()) instance() = new Files();
+    return instance();
+}
+
+void Files::destroyInstance() {
+    delete instance();
+    instance() = nullptr;
+}
+
+void Files::setSearchDirs(std::vector<std::string> directories) {
+    searchDirs_ = std::move(directories);
+}
+
+void Files::addSearchDir(const std::string& directory) { searchDirs_.push_back(directory); }
+
+std::string Files::fullPath(const std::string& filename) const {
+    if (filename.empty()) return {};
+    std::filesystem::path path(filename);
+    if (path.is_absolute()) return isRegularFile(path) ? filename : std::string();
+    for (const std::string& directory : searchDirs_) {
+        std::filesystem::path candidate = std::filesystem::path(directory) / path;
+        if (isRegularFile(candidate)) return candidate.string();
+    }
+    return {};
+}
+
+bool Files::exists(const std::string& filename) const {
+    return !fullPath(filename).empty();
+}
+
+std::vector<uint8_t> Files::readBytes(const std::string& filename) const {
+    std::string path = fullPath(filename);
+    if (path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Files::readText(const std::string& filename) const {
+    std::vector<uint8_t> data = readBytes(filename);
+    return std::string(data.begin(), data.end());
+}
+
+std::string Files::getWritableDir() const {
+    std::filesystem::path directory;
+    if (!writableOverride_.empty()) {
+        directory = writableOverride_;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        directory = std::filesystem::path(xdg) / appName_;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        directory = std::filesystem::path(home) / ".local" / "share" / appName_;
+    } else {
+        directory = std::filesystem::temp_directory_path() / appName_;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) log("cannot create the writable directory %s: %s", directory.c_str(),
+                   error.message().c_str());
+    std::string result = directory.string();
+    if (result.empty() || result.back() != '/') result += '/';
+    return result;
+}
+
+void Files::setWritableDir(const std::string& directory) { writableOverride_ = directory; }
+
+}  // namespace fw

@@ -1,0 +1,55 @@
+#include "fw/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace fw {
+namespace {
+
+LogHandler& handler() {
+    static LogHandler h;
+    return h;
+}
+
+std::string vformat(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0) return {};
+    std::vector<char> buffer(static_cast<size_t>(n) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    return std::string(buffer.data(), static_cast<size_t>(n));
+}
+
+void emit(LogPriority priority, const char* tag, const std::string& text) {
+    if (handler()) {
+        handler()(priority, tag, text);
+        return;
+    }
+    static const char* const names[] = {"D", "I", "W", "E"};
+    std::fprintf(stderr, "%s/%s: %s\n", names[static_cast<int>(priority)], tag, text.c_str());
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    emit(LogPriority::Debug, "fw", text);
+}
+
+void logTagged(LogPriority priority, const char* tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    emit(priority, tag, text);
+}
+
+void setLogHandler(LogHandler h) { handler() = std::move(h); }
+
+}  // namespace fw

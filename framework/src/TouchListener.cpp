@@ -1,0 +1,11 @@
+#include "fw/TouchListener.h"
+
+namespace fw {
+
+TouchListener* TouchListener::create() {
+    auto* listener = new TouchListener();
+    listener->autorelease();
+    return listener;
+}
+
+}  // namespace fw
