@@ -1,0 +1,55 @@
+// Bitboard primitives for the endgame solver: square (x, y) is bit 8*y + x; `lo` holds rows
+// 1..4, `hi` rows 5..8. Sets are passed as (own, opponent), each as (hi, lo).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/Types.h"
+
+struct Bitboard {
+    std::uint32_t hi;
+    std::uint32_t lo;
+
+    constexpr std::uint64_t bits() const { return (std::uint64_t{hi} << 32) | lo; }
+    static constexpr Bitboard fromBits(std::uint64_t b) {
+        return {static_cast<std::uint32_t>(b >> 32), static_cast<std::uint32_t>(b)};
+    }
+    friend constexpr bool operator==(Bitboard, Bitboard) = default;
+};
+
+struct BitboardPair {
+    Bitboard own;
+    Bitboard opponent;
+};
+
+constexpr int bitIndex(Square s) {
+    return squareColumn(s) + 8 * squareRow(s);
+}
+constexpr Square bitSquare(int i) {
+    return toSquare(i % 8, i / 8);
+}
+
+// The mover's discs after the last bitboardFlip call (own discs, the placed disc, the flips).
+extern Bitboard flippedOwn;
+
+BitboardPair toBitboards(Color c);
+
+Bitboard mobilitySet(Bitboard own, Bitboard opp);
+int mobilityCount(Bitboard own, Bitboard opp);
+int weightedMobility(Bitboard own, Bitboard opp);  // 128 per move, corners count twice
+int popCount64(std::uint32_t hi, std::uint32_t lo);
+
+// One flip function per square: returns the number of flipped discs (0 for an illegal move)
+// and sets flippedOwn; the opponent's new set is opp minus flippedOwn.
+using BitboardFlip = int (*)(Bitboard own, Bitboard opp);
+constexpr int BITBOARD_FLIP_TABLE_SIZE = H8 - A1 + 1;
+extern const std::array<BitboardFlip, BITBOARD_FLIP_TABLE_SIZE>
+    bitboardFlipTable;  // by square - A1
+
+inline int bitboardFlip(Square s, Bitboard own, Bitboard opp) {
+    return bitboardFlipTable[s - A1](own, opp);
+}
+
+// 64-bit forms used by the hot paths.
+std::uint64_t mobilityBits(std::uint64_t own, std::uint64_t opp);

@@ -1,0 +1,67 @@
+// The game facade: one game between the player and the computer on the shared board, with
+// turns, passes, the game record that drives undo, and the computer's level schedules.
+#pragma once
+
+#include <vector>
+
+#include "engine/Types.h"
+
+class Engine {
+  public:
+    static constexpr int RECORD_PAIRS = 60;  // turn pairs: a black turn and the white turn after it
+    static constexpr int NOT_YET = 100;      // a ply no game reaches: the event has not happened
+
+    using DebugLog = void (*)(const char* line);
+
+    static Engine* getInstance();
+    static void destroyInstance();
+
+    // Where the engine's debug lines go; the app hands in the framework's log.
+    static void setDebugLog(DebugLog log);
+
+    void newGame();
+    void setLevel(int color, int level);
+    void storeMove(int square);
+    void playUser(int x, int y);
+    int playCom();
+    void pass();
+    bool undo();
+    bool isCanUndo() const;
+    bool isGameOver() const;
+    bool isCanPlay(int color) const;
+    int getDisk(int x, int y) const;
+    bool isCanFlip(int square) const;
+    bool isCanFlip(int x, int y) const;
+    int getDiskCount(int color) const;
+    int getOpponentColor(int color) const;
+
+    int turnColor = BLACK;
+    int userColor = BLACK;
+    int legalMoveCount[3] = {};
+    int level[3] = {};
+    int cornerChancePly[3] = {};
+    int cornerThreatPly[3] = {};
+    std::vector<int> profileSchedule[3];
+    std::vector<int> rankSchedule[3][3];
+
+    // The game record by turn pairs: row 0 black's moves, row 1 white's; NO_MOVE for a pass
+    // or an empty slot.
+    int recordIndex = -1;
+    Square gameRecord[2][RECORD_PAIRS] = {};
+
+  private:
+    Engine() = default;
+    void init();
+    void handOver(Color mover);
+    Square chooseComputerMove(Color c, int ply, int rank, int profile);
+    void setRecord(Color c, Square square);
+
+    // The computer player's hooks.
+    void startComputerPlayer();
+    void resetComputerForNewGame();
+    void allowBook();
+    void releaseComputerRecords();
+    void afterUndo();
+
+    static Engine* _engine;
+};

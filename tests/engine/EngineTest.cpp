@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Bitboard.h"
+#include "engine/Board.h"
+#include "engine/Engine.h"
+
+namespace {
+
+std::vector<std::string> logged;
+void captureLog(const char* line) {
+    logged.emplace_back(line);
+}
+
+class EngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine = Engine::getInstance();
+        engine->newGame();
+    }
+    Engine* engine = nullptr;
+};
+
+std::vector<std::string> tokens(const std::string& moves) {
+    std::istringstream in(moves);
+    std::vector<std::string> out;
+    for (std::string t; in >> t;) out.push_back(t);
+    return out;
+}
+
+std::string squareName(Square s) {
+    if (s == NO_MOVE) return "-";
+    return std::string(1, static_cast<char>('a' + squareColumn(s))) +
+           static_cast<char>('1' + squareRow(s));
+}
+
+// Plays every token for whichever side is to move: the record logic is the same for the
+// player's and the computer's moves, so the computer's replies are given here too.
+void play(Engine* engine, const std::vector<std::string>& moves, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& t = moves[i];
+        if (t == "pass") {
+            ASSERT_FALSE(engine->isCanPlay(engine->turnColor)) << "move " << i;
+            engine->pass();
+        } else {
+            const int x = t[0] - 'a', y = t[1] - '1';
+            ASSERT_TRUE(engine->isCanFlip(x, y)) << t;
+            engine->playUser(x, y);
+        }
+    }
+}
+
+// Pairs 0..recordIndex, black then white, "-" for a pass or an empty slot.
+std::string recordText(const Engine* engine) {
+    std::string text;
+    for (int pair = 0; pair <= engine->recordIndex; ++pair) {
+        for (int row = 0; row < 2; ++row) {
+            if (!text.empty()) text += ' ';
+            text += squareName(engine->gameRecord[row][pair]);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(EngineTest, NewGameState) {
+    EXPECT_EQ(engine->turnColor, BLACK);
+    EXPECT_EQ(engine->recordIndex, -1);
+    EXPECT_TRUE(engine->isCanPlay(BLACK));
+    EXPECT_EQ(engine->legalMoveCount[BLACK], 4);
+    EXPECT_FALSE(engine->isCanUndo());
+    EXPECT_FALSE(engine->undo());
+    EXPECT_EQ(engine->getDisk(3, 3), WHITE);
+    EXPECT_EQ(engine->getDisk(4, 3), BLACK);
+    EXPECT_EQ(engine->getDisk(0, 0), EMPTY);
+    EXPECT_EQ(engine->getDiskCount(BLACK), 2);
+    EXPECT_EQ(engine->getDiskCount(WHITE), 2);
+    EXPECT_TRUE(engine->isCanFlip(3, 2));
+    EXPECT_FALSE(engine->isCanFlip(0, 0));
+    EXPECT_EQ(engine->getOpponentColor(BLACK), WHITE);
+    EXPECT_EQ(engine->cornerChancePly[BLACK], Engine::NOT_YET);
+    EXPECT_EQ(engine->cornerThreatPly[WHITE], Engine::NOT_YET);
+    for (Square s : engine->gameRecord[1]) EXPECT_EQ(s, NO_MOVE);
+}
+
+TEST_F(EngineTest, UndoTakesBackToThePlayersLastRealMove) {
+    // Lines found by random play: black must pass after c1, white must pass after a5.
+    const std::string blackPasses = "d3 c3 e6 d2 d1 e1 b2 c1 pass a3";
+    const std::string whitePasses = "d3 c3 c4 c5 b4 e3 c6 a4 a3 c7 a5 pass d2 c2";
+    struct Step {
+        bool accepted;
+        std::size_t keptMoves;  // the position equals the line's first keptMoves tokens
+        int ply, recordIndex;
+        Color turn;
+        const char* record;
+    };
+    struct Case {
+        const char* name;
+        Color user;
+        std::string line;
+        std::vector<Step> undos;
+    } cases[] = {
+        {"player black, one reply", BLACK, "d3 c3", {{true, 0, 0, -1, BLACK, ""}}},
+        {"player white, black's first move only", WHITE, "d3", {{false, 1, 1, 0, WHITE, "d3 -"}}},
+        {"player white, after a full pair",
+         WHITE,
+         "d3 c3 e6",
+         {{true, 1, 1, 0, WHITE, "d3 -"}, {false, 1, 1, 0, WHITE, "d3 -"}}},
+        {"player black passed: computer moved twice",
+         BLACK,
+         blackPasses,
+         {{true, 6, 6, 2, BLACK, "d3 c3 e6 d2 d1 e1"}}},
+        {"player black after a computer pass",
+         BLACK,
+         whitePasses,
+         {{true, 12, 11, 5, BLACK, "d3 c3 c4 c5 b4 e3 c6 a4 a3 c7 a5 -"},
+          {true, 10, 10, 4, BLACK, "d3 c3 c4 c5 b4 e3 c6 a4 a3 c7"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> moves = tokens(c.line);
+        engine->newGame();
+        engine->userColor = c.user;
+        play(engine, moves, moves.size());
+        for (const Step& step : c.undos) {
+            EXPECT_EQ(engine->isCanUndo(), step.accepted);
+            EXPECT_EQ(engine->undo(), step.accepted);
+            EXPECT_EQ(board.ply, step.ply);
+            EXPECT_EQ(engine->recordIndex, step.recordIndex);
+            EXPECT_EQ(engine->turnColor, step.turn);
+            EXPECT_EQ(recordText(engine), step.record);
+
+            Color cells[CELL_BLOCK_SIZE];
+            std::memcpy(cells, board.cells, sizeof cells);
+            const std::uint32_t hashA = board.hashA;
+            const int user = engine->userColor;
+            // The moves listed at the restored ply are the side to move's.
+            std::vector<Square> listed(board.moveList[board.ply],
+                                       board.moveList[board.ply] + board.moveListLength[board.ply]);
+            generateMoves(engine->turnColor);
+            EXPECT_EQ(listed, std::vector<Square>(
+                                  board.moveList[board.ply],
+                                  board.moveList[board.ply] + board.moveListLength[board.ply]));
+            // Replaying the kept moves gives the same board and hash.
+            Engine::getInstance()->newGame();
+            std::uint32_t freshA = 0;
+            {
+                // Keys change with every game: compare boards, and hashes within the replay.
+                play(engine, moves, step.keptMoves);
+                freshA = board.hashA;
+                // A pass leaves the hash words alone, so the side key follows the ply.
+                computeHash(board.ply % 2 == 0 ? BLACK : WHITE);
+                EXPECT_EQ(freshA, board.hashA);
+            }
+            EXPECT_EQ(std::memcmp(cells, board.cells, sizeof cells), 0);
+            (void)hashA;
+            // Back to the state under test for the next undo.
+            engine->newGame();
+            engine->userColor = user;
+            play(engine, moves, moves.size());
+            for (const Step* s = c.undos.data(); s != &step + 1; ++s) engine->undo();
+        }
+    }
+}
+
+TEST_F(EngineTest, UndoRestoresTheHashOfTheEarlierPosition) {
+    engine->userColor = BLACK;
+    const std::uint32_t a = board.hashA, b = board.hashB;
+    play(engine, tokens("d3 c3 c4 c5"), 4);
+    ASSERT_TRUE(engine->undo());
+    ASSERT_TRUE(engine->undo());
+    EXPECT_EQ(board.hashA, a);
+    EXPECT_EQ(board.hashB, b);
+}
+
+TEST_F(EngineTest, CornerThreatRecordsTheFirstPlyThePlayerGainsACorner) {
+    engine->userColor = BLACK;
+    const std::vector<std::string> line = tokens("f5 f6 f7 g7 e6 f8 d3");
+    play(engine, line, 4);
+    EXPECT_EQ(engine->cornerThreatPly[WHITE], Engine::NOT_YET);
+    play(engine, {"e6"}, 1);  // black now has h8
+    EXPECT_EQ(engine->cornerThreatPly[WHITE], 5);
+    play(engine, {"f8"}, 1);
+    ASSERT_TRUE(engine->undo());  // back to ply 4
+    EXPECT_EQ(engine->cornerThreatPly[WHITE], Engine::NOT_YET);
+    play(engine, {"e6", "f8", "d3"}, 3);
+    EXPECT_EQ(engine->cornerThreatPly[WHITE], 5);  // later corner chances leave it alone
+    EXPECT_EQ(engine->cornerThreatPly[BLACK], Engine::NOT_YET);
+}
+
+TEST_F(EngineTest, IllegalMoveIsLoggedAndTheTurnStillPasses) {
+    logged.clear();
+    Engine::setDebugLog(captureLog);
+    Color cells[CELL_BLOCK_SIZE];
+    std::memcpy(cells, board.cells, sizeof cells);
+    engine->playUser(0, 0);  // a1 flips nothing
+    EXPECT_EQ(logged, std::vector<std::string>{"are!?"});
+    EXPECT_EQ(std::memcmp(cells, board.cells, sizeof cells), 0);
+    EXPECT_EQ(engine->turnColor, WHITE);
+    EXPECT_EQ(engine->gameRecord[0][0], A1);
+    // An occupied square must not be overwritten either.
+    engine->playUser(3, 3);
+    EXPECT_EQ(logged.size(), 2u);
+    EXPECT_EQ(std::memcmp(cells, board.cells, sizeof cells), 0);
+    Engine::setDebugLog(nullptr);
+}
+
+TEST_F(EngineTest, GameEndsExactlyWhenNeitherSideCanMove) {
+    std::mt19937 rng(5);
+    for (int game = 0; game < 50; ++game) {
+        engine->newGame();
+        engine->userColor = BLACK;
+        int guard = 0;
+        while (!engine->isGameOver()) {
+            ASSERT_LT(++guard, 200);
+            const Color side = engine->turnColor;
+            const BitboardPair sets = toBitboards(side);
+            const int moves = mobilityCount(sets.own, sets.opponent);
+            ASSERT_EQ(engine->isCanPlay(side), moves > 0);
+            if (moves == 0) {
+                engine->pass();
+                continue;
+            }
+            const int ply = board.ply;
+            const Square s = board.moveList[ply][rng() % board.moveListLength[ply]];
+            engine->playUser(squareColumn(s), squareRow(s));
+        }
+        for (Color c : {BLACK, WHITE}) {
+            const BitboardPair sets = toBitboards(c);
+            EXPECT_EQ(mobilityCount(sets.own, sets.opponent), 0);
+        }
+        EXPECT_EQ(engine->getDiskCount(BLACK) + engine->getDiskCount(WHITE), board.ply + 4);
+    }
+}
+
+TEST_F(EngineTest, ComputerPlaysALegalMoveAndHandsTheTurnBack) {
+    engine->userColor = WHITE;
+    engine->setLevel(BLACK, 0);
+    const Square s = engine->playCom();
+    EXPECT_NE(std::string("d3 c4 f5 e6").find(squareName(s)), std::string::npos);
+    EXPECT_EQ(engine->turnColor, WHITE);
+    EXPECT_EQ(engine->recordIndex, 0);
+    EXPECT_EQ(engine->gameRecord[0][0], s);
+    EXPECT_EQ(board.ply, 1);
+}
