@@ -21,3 +21,17 @@ function(reversi_add_subdirectories)
         add_subdirectory(${dir})
     endforeach()
 endfunction()
+
+# Registers the GoogleTest cases of `target` with CTest, each carrying every label given
+# (gtest_discover_tests alone cannot pass a list-valued property through).
+# Usage: reversi_add_gtest(target LABELS fast engine)
+function(reversi_add_gtest target)
+    cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
+    gtest_discover_tests(${target} TEST_LIST ${target}_TESTS DISCOVERY_TIMEOUT 60)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+    file(WRITE ${script}
+        "if(${target}_TESTS)\n"
+        "    set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
