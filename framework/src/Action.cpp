@@ -11,12 +11,12 @@ constexpr double kTimeTolerance = 1e-5;
 
 }  // namespace
 
-void IntervalAction::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void TimedAction::start(Node* target) {
+    Action::start(target);
     elapsed_ = 0;
 }
 
-void IntervalAction::step(float dt) {
+void TimedAction::step(float dt) {
     elapsed_ += dt;
     float progress = 1;
     if (duration_ > 0 && elapsed_ + kTimeTolerance < duration_)
@@ -24,14 +24,14 @@ void IntervalAction::step(float dt) {
     update(progress);
 }
 
-bool IntervalAction::isDone() const { return elapsed_ + kTimeTolerance >= duration_; }
+bool TimedAction::isDone() const { return elapsed_ + kTimeTolerance >= duration_; }
 
-float IntervalAction::getOverflow() const {
+float TimedAction::getOverflow() const {
     return static_cast<float>(std::max(0.0, elapsed_ - duration_));
 }
 
-void InstantAction::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void InstantAction::start(Node* target) {
+    Action::start(target);
     done_ = false;
     overflow_ = 0;
 }

@@ -14,7 +14,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     action->retain();
     target->retain();
     entries_.push_back({action, target});
-    action->startWithTarget(target);
+    action->start(target);
 }
 
 void ActionManager::erase(size_t index) {

@@ -6,51 +6,61 @@
 #include "fw/Director.h"
 #include "fw/Event.h"
 #include "fw/KeyListener.h"
-#include "fw/TouchListener.h"
 #include "fw/Node.h"
 #include "fw/Scene.h"
 #include "fw/Touch.h"
+#include "fw/TouchListener.h"
 
 namespace fw {
 namespace {
 
+// Numbers every node of the tree in the order it is drawn: negative z-orders before the
+// parent, the rest after it.
 void numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, int>& order) {
     const std::vector<Node*>& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
         numberInDrawingOrder(children[i], order);
     order[node] = static_cast<int>(order.size());
     for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order);
 }
 
-// Holds listeners and their nodes alive while callbacks run.
-struct Retained {
-    std::vector<EventListener*> listeners;
-    explicit Retained(std::vector<EventListener*> l) : listeners(std::move(l)) {
-        for (EventListener* x : listeners) {
-            x->retain();
-            if (x->getNode()) x->getNode()->retain();
+// Keeps listeners and their nodes alive while callbacks run: a callback may remove either.
+class Held {
+public:
+    explicit Held(std::vector<EventListener*> listeners) : listeners_(std::move(listeners)) {
+        for (EventListener* l : listeners_) {
+            l->retain();
+            if (l->getNode()) nodes_.push_back(RefPtr<Node>(l->getNode()));
         }
     }
-    ~Retained() {
-        for (EventListener* x : listeners) {
-            if (x->getNode()) x->getNode()->release();
-            x->release();
-        }
+    ~Held() {
+        nodes_.clear();
+        for (EventListener* l : listeners_) l->release();
     }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    const std::vector<EventListener*>& get() const { return listeners_; }
+
+private:
+    std::vector<EventListener*> listeners_;
+    std::vector<RefPtr<Node>> nodes_;
 };
 
 }  // namespace
 
 EventDispatcher::~EventDispatcher() {
+    for (auto& [id, active] : touches_) {
+        for (EventListener* l : active.claimants) l->release();
+        active.touch->release();
+    }
+    touches_.clear();
     removeAllListeners();
-    for (auto& [id, touch] : touches_) touch->release();
 }
 
 void EventDispatcher::addListener(EventListener* listener, Node* node) {
-    if (!listener || !node || listener->registered_) return;
+    if (!listener || !node || listener->node_) return;
     listener->retain();
-    listener->registered_ = true;
     listener->node_ = node;
     listeners_.push_back(listener);
 }
@@ -59,7 +69,6 @@ void EventDispatcher::removeListener(EventListener* listener) {
     auto it = std::find(listeners_.begin(), listeners_.end(), listener);
     if (it == listeners_.end()) return;
     listeners_.erase(it);
-    listener->registered_ = false;
     listener->node_ = nullptr;
     listener->release();
 }
@@ -87,6 +96,7 @@ std::vector<EventListener*> EventDispatcher::listenersFrontToBack(int type) cons
             continue;
         if (order.count(l->node_)) result.push_back(l);
     }
+    // Listeners of one node keep the order in which they were added.
     std::stable_sort(result.begin(), result.end(), [&](EventListener* a, EventListener* b) {
         return order[a->node_] > order[b->node_];
     });
@@ -97,66 +107,68 @@ void EventDispatcher::dispatchTouchBegan(int id, Vec2 location) {
     if (!enabled_) return;
     if (touches_.count(id)) dispatchTouchCancelled(id, location);
     Touch* touch = Touch::create(id, location);
-    touch->retain();
-    touches_[id] = touch;
-    Retained held(listenersFrontToBack(static_cast<int>(EventListener::Type::TouchOneByOne)));
+    touch->retain();  // the table's reference
+    touches_[id] = {touch, {}};
+    RefPtr<Touch> hold(touch);
+    Held held(listenersFrontToBack(static_cast<int>(EventListener::Type::Touch)));
     Event event(Event::Type::Touch);
-    for (EventListener* l : held.listeners) {
+    std::vector<EventListener*> claimants;
+    for (EventListener* l : held.get()) {
         auto* listener = static_cast<TouchListener*>(l);
-        if (!listener->registered_ || !listener->onTouchBegan) continue;
+        if (!listener->isRegistered() || !listener->onTouchBegan) continue;
         if (listener->onTouchBegan(touch, &event)) {
-            listener->claimedTouches_.push_back(id);
-            if (listener->swallow_) break;
+            listener->retain();
+            claimants.push_back(listener);
+            if (listener->isSwallowTouches()) break;
         }
         if (event.isStopped()) break;
     }
+    // A callback may have cancelled this very touch (by changing the scene, say).
+    auto it = touches_.find(id);
+    if (it == touches_.end() || it->second.touch != touch) {
+        for (EventListener* l : claimants) l->release();
+        return;
+    }
+    it->second.claimants = std::move(claimants);
 }
 
 void EventDispatcher::dispatchClaimed(Phase phase, int id, Vec2 location) {
     auto found = touches_.find(id);
     if (found == touches_.end()) return;
-    Touch* touch = found->second;
+    RefPtr<Touch> touch(found->second.touch);
     touch->moveTo(location);
-    std::vector<EventListener*> claimants;
-    for (EventListener* l : listeners_) {
-        if (l->getType() != EventListener::Type::TouchOneByOne) continue;
-        auto& claimed = static_cast<TouchListener*>(l)->claimedTouches_;
-        if (std::find(claimed.begin(), claimed.end(), id) != claimed.end()) claimants.push_back(l);
+    std::vector<EventListener*> claimants = found->second.claimants;
+    if (phase != Phase::Moved) {
+        // The touch is over: forget it before the callbacks, which may start new touches.
+        touch->release();
+        touches_.erase(found);
     }
-    // Front to back among the claimants, as when the touch began.
-    std::vector<EventListener*> ordered =
-        listenersFrontToBack(static_cast<int>(EventListener::Type::TouchOneByOne));
+
+    // Front to back as they are now; claimants whose node has left the scene still hear
+    // the end, so that they can reset.
     std::vector<EventListener*> targets;
-    for (EventListener* l : ordered)
+    for (EventListener* l : listenersFrontToBack(static_cast<int>(EventListener::Type::Touch)))
         if (std::find(claimants.begin(), claimants.end(), l) != claimants.end())
             targets.push_back(l);
-    // Claimants whose node left the scene still hear the end, so they can reset.
     for (EventListener* l : claimants)
         if (std::find(targets.begin(), targets.end(), l) == targets.end()) targets.push_back(l);
 
-    Retained held(targets);
-    touch->retain();
-    Event event(Event::Type::Touch);
-    for (EventListener* l : held.listeners) {
-        auto* listener = static_cast<TouchListener*>(l);
-        if (!listener->registered_) continue;
-        const auto& handler = phase == Phase::Moved   ? listener->onTouchMoved
-                              : phase == Phase::Ended ? listener->onTouchEnded
-                                                      : listener->onTouchCancelled;
-        if (handler) handler(touch, &event);
-        if (listener->swallow_ || event.isStopped()) break;
-    }
-    if (phase != Phase::Moved) {
-        for (EventListener* l : claimants) {
-            auto& claimed = static_cast<TouchListener*>(l)->claimedTouches_;
-            claimed.erase(std::remove(claimed.begin(), claimed.end(), id), claimed.end());
-        }
-        if (auto it = touches_.find(id); it != touches_.end()) {
-            it->second->release();
-            touches_.erase(it);
+    {
+        Held held(targets);
+        Event event(Event::Type::Touch);
+        for (EventListener* l : held.get()) {
+            auto* listener = static_cast<TouchListener*>(l);
+            if (!listener->isRegistered()) continue;
+            const auto& handler = phase == Phase::Moved   ? listener->onTouchMoved
+                                  : phase == Phase::Ended ? listener->onTouchEnded
+                                                          : listener->onTouchCancelled;
+            if (handler) handler(touch.get(), &event);
+            // Every claimant hears the end of its touch, or it would wait for it forever.
+            if (phase == Phase::Moved && event.isStopped()) break;
         }
     }
-    touch->release();
+    if (phase != Phase::Moved)
+        for (EventListener* l : claimants) l->release();
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, Vec2 location) {
@@ -173,17 +185,17 @@ void EventDispatcher::dispatchTouchCancelled(int id, Vec2 location) {
 
 void EventDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Vec2>> active;
-    for (auto& [id, touch] : touches_) active.emplace_back(id, touch->getLocation());
+    for (auto& [id, t] : touches_) active.emplace_back(id, t.touch->getLocation());
     for (auto& [id, location] : active) dispatchTouchCancelled(id, location);
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (!enabled_) return;
-    Retained held(listenersFrontToBack(static_cast<int>(EventListener::Type::Keyboard)));
-    Event event(Event::Type::Keyboard);
-    for (EventListener* l : held.listeners) {
+    Held held(listenersFrontToBack(static_cast<int>(EventListener::Type::Key)));
+    Event event(Event::Type::Key);
+    for (EventListener* l : held.get()) {
         auto* listener = static_cast<KeyListener*>(l);
-        if (!listener->registered_) continue;
+        if (!listener->isRegistered()) continue;
         const auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler) handler(key, &event);
         if (event.isStopped()) break;

@@ -12,8 +12,8 @@ FadeTo* FadeTo::create(float seconds, uint8_t opacity) {
     return action;
 }
 
-void FadeTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
+void FadeTo::start(Node* target) {
+    TimedAction::start(target);
     start_ = target->getOpacity();
 }
 

@@ -1,5 +1,8 @@
 #include "fw/Files.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,18 @@ namespace {
 Files*& instance() {
     static Files* p = nullptr;
     return p;
+}
+
+// The base directory specification ignores relative paths in these variables.
+std::string absoluteFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && value[0] == '/' ? std::string(value) : std::string();
+}
+
+std::string homeDirectory() {
+    if (std::string home = absoluteFromEnvironment("HOME"); !home.empty()) return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return "/";
 }
 
 bool isRegularFile(const std::filesystem::path& path) {
@@ -69,17 +84,21 @@ std::string Files::getWritableDir() const {
     std::filesystem::path directory;
     if (!writableOverride_.empty()) {
         directory = writableOverride_;
-    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    } else if (std::string xdg = absoluteFromEnvironment("XDG_DATA_HOME"); !xdg.empty()) {
         directory = std::filesystem::path(xdg) / appName_;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        directory = std::filesystem::path(home) / ".local" / "share" / appName_;
     } else {
-        directory = std::filesystem::temp_directory_path() / appName_;
+        directory = std::filesystem::path(homeDirectory()) / ".local" / "share" / appName_;
     }
     std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) log("cannot create the writable directory %s: %s", directory.c_str(),
-                   error.message().c_str());
+    if (!std::filesystem::is_directory(directory, error)) {
+        std::filesystem::create_directories(directory, error);
+        // Saved progress and pictures are the user's own business.
+        if (!error)
+            std::filesystem::permissions(directory, std::filesystem::perms::owner_all, error);
+        if (error)
+            logTagged(LogPriority::Error, "files", "cannot create the writable directory %s: %s",
+                      directory.c_str(), error.message().c_str());
+    }
     std::string result = directory.string();
     if (result.empty() || result.back() != '/') result += '/';
     return result;

@@ -10,8 +10,8 @@ MoveTo* MoveTo::create(float seconds, Vec2 position) {
     return action;
 }
 
-void MoveTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
+void MoveTo::start(Node* target) {
+    TimedAction::start(target);
     start_ = target->getPosition();
 }
 

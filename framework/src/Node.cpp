@@ -41,25 +41,28 @@ Node::~Node() {
     }
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
 
-void Node::addChild(Node* child, int localZOrder) {
-    addChild(child, localZOrder, child ? child->tag_ : -1);
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->tag_ : -1);
 }
 
-void Node::addChild(Node* child, int localZOrder, int tag) {
-    assert(child && "adding a null child");
+void Node::addChild(Node* child, int zOrder, int tag) {
+    // A null child (say, a sprite whose frame is missing) adds nothing, so a screen with a
+    // missing image still builds.
+    if (!child) return;
     assert(!child->parent_ && "child already has a parent");
-    if (!child || child->parent_) return;
+    if (child->parent_) return;
     child->retain();
     child->parent_ = this;
-    child->localZOrder_ = localZOrder;
+    child->zOrder_ = zOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = nextOrderOfArrival();
     children_.push_back(child);
     childrenSorted_ = false;
-    if (cascadeColor_) child->updateDisplayedColor(displayedColor_);
-    if (cascadeOpacity_) child->updateDisplayedOpacity(displayedOpacity_);
+    // A child moved from another parent drops what it inherited there.
+    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Rgb{255, 255, 255});
+    child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     if (running_) child->onEnter();
 }
 
@@ -70,6 +73,8 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     children_.erase(it);
     child->parent_ = nullptr;
+    child->updateDisplayedColor({255, 255, 255});
+    child->updateDisplayedOpacity(255);
     child->release();
 }
 
@@ -81,7 +86,7 @@ void Node::removeAllChildren(bool cleanup) {
     while (!children_.empty()) removeChild(children_.back(), cleanup);
 }
 
-void Node::removeFromParentAndCleanup(bool cleanup) {
+void Node::removeFromParent(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
 }
 
@@ -105,14 +110,14 @@ const std::vector<Node*>& Node::getChildren() const {
 void Node::sortChildren() const {
     if (childrenSorted_) return;
     std::sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
-        if (l->localZOrder_ != r->localZOrder_) return l->localZOrder_ < r->localZOrder_;
+        if (l->zOrder_ != r->zOrder_) return l->zOrder_ < r->zOrder_;
         return l->orderOfArrival_ < r->orderOfArrival_;
     });
     childrenSorted_ = true;
 }
 
-void Node::setLocalZOrder(int z) {
-    localZOrder_ = z;
+void Node::setZOrder(int z) {
+    zOrder_ = z;
     orderOfArrival_ = nextOrderOfArrival();
     if (parent_) parent_->childrenSorted_ = false;
 }
@@ -266,7 +271,7 @@ void Node::visit(Renderer& renderer, const Transform& parentTransform) {
     Transform transform = parentTransform * getLocalTransform();
     const std::vector<Node*>& children = getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i)
+    for (; i < children.size() && children[i]->zOrder_ < 0; ++i)
         children[i]->visit(renderer, transform);
     draw(renderer, transform);
     for (; i < children.size(); ++i) children[i]->visit(renderer, transform);

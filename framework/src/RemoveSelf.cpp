@@ -11,7 +11,7 @@ RemoveSelf* RemoveSelf::create() {
 }
 
 void RemoveSelf::execute() {
-    if (target_) target_->removeFromParentAndCleanup(true);
+    if (target_) target_->removeFromParent(true);
 }
 
 }  // namespace fw

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 #include "fw/Director.h"
 #include "fw/Files.h"
 #include "fw/Image.h"
@@ -75,20 +77,28 @@ void RenderTexture::end() {
     renderer->popTarget();
 }
 
+bool RenderTexture::isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
 bool RenderTexture::saveToFile(const std::string& filename, ImageFormat format,
                                SavedCallback callback) {
     if (!captured_) return false;
-    std::string path = Files::getInstance()->getWritableDir() + filename;
+    if (!isPlainFileName(filename)) {
+        logTagged(LogPriority::Error, "render texture", "refusing to save to '%s': not a plain file name",
+                  filename.c_str());
+        return false;
+    }
     // Copy now, so that a later begin()/end() cannot change what is written.
-    SDL_Surface* picture = SDL_DuplicateSurface(captured_);
+    std::shared_ptr<SDL_Surface> picture(SDL_DuplicateSurface(captured_), SDL_FreeSurface);
     if (!picture) return false;
-    retain();
-    Director::getInstance()->runAfterNextFrame([this, picture, path, format, callback] {
-        bool ok = format == ImageFormat::JPEG ? Image::saveJpeg(picture, path)
-                                              : Image::savePng(picture, path);
-        SDL_FreeSurface(picture);
-        if (ok && callback) callback(this, path);
-        release();
+    RefPtr<RenderTexture> self(this);
+    Director::getInstance()->runAfterNextFrame([self, picture, filename, format, callback] {
+        std::string path = Files::getInstance()->getWritableDir() + filename;
+        bool ok = format == ImageFormat::JPEG ? Image::saveJpeg(picture.get(), path)
+                                              : Image::savePng(picture.get(), path);
+        if (callback) callback(self.get(), ok ? path : std::string());
     });
     return true;
 }

@@ -116,7 +116,7 @@ void Renderer::drawSolidCircle(Vec2 center, float radius, int segments, Rgba col
 }
 
 void Renderer::addCommand(const DrawCommand& command) {
-    if (command.func) command.func();
+    if (command.draw) command.draw(*this);
 }
 
 }  // namespace fw

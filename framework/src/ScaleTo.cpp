@@ -12,8 +12,8 @@ ScaleTo* ScaleTo::create(float seconds, float scaleX, float scaleY) {
     return action;
 }
 
-void ScaleTo::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
+void ScaleTo::start(Node* target) {
+    TimedAction::start(target);
     startX_ = target->getScaleX();
     startY_ = target->getScaleY();
 }

@@ -21,11 +21,11 @@ Sequence::~Sequence() {
     for (Action* action : actions_) action->release();
 }
 
-void Sequence::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
+void Sequence::start(Node* target) {
+    Action::start(target);
     current_ = 0;
     overflow_ = 0;
-    if (!actions_.empty()) actions_[0]->startWithTarget(target);
+    if (!actions_.empty()) actions_[0]->start(target);
 }
 
 void Sequence::step(float dt) {
@@ -39,7 +39,7 @@ void Sequence::step(float dt) {
         left = action->getOverflow();
         action->stop();
         if (++current_ < actions_.size()) {
-            actions_[current_]->startWithTarget(target_);
+            actions_[current_]->start(target_);
         } else {
             overflow_ = left;
         }

@@ -5,7 +5,9 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +49,22 @@ void syncDirectory(const std::string& file) {
     ::close(fd);
 }
 
+// What flush() writes for each kind reads back whole; anything else means damage.
+bool isNumberOfKind(int kind, const char* text) {
+    if (kind == 3) return true;
+    if (!*text || std::isspace(static_cast<unsigned char>(*text))) return false;
+    char* end = nullptr;
+    errno = 0;
+    if (kind == 0) {
+        long v = std::strtol(text, &end, 10);
+        if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    } else {
+        // Tiny values that underflow to denormals are still what was written.
+        std::strtod(text, &end);
+    }
+    return *end == '\0';
+}
+
 }  // namespace
 
 Settings* Settings::getInstance() {
@@ -82,6 +100,10 @@ void Settings::load() {
         pugi::xml_attribute key = node.attribute("key"), value = node.attribute("value");
         if (kind == 4 || !key || !value) {
             problem = "unexpected entry <" + name + ">";
+            break;
+        }
+        if (!isNumberOfKind(kind, value.value())) {
+            problem = std::string("bad ") + kindName(kind) + " for '" + key.value() + "'";
             break;
         }
         loaded[key.value()] = {static_cast<Kind>(kind), value.value()};

@@ -11,7 +11,7 @@ class Node;
 class Action : public Ref {
 public:
     // Called when the action starts running on a target; captures start values.
-    virtual void startWithTarget(Node* target) { target_ = target; }
+    virtual void start(Node* target) { target_ = target; }
     // Advances by dt seconds.
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
@@ -31,9 +31,9 @@ protected:
 };
 
 // An action spread over a duration; update() receives the progress from 0 to 1.
-class IntervalAction : public Action {
+class TimedAction : public Action {
 public:
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
     float getDuration() const override { return duration_; }
@@ -42,7 +42,7 @@ public:
     virtual void update(float progress) = 0;
 
 protected:
-    explicit IntervalAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
+    explicit TimedAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
 
     float duration_;
     double elapsed_ = 0;
@@ -51,7 +51,7 @@ protected:
 // An action that happens at once, the first time it is stepped.
 class InstantAction : public Action {
 public:
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
     float getDuration() const override { return 0; }

@@ -5,13 +5,13 @@
 namespace fw {
 
 // Waits; used in sequences.
-class Delay : public IntervalAction {
+class Delay : public TimedAction {
 public:
     static Delay* create(float seconds);
     void update(float) override {}
 
 private:
-    explicit Delay(float seconds) : IntervalAction(seconds) {}
+    explicit Delay(float seconds) : TimedAction(seconds) {}
 };
 
 }  // namespace fw

@@ -17,8 +17,8 @@ class Scheduler;
 class TextureCache;
 class View;
 
-// Runs the frame loop: one frame = actions, per-frame updates, a scene change if one is
-// pending, drawing, the after-frame tasks, then draining the release pool.
+// Runs the frame loop and owns what it needs: the scheduler, the actions, the event
+// dispatcher and the textures. Time advances only by the delta given to each frame.
 class Director {
 public:
     enum class Projection { TwoD, ThreeD };
@@ -42,13 +42,16 @@ public:
     bool isAnimating() const { return animating_; }
     void setClearColor(Rgba color) { clearColor_ = color; }
 
-    // Window, frame and visible sizes are all the view's frame size in pixels.
+    // There is no design resolution: window, frame and visible sizes are all the view's
+    // frame size in pixels, and the visible area starts at the origin.
     Size getWindowSize() const;
+    Size getFrameSize() const { return getWindowSize(); }
     Size getVisibleSize() const { return getWindowSize(); }
     Vec2 getVisibleOrigin() const { return {}; }
 
-    // The first scene starts at once; later ones replace the running scene at the start of
-    // the next frame, so a callback can replace the scene it runs in.
+    // The first scene starts at once; a later one replaces the running scene in the next
+    // frame, after that frame's actions and updates and before it is drawn, so a callback
+    // can replace the scene it runs in.
     void runScene(Scene* scene);
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
@@ -56,7 +59,9 @@ public:
     void end() { endRequested_ = true; }
     bool hasEnded() const { return ended_; }
 
-    // One frame of dt seconds. Nothing happens while animation is stopped or after end().
+    // One frame of dt seconds: actions, per-frame updates, a pending scene change, drawing,
+    // the after-frame tasks, then the release pool is drained. Nothing happens while
+    // animation is stopped or after end().
     void runFrame(float dt);
     unsigned getTotalFrames() const { return frames_; }
     // Runs once, after the next frame has been drawn.

@@ -4,13 +4,14 @@
 
 namespace fw {
 
-// Drawing of one's own, queued from a node's draw(). It runs in drawing order with the
-// renderer's view transform (scene coordinates), not the node's.
-struct DrawCommand {
-    float globalZOrder = 0;
-    std::function<void()> func;
+class Renderer;
 
-    void init(float z) { globalZOrder = z; }
+// Drawing of a node's own, handed to the renderer from the node's draw(). Nodes are drawn
+// in order as they are visited, so the command runs at once, in its node's place in the
+// drawing order; its primitives use the renderer's view transform (scene coordinates), not
+// the node's.
+struct DrawCommand {
+    std::function<void(Renderer&)> draw;
 };
 
 }  // namespace fw

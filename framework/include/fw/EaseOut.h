@@ -5,18 +5,18 @@
 namespace fw {
 
 // Runs an interval action fast at first and slowing down: progress t becomes t^(1/rate).
-class EaseOut : public IntervalAction {
+class EaseOut : public TimedAction {
 public:
-    static EaseOut* create(IntervalAction* inner, float rate);
+    static EaseOut* create(TimedAction* inner, float rate);
     ~EaseOut() override;
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float progress) override;
     void stop() override;
 
 private:
-    EaseOut(IntervalAction* inner, float rate);
+    EaseOut(TimedAction* inner, float rate);
 
-    IntervalAction* inner_;
+    TimedAction* inner_;
     float rate_;
 };
 

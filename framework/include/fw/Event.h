@@ -5,7 +5,7 @@ namespace fw {
 // Passed to listeners; a listener stops the event from reaching listeners behind it.
 class Event {
 public:
-    enum class Type { Touch, Keyboard };
+    enum class Type { Touch, Key };
 
     explicit Event(Type type) : type_(type) {}
     Type getType() const { return type_; }

@@ -13,14 +13,15 @@ class Node;
 class Touch;
 
 // Delivers touches and keys to listeners registered for nodes. Listeners are asked front to
-// back, in the reverse of the order in which their nodes are drawn, so what the player sees
-// on top hears first. Events are held back while a scene transition runs.
+// back, the reverse of the order in which their nodes are drawn, so that what the player
+// sees on top hears first; a listener can stop the event from going further back. Events are
+// held back while disabled (during a scene transition).
 class EventDispatcher {
 public:
     ~EventDispatcher();
 
-    // The listener is retained until removed or until its node is destroyed; it hears events
-    // only while the node is in the running scene.
+    // The listener is retained until removed or until its node is destroyed. A listener can
+    // be registered once, for one node.
     void addListener(EventListener* listener, Node* node);
     void removeListener(EventListener* listener);
     void removeListenersFor(const Node* node);
@@ -30,24 +31,29 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
-    // Input, in scene coordinates.
+    // Input, in scene coordinates. A touch id that is already down is cancelled first.
     void dispatchTouchBegan(int id, Vec2 location);
     void dispatchTouchMoved(int id, Vec2 location);
     void dispatchTouchEnded(int id, Vec2 location);
     void dispatchTouchCancelled(int id, Vec2 location);
     void dispatchKeyPressed(KeyCode key);
     void dispatchKeyReleased(KeyCode key);
-    // Cancels every touch in progress (a scene change or the app going to the background).
+    // Cancels every touch in progress (a scene change, the app going to the background).
     void cancelAllTouches();
+    size_t getActiveTouchCount() const { return touches_.size(); }
 
 private:
     enum class Phase { Moved, Ended, Cancelled };
+    struct ActiveTouch {
+        Touch* touch;
+        std::vector<EventListener*> claimants;  // retained
+    };
     std::vector<EventListener*> listenersFrontToBack(int type) const;
     void dispatchClaimed(Phase phase, int id, Vec2 location);
     void dispatchKey(KeyCode key, bool pressed);
 
     std::vector<EventListener*> listeners_;
-    std::map<int, Touch*> touches_;
+    std::map<int, ActiveTouch> touches_;
     bool enabled_ = true;
 };
 

@@ -6,15 +6,16 @@ namespace fw {
 
 class Node;
 
-// Base of the listeners the dispatcher holds. A listener hears events while its node is in
-// the running scene and enabled.
+// Base of the listeners the dispatcher holds. A listener is registered for a node and hears
+// events while that node is in the running scene and the listener is enabled.
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, Keyboard };
+    enum class Type { Touch, Key };
 
     Type getType() const { return type_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
+    bool isRegistered() const { return node_ != nullptr; }
     Node* getNode() const { return node_; }
 
 protected:
@@ -25,7 +26,6 @@ private:
 
     Type type_;
     bool enabled_ = true;
-    bool registered_ = false;
     Node* node_ = nullptr;
 };
 

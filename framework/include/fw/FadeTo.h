@@ -7,14 +7,14 @@
 namespace fw {
 
 // Changes the target's opacity linearly from its value at the start to the given one.
-class FadeTo : public IntervalAction {
+class FadeTo : public TimedAction {
 public:
     static FadeTo* create(float seconds, uint8_t opacity);
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float progress) override;
 
 private:
-    FadeTo(float seconds, uint8_t opacity) : IntervalAction(seconds), end_(opacity) {}
+    FadeTo(float seconds, uint8_t opacity) : TimedAction(seconds), end_(opacity) {}
 
     uint8_t start_ = 255, end_;
 };

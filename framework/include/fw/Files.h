@@ -24,8 +24,9 @@ public:
     std::vector<uint8_t> readBytes(const std::string& filename) const;
     std::string readText(const std::string& filename) const;
 
-    // Directory for saved settings and pictures, ending in '/', created on first use:
-    // $XDG_DATA_HOME/<app name>/ or ~/.local/share/<app name>/ unless overridden.
+    // Directory for saved settings and pictures, ending in '/', created (private to the
+    // user) when missing: $XDG_DATA_HOME/<app name>/ or ~/.local/share/<app name>/, unless
+    // overridden. A relative XDG_DATA_HOME is ignored.
     std::string getWritableDir() const;
     void setWritableDir(const std::string& directory);
     void setAppName(const std::string& name) { appName_ = name; }

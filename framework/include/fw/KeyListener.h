@@ -9,6 +9,7 @@ namespace fw {
 
 class Event;
 
+// Hears key presses and releases; the back key is KeyCode::Back.
 class KeyListener : public EventListener {
 public:
     static KeyListener* create();
@@ -17,7 +18,7 @@ public:
     std::function<void(KeyCode, Event*)> onKeyReleased;
 
 private:
-    KeyListener() : EventListener(Type::Keyboard) {}
+    KeyListener() : EventListener(Type::Key) {}
 };
 
 }  // namespace fw

@@ -6,14 +6,14 @@
 namespace fw {
 
 // Moves the target in a straight line from its position at the start to the given one.
-class MoveTo : public IntervalAction {
+class MoveTo : public TimedAction {
 public:
     static MoveTo* create(float seconds, Vec2 position);
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void update(float progress) override;
 
 private:
-    MoveTo(float seconds, Vec2 position) : IntervalAction(seconds), end_(position) {}
+    MoveTo(float seconds, Vec2 position) : TimedAction(seconds), end_(position) {}
 
     Vec2 start_, end_;
 };

@@ -27,14 +27,14 @@ public:
 
     // Tree. A child is retained by its parent; removing it with clean-up also stops its
     // actions and its per-frame update.
-    virtual void addChild(Node* child);
-    virtual void addChild(Node* child, int localZOrder);
-    virtual void addChild(Node* child, int localZOrder, int tag);
+    // Without a z-order or tag the child keeps its own.
+    void addChild(Node* child);
+    void addChild(Node* child, int zOrder);
+    virtual void addChild(Node* child, int zOrder, int tag);
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
-    void removeFromParent() { removeFromParentAndCleanup(true); }
-    void removeFromParentAndCleanup(bool cleanup);
+    void removeFromParent(bool cleanup = true);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     // Children in drawing order.
@@ -68,8 +68,8 @@ public:
     float getScaleY() const { return scaleY_; }
     // The common scale; meaningful when both are equal.
     float getScale() const { return scaleX_; }
-    void setLocalZOrder(int z);
-    int getLocalZOrder() const { return localZOrder_; }
+    void setZOrder(int z);
+    int getZOrder() const { return zOrder_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
@@ -141,7 +141,7 @@ private:
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     bool ignoreAnchor_ = false;
-    int localZOrder_ = 0;
+    int zOrder_ = 0;
     int tag_ = -1;
     std::string name_;
     bool visible_ = true;

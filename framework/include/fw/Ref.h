@@ -15,7 +15,7 @@ public:
     void retain() { ++refCount_; }
     void release();
     Ref* autorelease();
-    int getReferenceCount() const { return refCount_; }
+    int getRefCount() const { return refCount_; }
 
 protected:
     Ref() = default;

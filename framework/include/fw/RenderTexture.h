@@ -27,11 +27,14 @@ public:
 
     void begin();
     void end();
-    // Writes the captured picture under the writable directory after the next frame has
-    // been drawn, then calls back with the file's full path (JPEG: quality 90, cropped to
-    // Image's ratio). False when nothing was captured.
+    // Writes the captured picture into the writable directory after the next frame has
+    // been drawn (JPEG: quality 90, cropped by Image's ratio at that moment), then calls
+    // back with the file's full path, or with an empty path when writing failed, so that
+    // whoever waits for the file always hears the outcome. False, with no callback, when
+    // nothing was captured or the name is not a plain file name (no directories).
     bool saveToFile(const std::string& filename, ImageFormat format,
                     SavedCallback callback = nullptr);
+    static bool isPlainFileName(const std::string& name);
     // The picture of the last end(); null before. Owned by the render texture.
     SDL_Surface* getCapturedSurface() const { return captured_; }
 

@@ -17,7 +17,7 @@ public:
     static Sequence* create(const std::vector<Action*>& actions);
     ~Sequence() override;
 
-    void startWithTarget(Node* target) override;
+    void start(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return current_ >= actions_.size(); }
     void stop() override;

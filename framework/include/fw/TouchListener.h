@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "fw/EventListener.h"
 
@@ -10,9 +9,10 @@ namespace fw {
 class Event;
 class Touch;
 
-// Hears each touch on its own. onTouchBegan returns true to claim the touch; only a
-// listener that claimed a touch hears its moves, end or cancellation. With swallowing on, a
-// claimed touch reaches no listener behind this one.
+// Hears each touch on its own. onTouchBegan returns true to claim the touch; only a listener
+// that claimed a touch hears its moves, its end or its cancellation, and it always hears the
+// end or the cancellation. With swallowing on, a touch this listener claims reaches no
+// listener behind it.
 class TouchListener : public EventListener {
 public:
     static TouchListener* create();
@@ -26,11 +26,9 @@ public:
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
 private:
-    friend class EventDispatcher;
-    TouchListener() : EventListener(Type::TouchOneByOne) {}
+    TouchListener() : EventListener(Type::Touch) {}
 
     bool swallow_ = false;
-    std::vector<int> claimedTouches_;
 };
 
 }  // namespace fw
