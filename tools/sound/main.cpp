@@ -93,13 +93,15 @@ void finish(Samples& out) {
 }
 
 // A wooden tap: the low body of a disc, a hollow wooden mode above it and a brief knock.
+// A millisecond of lead-in keeps the codec's ringing before the attack in silence.
 Samples tap() {
     Samples s = silence(0.16);
-    partial(s, 0, 196, 0.55, 0.018, 0.0008);
-    partial(s, 0, 830, 0.9, 0.030, 0.0006);
-    partial(s, 0, 1870, 0.35, 0.012, 0.0005);
-    partial(s, 0, 3120, 0.12, 0.006, 0.0004);
-    knock(s, 0, 0.012, 0.8);
+    const double at = 0.001;
+    partial(s, at, 196, 0.55, 0.018, 0.0012);
+    partial(s, at, 830, 0.9, 0.030, 0.0010);
+    partial(s, at, 1870, 0.35, 0.012, 0.0008);
+    partial(s, at, 3120, 0.12, 0.006, 0.0006);
+    knock(s, at, 0.012, 0.8);
     return s;
 }
 
