@@ -6,6 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -63,6 +64,86 @@ TEST_F(Font, HasAGlyphForEveryCharacterTheGameShows) {
     }
     for (char32_t c : shown)
         EXPECT_NE(FT_Get_Char_Index(face_, c), 0u) << "U+" << std::hex << static_cast<int>(c);
+}
+
+// Where each text is shown at a 640-pixel-wide screen: its font size and the width it has.
+struct Place {
+    const char* key;
+    int size;
+    int maxWidth;
+};
+
+const Place kPlaces[] = {
+    {"title", 100, 600},         // across the top of the title
+    {"title_level", 40, 230},    // centred 204 right of the middle, inside the screen
+    {"level", 50, 170},          // the level box of the game scene, 180 wide
+    {"level_up", 36, 460},       // over the result panel, 480 wide
+    {"level_select", 50, 560},   // heading of the level select
+    {"play", 46, 400},           // title buttons: up to 320, a little more is squeezed
+    {"ranking", 46, 400},
+    {"recommend", 46, 400},
+    {"home", 16, 80},            // captions under icons on buttons 84 wide
+    {"undo", 16, 80},
+    {"tweet", 15, 80},
+    {"play", 15, 80},
+    {"win", 100, 460},           // result heading on the panel
+    {"lose", 100, 460},
+    {"draw", 100, 460},
+    {"today_recommend", 36, 340},  // recommended-apps button, 360 wide
+    {"ok", 30, 150},             // dialog buttons, 160 wide
+    {"yes", 30, 150},
+    {"no", 30, 150},
+    {"pass", 40, 560},           // dialogs grow with their text, up to the screen
+    {"undo_error", 30, 560},
+    {"destory_game", 30, 560},
+};
+
+// Pixel width of the widest line of a text, its numbers filled in with "100".
+int widestLine(FT_Face face, const std::string& format) {
+    std::string text;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format.compare(i, 2, "%d") == 0) {
+            text += "100";
+            ++i;
+        } else if (format.compare(i, 2, "\\n") == 0) {
+            text += '\n';
+            ++i;
+        } else {
+            text += format[i];
+        }
+    }
+    long widest = 0, line = 0;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < text.size(); ++k)
+            cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += 1 + extra;
+        if (cp == '\n') {
+            line = 0;
+            continue;
+        }
+        if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT) == 0) line += face->glyph->advance.x;
+        widest = std::max(widest, line);
+    }
+    return static_cast<int>(widest / 64);
+}
+
+TEST_F(Font, EveryTextFitsWhereTheScreensShowIt) {
+    for (const char* table : {"string/string_en.plist", "string/string_ja.plist"}) {
+        assets::Plist plist;
+        std::string error;
+        ASSERT_TRUE(assets::loadPlist(assets::resourcePath(table), plist, error)) << error;
+        for (const Place& p : kPlaces) {
+            const assets::Plist* text = plist.find(p.key);
+            ASSERT_NE(text, nullptr) << p.key;
+            ASSERT_EQ(FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(p.size)), 0);
+            const int width = widestLine(face_, text->text);
+            EXPECT_LE(width, p.maxWidth) << table << " " << p.key << ": " << text->text;
+            EXPECT_GT(width, p.size / 2) << table << " " << p.key;
+        }
+    }
 }
 
 TEST(FontLicence, LiesBesideTheFont) {

@@ -123,7 +123,8 @@ TEST(StringTables, JapaneseTextsAreWrittenInJapanese) {
     std::string error;
     ASSERT_TRUE(assets::loadPlist(assets::resourcePath("string/string_ja.plist"), ja, error));
     for (const auto& [key, value] : ja.dict) {
-        if (key == "ok") continue;  // "OK" is what Japanese buttons say
+        // Japanese screens say "OK" and "Lv." too.
+        if (key == "ok" || key == "level") continue;
         std::vector<char32_t> cps;
         ASSERT_TRUE(codePoints(value.text, cps));
         bool japanese = false;
