@@ -115,8 +115,8 @@ Pixel pixelAt(cairo_surface_t* image, int x, int y) {
         cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
     uint32_t v;
     std::memcpy(&v, row + 4 * x, 4);
-    return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-            static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 24)};
+    return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v),
+            static_cast<uint8_t>(v >> 24)};
 }
 
 std::string pngText(const std::vector<uint8_t>& png, const std::string& keyword) {
@@ -137,8 +137,7 @@ std::string pngText(const std::vector<uint8_t>& png, const std::string& keyword)
 
 bool parseRect(const std::string& text, int& x, int& y, int& w, int& h) {
     char end = 0;
-    return std::sscanf(text.c_str(), "{{%d,%d},{%d,%d}%c", &x, &y, &w, &h, &end) == 5 &&
-           end == '}';
+    return std::sscanf(text.c_str(), "{{%d,%d},{%d,%d}%c", &x, &y, &w, &h, &end) == 5 && end == '}';
 }
 
 bool parseSize(const std::string& text, int& w, int& h) {

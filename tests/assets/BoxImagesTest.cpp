@@ -44,7 +44,8 @@ TEST(BoxImages, EveryStepHasItsSizeAndWhiteRoundedCorners) {
             EXPECT_TRUE(allWhite);
             // Rounded corners, in proportion: a corner texel is empty, while the edge is
             // solid from a third of the side on (the nine-slice corners stay inside).
-            for (auto [x, y] : {std::pair{0, 0}, {step - 1, 0}, {0, step - 1}, {step - 1, step - 1}})
+            for (auto [x, y] :
+                 {std::pair{0, 0}, {step - 1, 0}, {0, step - 1}, {step - 1, step - 1}})
                 EXPECT_EQ(assets::pixelAt(image, x, y).a, 0);
             for (int at = step / 3; at < step - step / 3; ++at) {
                 EXPECT_EQ(assets::pixelAt(image, at, 0).a, 255) << at;

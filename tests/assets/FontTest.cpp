@@ -15,13 +15,13 @@
 namespace {
 
 class Font : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         data_ = assets::readFile(assets::resourcePath("fonts/gjgb.ttf"));
         ASSERT_GT(data_.size(), 12u);
         ASSERT_EQ(FT_Init_FreeType(&library_), 0);
-        ASSERT_EQ(FT_New_Memory_Face(library_, data_.data(), static_cast<FT_Long>(data_.size()),
-                                     0, &face_),
+        ASSERT_EQ(FT_New_Memory_Face(library_, data_.data(), static_cast<FT_Long>(data_.size()), 0,
+                                     &face_),
                   0);
     }
     void TearDown() override {
@@ -74,26 +74,26 @@ struct Place {
 };
 
 const Place kPlaces[] = {
-    {"title", 100, 600},         // across the top of the title
-    {"title_level", 40, 230},    // centred 204 right of the middle, inside the screen
-    {"level", 50, 170},          // the level box of the game scene, 180 wide
-    {"level_up", 36, 460},       // over the result panel, 480 wide
-    {"level_select", 50, 560},   // heading of the level select
-    {"play", 46, 400},           // title buttons: up to 320, a little more is squeezed
+    {"title", 100, 600},        // across the top of the title
+    {"title_level", 40, 230},   // centred 204 right of the middle, inside the screen
+    {"level", 50, 170},         // the level box of the game scene, 180 wide
+    {"level_up", 36, 460},      // over the result panel, 480 wide
+    {"level_select", 50, 560},  // heading of the level select
+    {"play", 46, 400},          // title buttons: up to 320, a little more is squeezed
     {"ranking", 46, 400},
     {"recommend", 46, 400},
-    {"home", 16, 80},            // captions under icons on buttons 84 wide
+    {"home", 16, 80},  // captions under icons on buttons 84 wide
     {"undo", 16, 80},
     {"tweet", 15, 80},
     {"play", 15, 80},
-    {"win", 100, 460},           // result heading on the panel
+    {"win", 100, 460},  // result heading on the panel
     {"lose", 100, 460},
     {"draw", 100, 460},
     {"today_recommend", 36, 340},  // recommended-apps button, 360 wide
-    {"ok", 30, 150},             // dialog buttons, 160 wide
+    {"ok", 30, 150},               // dialog buttons, 160 wide
     {"yes", 30, 150},
     {"no", 30, 150},
-    {"pass", 40, 560},           // dialogs grow with their text, up to the screen
+    {"pass", 40, 560},  // dialogs grow with their text, up to the screen
     {"undo_error", 30, 560},
     {"destory_game", 30, 560},
 };
@@ -147,7 +147,8 @@ TEST_F(Font, EveryTextFitsWhereTheScreensShowIt) {
 }
 
 TEST(FontLicence, LiesBesideTheFont) {
-    const std::vector<uint8_t> licence = assets::readFile(assets::resourcePath("fonts/gjgb-LICENSE.txt"));
+    const std::vector<uint8_t> licence =
+        assets::readFile(assets::resourcePath("fonts/gjgb-LICENSE.txt"));
     const std::string text(licence.begin(), licence.end());
     EXPECT_NE(text.find("VLGothic"), std::string::npos);
     EXPECT_NE(text.find("Redistribution"), std::string::npos);

@@ -15,14 +15,26 @@ namespace {
 constexpr fw::Rgb kInk{36, 58, 36};
 
 const char* const kTitleFrames[] = {
-    "disk_black.png", "disk_white.png", "disk_count_black.png", "disk_count_white.png",
-    "flip.png",       "circle.png",     "icon_home.png",        "icon_undo.png",
-    "icon_arrow.png", "icon_tweet.png", "icon_lock.png",        "star1.png",
-    "star2.png",      "star3.png",      "se_on.png",            "se_off.png",
+    "disk_black.png",
+    "disk_white.png",
+    "disk_count_black.png",
+    "disk_count_white.png",
+    "flip.png",
+    "circle.png",
+    "icon_home.png",
+    "icon_undo.png",
+    "icon_arrow.png",
+    "icon_tweet.png",
+    "icon_lock.png",
+    "star1.png",
+    "star2.png",
+    "star3.png",
+    "se_on.png",
+    "se_off.png",
 };
 
 class FrameworkDraws : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fw::Files::getInstance()->addSearchDir(REVERSI_RESOURCES_DIR);
         fw::TextureArchive::clearKey();
@@ -94,7 +106,8 @@ TEST_F(FrameworkDraws, FramesShowAsTheScreensTintThem) {
 
 TEST_F(FrameworkDraws, BoxesAreNineSliceImagesOfTheirStep) {
     for (int step : {32, 64, 128, 512}) {
-        fw::NineSliceSprite* box = fw::NineSliceSprite::create("rect" + std::to_string(step) + ".png");
+        fw::NineSliceSprite* box =
+            fw::NineSliceSprite::create("rect" + std::to_string(step) + ".png");
         ASSERT_NE(box, nullptr) << step;
         EXPECT_EQ(box->getOriginalSize().width, step);
         EXPECT_EQ(box->getOriginalSize().height, step);

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "AssetFiles.h"
 #include "ArchiveFormat.h"
+#include "AssetFiles.h"
 #include "fw/PropertyList.h"
 #include "fw/TextureArchive.h"
 #include "reversi/TextureKey.h"
@@ -15,7 +15,7 @@ namespace {
 
 // The game scene's frames; the title sheet lists these and the rest.
 const char* const kGameFrames[] = {
-    "disk_count_black.png", "disk_count_white.png", "icon_home.png", "icon_undo.png",
+    "disk_count_black.png", "disk_count_white.png", "icon_home.png",  "icon_undo.png",
     "circle.png",           "disk_black.png",       "disk_white.png", "flip.png",
 };
 
@@ -37,7 +37,8 @@ TEST(FrameworkArchive, OpensTheBuiltArchiveExactlyAsTheToolDoes) {
     EXPECT_EQ(theirs, ours);
     fw::TextureArchive::Key wrong = reversi::kTextureKey;
     wrong[0] ^= 1;
-    EXPECT_EQ(fw::TextureArchive::open(sealed, wrong, theirs), fw::TextureArchive::Result::WrongKey);
+    EXPECT_EQ(fw::TextureArchive::open(sealed, wrong, theirs),
+              fw::TextureArchive::Result::WrongKey);
     EXPECT_TRUE(theirs.empty());
     // Both sides seal alike.
     EXPECT_EQ(fw::TextureArchive::seal(ours, reversi::kTextureKey, 0x1234),
@@ -45,8 +46,8 @@ TEST(FrameworkArchive, OpensTheBuiltArchiveExactlyAsTheToolDoes) {
 }
 
 TEST(FrameworkPropertyList, ReadsEveryPlistWeShip) {
-    for (const char* name : {"game.plist", "Game.plist", "string/string_en.plist",
-                             "string/string_ja.plist"})
+    for (const char* name :
+         {"game.plist", "Game.plist", "string/string_en.plist", "string/string_ja.plist"})
         EXPECT_EQ(parsed(name).getType(), fw::Value::Type::Dictionary) << name;
     // The loader's line-break convention survives the reader: two characters, \ and n.
     const fw::Value en = parsed("string/string_en.plist");

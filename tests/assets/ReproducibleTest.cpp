@@ -13,11 +13,12 @@ namespace {
 namespace fs = std::filesystem;
 
 class FreshDirectory : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("reversi-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::path(testing::TempDir()) /
+            ("reversi-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         ASSERT_TRUE(fs::create_directories(dir_));
     }
@@ -30,7 +31,8 @@ protected:
         for (const std::string& name : files) {
             const auto fresh = assets::readFile((dir_ / name).string());
             EXPECT_FALSE(fresh.empty()) << name;
-            EXPECT_TRUE(fresh == assets::readFile(assets::resourcePath(builtPrefix + name))) << name;
+            EXPECT_TRUE(fresh == assets::readFile(assets::resourcePath(builtPrefix + name)))
+                << name;
         }
     }
 

@@ -21,9 +21,8 @@ struct SoundCase {
 };
 
 const SoundCase kSounds[] = {
-    {"sound/decide.ogg", 0.15, 0.8}, {"sound/lose.ogg", 0.5, 1.6},
-    {"sound/tap.ogg", 0.05, 0.25},   {"sound/win.ogg", 0.5, 1.6},
-    {"sound/cancel.ogg", 0.1, 0.5},  {"sound/pass.ogg", 0.15, 0.8},
+    {"sound/decide.ogg", 0.15, 0.8}, {"sound/lose.ogg", 0.5, 1.6},   {"sound/tap.ogg", 0.05, 0.25},
+    {"sound/win.ogg", 0.5, 1.6},     {"sound/cancel.ogg", 0.1, 0.5}, {"sound/pass.ogg", 0.15, 0.8},
 };
 
 struct PitchCase {
@@ -83,7 +82,9 @@ std::pair<size_t, size_t> audibleSpan(const std::vector<float>& s, float peak) {
     return {first, last};
 }
 
-void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Sound : public testing::TestWithParam<SoundCase> {};
 

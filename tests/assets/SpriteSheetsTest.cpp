@@ -92,7 +92,7 @@ struct Sheet {
 }
 
 class SpriteSheets : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(loadSheet("game.plist", all_));
         ASSERT_TRUE(loadSheet("Game.plist", gameScene_));
@@ -186,10 +186,18 @@ TEST_F(SpriteSheets, FramesAreDrawnForTheirTint) {
         ASSERT_GT(opaque, 0);
         const double meanLightness = lightness / opaque;
         switch (f.look) {
-            case Look::Tinted: EXPECT_EQ(white, covered); break;
-            case Look::Dark: EXPECT_LT(meanLightness, 0.35); break;
-            case Look::Light: EXPECT_GT(meanLightness, 0.8); break;
-            case Look::Gold: EXPECT_LT(white, covered / 2); break;
+            case Look::Tinted:
+                EXPECT_EQ(white, covered);
+                break;
+            case Look::Dark:
+                EXPECT_LT(meanLightness, 0.35);
+                break;
+            case Look::Light:
+                EXPECT_GT(meanLightness, 0.8);
+                break;
+            case Look::Gold:
+                EXPECT_LT(white, covered / 2);
+                break;
         }
     }
 }

@@ -17,14 +17,18 @@ struct KeyCase {
 };
 
 const KeyCase kKeys[] = {
-    {"title", ""},        {"title_level", ""},   {"level", "d"},
-    {"play", ""},         {"ranking", ""},       {"recommend", ""},
-    {"level_select", ""}, {"home", ""},          {"undo", ""},
-    {"pass", ""},         {"undo_error", ""},    {"destory_game", ""},
-    {"tweet_win", "ddd"}, {"tweet_draw", "ddd"}, {"tweet_lose", "ddd"},
-    {"win", ""},          {"lose", ""},          {"draw", ""},
-    {"level_up", "dd"},   {"today_recommend", ""}, {"tweet", ""},
-    {"ok", ""},           {"yes", ""},           {"no", ""},
+    {"title", ""},         {"title_level", ""},
+    {"level", "d"},        {"play", ""},
+    {"ranking", ""},       {"recommend", ""},
+    {"level_select", ""},  {"home", ""},
+    {"undo", ""},          {"pass", ""},
+    {"undo_error", ""},    {"destory_game", ""},
+    {"tweet_win", "ddd"},  {"tweet_draw", "ddd"},
+    {"tweet_lose", "ddd"}, {"win", ""},
+    {"lose", ""},          {"draw", ""},
+    {"level_up", "dd"},    {"today_recommend", ""},
+    {"tweet", ""},         {"ok", ""},
+    {"yes", ""},           {"no", ""},
 };
 
 const char* const kTables[] = {"string/string_en.plist", "string/string_ja.plist"};
@@ -69,7 +73,7 @@ bool isJapanese(char32_t c) {
 }
 
 class StringTable : public testing::TestWithParam<const char*> {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(assets::loadPlist(assets::resourcePath(GetParam()), table_, error)) << error;
@@ -111,12 +115,9 @@ TEST_P(StringTable, IsValidUtf8) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StringTable, testing::ValuesIn(kTables),
-                         [](const auto& info) {
-                             return std::string(info.param).find("_ja") != std::string::npos
-                                        ? "Japanese"
-                                        : "English";
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, StringTable, testing::ValuesIn(kTables), [](const auto& info) {
+    return std::string(info.param).find("_ja") != std::string::npos ? "Japanese" : "English";
+});
 
 TEST(StringTables, JapaneseTextsAreWrittenInJapanese) {
     assets::Plist ja;

@@ -13,7 +13,9 @@ namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-std::vector<uint8_t> sealedAtlas() { return assets::readFile(assets::resourcePath("game.pvr.ccz")); }
+std::vector<uint8_t> sealedAtlas() {
+    return assets::readFile(assets::resourcePath("game.pvr.ccz"));
+}
 
 TEST(TextureArchive, OpensWithTheAppKeyIntoAPng) {
     std::vector<uint8_t> image;
@@ -61,7 +63,8 @@ TEST(TextureArchive, ReportsDamageInsteadOfDecodingGarbage) {
     cases.push_back({"empty", {}, art::OpenResult::NotAnArchive});
     cases.push_back({"a plain PNG", std::vector<uint8_t>(kPngSignature, kPngSignature + 8),
                      art::OpenResult::NotAnArchive});
-    cases.push_back({"header cut", {sealed.begin(), sealed.begin() + 20}, art::OpenResult::Truncated});
+    cases.push_back(
+        {"header cut", {sealed.begin(), sealed.begin() + 20}, art::OpenResult::Truncated});
     cases.push_back({"image cut", {sealed.begin(), sealed.end() - 1}, art::OpenResult::Truncated});
     Case flipped{"image byte changed", sealed, art::OpenResult::Damaged};
     flipped.bytes[sealed.size() / 2] ^= 0x40;

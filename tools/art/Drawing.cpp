@@ -14,7 +14,9 @@ struct Rgb {
 };
 
 // Icons are white: the screens tint them with the ink colour.
-void white(cairo_t* cr) { cairo_set_source_rgb(cr, 1, 1, 1); }
+void white(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
@@ -44,8 +46,8 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
 // highlight and a thin rim that keeps a white disc visible on a white box.
 void disc(cairo_t* cr, double cx, double cy, double r, bool isWhite) {
     const double drop = r * 0.05;
-    cairo_pattern_t* shadow = cairo_pattern_create_radial(cx, cy + drop, r * 0.86, cx, cy + drop,
-                                                          r * 1.08);
+    cairo_pattern_t* shadow =
+        cairo_pattern_create_radial(cx, cy + drop, r * 0.86, cx, cy + drop, r * 1.08);
     cairo_pattern_add_color_stop_rgba(shadow, 0, 0.05, 0.2, 0.1, 0.38);
     cairo_pattern_add_color_stop_rgba(shadow, 1, 0.05, 0.2, 0.1, 0);
     cairo_set_source(cr, shadow);
@@ -56,8 +58,7 @@ void disc(cairo_t* cr, double cx, double cy, double r, bool isWhite) {
     const Rgb light = isWhite ? Rgb{1, 1, 1} : Rgb{0.38, 0.43, 0.39};
     const Rgb mid = isWhite ? Rgb{0.95, 0.96, 0.94} : Rgb{0.16, 0.19, 0.17};
     const Rgb edge = isWhite ? Rgb{0.79, 0.83, 0.80} : Rgb{0.07, 0.09, 0.08};
-    cairo_pattern_t* body =
-        cairo_pattern_create_radial(cx - 0.38 * r, cy - 0.42 * r, 0, cx, cy, r);
+    cairo_pattern_t* body = cairo_pattern_create_radial(cx - 0.38 * r, cy - 0.42 * r, 0, cx, cy, r);
     cairo_pattern_add_color_stop_rgb(body, 0, light.r, light.g, light.b);
     cairo_pattern_add_color_stop_rgb(body, 0.55, mid.r, mid.g, mid.b);
     cairo_pattern_add_color_stop_rgb(body, 1, edge.r, edge.g, edge.b);
@@ -90,11 +91,19 @@ void disc(cairo_t* cr, double cx, double cy, double r, bool isWhite) {
 }
 
 // Board discs: a 74-pixel cell holds a 63-pixel disc.
-void diskBlack(cairo_t* cr, double w, double h) { disc(cr, w / 2, h / 2 - 0.5, 31.5, false); }
-void diskWhite(cairo_t* cr, double w, double h) { disc(cr, w / 2, h / 2 - 0.5, 31.5, true); }
+void diskBlack(cairo_t* cr, double w, double h) {
+    disc(cr, w / 2, h / 2 - 0.5, 31.5, false);
+}
+void diskWhite(cairo_t* cr, double w, double h) {
+    disc(cr, w / 2, h / 2 - 0.5, 31.5, true);
+}
 // Counter discs beside the counts, in boxes 72 pixels high.
-void countBlack(cairo_t* cr, double w, double h) { disc(cr, w / 2, h / 2 - 0.5, 21, false); }
-void countWhite(cairo_t* cr, double w, double h) { disc(cr, w / 2, h / 2 - 0.5, 21, true); }
+void countBlack(cairo_t* cr, double w, double h) {
+    disc(cr, w / 2, h / 2 - 0.5, 21, false);
+}
+void countWhite(cairo_t* cr, double w, double h) {
+    disc(cr, w / 2, h / 2 - 0.5, 21, true);
+}
 
 // The legal-move mark: a small dot in the middle of the cell, tinted like the grid.
 void flipMark(cairo_t* cr, double w, double h) {
@@ -278,9 +287,15 @@ void stars(cairo_t* cr, double w, double h, int lit) {
     }
 }
 
-void star1(cairo_t* cr, double w, double h) { stars(cr, w, h, 1); }
-void star2(cairo_t* cr, double w, double h) { stars(cr, w, h, 2); }
-void star3(cairo_t* cr, double w, double h) { stars(cr, w, h, 3); }
+void star1(cairo_t* cr, double w, double h) {
+    stars(cr, w, h, 1);
+}
+void star2(cairo_t* cr, double w, double h) {
+    stars(cr, w, h, 2);
+}
+void star3(cairo_t* cr, double w, double h) {
+    stars(cr, w, h, 3);
+}
 
 }  // namespace
 
@@ -308,8 +323,8 @@ const std::vector<FrameArt>& allFrames() {
 
 const std::vector<std::string>& gameSceneFrames() {
     static const std::vector<std::string> names = {
-        "circle.png",   "disk_black.png",    "disk_white.png",    "flip.png",
-        "icon_home.png", "icon_undo.png", "disk_count_black.png", "disk_count_white.png",
+        "circle.png",    "disk_black.png", "disk_white.png",       "flip.png",
+        "icon_home.png", "icon_undo.png",  "disk_count_black.png", "disk_count_white.png",
     };
     return names;
 }

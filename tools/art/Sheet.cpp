@@ -38,10 +38,17 @@ std::string escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -85,8 +92,8 @@ std::string sheetPropertyList(const Atlas& atlas, const std::vector<std::string>
         if (it == atlas.frames.end()) throw std::runtime_error("no frame named " + name);
         const Placement& p = *it;
         s << "\t\t<key>" << escape(name) << "</key>\n\t\t<dict>\n"
-          << "\t\t\t<key>frame</key>\n\t\t\t<string>{{" << p.x << "," << p.y << "},{"
-          << p.width << "," << p.height << "}}</string>\n"
+          << "\t\t\t<key>frame</key>\n\t\t\t<string>{{" << p.x << "," << p.y << "},{" << p.width
+          << "," << p.height << "}}</string>\n"
           << "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
           << "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
           << "\t\t\t<key>sourceColorRect</key>\n\t\t\t<string>{{0,0},{" << p.width << ","

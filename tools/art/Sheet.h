@@ -13,7 +13,7 @@ struct Placement {
 };
 
 struct Atlas {
-    int width = 0, height = 0;  // powers of two
+    int width = 0, height = 0;      // powers of two
     std::vector<Placement> frames;  // in the order of the input
 };
 

@@ -84,7 +84,9 @@ bool writeSheets(const std::string& dir) {
 
     std::vector<std::string> all;
     for (const auto& f : art::allFrames()) all.push_back(f.name);
-    auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+    auto bytes = [](const std::string& text) {
+        return std::vector<uint8_t>(text.begin(), text.end());
+    };
     return save(dir + "/game.plist",
                 bytes(art::sheetPropertyList(atlas, all, "game.pvr.ccz", kGenerator))) &&
            save(dir + "/Game.plist", bytes(art::sheetPropertyList(atlas, art::gameSceneFrames(),
@@ -92,8 +94,8 @@ bool writeSheets(const std::string& dir) {
 }
 
 // A frame drawn at (x, y) (its centre), optionally multiplied by a tint as the screens do.
-void stamp(cairo_t* cr, const std::string& name, double x, double y, double tr = 1,
-           double tg = 1, double tb = 1, double zoom = 1) {
+void stamp(cairo_t* cr, const std::string& name, double x, double y, double tr = 1, double tg = 1,
+           double tb = 1, double zoom = 1) {
     for (const auto& f : art::allFrames()) {
         if (f.name != name) continue;
         Surface img(f.width, f.height);
@@ -160,8 +162,7 @@ bool writePreview(const std::string& path) {
     stamp(cr, "disk_count_black.png", 450, 46);
     box(cr, 410, 92, 180, 72);
     stamp(cr, "disk_count_white.png", 450, 128);
-    const char* icons[] = {"icon_home.png", "icon_undo.png", "icon_arrow.png",
-                           "icon_tweet.png"};
+    const char* icons[] = {"icon_home.png", "icon_undo.png", "icon_arrow.png", "icon_tweet.png"};
     for (int i = 0; i < 4; ++i) {
         double x = 410 + (i % 2) * 94, y = 174 + (i / 2) * 102;
         box(cr, x, y, 84, 92, i == 3);

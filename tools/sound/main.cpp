@@ -22,7 +22,9 @@ constexpr const char* kGenerator = "reversi_sound (tools/sound)";
 
 using Samples = std::vector<float>;
 
-Samples silence(double seconds) { return Samples(static_cast<size_t>(seconds * kRate), 0.0f); }
+Samples silence(double seconds) {
+    return Samples(static_cast<size_t>(seconds * kRate), 0.0f);
+}
 
 // A sine partial that starts at `start`, rises over `attack` seconds (raised cosine, so it
 // starts without a click) and then decays exponentially with time constant `tau`.
@@ -125,7 +127,8 @@ Samples cancel() {
 Samples win() {
     Samples s = silence(1.3);
     const double notes[] = {523.25, 659.26, 783.99, 1046.50};
-    for (int i = 0; i < 4; ++i) note(s, 0.1 * i, notes[i], i == 3 ? 0.9 : 0.7, i == 3 ? 0.45 : 0.16);
+    for (int i = 0; i < 4; ++i)
+        note(s, 0.1 * i, notes[i], i == 3 ? 0.9 : 0.7, i == 3 ? 0.45 : 0.16);
     partial(s, 0.3, 1318.51, 0.18, 0.35);
     partial(s, 0.3, 1567.98, 0.14, 0.3);
     return s;
@@ -147,8 +150,7 @@ Samples pass() {
     return s;
 }
 
-bool encode(const Samples& samples, const std::string& path, const std::string& title,
-            int serial) {
+bool encode(const Samples& samples, const std::string& path, const std::string& title, int serial) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     vorbis_info info;
@@ -172,8 +174,8 @@ bool encode(const Samples& samples, const std::string& path, const std::string& 
     auto writePage = [&](const ogg_page& page) {
         ok = ok && std::fwrite(page.header, 1, page.header_len, file) ==
                        static_cast<size_t>(page.header_len);
-        ok = ok && std::fwrite(page.body, 1, page.body_len, file) ==
-                       static_cast<size_t>(page.body_len);
+        ok = ok &&
+             std::fwrite(page.body, 1, page.body_len, file) == static_cast<size_t>(page.body_len);
     };
 
     ogg_packet header, commentPacket, codebooks;
