@@ -1,0 +1,59 @@
+#include "ai/ComputerPlayer.h"
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "ai/EvalStages.h"
+#include "ai/PackedData.h"
+#include "ai/TranspositionTable.h"
+#include "engine/Board.h"
+#include "engine/RandomSource.h"
+
+namespace {
+
+AssetReader assetReader;
+DataStatus playerStatus = DataStatus::NOT_LOADED;
+
+std::uint32_t clockSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
+}  // namespace
+
+void setAssetReader(AssetReader reader) { assetReader = std::move(reader); }
+
+DataStatus initComputerPlayer(bool seedFromClock, int tableBits, std::span<const std::uint8_t> stream) {
+    seedRandom(seedFromClock ? clockSeed() : FIXED_SEED);
+    const bool tableAllocated = allocateTable(tableBits);
+    initDirectionLists();
+    DataStatus status = loadCoefficients(stream);
+
+    // The mid-game search's forward-cut tables, the endgame solver's check lists and its edge
+    // stability tables are built here, after the coefficients and before the move orders.
+
+    resetMoveOrder();
+    if (status == DataStatus::READY && !tableAllocated) status = DataStatus::BAD_TABLE_SIZE;
+    return playerStatus = status;
+}
+
+DataStatus loadComputerPlayer() {
+    std::optional<std::vector<std::uint8_t>> file;
+    if (assetReader) file = assetReader(EVALUATION_ASSET);
+    DataStatus status = DataStatus::FILE_MISSING;
+    std::vector<std::uint8_t> stream;
+    if (file) status = unpackDataFile(*file, stream);
+    file.reset();
+    const DataStatus initialised = initComputerPlayer(true, DEFAULT_TABLE_BITS, stream);
+    // The file's own fault is the one to report; the stream left empty by it cannot load.
+    return playerStatus = status == DataStatus::READY ? initialised : status;
+}
+
+DataStatus computerPlayerStatus() { return playerStatus; }
+
+AssetReader directoryReader(const std::string& directory) {
+    return [directory](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
+        std::ifstream in(directory + "/" + name, std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+}

@@ -1,0 +1,69 @@
+#include "ai/Evaluation.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "ai/EvalStages.h"
+#include "ai/PatternTables.h"
+#include "engine/Board.h"
+
+namespace {
+
+// Black's index of use U, straight from the cells (their codes are black's digits).
+template <int U>
+inline int useIndex(const Color* cells) {
+    constexpr int length = PATTERN_USES[U].length;
+    return [cells]<std::size_t... K>(std::index_sequence<K...>) {
+        int index = 0;
+        ((index = index * DIGIT_BASE + cells[PATTERN_USES[U].squares[length - 1 - K]]), ...);
+        return index;
+    }(std::make_index_sequence<length>{});
+}
+
+// White reads the same tables from their far end: entry 3^n - 1 - i is the index with the
+// colours exchanged.
+template <Color Side, int U>
+inline int lookup(const EvalStage& record, const Color* cells) {
+    constexpr int table = PATTERN_USES[U].table;
+    if constexpr (Side == BLACK) {
+        return record.tables[table][useIndex<U>(cells)];
+    } else {
+        return record.swappedTables[table][-useIndex<U>(cells)];
+    }
+}
+
+template <Color Side>
+inline int patternSum(const EvalStage& record, const Color* cells) {
+    return [&]<std::size_t... U>(std::index_sequence<U...>) {
+        return (lookup<Side, U>(record, cells) + ...);
+    }(std::make_index_sequence<PATTERN_USE_COUNT>{});
+}
+
+}  // namespace
+
+int evaluatePosition(Color c) {
+    const int ply = board.ply;
+    if (static_cast<unsigned>(ply) > static_cast<unsigned>(MAX_PLY)) return 0;
+    if (board.discCount[BLACK][ply] == 0) return c == BLACK ? -WIPEOUT_SCORE : WIPEOUT_SCORE;
+    if (board.discCount[WHITE][ply] == 0) return c == BLACK ? WIPEOUT_SCORE : -WIPEOUT_SCORE;
+
+    const int r = plyRecord[ply];
+    const EvalStage& record = evalStages[r];
+    if (!record.prepared && !prepareStage(r)) return 0;
+
+    const int constant = ply % 2 == 0 ? record.evenConstant : record.oddConstant;
+    const int sum = c == BLACK ? patternSum<BLACK>(record, board.cells)
+                               : patternSum<WHITE>(record, board.cells);
+    // Trained tables keep the sum inside 16 bits; outside it wraps, as the tables expect.
+    return static_cast<std::int16_t>(constant + sum);
+}
+
+int finalScore(Color c) {
+    const int own = board.discCount[c][board.ply];
+    const int other = board.discCount[opponent(c)][board.ply];
+    if (own > other) return GAME_OVER_SCORE + (BOARD_SQUARES - 2 * other);
+    if (own < other) return -(GAME_OVER_SCORE + (BOARD_SQUARES - 2 * own));
+    return 0;
+}
+
+int evaluateLeaf(Color c) { return board.ply == MAX_PLY ? finalScore(c) : evaluatePosition(c); }

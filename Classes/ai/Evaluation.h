@@ -1,0 +1,22 @@
+// Static evaluation of the shared board from the viewpoint of one side (BLACK or WHITE).
+//
+//   evaluatePosition(c)  the pattern evaluation: the constant of the ply's record (even or odd
+//                        ply) plus 46 table lookups, summed modulo 2^16 and returned as a
+//                        signed 16-bit value, 128 units per disc. A side without discs scores
+//                        -WIPEOUT_SCORE (+ for the other). Without evaluation data it is 0.
+//   finalScore(c)        a finished game: GAME_OVER_SCORE + the margin with the empty squares
+//                        given to the winner, negative for the loser, 0 for a draw.
+//   evaluateLeaf(c)      what the searches call at a leaf: finalScore at ply 60, else
+//                        evaluatePosition.
+//
+// All three read board.cells, board.ply and board.discCount[c][board.ply]; the search roots set
+// the disc counts of their ply and makeMove keeps them below. The first evaluation at a ply
+// whose record is not prepared interpolates it (EvalStages.h); after that a call is 46 loads.
+#pragma once
+
+#include "ai/Scores.h"
+#include "engine/Types.h"
+
+int evaluatePosition(Color c);
+int evaluateLeaf(Color c);
+int finalScore(Color c);

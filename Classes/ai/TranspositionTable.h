@@ -1,0 +1,81 @@
+// The transposition table shared by the mid-game search and the endgame solver.
+//
+// 2^k entries of 16 bytes; a bucket is the entry at (I & mask) and its partner at
+// ((I & mask) ^ 1). The keys come from the board's hash words and the salt:
+//   MIDGAME_SEARCH: index key I = hashA ^ S0, check key C = hashB ^ S1
+//   ENDGAME_SEARCH: index key I = hashB ^ S1, check key C = hashA ^ S0
+// so the two searches never see each other's entries for one position.
+//
+//   probeEntry(kind)                 the entry whose check key is C and whose top index byte
+//                                    matches, or a miss: flags UPPER_BOUND, depth 0,
+//                                    score SCORE_INFINITE, moves {D4, 0, 0, 0}
+//   storeEntry(kind, score, move, flags, depth, selectivity)
+//   storeEntryMoves(kind, score, moves[4], ...)   four moves packed one per byte
+//       The slot is the one already holding C, else the shallower of the two (the first on a
+//       tie). The new data has priority depth + 2 (exact) + 2 (same position) or 4 (another
+//       one); a slot deeper than that priority keeps its entry.
+//   clearTable()                     every entry emptied (new game)
+//   setTableSalt(S0, S1)             folded into every key; zero outside the root ranking
+//   setTableUse(probe, store)        the searches' switches, read with tableProbing/Storing
+//
+// Stored moves are bytes: a search must check them with isStoredMoveLegal before playing one.
+// Nothing here allocates after allocateTable.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/Types.h"
+
+enum SearchKind : int { MIDGAME_SEARCH = 0, ENDGAME_SEARCH = 1 };
+
+enum TableFlags : int {
+    LOWER_BOUND = 1,    // the true score is at least the stored one
+    UPPER_BOUND = 2,    // the true score is at most the stored one
+    EXACT_SCORE = 4,
+    MIDGAME_ENTRY = 8,
+    ENDGAME_ENTRY = 16,
+};
+
+constexpr int STORED_MOVES = 4;
+constexpr Square MISS_MOVE = D4;        // a centre square is never empty, so never playable
+constexpr int DEFAULT_TABLE_BITS = 18;  // 262144 entries, 4 MiB
+constexpr int MIN_TABLE_BITS = 1;       // one bucket
+constexpr int MAX_TABLE_BITS = 26;      // 1 GiB
+
+struct TransEntry {
+    std::uint32_t check;  // check key
+    std::int32_t score;
+    std::uint32_t moves;  // one square code, or four packed one per byte, first in the low byte
+    std::uint32_t info;   // depth | flags << 8 | selectivity << 16 | top byte of the index key
+};
+static_assert(sizeof(TransEntry) == 16);
+
+struct ProbeResult {
+    bool found;
+    int flags;
+    int depth;
+    int selectivity;
+    int score;
+    Square moves[STORED_MOVES];
+    std::uint32_t check;
+};
+
+// 2^bits entries, emptied. Out of range or out of memory: false, and the table keeps a single
+// bucket so probes and stores stay safe.
+bool allocateTable(int bits);
+void clearTable();
+std::size_t tableEntries();
+
+void setTableSalt(std::uint32_t s0, std::uint32_t s1);
+void setTableUse(bool probing, bool storing);
+bool tableProbing();
+bool tableStoring();
+
+ProbeResult probeEntry(int kind);
+void storeEntry(int kind, int score, Square move, int flags, int depth, int selectivity);
+void storeEntryMoves(int kind, int score, const Square moves[STORED_MOVES], int flags, int depth,
+                     int selectivity);
+
+// A stored move is only trusted when it is a playable, empty square that flips for c.
+bool isStoredMoveLegal(Square s, Color c);
