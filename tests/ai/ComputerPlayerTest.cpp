@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "AiTestSupport.h"
+#include "Packer.h"
+#include "ai/ComputerPlayer.h"
+#include "ai/EvalStages.h"
+#include "ai/Evaluation.h"
+#include "ai/PackedData.h"
+#include "ai/TranspositionTable.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr int TEST_BITS = 12;
+
+// A reader that serves one file under the asset's name, or nothing.
+AssetReader serving(std::optional<Bytes> file) {
+    return [file](const std::string& name) -> std::optional<Bytes> {
+        if (name != EVALUATION_ASSET) return std::nullopt;
+        return file;
+    };
+}
+
+// Table and board usable, whatever the data did.
+void expectPlayableAfterStartUp() {
+    ai_test::startBoard();
+    generateMoves(BLACK);
+    EXPECT_EQ(board.moveListLength[0], 4);
+    storeEntry(MIDGAME_SEARCH, 3, A1, MIDGAME_ENTRY | EXACT_SCORE, 2, 0);
+    EXPECT_TRUE(probeEntry(MIDGAME_SEARCH).found);
+}
+
+TEST(ComputerPlayer, StartsFromTheShippedFile) {
+    setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
+    board.moveOrder[7][0] = board.moveOrder[7][1];  // a search's leftovers
+    EXPECT_EQ(loadComputerPlayer(), DataStatus::READY);
+    EXPECT_EQ(computerPlayerStatus(), DataStatus::READY);
+    EXPECT_TRUE(evaluationDataReady());
+    EXPECT_EQ(tableEntries(), std::size_t{1} << DEFAULT_TABLE_BITS);
+    EXPECT_EQ(board.moveOrder[7][0], defaultMoveOrder[0]) << "move orders are reset";
+    expectPlayableAfterStartUp();
+}
+
+TEST(ComputerPlayer, ReportsABadFileAndStaysUsable) {
+    const Bytes shipped = ai_test::readBytes(ai_test::shippedDataPath());
+    Bytes badStageCount, cutShort;
+    writeCoefficient(badStageCount, 1);
+    for (int v : {2, 20, 0, 0, 0}) writeCoefficient(cutShort, v);
+    struct Case {
+        const char* name;
+        std::optional<Bytes> file;
+        DataStatus status;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, DataStatus::FILE_MISSING},
+        {"empty", Bytes{}, DataStatus::HEADER_TRUNCATED},
+        {"cut in the header", Bytes(shipped.begin(), shipped.begin() + 20), DataStatus::HEADER_TRUNCATED},
+        {"cut in the payload", Bytes(shipped.begin(), shipped.begin() + shipped.size() / 2), DataStatus::PAYLOAD_TRUNCATED},
+        {"a stream with one stage", packDataFile(badStageCount), DataStatus::BAD_STAGE_COUNT},
+        {"a stream cut short", packDataFile(cutShort), DataStatus::STREAM_TOO_SHORT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
+        ASSERT_EQ(loadComputerPlayer(), DataStatus::READY);
+        setAssetReader(serving(c.file));
+        EXPECT_EQ(loadComputerPlayer(), c.status);
+        EXPECT_EQ(computerPlayerStatus(), c.status);
+        EXPECT_FALSE(evaluationDataReady()) << "nothing of the earlier data is left";
+        expectPlayableAfterStartUp();
+        EXPECT_EQ(evaluatePosition(BLACK), 0);
+    }
+    setAssetReader(nullptr);
+    EXPECT_EQ(loadComputerPlayer(), DataStatus::FILE_MISSING);
+}
+
+TEST(ComputerPlayer, SeedsTheRandomSourceWithOneUnlessFromTheClock) {
+    std::vector<std::uint8_t> stream;
+    ASSERT_EQ(unpackDataFile(ai_test::readBytes(ai_test::shippedDataPath()), stream), DataStatus::READY);
+    EXPECT_EQ(initComputerPlayer(false, TEST_BITS, stream), DataStatus::READY);
+    RandomSource fresh;
+    fresh.seed(FIXED_SEED);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(nextRandom(), fresh.next());
+    EXPECT_EQ(tableEntries(), std::size_t{1} << TEST_BITS);
+}
+
+TEST(ComputerPlayer, ReportsABadTableSize) {
+    std::vector<std::uint8_t> stream;
+    ASSERT_EQ(unpackDataFile(ai_test::readBytes(ai_test::shippedDataPath()), stream), DataStatus::READY);
+    EXPECT_EQ(initComputerPlayer(false, MAX_TABLE_BITS + 1, stream), DataStatus::BAD_TABLE_SIZE);
+    EXPECT_TRUE(evaluationDataReady()) << "the evaluation does not depend on the table";
+    expectPlayableAfterStartUp();
+}
+
+TEST(DataStatus, EveryStatusHasItsOwnDescription) {
+    std::map<std::string, int> seen;
+    for (int s = 0; s <= static_cast<int>(DataStatus::BAD_TABLE_SIZE); ++s) {
+        seen[describeStatus(static_cast<DataStatus>(s))] += 1;
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(DataStatus::BAD_TABLE_SIZE) + 1);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "AiTestSupport.h"
+#include "ai/ComputerPlayer.h"
+#include "ai/EvalStages.h"
+#include "ai/Evaluation.h"
+#include "ai/PackedData.h"
+
+namespace {
+
+using ai_test::applySymmetry;
+using ai_test::playRandomGame;
+using ai_test::syncCounts;
+
+enum class Data { RANDOM_STREAM, SHIPPED_FILE };
+
+void loadData(Data data) {
+    ai_test::startBoard();
+    if (data == Data::RANDOM_STREAM) {
+        ASSERT_EQ(loadCoefficients(ai_test::randomStream({13, 24, 41}, 3).bytes), DataStatus::READY);
+    } else {
+        std::vector<std::uint8_t> stream;
+        ASSERT_EQ(unpackDataFile(ai_test::readBytes(ai_test::shippedDataPath()), stream), DataStatus::READY);
+        ASSERT_EQ(loadCoefficients(stream), DataStatus::READY);
+    }
+}
+
+// The sum written the plain way: a loop per use, digits by powers of three; white's digits
+// exchanged instead of reading the swapped view.
+int referenceEvaluation(Color c) {
+    const EvalStage& r = evalStages[plyRecord[board.ply]];
+    int sum = board.ply % 2 == 0 ? r.evenConstant : r.oddConstant;
+    for (const PatternUse& use : PATTERN_USES) {
+        int index = 0;
+        for (int k = 0; k < use.length; ++k) {
+            int digit = board.cells[use.squares[k]];
+            if (c == WHITE) digit = 2 - digit;
+            index += digit * power3(k);
+        }
+        sum += r.tables[use.table][index];
+    }
+    return static_cast<std::int16_t>(sum);
+}
+
+class EvaluationOf : public ::testing::TestWithParam<Data> {
+protected:
+    void SetUp() override { loadData(GetParam()); }
+    std::mt19937 rng{2024};
+};
+
+TEST_P(EvaluationOf, EqualsThePlainSumOfTheTables) {
+    for (int game = 0; game < 120; ++game) {
+        playRandomGame(rng, game % 60);
+        if (countDiscs(BLACK) == 0 || countDiscs(WHITE) == 0) continue;  // scored as a wipe-out
+        for (Color c : {BLACK, WHITE}) {
+            const int fast = evaluatePosition(c);  // prepares the record the reference reads
+            ASSERT_EQ(fast, referenceEvaluation(c)) << "ply " << board.ply;
+        }
+    }
+}
+
+TEST_P(EvaluationOf, IsTheSameUnderTheEightSymmetriesOfTheBoard) {
+    for (int game = 0; game < 120; ++game) {
+        playRandomGame(rng, 4 + game % 56);
+        const int black = evaluatePosition(BLACK), white = evaluatePosition(WHITE);
+        Color original[CELL_BLOCK_SIZE];
+        std::copy(std::begin(board.cells), std::end(board.cells), original);
+        for (int k = 1; k < 8; ++k) {
+            std::copy(std::begin(original), std::end(original), board.cells);
+            applySymmetry(k);
+            ASSERT_EQ(evaluatePosition(BLACK), black) << "symmetry " << k << " at ply " << board.ply;
+            ASSERT_EQ(evaluatePosition(WHITE), white) << "symmetry " << k << " at ply " << board.ply;
+        }
+    }
+}
+
+TEST_P(EvaluationOf, BlacksViewIsWhitesViewOfTheColourSwappedBoard) {
+    for (int game = 0; game < 120; ++game) {
+        playRandomGame(rng, 1 + game % 59);
+        const int black = evaluatePosition(BLACK), white = evaluatePosition(WHITE);
+        ai_test::swapColours();
+        ASSERT_EQ(evaluatePosition(WHITE), black) << "ply " << board.ply;
+        ASSERT_EQ(evaluatePosition(BLACK), white) << "ply " << board.ply;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, EvaluationOf, ::testing::Values(Data::RANDOM_STREAM, Data::SHIPPED_FILE),
+                         [](const auto& info) { return info.param == Data::RANDOM_STREAM ? "RandomStream" : "ShippedFile"; });
+
+struct FinishCase {
+    const char* name;
+    int black, white;  // discs; the rest of the 64 squares are empty
+    int blackScore, whiteScore;
+};
+
+TEST(FinalScore, GivesTheEmptySquaresToTheWinner) {
+    const FinishCase cases[] = {
+        {"33-31", 33, 31, 29002, -29002},
+        {"32-32", 32, 32, 0, 0},
+        {"40-20 with four empty squares", 40, 20, 29024, -29024},
+        {"20-40 with four empty squares", 20, 40, -29024, 29024},
+        {"64-0", 64, 0, 29064, -29064},
+    };
+    ai_test::startBoard();
+    for (const FinishCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < BOARD_SQUARES; ++i) {
+            board.cells[toSquare(i % 8, i / 8)] = i < c.black ? BLACK : i < c.black + c.white ? WHITE : EMPTY;
+        }
+        syncCounts();
+        EXPECT_EQ(finalScore(BLACK), c.blackScore);
+        EXPECT_EQ(finalScore(WHITE), c.whiteScore);
+        if (board.ply == MAX_PLY) {
+            EXPECT_EQ(evaluateLeaf(BLACK), c.blackScore);
+            EXPECT_EQ(evaluateLeaf(WHITE), c.whiteScore);
+        }
+    }
+}
+
+TEST(Evaluation, AWipedOutSideScoresTheWipeOutBeforePly60) {
+    loadData(Data::RANDOM_STREAM);
+    ai_test::setPosition(
+        "XXXXXXX-"
+        "XXXXX---"
+        "--------"
+        "--------"
+        "--------"
+        "--------"
+        "--------"
+        "--------");
+    ASSERT_LT(board.ply, MAX_PLY);
+    EXPECT_EQ(evaluatePosition(BLACK), WIPEOUT_SCORE);
+    EXPECT_EQ(evaluatePosition(WHITE), -WIPEOUT_SCORE);
+    EXPECT_EQ(evaluateLeaf(WHITE), -WIPEOUT_SCORE);
+    ai_test::swapColours();
+    EXPECT_EQ(evaluatePosition(BLACK), -WIPEOUT_SCORE);
+    EXPECT_EQ(evaluatePosition(WHITE), WIPEOUT_SCORE);
+}
+
+TEST(Evaluation, AFullBoardAtPly60CountsDiscs) {
+    loadData(Data::RANDOM_STREAM);
+    std::mt19937 rng(9);
+    constexpr int MAX_ROUNDING = PATTERN_USE_COUNT / 2;  // half a unit per looked-up entry
+    for (int round = 0; round < 200; ++round) {
+        for (int i = 0; i < BOARD_SQUARES; ++i) board.cells[toSquare(i % 8, i / 8)] = rng() % 2 ? BLACK : WHITE;
+        syncCounts();
+        ASSERT_EQ(board.ply, MAX_PLY);
+        const int margin = countDiscs(BLACK) - countDiscs(WHITE);
+        EXPECT_LE(std::abs(evaluatePosition(BLACK) - DISC_SCORE * margin), MAX_ROUNDING);
+        EXPECT_LE(std::abs(evaluatePosition(WHITE) + DISC_SCORE * margin), MAX_ROUNDING);
+        EXPECT_EQ(evaluateLeaf(BLACK), finalScore(BLACK));
+    }
+}
+
+// The shipped evaluation: the value of one more black disc on a square of a quiet position.
+int extraDiscValue(Square s, int ply) {
+    resetBoard();
+    board.cells[s] = BLACK;
+    board.ply = ply;
+    board.discCount[BLACK][ply] = 3;
+    board.discCount[WHITE][ply] = 2;
+    return evaluatePosition(BLACK);
+}
+
+TEST(ShippedEvaluation, ValuesCornersMostAndTheSquaresNextToThemLeast) {
+    loadData(Data::SHIPPED_FILE);
+    const Square a1 = toSquare(0, 0), b1 = toSquare(1, 0), b2 = toSquare(1, 1), c1 = toSquare(2, 0);
+    for (int ply : {4, 10, 17, 20, 30, 40}) {
+        SCOPED_TRACE(ply);
+        EXPECT_GT(extraDiscValue(a1, ply), extraDiscValue(c1, ply));
+        EXPECT_GT(extraDiscValue(c1, ply), extraDiscValue(b1, ply));
+        EXPECT_GT(extraDiscValue(b1, ply), extraDiscValue(b2, ply));
+        EXPECT_LT(extraDiscValue(b2, ply), 0);
+    }
+    for (int ply : {51, 55, 58}) {
+        for (int i = 0; i < BOARD_SQUARES; ++i) {
+            const Square s = toSquare(i % 8, i / 8);
+            if (s == D4 || s == E4 || s == D5 || s == E5) continue;
+            EXPECT_GT(extraDiscValue(s, ply), 0) << "late in the game every disc counts, ply " << ply;
+        }
+    }
+}
+
+TEST(ShippedEvaluation, TheStartPositionIsEven) {
+    loadData(Data::SHIPPED_FILE);
+    resetBoard();
+    EXPECT_EQ(evaluatePosition(BLACK), 0);
+    EXPECT_EQ(evaluatePosition(WHITE), 0);
+}
+
+}  // namespace
