@@ -26,6 +26,12 @@ std::map<FontKey, TTF_Font*>& fonts() {
     return f;
 }
 
+// Fonts already reported missing, so that a screen of labels logs it once.
+std::set<std::string>& reportedMissing() {
+    static std::set<std::string> r;
+    return r;
+}
+
 TTF_Font* openFont(const std::string& file, float size) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log("fonts: %s", TTF_GetError());
@@ -34,8 +40,7 @@ TTF_Font* openFont(const std::string& file, float size) {
     int pixels = std::max(1, static_cast<int>(std::lround(size)));
     std::string path = Files::getInstance()->fullPath(file);
     if (path.empty()) {
-        static std::set<std::string> reported;
-        if (reported.insert(file).second) log("font %s: no such file", file.c_str());
+        if (reportedMissing().insert(file).second) log("font %s: no such file", file.c_str());
         return nullptr;
     }
     FontKey key{path, pixels};
@@ -131,6 +136,7 @@ void Label::closeFonts() {
     for (auto& [key, font] : fonts())
         if (font) TTF_CloseFont(font);
     fonts().clear();
+    reportedMissing().clear();
 }
 
 }  // namespace fw

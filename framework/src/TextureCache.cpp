@@ -3,12 +3,21 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
+
 #include "fw/Files.h"
 #include "fw/Log.h"
 #include "fw/Texture.h"
 #include "fw/TextureArchive.h"
 
 namespace fw {
+namespace {
+
+bool isArchiveName(const std::string& name) {
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".ccz") == 0;
+}
+
+}  // namespace
 
 TextureCache::~TextureCache() { clear(); }
 
@@ -21,20 +30,21 @@ Texture* TextureCache::load(const std::string& filename) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
 
     std::vector<uint8_t> bytes = Files::getInstance()->readBytes(path);
-    if (TextureArchive::looksLikeArchive(bytes)) {
-        if (!TextureArchive::hasKey()) {
-            log("texture %s: %s", filename.c_str(),
-                TextureArchive::describe(TextureArchive::Result::NoKey));
-            return nullptr;
-        }
+    // An archive is known by its name, so that a damaged one is reported as such instead of
+    // being handed to the image decoder.
+    if (isArchiveName(filename)) {
         std::vector<uint8_t> image;
-        TextureArchive::Result result = TextureArchive::open(bytes, TextureArchive::getKey(), image);
+        TextureArchive::Result result = TextureArchive::hasKey()
+                                            ? TextureArchive::open(bytes, TextureArchive::getKey(), image)
+                                            : TextureArchive::Result::NoKey;
         if (result != TextureArchive::Result::Ok) {
-            log("texture %s: %s", filename.c_str(), TextureArchive::describe(result));
+            logTagged(LogPriority::Error, "texture", "%s: %s", filename.c_str(),
+                      TextureArchive::describe(result));
             return nullptr;
         }
         bytes = std::move(image);
     }
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!surface) {

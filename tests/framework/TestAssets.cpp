@@ -48,6 +48,22 @@ void writeQuadrantPng(const std::string& path, int width, int height, const fw::
     save(s, path);
 }
 
+void writeFramedPng(const std::string& path, int size, int border, fw::Rgba edge, fw::Rgba centre) {
+    SDL_Surface* s = makeSurface(size, size);
+    fill(s, {0, 0, size, size}, edge);
+    fill(s, {border, border, size - 2 * border, size - 2 * border}, centre);
+    save(s, path);
+}
+
+void writeStripesPng(const std::string& path, int width, int height) {
+    SDL_Surface* s = makeSurface(width, height);
+    for (int x = 0; x < width; ++x) {
+        uint8_t v = x % 2 ? 255 : 0;
+        fill(s, {x, 0, 1, height}, {v, v, v, 255});
+    }
+    save(s, path);
+}
+
 std::vector<uint8_t> solidPngBytes(int width, int height, fw::Rgba color) {
     char pattern[] = "/tmp/fw-png-XXXXXX";
     int fd = mkstemp(pattern);
