@@ -1,0 +1,192 @@
+// book-lines: writes the opening book's line table from game records.
+//
+//   book-lines [--logbook FILE]... [--games FILE]... [--lines N] [--max-length N] --out FILE
+//
+//   --logbook FILE   lines of moves written together ("c4e3f6..."), one a line, each leaving
+//                    out its first move d3
+//   --games FILE     games in the tagged text form: tag lines "[...]", then numbered moves
+//   --lines N        at most N lines in the table, the three fixed ones included (300)
+//   --max-length N   records count up to their first N moves (20, at most 30)
+//   --out FILE       the table's source file
+//
+// The shipped table is made from the repository root with
+//   build/tools/book/book-lines --logbook ../shared/data/logistello/logbook.gam --out Classes/ai/BookLines.cpp
+//
+// Every record is replayed (a side passes only when it has no legal move) and turned so that
+// it starts with f5. The positions reached by at least T records form a tree; its leaves
+// become the lines, with T the smallest count that keeps the table within N lines, and
+// weights growing with the logarithm of each leaf's count. The book's two first lines and
+// its last are fixed.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BookTable.h"
+#include "OpeningRecords.h"
+#include "OpeningTree.h"
+#include "ai/BookLines.h"
+
+namespace {
+
+constexpr Square LOGBOOK_FIRST_MOVE = 34;  // d3, left out of every logbook line
+constexpr Square F5 = 56;
+constexpr int DEFAULT_LINES = 300;
+constexpr int DEFAULT_MAX_LENGTH = 20;
+
+struct FixedLine {
+    const char* moves;
+    int weight;
+};
+
+constexpr FixedLine LEADING_LINES[] = {{"f5 f6 d3 g5 e6", 39}, {"f5 f6 d3 f4 e6", 34}};
+constexpr FixedLine TRAILING_LINE = {"f5 f4 e3 d2 e2 f6 d3", 39};
+
+struct Options {
+    std::vector<std::string> logbooks;
+    std::vector<std::string> games;
+    int lines = DEFAULT_LINES;
+    int maxLength = DEFAULT_MAX_LENGTH;
+    std::string out;
+};
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: book-lines [--logbook FILE]... [--games FILE]... [--lines N] [--max-length N] --out FILE\n");
+    return 1;
+}
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (i + 1 >= argc) return false;
+        const std::string value = argv[++i];
+        if (flag == "--logbook") options.logbooks.push_back(value);
+        else if (flag == "--games") options.games.push_back(value);
+        else if (flag == "--lines") options.lines = std::atoi(value.c_str());
+        else if (flag == "--max-length") options.maxLength = std::atoi(value.c_str());
+        else if (flag == "--out") options.out = value;
+        else return false;
+    }
+    const int fixedLines = static_cast<int>(std::size(LEADING_LINES)) + 1;
+    return !options.out.empty() && options.lines > fixedLines && options.maxLength >= BOOK_MIN_LINE &&
+           options.maxLength <= BOOK_MAX_LINE && (!options.logbooks.empty() || !options.games.empty());
+}
+
+MoveLine parseMoves(const char* text) {
+    MoveLine moves;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) moves.push_back(parseSquare(word));
+    return moves;
+}
+
+// The input files by name; a long series by its ends.
+std::string origin(const Options& options) {
+    constexpr std::size_t LISTED_FILES = 3;
+    auto name = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    std::string text;
+    for (const auto* files : {&options.logbooks, &options.games}) {
+        if (files->empty()) continue;
+        if (!text.empty()) text += ", ";
+        if (files->size() > LISTED_FILES) {
+            text += name(files->front()) + " .. " + name(files->back()) + " (" + std::to_string(files->size()) +
+                    " files)";
+            continue;
+        }
+        for (std::size_t i = 0; i < files->size(); ++i) text += (i ? ", " : "") + name((*files)[i]);
+    }
+    return text;
+}
+
+// The smallest count of records that keeps the frequent lines within `budget`.
+int chooseThreshold(const OpeningTree& tree, int budget) {
+    int threshold = 1;
+    while (tree.frequentLineCount(threshold, BOOK_MIN_LINE) > budget) ++threshold;
+    return threshold;
+}
+
+std::vector<WeightedLine> bookLines(const OpeningTree& tree, int threshold) {
+    const MoveLine first = parseMoves(LEADING_LINES[0].moves);
+    const MoveLine last = parseMoves(TRAILING_LINE.moves);
+    std::vector<CountedLine> frequent = tree.frequentLines(threshold, BOOK_MIN_LINE, first, last);
+    int smallest = 0, largest = 0;
+    for (const CountedLine& line : frequent) {
+        smallest = smallest == 0 ? line.count : std::min(smallest, line.count);
+        largest = std::max(largest, line.count);
+    }
+
+    std::vector<WeightedLine> lines;
+    std::vector<MoveLine> fixed;
+    for (const FixedLine& line : LEADING_LINES) {
+        lines.push_back({parseMoves(line.moves), line.weight});
+        fixed.push_back(lines.back().moves);
+    }
+    fixed.push_back(last);
+    for (const CountedLine& line : frequent) {
+        if (std::find(fixed.begin(), fixed.end(), line.moves) != fixed.end()) continue;
+        lines.push_back({line.moves, weightForCount(line.count, smallest, largest)});
+    }
+    lines.push_back({last, TRAILING_LINE.weight});
+    return lines;
+}
+
+// The table's own rules, checked on what is about to be written.
+int countFaults(const std::vector<TableLine>& table) {
+    int faults = 0;
+    const std::vector<MoveLine> lines = unpackLines(table);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const TableLine& entry = table[i];
+        const int length = static_cast<int>(lines[i].size());
+        const bool ok = entry.prefixLength >= 0 && entry.prefixLength <= BOOK_MAX_PREFIX &&
+                        !entry.suffix.empty() && static_cast<int>(entry.suffix.size()) <= BOOK_MAX_SUFFIX &&
+                        entry.weight >= BOOK_MIN_WEIGHT && entry.weight <= BOOK_MAX_WEIGHT &&
+                        length >= BOOK_MIN_LINE && length <= BOOK_MAX_LINE && lines[i][0] == F5 &&
+                        replaysLegally(lines[i]);
+        if (!ok) {
+            std::fprintf(stderr, "line %zu breaks the table's rules\n", i);
+            ++faults;
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) return usage();
+
+    std::vector<MoveLine> records;
+    RecordStats stats;
+    for (const std::string& path : options.logbooks) {
+        if (!readLineFile(path, LOGBOOK_FIRST_MOVE, options.maxLength, records, stats)) {
+            std::fprintf(stderr, "cannot read %s\n", path.c_str());
+            return 2;
+        }
+    }
+    for (const std::string& path : options.games) {
+        if (!readGameFile(path, options.maxLength, records, stats)) {
+            std::fprintf(stderr, "cannot read %s\n", path.c_str());
+            return 2;
+        }
+    }
+
+    OpeningTree tree;
+    for (const MoveLine& moves : records) tree.add(moves);
+    const int fixedLines = static_cast<int>(std::size(LEADING_LINES)) + 1;
+    const int threshold = chooseThreshold(tree, options.lines - fixedLines);
+    int shortened = 0;
+    const std::vector<TableLine> table = packLines(bookLines(tree, threshold), shortened);
+    if (countFaults(table) > 0) return 3;
+    if (!writeTable(options.out, table, origin(options))) {
+        std::fprintf(stderr, "cannot write %s\n", options.out.c_str());
+        return 2;
+    }
+    std::printf("records=%d rejected=%d threshold=%d lines=%zu shortened=%d out=%s\n", stats.read,
+                stats.rejected, threshold, table.size(), shortened, options.out.c_str());
+    return 0;
+}

@@ -1,0 +1,138 @@
+#include "OpeningRecords.h"
+
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Board.h"
+
+namespace {
+
+constexpr int LAST_LINE = 7;
+constexpr Square F5 = 56;
+
+// The four symmetries that keep the initial position as it is.
+enum class Turn { None, Transpose, AntiTranspose, HalfTurn };
+constexpr std::array<Turn, 4> START_SYMMETRIES = {Turn::None, Turn::Transpose, Turn::AntiTranspose,
+                                                  Turn::HalfTurn};
+
+Square turned(Square s, Turn t) {
+    const int x = squareColumn(s), y = squareRow(s);
+    switch (t) {
+        case Turn::None: return s;
+        case Turn::Transpose: return toSquare(y, x);
+        case Turn::AntiTranspose: return toSquare(LAST_LINE - y, LAST_LINE - x);
+        case Turn::HalfTurn: return toSquare(LAST_LINE - x, LAST_LINE - y);
+    }
+    return s;
+}
+
+bool hasLegalMove(Color c) {
+    for (Square s = A1; s <= H8; ++s) {
+        if (isPlayable(s) && board.cells[s] == EMPTY && isLegalMove(s, c)) return true;
+    }
+    return false;
+}
+
+void keep(MoveLine moves, int maxLength, std::vector<MoveLine>& out, RecordStats& stats) {
+    ++stats.read;
+    if (moves.empty() || !replaysLegally(moves)) {
+        ++stats.rejected;
+        return;
+    }
+    if (static_cast<int>(moves.size()) > maxLength) moves.resize(maxLength);
+    out.push_back(startingWithF5(moves));
+}
+
+}  // namespace
+
+Square parseSquare(std::string_view text) {
+    if (text.size() != 2) return NO_MOVE;
+    const int x = std::tolower(static_cast<unsigned char>(text[0])) - 'a';
+    const int y = text[1] - '1';
+    if (x < 0 || x > LAST_LINE || y < 0 || y > LAST_LINE) return NO_MOVE;
+    return toSquare(x, y);
+}
+
+std::string squareName(Square s) {
+    return {static_cast<char>('a' + squareColumn(s)), static_cast<char>('1' + squareRow(s))};
+}
+
+bool replaysLegally(const MoveLine& moves) {
+    resetBoard();
+    Color side = BLACK;
+    bool ok = true;
+    for (Square s : moves) {
+        if (!isPlayable(s) || board.cells[s] != EMPTY) {
+            ok = false;
+            break;
+        }
+        if (!isLegalMove(s, side)) {
+            if (hasLegalMove(side) || !isLegalMove(s, opponent(side))) {
+                ok = false;
+                break;
+            }
+            side = opponent(side);
+        }
+        makeMoveNoHash(side, s);
+        side = opponent(side);
+    }
+    resetBoard();
+    return ok;
+}
+
+MoveLine startingWithF5(const MoveLine& moves) {
+    Turn turn = Turn::None;
+    for (Turn t : START_SYMMETRIES) {
+        if (!moves.empty() && turned(moves[0], t) == F5) turn = t;
+    }
+    MoveLine result;
+    result.reserve(moves.size());
+    for (Square s : moves) result.push_back(turned(s, turn));
+    return result;
+}
+
+bool readLineFile(const std::string& path, Square firstMove, int maxLength,
+                  std::vector<MoveLine>& out, RecordStats& stats) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string text;
+    while (std::getline(in, text)) {
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+        if (text.empty()) continue;
+        MoveLine moves{firstMove};
+        for (std::size_t i = 0; i < text.size(); i += 2) {
+            moves.push_back(parseSquare(std::string_view(text).substr(i, 2)));
+        }
+        keep(std::move(moves), maxLength, out, stats);
+    }
+    return true;
+}
+
+// Tag lines ("[Event ...]") open a game; the other lines hold move numbers and squares.
+bool readGameFile(const std::string& path, int maxLength, std::vector<MoveLine>& out,
+                  RecordStats& stats) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    MoveLine moves;
+    bool inMoves = false;
+    std::string text;
+    while (std::getline(in, text)) {
+        if (!text.empty() && text[0] == '[') {
+            if (inMoves) keep(std::move(moves), maxLength, out, stats);
+            moves.clear();
+            inMoves = false;
+            continue;
+        }
+        std::istringstream words(text);
+        std::string word;
+        while (words >> word) {
+            if (word.back() == '.') continue;  // a move number
+            moves.push_back(parseSquare(word));
+            inMoves = true;
+        }
+    }
+    if (inMoves) keep(std::move(moves), maxLength, out, stats);
+    return true;
+}

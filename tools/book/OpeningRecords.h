@@ -1,0 +1,36 @@
+// Opening move sequences read from game records, replayed under the pass rule and turned so
+// that every one starts with f5.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Types.h"
+
+using MoveLine = std::vector<Square>;
+
+struct RecordStats {
+    int read = 0;      // sequences found in the files
+    int rejected = 0;  // not replayable, or not starting from the initial position
+};
+
+// "f5" -> 56 (either case); NO_MOVE for anything else.
+Square parseSquare(std::string_view text);
+std::string squareName(Square s);
+
+// Plays `moves` from the initial position on the game board, each for the side to move or,
+// when that side has no legal move at all, for the other side. False when a move cannot be
+// played that way. Leaves the game board in the start position.
+bool replaysLegally(const MoveLine& moves);
+
+// The moves seen through the one symmetry of the initial position that takes the first move
+// to f5.
+MoveLine startingWithF5(const MoveLine& moves);
+
+// Each reader appends the first `maxLength` moves of every replayable record, turned to start
+// with f5; false when the file cannot be read.
+bool readLineFile(const std::string& path, Square firstMove, int maxLength,
+                  std::vector<MoveLine>& out, RecordStats& stats);
+bool readGameFile(const std::string& path, int maxLength, std::vector<MoveLine>& out,
+                  RecordStats& stats);
