@@ -55,7 +55,8 @@ void generateKeys() {
             for (std::uint32_t& value : drawn) value = nextRandom();
             for (int c = 0; c < LINE_CONTENTS; ++c) {
                 const std::uint32_t own = drawn[c] >> (RANDOM_BITS - HALF_BITS);
-                const std::uint32_t mirrored = reverseBits(drawn[mirrorContent(c)]) >> (32 - RANDOM_BITS);
+                const std::uint32_t mirrored =
+                    reverseBits(drawn[mirrorContent(c)]) >> (32 - RANDOM_BITS);
                 row[c] = (own << HALF_BITS) | (mirrored & LOW_HALF);
             }
         }
@@ -84,10 +85,14 @@ constexpr std::pair<int, int> storedToBoard(int s, int x, int y) {
         s -= ROTATIONS;
     }
     switch (s) {
-        case 0: return {x, y};
-        case 1: return {x, LAST_LINE - y};
-        case 2: return {y, x};
-        default: return {LAST_LINE - y, x};
+        case 0:
+            return {x, y};
+        case 1:
+            return {x, LAST_LINE - y};
+        case 2:
+            return {y, x};
+        default:
+            return {LAST_LINE - y, x};
     }
 }
 
@@ -205,8 +210,9 @@ struct BookNode {
 
 struct BookTree {
     std::vector<BookNode> nodes;
-    std::vector<int> byDepth;                       // node indices, shallowest first
-    std::array<int, MAX_BOOK_DEPTH + 2> depthStart{};  // depth d: byDepth[depthStart[d]..depthStart[d+1])
+    std::vector<int> byDepth;  // node indices, shallowest first
+    std::array<int, MAX_BOOK_DEPTH + 2>
+        depthStart{};  // depth d: byDepth[depthStart[d]..depthStart[d+1])
 
     void clear() {
         nodes.clear();
@@ -220,8 +226,10 @@ struct BookTree {
                          static_cast<std::uint8_t>(mover), static_cast<std::uint8_t>(depth)});
         if (parent != NO_NODE) {
             BookNode& p = nodes[parent];
-            if (p.lastChild == NO_NODE) p.firstChild = index;
-            else nodes[p.lastChild].nextSibling = index;
+            if (p.lastChild == NO_NODE)
+                p.firstChild = index;
+            else
+                nodes[p.lastChild].nextSibling = index;
             p.lastChild = index;
         }
         return index;
@@ -242,7 +250,8 @@ struct BookTree {
         std::partial_sum(depthStart.begin(), depthStart.end(), depthStart.begin());
         byDepth.assign(nodes.size(), NO_NODE);
         std::array<int, MAX_BOOK_DEPTH + 2> next = depthStart;
-        for (int i = 0; i < static_cast<int>(nodes.size()); ++i) byDepth[next[nodes[i].depth]++] = i;
+        for (int i = 0; i < static_cast<int>(nodes.size()); ++i)
+            byDepth[next[nodes[i].depth]++] = i;
     }
 };
 

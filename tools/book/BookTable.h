@@ -31,4 +31,5 @@ std::vector<TableLine> packLines(const std::vector<WeightedLine>& lines, int& sh
 std::vector<MoveLine> unpackLines(const std::vector<TableLine>& table);
 
 // Writes the table as C++ source; `origin` says in the file's head what it was made from.
-bool writeTable(const std::string& path, const std::vector<TableLine>& table, const std::string& origin);
+bool writeTable(const std::string& path, const std::vector<TableLine>& table,
+                const std::string& origin);

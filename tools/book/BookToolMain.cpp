@@ -9,8 +9,9 @@
 //   --max-length N   records count up to their first N moves (20, at most 30)
 //   --out FILE       the table's source file
 //
-// The shipped table is made from the repository root with
-//   build/tools/book/book-lines --logbook ../shared/data/logistello/logbook.gam --out Classes/ai/BookLines.cpp
+// The shipped table is made from the repository root with this command (one line):
+//   build/tools/book/book-lines --logbook ../shared/data/logistello/logbook.gam
+//       --out Classes/ai/BookLines.cpp
 //
 // Every record is replayed (a side passes only when it has no legal move) and turned so that
 // it starts with f5. The positions reached by at least T records form a tree; its leaves
@@ -55,7 +56,8 @@ struct Options {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: book-lines [--logbook FILE]... [--games FILE]... [--lines N] [--max-length N] --out FILE\n");
+                 "usage: book-lines [--logbook FILE]... [--games FILE]... [--lines N] "
+                 "[--max-length N] --out FILE\n");
     return 1;
 }
 
@@ -64,16 +66,23 @@ bool parseOptions(int argc, char** argv, Options& options) {
         const std::string flag = argv[i];
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
-        if (flag == "--logbook") options.logbooks.push_back(value);
-        else if (flag == "--games") options.games.push_back(value);
-        else if (flag == "--lines") options.lines = std::atoi(value.c_str());
-        else if (flag == "--max-length") options.maxLength = std::atoi(value.c_str());
-        else if (flag == "--out") options.out = value;
-        else return false;
+        if (flag == "--logbook")
+            options.logbooks.push_back(value);
+        else if (flag == "--games")
+            options.games.push_back(value);
+        else if (flag == "--lines")
+            options.lines = std::atoi(value.c_str());
+        else if (flag == "--max-length")
+            options.maxLength = std::atoi(value.c_str());
+        else if (flag == "--out")
+            options.out = value;
+        else
+            return false;
     }
     const int fixedLines = static_cast<int>(std::size(LEADING_LINES)) + 1;
-    return !options.out.empty() && options.lines > fixedLines && options.maxLength >= BOOK_MIN_LINE &&
-           options.maxLength <= BOOK_MAX_LINE && (!options.logbooks.empty() || !options.games.empty());
+    return !options.out.empty() && options.lines > fixedLines &&
+           options.maxLength >= BOOK_MIN_LINE && options.maxLength <= BOOK_MAX_LINE &&
+           (!options.logbooks.empty() || !options.games.empty());
 }
 
 MoveLine parseMoves(const char* text) {
@@ -87,14 +96,16 @@ MoveLine parseMoves(const char* text) {
 // The input files by name; a long series by its ends.
 std::string origin(const Options& options) {
     constexpr std::size_t LISTED_FILES = 3;
-    auto name = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    auto name = [](const std::string& path) {
+        return std::filesystem::path(path).filename().string();
+    };
     std::string text;
     for (const auto* files : {&options.logbooks, &options.games}) {
         if (files->empty()) continue;
         if (!text.empty()) text += ", ";
         if (files->size() > LISTED_FILES) {
-            text += name(files->front()) + " .. " + name(files->back()) + " (" + std::to_string(files->size()) +
-                    " files)";
+            text += name(files->front()) + " .. " + name(files->back()) + " (" +
+                    std::to_string(files->size()) + " files)";
             continue;
         }
         for (std::size_t i = 0; i < files->size(); ++i) text += (i ? ", " : "") + name((*files)[i]);
@@ -142,7 +153,8 @@ int countFaults(const std::vector<TableLine>& table) {
         const TableLine& entry = table[i];
         const int length = static_cast<int>(lines[i].size());
         const bool ok = entry.prefixLength >= 0 && entry.prefixLength <= BOOK_MAX_PREFIX &&
-                        !entry.suffix.empty() && static_cast<int>(entry.suffix.size()) <= BOOK_MAX_SUFFIX &&
+                        !entry.suffix.empty() &&
+                        static_cast<int>(entry.suffix.size()) <= BOOK_MAX_SUFFIX &&
                         entry.weight >= BOOK_MIN_WEIGHT && entry.weight <= BOOK_MAX_WEIGHT &&
                         length >= BOOK_MIN_LINE && length <= BOOK_MAX_LINE && lines[i][0] == F5 &&
                         replaysLegally(lines[i]);

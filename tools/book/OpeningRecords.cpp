@@ -20,10 +20,14 @@ constexpr std::array<Turn, 4> START_SYMMETRIES = {Turn::None, Turn::Transpose, T
 Square turned(Square s, Turn t) {
     const int x = squareColumn(s), y = squareRow(s);
     switch (t) {
-        case Turn::None: return s;
-        case Turn::Transpose: return toSquare(y, x);
-        case Turn::AntiTranspose: return toSquare(LAST_LINE - y, LAST_LINE - x);
-        case Turn::HalfTurn: return toSquare(LAST_LINE - x, LAST_LINE - y);
+        case Turn::None:
+            return s;
+        case Turn::Transpose:
+            return toSquare(y, x);
+        case Turn::AntiTranspose:
+            return toSquare(LAST_LINE - y, LAST_LINE - x);
+        case Turn::HalfTurn:
+            return toSquare(LAST_LINE - x, LAST_LINE - y);
     }
     return s;
 }
@@ -99,7 +103,8 @@ bool readLineFile(const std::string& path, Square firstMove, int maxLength,
     if (!in) return false;
     std::string text;
     while (std::getline(in, text)) {
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.pop_back();
         if (text.empty()) continue;
         MoveLine moves{firstMove};
         for (std::size_t i = 0; i < text.size(); i += 2) {

@@ -49,7 +49,8 @@ bool OpeningTree::isFrequentLeaf(int node, int threshold, int minLength) const {
 
 int OpeningTree::frequentLineCount(int threshold, int minLength) const {
     int lines = 0;
-    for (int i = 0; i < static_cast<int>(nodes_.size()); ++i) lines += isFrequentLeaf(i, threshold, minLength);
+    for (int i = 0; i < static_cast<int>(nodes_.size()); ++i)
+        lines += isFrequentLeaf(i, threshold, minLength);
     return lines;
 }
 
@@ -57,13 +58,15 @@ int OpeningTree::shortestLine(int node, int threshold, int minLength) const {
     if (isFrequentLeaf(node, threshold, minLength)) return nodes_[node].depth;
     int shortest = INT_MAX;
     for (int c : nodes_[node].children) {
-        if (nodes_[c].count >= threshold) shortest = std::min(shortest, shortestLine(c, threshold, minLength));
+        if (nodes_[c].count >= threshold)
+            shortest = std::min(shortest, shortestLine(c, threshold, minLength));
     }
     return shortest;
 }
 
 void OpeningTree::collect(int node, int threshold, int minLength, const MoveLine& first,
-                          const MoveLine& last, MoveLine& path, std::vector<CountedLine>& out) const {
+                          const MoveLine& last, MoveLine& path,
+                          std::vector<CountedLine>& out) const {
     if (isFrequentLeaf(node, threshold, minLength)) {
         out.push_back({path, nodes_[node].count});
         return;
@@ -90,7 +93,8 @@ void OpeningTree::collect(int node, int threshold, int minLength, const MoveLine
     }
 }
 
-std::vector<CountedLine> OpeningTree::frequentLines(int threshold, int minLength, const MoveLine& first,
+std::vector<CountedLine> OpeningTree::frequentLines(int threshold, int minLength,
+                                                    const MoveLine& first,
                                                     const MoveLine& last) const {
     std::vector<CountedLine> lines;
     MoveLine path;
