@@ -20,7 +20,8 @@ constexpr int START_DISCS = 4;
 constexpr int MAX_BOOK_DEPTH = MAX_PLY;  // lines of any length a game can hold are accepted
 constexpr int NO_NODE = -1;
 
-// A key is the top 16 of the 31 bits of one random value over 16 bits that mirror another's.
+// A random value has 31 bits; a half key is the top 16 of them.
+constexpr int WORD_BITS = 32;
 constexpr int RANDOM_BITS = 31;
 constexpr int HALF_BITS = 16;
 constexpr std::uint32_t LOW_HALF = 0xffffu;
@@ -56,7 +57,7 @@ void generateKeys() {
             for (int c = 0; c < LINE_CONTENTS; ++c) {
                 const std::uint32_t own = drawn[c] >> (RANDOM_BITS - HALF_BITS);
                 const std::uint32_t mirrored =
-                    reverseBits(drawn[mirrorContent(c)]) >> (32 - RANDOM_BITS);
+                    reverseBits(drawn[mirrorContent(c)]) >> (WORD_BITS - RANDOM_BITS);
                 row[c] = (own << HALF_BITS) | (mirrored & LOW_HALF);
             }
         }
