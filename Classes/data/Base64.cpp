@@ -1,0 +1,115 @@
+#include "data/Base64.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace my {
+
+void _base64Encode(const unsigned char* input, unsigned int inputLength, char* output) {
+    char* out = output;
+    unsigned int i = 0;
+    for (; inputLength - i >= 3; i += 3) {
+        uint32_t group = uint32_t{input[i]} << 16 | uint32_t{input[i + 1]} << 8 | input[i + 2];
+        *out++ = alphabet[group >> 18 & 63];
+        *out++ = alphabet[group >> 12 & 63];
+        *out++ = alphabet[group >> 6 & 63];
+        *out++ = alphabet[group & 63];
+    }
+    unsigned int rest = inputLength - i;
+    if (rest > 0) {
+        uint32_t group = uint32_t{input[i]} << 16;
+        if (rest == 2) group |= uint32_t{input[i + 1]} << 8;
+        *out++ = alphabet[group >> 18 & 63];
+        *out++ = alphabet[group >> 12 & 63];
+        *out++ = rest == 2 ? alphabet[group >> 6 & 63] : '=';
+        *out++ = '=';
+    }
+    *out = '\0';
+}
+
+int _base64Decode(const unsigned char* input, unsigned int inputLength, unsigned char* output,
+                  unsigned int* outputLength) {
+    // Filled on every call, from the one alphabet the encoder uses.
+    static bool isLetter[256];
+    static unsigned char letterIndex[256];
+    std::memset(isLetter, 0, sizeof isLetter);
+    for (int i = 0; i < 64; ++i) {
+        unsigned char letter = static_cast<unsigned char>(alphabet[i]);
+        isLetter[letter] = true;
+        letterIndex[letter] = static_cast<unsigned char>(i);
+    }
+
+    uint32_t bits = 0;
+    int pending = 0;
+    unsigned int written = 0;
+    bool padded = false;
+    for (unsigned int i = 0; i < inputLength; ++i) {
+        unsigned char c = input[i];
+        if (c == '=') {
+            padded = true;
+            break;
+        }
+        if (!isLetter[c]) continue;
+        bits += letterIndex[c];
+        if (++pending == 4) {
+            output[written++] = static_cast<unsigned char>(bits >> 16);
+            output[written++] = static_cast<unsigned char>(bits >> 8);
+            output[written++] = static_cast<unsigned char>(bits);
+            bits = 0;
+            pending = 0;
+        } else {
+            bits <<= 6;
+        }
+    }
+
+    int errors = 0;
+    if (padded) {
+        if (pending == 1) {
+            std::fputs("base64Decode: encoding incomplete: at least 2 bits missing", stderr);
+            errors = 1;
+        } else if (pending == 2) {
+            output[written++] = static_cast<unsigned char>(bits >> 10);
+        } else if (pending == 3) {
+            output[written++] = static_cast<unsigned char>(bits >> 16);
+            output[written++] = static_cast<unsigned char>(bits >> 8);
+        }
+    }
+    // Without "=" the letters of an unfinished group carry too few bits for a byte; dropped.
+    *outputLength = written;
+    return errors;
+}
+
+int base64Encode(const unsigned char* input, unsigned int inputLength, char** output) {
+    uint64_t size = uint64_t{inputLength} * 4 / 3 + (inputLength % 3 != 0 ? 4 : 0);
+    *output = nullptr;
+    if (size >= static_cast<uint64_t>(std::numeric_limits<int>::max())) return 0;
+    *output = static_cast<char*>(std::malloc(size + 1));
+    if (!*output) return 0;
+    _base64Encode(input, inputLength, *output);
+    return static_cast<int>(size);
+}
+
+int base64Decode(const unsigned char* input, unsigned int inputLength, unsigned char** output) {
+    // Each letter carries 6 bits, so at most 3/4 byte, and a terminator. Single precision
+    // drifts for very long inputs, so the size is never allowed below that exact bound.
+    auto size = static_cast<unsigned int>(static_cast<float>(inputLength) * 3.0f * 0.25f + 2.0f);
+    uint64_t needed = uint64_t{inputLength} * 3 / 4 + 1;
+    *output = nullptr;
+    if (needed > static_cast<uint64_t>(std::numeric_limits<int>::max())) return 0;
+    if (size < needed) size = static_cast<unsigned int>(needed);
+    *output = static_cast<unsigned char*>(std::malloc(size));
+    if (!*output) return 0;
+    unsigned int length = 0;
+    if (_base64Decode(input, inputLength, *output, &length) != 0) {
+        std::fputs("Base64Utils: error decoding", stdout);
+        std::free(*output);
+        *output = nullptr;
+        return 0;
+    }
+    return static_cast<int>(length);
+}
+
+}  // namespace my

@@ -1,0 +1,53 @@
+// The app's key-value store over the framework's settings. Every value is kept under a
+// hashed name ("k" and eight hex digits) instead of the caller's key; integers and booleans
+// are XORed with a mask derived from the key, texts and byte buffers are written in the
+// store's own base64 variant. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/Base64.h"
+
+namespace my {
+
+class UserDefault {
+  public:
+    static UserDefault* getInstance();
+    // Also destroys the framework's settings object, dropping whatever was not flushed.
+    static void destroyInstance();
+
+    // The stored name of a key. The text belongs to a framework string released at the end
+    // of the current frame: use it at once.
+    const char* getKeyName(const char* key);
+    // The integer XOR the key's mask; the same call masks and unmasks.
+    int getMaskInteger(const char* key, int value);
+
+    bool getBoolForKey(const char* key, bool defaultValue);
+    int getIntegerForKey(const char* key, int defaultValue);
+    float getFloatForKey(const char* key, float defaultValue);
+    double getDoubleForKey(const char* key, double defaultValue);
+    // A name never written as text gives the default.
+    std::string getStringForKey(const char* key, const std::string& defaultValue);
+    // The default survives only a stored text that fails to decode; a name never written
+    // gives an empty buffer.
+    std::vector<uint8_t> getDataForKey(const char* key, const std::vector<uint8_t>& defaultValue);
+
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setFloatForKey(const char* key, float value);
+    void setDoubleForKey(const char* key, double value);
+    void setStringForKey(const char* key, const std::string& value);
+    void setDataForKey(const char* key, const std::vector<uint8_t>& value);
+
+    // Writes the settings out; false (logged by the framework) when they could not be.
+    bool flush();
+
+  private:
+    UserDefault() = default;
+
+    static UserDefault* m_spUserDefault;
+};
+
+}  // namespace my
