@@ -103,6 +103,10 @@ void GameData::setDisk(int level, int a, int b) {
         replace = true;  // wiping the opponent out always counts as the best
     } else if (storedWinner == 0 && storedLoser == 0) {
         replace = true;
+    } else if (storedLoser == 0) {
+        // A stored wipe-out is kept against any other win, even one of a larger margin:
+        // otherwise a level could drop from three stars to one by being won again.
+        replace = false;
     } else {
         replace = storedWinner - storedLoser < winner - loser;  // a tie keeps the older win
     }
