@@ -79,6 +79,9 @@ View* View::createWindow(const std::string& name, Size frameSize) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+        logTagged(LogPriority::Debug, "view", "window drawn with the %s renderer", info.name);
     auto* view = new View();
     view->name_ = name;
     view->window_ = window;

@@ -45,4 +45,8 @@ private:
     std::string packageName_ = "reversi";
 };
 
+// The app's native start hook, defined by the app: the host calls it once when it starts,
+// before any window exists, and takes ownership of the application object it returns.
+Application* nativeStart();
+
 }  // namespace fw

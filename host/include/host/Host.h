@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL_keycode.h>
+
+#include <optional>
+
+#include "fw/Application.h"
+#include "fw/Geometry.h"
+#include "fw/KeyCode.h"
+#include "host/Options.h"
+
+namespace host {
+
+// The desktop host: opens the window, drives the app's lifecycle and runs the director's
+// frame loop at its animation interval. The mouse is one finger; Escape and Backspace are
+// the back key; closing the window is the host ending the app. Minimising the window sends
+// the app to the background and restoring it brings it back.
+class Host {
+public:
+    // Runs until the director has ended (or after options.frames frames); the exit status.
+    static int run(fw::Application& app, const Options& options);
+
+    // The largest 9:16 window, in even pixels, that takes at most 90% of the usable area.
+    static fw::Size defaultWindowSize(fw::Size usableArea);
+    // The app's key for a desktop key, or none for keys the app does not know.
+    static std::optional<fw::KeyCode> keyFor(SDL_Keycode key);
+    // Directories searched for assets when none are given: the build's resources.
+    static std::vector<std::string> defaultAssetDirs();
+};
+
+}  // namespace host

@@ -1,0 +1,236 @@
+#include "host/Host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "fw/Audio.h"
+#include "fw/Device.h"
+#include "fw/Director.h"
+#include "fw/EventDispatcher.h"
+#include "fw/Files.h"
+#include "fw/Log.h"
+#include "fw/ReleasePool.h"
+#include "fw/Settings.h"
+#include "fw/View.h"
+
+namespace host {
+namespace {
+
+void applySurfaceAttributes() {
+    fw::SurfaceAttributes a = fw::Application::getSurfaceAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+}
+
+fw::Size usableArea() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+        return {600, 1067};
+    return {static_cast<float>(bounds.w), static_cast<float>(bounds.h)};
+}
+
+// Feeds SDL's events to the app. Returns false once the host has ended the app.
+class EventPump {
+public:
+    EventPump(fw::Application& app, fw::View& view) : app_(app), view_(view) {}
+
+    void pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+
+private:
+    // Window pixels to the view's frame pixels (they differ on high-density screens).
+    void toFrame(int x, int y, float& fx, float& fy) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(view_.getWindow(), &w, &h);
+        fw::Size frame = view_.getFrameSize();
+        fx = w > 0 ? static_cast<float>(x) * frame.width / static_cast<float>(w) : static_cast<float>(x);
+        fy = h > 0 ? static_cast<float>(y) * frame.height / static_cast<float>(h) : static_cast<float>(y);
+    }
+
+    void toBackground() {
+        if (background_) return;
+        background_ = true;
+        fw::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
+        mouseDown_ = false;
+        app_.applicationDidEnterBackground();
+    }
+
+    void toForeground() {
+        if (!background_) return;
+        background_ = false;
+        app_.applicationWillEnterForeground();
+    }
+
+    void handle(const SDL_Event& e) {
+        float x = 0, y = 0;
+        switch (e.type) {
+            case SDL_QUIT:
+                if (!ended_) {
+                    ended_ = true;
+                    app_.hostEnd();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+                mouseDown_ = true;
+                toFrame(e.button.x, e.button.y, x, y);
+                view_.handleTouchBegan(0, x, y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (!mouseDown_) break;
+                toFrame(e.motion.x, e.motion.y, x, y);
+                view_.handleTouchMoved(0, x, y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                mouseDown_ = false;
+                toFrame(e.button.x, e.button.y, x, y);
+                view_.handleTouchEnded(0, x, y);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.repeat) break;
+                if (std::optional<fw::KeyCode> key = Host::keyFor(e.key.keysym.sym)) {
+                    if (e.type == SDL_KEYDOWN)
+                        view_.handleKeyPressed(*key);
+                    else
+                        view_.handleKeyReleased(*key);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) toBackground();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) toForeground();
+                // A press that leaves the window without a release must not stay down.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+                    mouseDown_ = false;
+                    fw::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                toBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                toForeground();
+                break;
+            default:
+                break;
+        }
+    }
+
+    fw::Application& app_;
+    fw::View& view_;
+    bool mouseDown_ = false;
+    bool background_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+fw::Size Host::defaultWindowSize(fw::Size usable) {
+    float height = std::min(usable.height * 0.9f, usable.width * 0.9f * 16 / 9);
+    // A multiple of 32 high gives an exact 9:16 in even pixels.
+    int h = std::max(static_cast<int>(height) / 32 * 32, 320);
+    int w = h * 9 / 16;
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::optional<fw::KeyCode> Host::keyFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            return fw::KeyCode::Back;
+        case SDLK_MENU:
+            return fw::KeyCode::Menu;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return fw::KeyCode::Enter;
+        case SDLK_SPACE:
+            return fw::KeyCode::Space;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::vector<std::string> Host::defaultAssetDirs() {
+    std::vector<std::string> dirs;
+    // Next to the program in the build tree (build/host/reversi -> build/Resources), then the
+    // sources' own resources.
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path resources = std::filesystem::path(base) / ".." / "Resources";
+        SDL_free(base);
+        std::error_code error;
+        if (std::filesystem::is_directory(resources, error))
+            dirs.push_back(std::filesystem::weakly_canonical(resources, error).string());
+    }
+#ifdef REVERSI_SOURCE_RESOURCES
+    dirs.push_back(REVERSI_SOURCE_RESOURCES);
+#endif
+    return dirs;
+}
+
+int Host::run(fw::Application& app, const Options& options) {
+    if (!options.language.empty()) fw::Device::setLanguageOverride(options.language);
+    fw::Files* files = fw::Files::getInstance();
+    files->setSearchDirs(options.assetDirs.empty() ? defaultAssetDirs() : options.assetDirs);
+    if (!options.dataDir.empty()) files->setWritableDir(options.dataDir);
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        fw::logTagged(fw::LogPriority::Error, "host", "cannot start SDL: %s", SDL_GetError());
+        return 1;
+    }
+    app.initGLContextAttrs();
+    applySurfaceAttributes();
+    fw::Size size = options.size.width > 0 ? options.size : defaultWindowSize(usableArea());
+    fw::View* view = fw::View::createWindow("reversi", size);
+    if (!view) {
+        SDL_Quit();
+        return 1;
+    }
+    SDL_SetWindowTitle(view->getWindow(), "Reversi");
+    fw::Director* director = fw::Director::getInstance();
+    director->setView(view);
+    fw::ReleasePool::instance().drain();
+
+    int status = 0;
+    if (!app.applicationDidFinishLaunching()) {
+        fw::logTagged(fw::LogPriority::Error, "host", "the app did not launch");
+        status = 1;
+    } else {
+        EventPump events(app, *view);
+        Uint64 frequency = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        int frames = 0;
+        while (!director->hasEnded()) {
+            events.pump();
+            double interval = std::clamp(director->getAnimationInterval(), 1.0 / 240, 1.0);
+            Uint64 now = SDL_GetPerformanceCounter();
+            double elapsed = static_cast<double>(now - last) / static_cast<double>(frequency);
+            if (elapsed < interval) {
+                SDL_Delay(static_cast<Uint32>(std::max(1.0, (interval - elapsed) * 1000 - 0.5)));
+                continue;
+            }
+            last = now;
+            // After a stall (a drag of the window, a debugger) the game moves on by a few
+            // frames' worth, not by the whole pause.
+            director->runFrame(static_cast<float>(std::min(elapsed, 4 * interval)));
+            if (options.frames > 0 && ++frames == options.frames) app.hostEnd();
+        }
+    }
+    fw::Director::destroyInstance();
+    fw::Audio::destroyInstance();
+    fw::Settings::destroyInstance();
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace host

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "host/DemoApp.h"
+#include "host/DemoScene.h"
+#include "host/Host.h"
+#include "host/Options.h"
+
+using namespace fw;
+using host::Options;
+
+namespace {
+
+TEST(HostOptions, ReadsTheCommandLine) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Options::parse({"--size", "540x960", "--lang", "ja", "--assets", "/a", "--assets",
+                                "/b", "--data", "/d", "--demo", "--frames", "30"},
+                               o, error))
+        << error;
+    EXPECT_EQ(o.size, Size(540, 960));
+    EXPECT_EQ(o.language, "ja");
+    EXPECT_EQ(o.assetDirs, (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_TRUE(o.demo);
+    EXPECT_EQ(o.frames, 30);
+    ASSERT_TRUE(Options::parse({}, o, error));
+    EXPECT_EQ(o.size, Size());
+    EXPECT_FALSE(o.demo);
+}
+
+TEST(HostOptions, RejectsWhatItDoesNotUnderstand) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--size", "540"},  {"--size", "540x"},   {"--size", "0x960"}, {"--size", "-5x9"},
+        {"--size", "99999x9"}, {"--size"},        {"--lang", "j a"},   {"--lang", "../x"},
+        {"--frames", "0"},  {"--frames", "ten"},  {"--bogus"},         {"stray"},
+    };
+    for (const auto& args : bad) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(Options::parse(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(HostWindowSize, IsNineBySixteenInEvenPixelsAndFitsTheScreen) {
+    struct Case {
+        Size usable, expected;
+    };
+    const Case cases[] = {
+        {{1920, 1050}, {522, 928}},   // a desktop: height decides
+        {{1280, 1024}, {504, 896}},
+        {{800, 2000}, {720, 1280}},    // a tall, narrow screen: width decides
+        {{100, 100}, {180, 320}},      // never below the smallest useful size
+    };
+    for (const Case& c : cases) {
+        Size s = host::Host::defaultWindowSize(c.usable);
+        EXPECT_EQ(s, c.expected) << c.usable.width << "x" << c.usable.height;
+        EXPECT_EQ(s.width * 16, s.height * 9);
+    }
+}
+
+TEST(HostKeys, EscapeAndBackspaceAreTheBackKey) {
+    EXPECT_EQ(host::Host::keyFor(SDLK_ESCAPE), KeyCode::Back);
+    EXPECT_EQ(host::Host::keyFor(SDLK_BACKSPACE), KeyCode::Back);
+    EXPECT_EQ(host::Host::keyFor(SDLK_AC_BACK), KeyCode::Back);
+    EXPECT_EQ(host::Host::keyFor(SDLK_RETURN), KeyCode::Enter);
+    EXPECT_EQ(host::Host::keyFor(SDLK_a), std::nullopt);
+}
+
+struct FrameCase {
+    Size frame;
+};
+class DemoFrames : public ::testing::TestWithParam<FrameCase> {};
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.frame.width << "x" << c.frame.height; }
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoFrames,
+                         ::testing::Values(FrameCase{{640, 1136}}, FrameCase{{1080, 1920}},
+                                           FrameCase{{768, 1024}}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.frame.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.frame.height));
+                         });
+
+// The test scene headless, where its layout promises the button and the square to be.
+TEST_P(DemoFrames, TheButtonCountsTapsAndTheBackKeyColoursTheSquare) {
+    Harness h(GetParam().frame);
+    host::DemoApp app;
+    ASSERT_TRUE(h.launch(app));
+    Size win = h.frameSize();
+    float u = win.width / 640;
+    Vec2 square{win.width / 2, win.height / 2 + 150 * u};
+    Vec2 button{win.width / 2, win.height / 2 - 200 * u};
+    auto* layer = Harness::findFirst<host::DemoScene>(h.runningScene());
+    ASSERT_NE(layer, nullptr);
+    auto at = [&](Vec2 p) { return h.pixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    EXPECT_EQ(at(square), Rgba(host::DemoScene::kSquareIdle));
+    EXPECT_EQ(at({2, 2}), Rgba(9, 173, 113));
+
+    h.tap(button);
+    h.advance(0.3f);
+    EXPECT_EQ(layer->getTaps(), 1);
+    EXPECT_EQ(at(square), Rgba(host::DemoScene::kSquareTapped));
+    EXPECT_NE(Harness::findLabel(h.runningScene(), "Taps: 1  Back: 0"), nullptr);
+    h.tap(button + Vec2(0, 60 * u));  // above the button
+    EXPECT_EQ(layer->getTaps(), 1);
+
+    h.pressBack();
+    h.step();
+    EXPECT_EQ(at(square), Rgba(host::DemoScene::kSquareBack));
+    EXPECT_EQ(layer->getBackPresses(), 1);
+
+    // The host ending the app saves the taps and ends the director.
+    app.hostEnd();
+    h.step();
+    EXPECT_TRUE(Director::getInstance()->hasEnded());
+    Settings::destroyInstance();
+    EXPECT_EQ(Settings::getInstance()->getInteger("demo_taps"), 1);
+}
+
+}  // namespace
