@@ -6,6 +6,12 @@ constexpr std::size_t DECODED_SIZE_FIELD = 0;
 constexpr std::size_t PACKED_LENGTH_FIELD = 4;
 constexpr std::size_t MARKER_FIELD = 8;
 
+// The most a payload of n bytes can decode to: references of the longest length throughout.
+std::size_t mostOutput(std::size_t n) {
+    constexpr std::size_t REFERENCE_BYTES = 3;
+    return n / REFERENCE_BYTES * MAX_COPY_LENGTH + n % REFERENCE_BYTES;
+}
+
 std::uint32_t readWord(std::span<const std::uint8_t> bytes, std::size_t at) {
     std::uint32_t word = 0;
     for (std::size_t k = PACKED_FIELD_BYTES; k-- > 0;) word = word << 8 | bytes[at + k];
@@ -34,6 +40,8 @@ PackedHeader readHeader(std::span<const std::uint8_t> header) {
         h.status = DataStatus::BAD_MARKER;
     } else if (decodedSize > MAX_DECODED_SIZE) {
         h.status = DataStatus::BAD_DECODED_SIZE;
+    } else if (decodedSize > mostOutput(packedLength - PACKED_HEADER_BYTES)) {
+        h.status = DataStatus::OUTPUT_SHORT;  // known before allocating for it
     } else {
         h.decodedSize = decodedSize;
         h.marker = static_cast<std::uint8_t>(marker);

@@ -48,7 +48,7 @@ const DecodeCase DECODE_CASES[] = {
     {"reference beyond the decoded size", 0x80, {1, 0x80, 1, 5}, 4, DataStatus::OUTPUT_OVERFLOW, {}},
     {"reference before the start", 0x80, {1, 0x80, 2, 1}, 2, DataStatus::BAD_REFERENCE, {}},
     {"reference of distance 0", 0x80, {1, 0x80, 0, 1}, 2, DataStatus::BAD_REFERENCE, {}},
-    {"payload short of the size", 0x80, {1, 2}, 3, DataStatus::OUTPUT_SHORT, {}},
+    {"payload short of the size", 0x80, {1, 2, 3}, 5, DataStatus::OUTPUT_SHORT, {}},
 };
 
 constexpr std::size_t GUARD_BYTES = 16;
@@ -71,7 +71,7 @@ TEST(PackedData, DecodesTokensAndRefusesBadOnesWithinItsBuffer) {
 
 TEST(PackedData, WithoutOutputReadsOnlyTheHeader) {
     // A payload that would fail to decode: the size query does not look at it.
-    const DecodeResult r = decodePackedData(header(1234, 7, {7}), {});
+    const DecodeResult r = decodePackedData(header(1234, 7, Bytes(15, 7)), {});
     EXPECT_EQ(r.status, DataStatus::READY);
     EXPECT_EQ(r.size, 1234u);
 }
@@ -104,6 +104,7 @@ TEST(PackedData, RefusesBadHeaders) {
         {"packed length of 4 GiB", withField(good, 4, 0xffffffffu), DataStatus::PAYLOAD_TRUNCATED},
         {"marker above a byte", withField(good, 8, 0x100), DataStatus::BAD_MARKER},
         {"decoded size beyond any stage list", withField(good, 0, MAX_DECODED_SIZE + 1), DataStatus::BAD_DECODED_SIZE},
+        {"decoded size beyond what the payload can make", withField(good, 0, 3), DataStatus::OUTPUT_SHORT},
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
