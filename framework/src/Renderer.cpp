@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -59,26 +60,71 @@ void Renderer::drawTriangles(SDL_Texture* texture, const void* vertices, int ver
     ++drawCalls_;
 }
 
+namespace {
+
+// Pixel edges of an axis-aligned quad: each edge rounded on its own, so that quads sharing an
+// edge (the nine parts of a box) neither overlap nor leave a gap, as the triangle rasteriser's
+// pixel-centre rule would have it.
+bool pixelRect(Vec2 a, Vec2 b, SDL_Rect& out) {
+    int x0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    int x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    int y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    int y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return out.w > 0 && out.h > 0;
+}
+
+bool isAxisAligned(const Transform& t) { return t.b == 0 && t.c == 0; }
+
+bool isWholeTexels(Rect r) {
+    return r.minX() == std::floor(r.minX()) && r.minY() == std::floor(r.minY()) &&
+           r.size.width == std::floor(r.size.width) && r.size.height == std::floor(r.size.height);
+}
+
+}  // namespace
+
 void Renderer::drawTexture(const Texture& texture, const Transform& transform, Rect source,
                            Rect destination, Rgba tint) {
-    if (tint.a == 0 || !texture.getSdlTexture()) return;
-    float tw = static_cast<float>(texture.getPixelsWide());
-    float th = static_cast<float>(texture.getPixelsHigh());
-    float u0 = source.minX() / tw, u1 = source.maxX() / tw;
-    float v0 = source.minY() / th, v1 = source.maxY() / th;
+    SDL_Texture* sdlTexture = texture.getSdlTexture();
+    if (tint.a == 0 || !sdlTexture) return;
     Transform t = transform;
     // Destination y grows upwards, texels downwards: the top of the image is at maxY.
     Vec2 p[4] = {t.apply({destination.minX(), destination.maxY()}),
                  t.apply({destination.maxX(), destination.maxY()}),
                  t.apply({destination.maxX(), destination.minY()}),
                  t.apply({destination.minX(), destination.minY()})};
+
+    // Nearly everything is drawn unrotated: a blit is several times faster than two
+    // triangles in the software renderer. It tints through the texture's colour modulation,
+    // which blits honour (geometry does not).
+    if (isAxisAligned(t) && isWholeTexels(source)) {
+        SDL_Rect dst;
+        if (!pixelRect(p[0], p[2], dst)) return;  // edge-on (a disc mid-flip) or empty
+        SDL_Rect src{static_cast<int>(source.minX()), static_cast<int>(source.minY()),
+                     static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
+        int flip = (p[0].x > p[1].x ? SDL_FLIP_HORIZONTAL : 0) | (p[0].y > p[3].y ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureBlendMode(sdlTexture, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(sdlTexture, tint.a);
+        SDL_RenderCopyEx(renderer_, sdlTexture, &src, &dst, 0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdlTexture, 255);
+        ++drawCalls_;
+        return;
+    }
+
+    float tw = static_cast<float>(texture.getPixelsWide());
+    float th = static_cast<float>(texture.getPixelsHigh());
+    float u0 = source.minX() / tw, u1 = source.maxX() / tw;
+    float v0 = source.minY() / th, v1 = source.maxY() / th;
     SDL_Color c = toSdl(tint);
     SDL_Vertex v[4] = {{{p[0].x, p[0].y}, c, {u0, v0}},
                        {{p[1].x, p[1].y}, c, {u1, v0}},
                        {{p[2].x, p[2].y}, c, {u1, v1}},
                        {{p[3].x, p[3].y}, c, {u0, v1}}};
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    drawTriangles(texture.getSdlTexture(), v, 4, indices, 6);
+    drawTriangles(sdlTexture, v, 4, indices, 6);
 }
 
 void Renderer::drawRect(const Transform& transform, Rect rect, Rgba color) {
@@ -87,6 +133,15 @@ void Renderer::drawRect(const Transform& transform, Rect rect, Rgba color) {
                  transform.apply({rect.maxX(), rect.minY()}),
                  transform.apply({rect.maxX(), rect.maxY()}),
                  transform.apply({rect.minX(), rect.maxY()})};
+    if (isAxisAligned(transform)) {
+        SDL_Rect dst;
+        if (!pixelRect(p[0], p[2], dst)) return;
+        SDL_SetRenderDrawBlendMode(renderer_, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer_, &dst);
+        ++drawCalls_;
+        return;
+    }
     SDL_Color c = toSdl(color);
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, c, {0, 0}};
