@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/DemoApp.h"
+#include "host/DesktopServices.h"
 #include "host/Host.h"
 #include "host/Options.h"
 
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
     if (!options.demo) app.reset(fw::nativeStart());
 #endif
     if (!app) app = std::make_unique<host::DemoApp>();
+    host::DesktopServices::registerAll(*app);
     return host::Host::run(*app, options);
 }

@@ -107,7 +107,8 @@ Figures measure(int frames) {
     for (int i = 0; i < 30; ++i) director->runFrame(1.0f / 60);
     Figures f{};
     f.still = timeFrames(frames, [](int) {});
-    f.changingText = timeFrames(frames, [&](int i) { changing->setString(std::to_string(i % 1000)); });
+    f.changingText =
+        timeFrames(frames, [&](int i) { changing->setString(std::to_string(i % 1000)); });
     fw::Size win = director->getWindowSize();
     director->getEventDispatcher()->dispatchTouchBegan(0, {win.width / 2 + 5, win.height / 2 + 5});
     fw::Menu* menu = fw::Harness::findFirst<fw::Menu>(director->getRunningScene());
@@ -122,8 +123,9 @@ Figures measure(int frames) {
 }
 
 void print(const char* where, const Figures& f) {
-    std::printf("%-34s %8.1f fps still, %8.1f fps one text changing, %8.1f fps pressed and fading\n",
-                where, f.still, f.changingText, f.pressedAndFading);
+    std::printf(
+        "%-34s %8.1f fps still, %8.1f fps one text changing, %8.1f fps pressed and fading\n", where,
+        f.still, f.changingText, f.pressedAndFading);
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ void TimedAction::step(float dt) {
     update(progress);
 }
 
-bool TimedAction::isDone() const { return elapsed_ + kTimeTolerance >= duration_; }
+bool TimedAction::isDone() const {
+    return elapsed_ + kTimeTolerance >= duration_;
+}
 
 float TimedAction::getOverflow() const {
     return static_cast<float>(std::max(0.0, elapsed_ - duration_));

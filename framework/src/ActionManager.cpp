@@ -7,7 +7,9 @@
 
 namespace fw {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;

@@ -28,10 +28,16 @@ Application::~Application() {
     if (instance() == this) instance() = nullptr;
 }
 
-Application* Application::getInstance() { return instance(); }
+Application* Application::getInstance() {
+    return instance();
+}
 
-void Application::setSurfaceAttributes(const SurfaceAttributes& a) { attrs() = a; }
-SurfaceAttributes Application::getSurfaceAttributes() { return attrs(); }
+void Application::setSurfaceAttributes(const SurfaceAttributes& a) {
+    attrs() = a;
+}
+SurfaceAttributes Application::getSurfaceAttributes() {
+    return attrs();
+}
 
 void Application::hostEnd() {
     if (hostEnd_) {

@@ -67,15 +67,20 @@ Mix_Chunk* Audio::load(const std::string& filename) {
     return chunk;
 }
 
-bool Audio::preloadEffect(const std::string& filename) { return load(filename) != nullptr; }
+bool Audio::preloadEffect(const std::string& filename) {
+    return load(filename) != nullptr;
+}
 
 bool Audio::isEffectLoaded(const std::string& filename) const {
     auto it = effects_.find(filename);
     return it != effects_.end() && it->second;
 }
 
-int Audio::playEffect(const std::string& filename, bool loop, float /*pitch*/, float pan,
-                      float gain) {
+int Audio::playEffect(const std::string& filename, bool loop, float pitch, float pan, float gain) {
+    if (pitch != 1.0f && !pitchReported_) {
+        pitchReported_ = true;
+        log("audio: effects play at their own pitch; %g was asked for", static_cast<double>(pitch));
+    }
     Mix_Chunk* chunk = load(filename);
     if (!chunk) return -1;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);

@@ -5,9 +5,13 @@
 
 namespace fw {
 
-Size ColorLayer::windowSize() { return Director::getInstance()->getWindowSize(); }
+Size ColorLayer::windowSize() {
+    return Director::getInstance()->getWindowSize();
+}
 
-ColorLayer* ColorLayer::create(Rgba color) { return create(color, windowSize()); }
+ColorLayer* ColorLayer::create(Rgba color) {
+    return create(color, windowSize());
+}
 
 ColorLayer* ColorLayer::create(Rgba color, Size size) {
     auto* layer = new ColorLayer();

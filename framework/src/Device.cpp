@@ -36,19 +36,22 @@ std::string Device::getLanguageCode() {
     return "en";
 }
 
-Language Device::getLanguage() { return languageFromCode(getLanguageCode()); }
+Language Device::getLanguage() {
+    return languageFromCode(getLanguageCode());
+}
 
-void Device::setLanguageOverride(const std::string& code) { languageOverride() = code; }
+void Device::setLanguageOverride(const std::string& code) {
+    languageOverride() = code;
+}
 
 Language Device::languageFromCode(const std::string& code) {
     static const struct {
         const char* code;
         Language language;
-    } table[] = {{"en", Language::English}, {"ja", Language::Japanese},
-                 {"zh", Language::Chinese}, {"ko", Language::Korean},
-                 {"fr", Language::French},  {"de", Language::German},
-                 {"es", Language::Spanish}, {"it", Language::Italian},
-                 {"ru", Language::Russian}, {"pt", Language::Portuguese}};
+    } table[] = {{"en", Language::English},   {"ja", Language::Japanese}, {"zh", Language::Chinese},
+                 {"ko", Language::Korean},    {"fr", Language::French},   {"de", Language::German},
+                 {"es", Language::Spanish},   {"it", Language::Italian},  {"ru", Language::Russian},
+                 {"pt", Language::Portuguese}};
     for (const auto& entry : table)
         if (code == entry.code) return entry.language;
     return Language::Other;

@@ -2,6 +2,7 @@
 
 #include "fw/ActionManager.h"
 #include "fw/EventDispatcher.h"
+#include "fw/FadeTransition.h"
 #include "fw/Label.h"
 #include "fw/ReleasePool.h"
 #include "fw/Renderer.h"
@@ -9,7 +10,6 @@
 #include "fw/Scheduler.h"
 #include "fw/SpriteFrameCache.h"
 #include "fw/TextureCache.h"
-#include "fw/FadeTransition.h"
 #include "fw/View.h"
 
 namespace fw {
@@ -35,7 +35,9 @@ Director* Director::getInstance() {
     return instance();
 }
 
-Director* Director::existing() { return instance(); }
+Director* Director::existing() {
+    return instance();
+}
 
 void Director::destroyInstance() {
     Director* director = instance();
@@ -83,9 +85,13 @@ void Director::setView(View* view) {
     view_ = view;
 }
 
-Renderer* Director::getRenderer() const { return view_ ? view_->getRenderer() : nullptr; }
+Renderer* Director::getRenderer() const {
+    return view_ ? view_->getRenderer() : nullptr;
+}
 
-Size Director::getWindowSize() const { return view_ ? view_->getFrameSize() : Size(); }
+Size Director::getWindowSize() const {
+    return view_ ? view_->getFrameSize() : Size();
+}
 
 void Director::runScene(Scene* scene) {
     if (!scene) return;

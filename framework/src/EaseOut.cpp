@@ -9,7 +9,9 @@ EaseOut::EaseOut(TimedAction* inner, float rate)
     inner_->retain();
 }
 
-EaseOut::~EaseOut() { inner_->release(); }
+EaseOut::~EaseOut() {
+    inner_->release();
+}
 
 EaseOut* EaseOut::create(TimedAction* inner, float rate) {
     if (!inner) return nullptr;
@@ -23,7 +25,9 @@ void EaseOut::start(Node* target) {
     inner_->start(target);
 }
 
-void EaseOut::update(float t) { inner_->update(std::pow(t, 1.0f / rate_)); }
+void EaseOut::update(float t) {
+    inner_->update(std::pow(t, 1.0f / rate_));
+}
 
 void EaseOut::stop() {
     inner_->stop();

@@ -27,7 +27,7 @@ void numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, int>
 
 // Keeps listeners and their nodes alive while callbacks run: a callback may remove either.
 class Held {
-public:
+  public:
     explicit Held(std::vector<EventListener*> listeners) : listeners_(std::move(listeners)) {
         for (EventListener* l : listeners_) {
             l->retain();
@@ -42,7 +42,7 @@ public:
     Held& operator=(const Held&) = delete;
     const std::vector<EventListener*>& get() const { return listeners_; }
 
-private:
+  private:
     std::vector<EventListener*> listeners_;
     std::vector<RefPtr<Node>> nodes_;
 };
@@ -202,7 +202,11 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     }
 }
 
-void EventDispatcher::dispatchKeyPressed(KeyCode key) { dispatchKey(key, true); }
-void EventDispatcher::dispatchKeyReleased(KeyCode key) { dispatchKey(key, false); }
+void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+    dispatchKey(key, true);
+}
+void EventDispatcher::dispatchKeyReleased(KeyCode key) {
+    dispatchKey(key, false);
+}
 
 }  // namespace fw

@@ -51,7 +51,9 @@ void Files::setSearchDirs(std::vector<std::string> directories) {
     searchDirs_ = std::move(directories);
 }
 
-void Files::addSearchDir(const std::string& directory) { searchDirs_.push_back(directory); }
+void Files::addSearchDir(const std::string& directory) {
+    searchDirs_.push_back(directory);
+}
 
 std::string Files::fullPath(const std::string& filename) const {
     if (filename.empty()) return {};
@@ -104,6 +106,8 @@ std::string Files::getWritableDir() const {
     return result;
 }
 
-void Files::setWritableDir(const std::string& directory) { writableOverride_ = directory; }
+void Files::setWritableDir(const std::string& directory) {
+    writableOverride_ = directory;
+}
 
 }  // namespace fw

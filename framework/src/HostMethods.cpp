@@ -31,6 +31,8 @@ void HostMethods::remove(const std::string& classPath, const std::string& name,
     methods().erase({classPath, name, signature});
 }
 
-void HostMethods::clear() { methods().clear(); }
+void HostMethods::clear() {
+    methods().clear();
+}
 
 }  // namespace fw

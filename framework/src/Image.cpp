@@ -25,8 +25,12 @@ Image::Band Image::jpegBand(int width, int height, float ratio) {
     return {(height - band) / 2, band};
 }
 
-void Image::setImageToJPGRate(float ratio) { jpegRatio() = ratio; }
-float Image::getImageToJPGRate() { return jpegRatio(); }
+void Image::setImageToJPGRate(float ratio) {
+    jpegRatio() = ratio;
+}
+float Image::getImageToJPGRate() {
+    return jpegRatio();
+}
 
 bool Image::saveJpeg(SDL_Surface* surface, const std::string& path) {
     if (!surface) return false;

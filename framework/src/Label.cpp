@@ -62,8 +62,7 @@ Label::~Label() {
     if (texture_) texture_->release();
 }
 
-Label* Label::create(const std::string& text, const std::string& fontFile,
-                            float fontSize) {
+Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize) {
     auto* label = new Label();
     return finishCreate(label, label->initWithText(text, fontFile, fontSize));
 }
@@ -109,8 +108,8 @@ void Label::renderText() {
                                  TTF_WRAPPED_ALIGN_RIGHT};
     TTF_SetFontWrappedAlign(font, aligns[static_cast<int>(alignment_)]);
     // A wrap length of 0 breaks lines at newlines only.
-    surface_ = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255},
-                                              0);
+    surface_ =
+        TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     ++renderCount_;
     if (!surface_) {
         log("label '%s': %s", text_.c_str(), TTF_GetError());

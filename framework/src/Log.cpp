@@ -50,6 +50,8 @@ void logTagged(LogPriority priority, const char* tag, const char* format, ...) {
     emit(priority, tag, text);
 }
 
-void setLogHandler(LogHandler h) { handler() = std::move(h); }
+void setLogHandler(LogHandler h) {
+    handler() = std::move(h);
+}
 
 }  // namespace fw

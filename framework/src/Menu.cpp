@@ -23,7 +23,9 @@ Menu::~Menu() {
     if (touchListener_) touchListener_->release();
 }
 
-Menu* Menu::create() { return create(std::vector<MenuItem*>()); }
+Menu* Menu::create() {
+    return create(std::vector<MenuItem*>());
+}
 
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {
     return create(std::vector<MenuItem*>(items));
@@ -91,8 +93,7 @@ MenuItem* Menu::trackedItem() const {
 }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
-    if (state_ != State::Waiting || !enabled_ || !isRunning() || !shownOnScreen(this))
-        return false;
+    if (state_ != State::Waiting || !enabled_ || !isRunning() || !shownOnScreen(this)) return false;
     selectedItem_ = getItemForTouch(touch);
     if (!selectedItem_) return false;
     selectedItem_->setSelected(true);

@@ -18,7 +18,8 @@ MenuItem::MenuItem() {
 
 MenuItem* MenuItem::create(Node* normalImage, Node* selectedImage, Callback callback) {
     auto* item = new MenuItem();
-    return finishCreate(item, item->initWithImages(normalImage, selectedImage, std::move(callback)));
+    return finishCreate(item,
+                        item->initWithImages(normalImage, selectedImage, std::move(callback)));
 }
 
 MenuItem* MenuItem::create(Node* normalImage, Callback callback) {

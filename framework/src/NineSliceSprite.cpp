@@ -85,8 +85,8 @@ void NineSliceSprite::draw(Renderer& renderer, const Transform& transform) {
             Rect source(sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]);
             Rect destination(dx[column], dy[row + 1], dx[column + 1] - dx[column],
                              dy[row] - dy[row + 1]);
-            if (source.size.width <= 0 || source.size.height <= 0 ||
-                destination.size.width <= 0 || destination.size.height <= 0)
+            if (source.size.width <= 0 || source.size.height <= 0 || destination.size.width <= 0 ||
+                destination.size.height <= 0)
                 continue;
             renderer.drawTexture(*texture_, transform, source, destination, tint);
         }

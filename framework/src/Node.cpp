@@ -18,7 +18,9 @@ unsigned nextOrderOfArrival() {
     return ++counter;
 }
 
-uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 255); }
+uint8_t multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>(a * b / 255);
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ Node::~Node() {
     }
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->zOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int zOrder) {
     addChild(child, zOrder, child ? child->tag_ : -1);
@@ -258,8 +262,7 @@ void Node::scheduleUpdate() {
 void Node::unscheduleUpdate() {
     if (!scheduled_) return;
     scheduled_ = false;
-    if (Director* director = Director::existing())
-        director->getScheduler()->unscheduleUpdate(this);
+    if (Director* director = Director::existing()) director->getScheduler()->unscheduleUpdate(this);
 }
 
 EventDispatcher* Node::getEventDispatcher() const {

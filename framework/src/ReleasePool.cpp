@@ -11,7 +11,9 @@ ReleasePool& ReleasePool::instance() {
     return pool;
 }
 
-void ReleasePool::add(Ref* object) { objects_.push_back(object); }
+void ReleasePool::add(Ref* object) {
+    objects_.push_back(object);
+}
 
 void ReleasePool::drain() {
     // Destructors may autorelease more objects; those are drained in the same call.

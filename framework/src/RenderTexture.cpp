@@ -13,7 +13,9 @@
 
 namespace fw {
 
-RenderTexture::RenderTexture() { setAnchorPoint({0.5f, 0.5f}); }
+RenderTexture::RenderTexture() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 RenderTexture::~RenderTexture() {
     if (captured_) SDL_FreeSurface(captured_);
@@ -65,9 +67,9 @@ void RenderTexture::end() {
     // Read back while the texture is still the target.
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_XRGB8888);
-    if (surface && SDL_RenderReadPixels(renderer->getSdlRenderer(), nullptr,
-                                        SDL_PIXELFORMAT_XRGB8888, surface->pixels,
-                                        surface->pitch) == 0) {
+    if (surface &&
+        SDL_RenderReadPixels(renderer->getSdlRenderer(), nullptr, SDL_PIXELFORMAT_XRGB8888,
+                             surface->pixels, surface->pitch) == 0) {
         if (captured_) SDL_FreeSurface(captured_);
         captured_ = surface;
     } else if (surface) {
@@ -78,16 +80,16 @@ void RenderTexture::end() {
 }
 
 bool RenderTexture::isPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
 bool RenderTexture::saveToFile(const std::string& filename, ImageFormat format,
                                SavedCallback callback) {
     if (!captured_) return false;
     if (!isPlainFileName(filename)) {
-        logTagged(LogPriority::Error, "render texture", "refusing to save to '%s': not a plain file name",
-                  filename.c_str());
+        logTagged(LogPriority::Error, "render texture",
+                  "refusing to save to '%s': not a plain file name", filename.c_str());
         return false;
     }
     // Copy now, so that a later begin()/end() cannot change what is written.

@@ -11,9 +11,13 @@
 namespace fw {
 namespace {
 
-Transform flipFor(Size size) { return {1, 0, 0, -1, 0, size.height}; }
+Transform flipFor(Size size) {
+    return {1, 0, 0, -1, 0, size.height};
+}
 
-SDL_Color toSdl(Rgba c) { return {c.r, c.g, c.b, c.a}; }
+SDL_Color toSdl(Rgba c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 Size outputSize(SDL_Renderer* renderer) {
     int w = 0, h = 0;
@@ -74,7 +78,9 @@ bool pixelRect(Vec2 a, Vec2 b, SDL_Rect& out) {
     return out.w > 0 && out.h > 0;
 }
 
-bool isAxisAligned(const Transform& t) { return t.b == 0 && t.c == 0; }
+bool isAxisAligned(const Transform& t) {
+    return t.b == 0 && t.c == 0;
+}
 
 bool isWholeTexels(Rect r) {
     return r.minX() == std::floor(r.minX()) && r.minY() == std::floor(r.minY()) &&
@@ -102,7 +108,8 @@ void Renderer::drawTexture(const Texture& texture, const Transform& transform, R
         if (!pixelRect(p[0], p[2], dst)) return;  // edge-on (a disc mid-flip) or empty
         SDL_Rect src{static_cast<int>(source.minX()), static_cast<int>(source.minY()),
                      static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
-        int flip = (p[0].x > p[1].x ? SDL_FLIP_HORIZONTAL : 0) | (p[0].y > p[3].y ? SDL_FLIP_VERTICAL : 0);
+        int flip =
+            (p[0].x > p[1].x ? SDL_FLIP_HORIZONTAL : 0) | (p[0].y > p[3].y ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureBlendMode(sdlTexture, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(sdlTexture, tint.a);
@@ -129,10 +136,9 @@ void Renderer::drawTexture(const Texture& texture, const Transform& transform, R
 
 void Renderer::drawRect(const Transform& transform, Rect rect, Rgba color) {
     if (color.a == 0 && blending_) return;
-    Vec2 p[4] = {transform.apply({rect.minX(), rect.minY()}),
-                 transform.apply({rect.maxX(), rect.minY()}),
-                 transform.apply({rect.maxX(), rect.maxY()}),
-                 transform.apply({rect.minX(), rect.maxY()})};
+    Vec2 p[4] = {
+        transform.apply({rect.minX(), rect.minY()}), transform.apply({rect.maxX(), rect.minY()}),
+        transform.apply({rect.maxX(), rect.maxY()}), transform.apply({rect.minX(), rect.maxY()})};
     if (isAxisAligned(transform)) {
         SDL_Rect dst;
         if (!pixelRect(p[0], p[2], dst)) return;
@@ -159,10 +165,10 @@ void Renderer::drawSolidCircle(Vec2 center, float radius, int segments, Rgba col
     Vec2 mid = root.apply(center);
     v[0] = {{mid.x, mid.y}, c, {0, 0}};
     for (int i = 0; i < segments; ++i) {
-        float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) /
-                      static_cast<float>(segments);
-        Vec2 p = root.apply({center.x + radius * std::cos(angle),
-                             center.y + radius * std::sin(angle)});
+        float angle =
+            2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
+        Vec2 p =
+            root.apply({center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)});
         v[static_cast<size_t>(i) + 1] = {{p.x, p.y}, c, {0, 0}};
         indices.insert(indices.end(), {0, i + 1, (i + 1) % segments + 1});
     }

@@ -4,7 +4,9 @@
 
 namespace fw {
 
-ScaleTo* ScaleTo::create(float seconds, float scale) { return create(seconds, scale, scale); }
+ScaleTo* ScaleTo::create(float seconds, float scale) {
+    return create(seconds, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float seconds, float scaleX, float scaleY) {
     auto* action = new ScaleTo(seconds, scaleX, scaleY);

@@ -12,7 +12,8 @@ void Scheduler::scheduleUpdate(Node* node) {
 
 void Scheduler::unscheduleUpdate(const Node* node) {
     // Leave a hole while an update walk may be in progress; update() compacts.
-    std::replace(nodes_.begin(), nodes_.end(), const_cast<Node*>(node), static_cast<Node*>(nullptr));
+    std::replace(nodes_.begin(), nodes_.end(), const_cast<Node*>(node),
+                 static_cast<Node*>(nullptr));
 }
 
 bool Scheduler::isScheduled(const Node* node) const {

@@ -89,8 +89,10 @@ void Settings::load() {
     pugi::xml_parse_result parsed = document.load_file(path_.c_str());
     pugi::xml_node root = document.child("settings");
     std::string problem;
-    if (!parsed) problem = parsed.description();
-    else if (!root) problem = "no <settings> element";
+    if (!parsed)
+        problem = parsed.description();
+    else if (!root)
+        problem = "no <settings> element";
     std::map<std::string, Entry> loaded;
     for (pugi::xml_node node : root.children()) {
         if (!problem.empty()) break;

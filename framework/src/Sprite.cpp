@@ -9,7 +9,9 @@
 
 namespace fw {
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 Sprite::~Sprite() {
     if (texture_) texture_->release();
@@ -53,15 +55,17 @@ bool Sprite::initWithTexture(Texture* texture, Rect rect, Size originalSize, Vec
 }
 
 bool Sprite::initWithFrame(SpriteFrame* frame) {
-    return frame && initWithTexture(frame->getTexture(), frame->getRect(),
-                                    frame->getOriginalSize(), frame->getOffset());
+    return frame && initWithTexture(frame->getTexture(), frame->getRect(), frame->getOriginalSize(),
+                                    frame->getOffset());
 }
 
 bool Sprite::setFrame(const std::string& frameName) {
     return setFrame(SpriteFrameCache::getInstance()->getFrame(frameName));
 }
 
-bool Sprite::setFrame(SpriteFrame* frame) { return initWithFrame(frame); }
+bool Sprite::setFrame(SpriteFrame* frame) {
+    return initWithFrame(frame);
+}
 
 void Sprite::draw(Renderer& renderer, const Transform& transform) {
     if (!texture_) return;

@@ -46,14 +46,15 @@ void SpriteFrameCache::destroyInstance() {
     instance() = nullptr;
 }
 
-SpriteFrameCache::~SpriteFrameCache() { removeAll(); }
+SpriteFrameCache::~SpriteFrameCache() {
+    removeAll();
+}
 
 bool SpriteFrameCache::addSheet(const std::string& plist) {
     return addFrames(plist, nullptr);
 }
 
-bool SpriteFrameCache::addSheet(const std::string& plist,
-                                               const std::string& textureFile) {
+bool SpriteFrameCache::addSheet(const std::string& plist, const std::string& textureFile) {
     return addFrames(plist, &textureFile);
 }
 
@@ -72,8 +73,7 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* te
     std::string textureName;
     if (textureFile) {
         textureName = *textureFile;
-    } else if (const Value* meta = sheet.find("metadata");
-               meta && meta->find("textureFileName")) {
+    } else if (const Value* meta = sheet.find("metadata"); meta && meta->find("textureFileName")) {
         textureName = siblingPath(plist, meta->find("textureFileName")->asString());
     } else {
         size_t dot = plist.rfind('.');

@@ -64,14 +64,18 @@ void TextureArchive::setKey(const Key& key) {
     for (int i = 0; i < 4; ++i) setKeyPart(i, key[static_cast<size_t>(i)]);
 }
 
-TextureArchive::Key TextureArchive::getKey() { return keyState().key; }
+TextureArchive::Key TextureArchive::getKey() {
+    return keyState().key;
+}
 
 bool TextureArchive::hasKey() {
     const KeyState& s = keyState();
     return s.parts[0] && s.parts[1] && s.parts[2] && s.parts[3];
 }
 
-void TextureArchive::clearKey() { keyState() = KeyState{}; }
+void TextureArchive::clearKey() {
+    keyState() = KeyState{};
+}
 
 uint32_t TextureArchive::crc32(std::span<const uint8_t> data) {
     static const auto table = [] {
@@ -134,13 +138,20 @@ TextureArchive::Result TextureArchive::open(std::span<const uint8_t> archive, co
 
 const char* TextureArchive::describe(Result result) {
     switch (result) {
-        case Result::Ok: return "ok";
-        case Result::NoKey: return "no decryption key was set";
-        case Result::NotAnArchive: return "not a texture archive";
-        case Result::UnsupportedVersion: return "unsupported archive version";
-        case Result::Truncated: return "archive is truncated";
-        case Result::WrongKey: return "wrong decryption key (or damaged header)";
-        case Result::Damaged: return "archive is damaged (checksum mismatch)";
+        case Result::Ok:
+            return "ok";
+        case Result::NoKey:
+            return "no decryption key was set";
+        case Result::NotAnArchive:
+            return "not a texture archive";
+        case Result::UnsupportedVersion:
+            return "unsupported archive version";
+        case Result::Truncated:
+            return "archive is truncated";
+        case Result::WrongKey:
+            return "wrong decryption key (or damaged header)";
+        case Result::Damaged:
+            return "archive is damaged (checksum mismatch)";
     }
     return "unknown";
 }

@@ -19,7 +19,9 @@ bool isArchiveName(const std::string& name) {
 
 }  // namespace
 
-TextureCache::~TextureCache() { clear(); }
+TextureCache::~TextureCache() {
+    clear();
+}
 
 Texture* TextureCache::load(const std::string& filename) {
     std::string path = Files::getInstance()->fullPath(filename);
@@ -34,9 +36,9 @@ Texture* TextureCache::load(const std::string& filename) {
     // being handed to the image decoder.
     if (isArchiveName(filename)) {
         std::vector<uint8_t> image;
-        TextureArchive::Result result = TextureArchive::hasKey()
-                                            ? TextureArchive::open(bytes, TextureArchive::getKey(), image)
-                                            : TextureArchive::Result::NoKey;
+        TextureArchive::Result result =
+            TextureArchive::hasKey() ? TextureArchive::open(bytes, TextureArchive::getKey(), image)
+                                     : TextureArchive::Result::NoKey;
         if (result != TextureArchive::Result::Ok) {
             logTagged(LogPriority::Error, "texture", "%s: %s", filename.c_str(),
                       TextureArchive::describe(result));

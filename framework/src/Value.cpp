@@ -6,44 +6,63 @@ namespace fw {
 
 bool Value::asBool() const {
     switch (getType()) {
-        case Type::Boolean: return std::get<bool>(v_);
-        case Type::Integer: return std::get<int64_t>(v_) != 0;
-        case Type::Real: return std::get<double>(v_) != 0;
+        case Type::Boolean:
+            return std::get<bool>(v_);
+        case Type::Integer:
+            return std::get<int64_t>(v_) != 0;
+        case Type::Real:
+            return std::get<double>(v_) != 0;
         case Type::String: {
             const std::string& s = std::get<std::string>(v_);
             return s == "true" || s == "YES" || s == "yes" || std::atoi(s.c_str()) != 0;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 int Value::asInt() const {
     switch (getType()) {
-        case Type::Boolean: return std::get<bool>(v_) ? 1 : 0;
-        case Type::Integer: return static_cast<int>(std::get<int64_t>(v_));
-        case Type::Real: return static_cast<int>(std::get<double>(v_));
-        case Type::String: return std::atoi(std::get<std::string>(v_).c_str());
-        default: return 0;
+        case Type::Boolean:
+            return std::get<bool>(v_) ? 1 : 0;
+        case Type::Integer:
+            return static_cast<int>(std::get<int64_t>(v_));
+        case Type::Real:
+            return static_cast<int>(std::get<double>(v_));
+        case Type::String:
+            return std::atoi(std::get<std::string>(v_).c_str());
+        default:
+            return 0;
     }
 }
 
 double Value::asDouble() const {
     switch (getType()) {
-        case Type::Boolean: return std::get<bool>(v_) ? 1 : 0;
-        case Type::Integer: return static_cast<double>(std::get<int64_t>(v_));
-        case Type::Real: return std::get<double>(v_);
-        case Type::String: return std::atof(std::get<std::string>(v_).c_str());
-        default: return 0;
+        case Type::Boolean:
+            return std::get<bool>(v_) ? 1 : 0;
+        case Type::Integer:
+            return static_cast<double>(std::get<int64_t>(v_));
+        case Type::Real:
+            return std::get<double>(v_);
+        case Type::String:
+            return std::atof(std::get<std::string>(v_).c_str());
+        default:
+            return 0;
     }
 }
 
 std::string Value::asString() const {
     switch (getType()) {
-        case Type::Boolean: return std::get<bool>(v_) ? "true" : "false";
-        case Type::Integer: return std::to_string(std::get<int64_t>(v_));
-        case Type::Real: return std::to_string(std::get<double>(v_));
-        case Type::String: return std::get<std::string>(v_);
-        default: return {};
+        case Type::Boolean:
+            return std::get<bool>(v_) ? "true" : "false";
+        case Type::Integer:
+            return std::to_string(std::get<int64_t>(v_));
+        case Type::Real:
+            return std::to_string(std::get<double>(v_));
+        case Type::String:
+            return std::get<std::string>(v_);
+        default:
+            return {};
     }
 }
 

@@ -35,9 +35,13 @@ View::~View() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-void View::setDefaultFrameSize(Size size) { defaultFrameSize() = size; }
+void View::setDefaultFrameSize(Size size) {
+    defaultFrameSize() = size;
+}
 
-View* View::create(const std::string& name) { return createHeadless(name, defaultFrameSize()); }
+View* View::create(const std::string& name) {
+    return createHeadless(name, defaultFrameSize());
+}
 
 View* View::createHeadless(const std::string& name, Size frameSize) {
     int w = static_cast<int>(frameSize.width), h = static_cast<int>(frameSize.height);
@@ -64,9 +68,9 @@ View* View::createHeadless(const std::string& name, Size frameSize) {
 
 View* View::createWindow(const std::string& name, Size frameSize) {
     if (!initVideo()) return nullptr;
-    SDL_Window* window = SDL_CreateWindow(
-        name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        static_cast<int>(frameSize.width), static_cast<int>(frameSize.height), SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, static_cast<int>(frameSize.width),
+                                          static_cast<int>(frameSize.height), SDL_WINDOW_SHOWN);
     if (!window) {
         log("window: %s", SDL_GetError());
         return nullptr;

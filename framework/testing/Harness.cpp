@@ -53,7 +53,9 @@ Harness::~Harness() {
     std::filesystem::remove_all(root_, error);
 }
 
-std::string Harness::testFont() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+std::string Harness::testFont() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
 
 void Harness::runScene(Scene* scene) {
     Director::getInstance()->runScene(scene);
@@ -94,7 +96,9 @@ void Harness::tap(Vec2 p, int id) {
     touchEnded(p, id);
 }
 
-void Harness::tapNode(const Node* node) { tap(centreOf(node)); }
+void Harness::tapNode(const Node* node) {
+    tap(centreOf(node));
+}
 
 void Harness::drag(Vec2 from, Vec2 to, int steps) {
     touchBegan(from);

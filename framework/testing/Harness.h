@@ -13,7 +13,7 @@ namespace fw {
 // as node positions are). Each harness starts from a fresh director, settings and
 // temporary writable and asset directories, and tears all of them down again.
 class Harness {
-public:
+  public:
     explicit Harness(Size frameSize = {640, 1136});
     ~Harness();
     Harness(const Harness&) = delete;
@@ -84,7 +84,7 @@ public:
     Rgba pixel(int x, int y) const;
     bool saveFrame(const std::string& pngPath) const;
 
-private:
+  private:
     std::string root_;
     std::string assetsDir_;
     std::string writableDir_;

@@ -2,11 +2,11 @@
 
 #include "fw/Audio.h"
 #include "fw/Director.h"
-#include "host/DemoScene.h"
 #include "fw/Log.h"
 #include "fw/Scene.h"
 #include "fw/Settings.h"
 #include "fw/View.h"
+#include "host/DemoScene.h"
 
 namespace host {
 namespace {
@@ -32,7 +32,9 @@ DemoApp::DemoApp() {
     });
 }
 
-void DemoApp::initGLContextAttrs() { setSurfaceAttributes({8, 8, 8, 8, 24, 8}); }
+void DemoApp::initGLContextAttrs() {
+    setSurfaceAttributes({8, 8, 8, 8, 24, 8});
+}
 
 bool DemoApp::applicationDidFinishLaunching() {
     fw::Director* director = fw::Director::getInstance();

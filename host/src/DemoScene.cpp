@@ -33,22 +33,24 @@ std::string fontFile() {
 
 // A row of dots drawn with primitives, as a page indicator draws them.
 class Dots : public fw::Node {
-public:
+  public:
     static Dots* create(float radius) {
         auto* dots = new Dots();
         dots->radius_ = radius;
         dots->command_.draw = [dots](fw::Renderer& r) { dots->drawDots(r); };
         return fw::finishCreate(dots, dots->init());
     }
-    void draw(fw::Renderer& renderer, const fw::Transform&) override { renderer.addCommand(command_); }
+    void draw(fw::Renderer& renderer, const fw::Transform&) override {
+        renderer.addCommand(command_);
+    }
 
-private:
+  private:
     void drawDots(fw::Renderer& r) {
         fw::Vec2 centre = getPosition();
         for (int i = 0; i < 4; ++i) {
             fw::Vec2 c{centre.x + 4 * radius_ * (static_cast<float>(i) - 1.5f), centre.y};
-            r.drawSolidCircle(c, radius_, 16, i == 0 ? fw::Rgba{255, 255, 255, 255}
-                                                     : fw::Rgba{150, 150, 150, 255});
+            r.drawSolidCircle(c, radius_, 16,
+                              i == 0 ? fw::Rgba{255, 255, 255, 255} : fw::Rgba{150, 150, 150, 255});
         }
     }
 
@@ -139,7 +141,8 @@ void DemoScene::tapped() {
     square_->setColor(taps_ % 2 ? kSquareTapped : kSquareIdle);
     square_->stopAllActions();
     square_->setScale(1);
-    square_->runAction(fw::Sequence::create({fw::ScaleTo::create(0.1f, 1.1f), fw::ScaleTo::create(0.1f, 1)}));
+    square_->runAction(
+        fw::Sequence::create({fw::ScaleTo::create(0.1f, 1.1f), fw::ScaleTo::create(0.1f, 1)}));
     fw::Audio::getInstance()->playEffect("sound/decide.ogg", false, 1.0f, 0.0f, 1.0f);
     showCounts();
 }

@@ -38,7 +38,7 @@ fw::Size usableArea() {
 
 // Feeds SDL's events to the app. Returns false once the host has ended the app.
 class EventPump {
-public:
+  public:
     EventPump(fw::Application& app, fw::View& view) : app_(app), view_(view) {}
 
     void pump() {
@@ -46,14 +46,16 @@ public:
         while (SDL_PollEvent(&e)) handle(e);
     }
 
-private:
+  private:
     // Window pixels to the view's frame pixels (they differ on high-density screens).
     void toFrame(int x, int y, float& fx, float& fy) const {
         int w = 0, h = 0;
         SDL_GetWindowSize(view_.getWindow(), &w, &h);
         fw::Size frame = view_.getFrameSize();
-        fx = w > 0 ? static_cast<float>(x) * frame.width / static_cast<float>(w) : static_cast<float>(x);
-        fy = h > 0 ? static_cast<float>(y) * frame.height / static_cast<float>(h) : static_cast<float>(y);
+        fx = w > 0 ? static_cast<float>(x) * frame.width / static_cast<float>(w)
+                   : static_cast<float>(x);
+        fy = h > 0 ? static_cast<float>(y) * frame.height / static_cast<float>(h)
+                   : static_cast<float>(y);
     }
 
     void toBackground() {

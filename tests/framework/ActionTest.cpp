@@ -52,17 +52,23 @@ const TimingCase kTimings[] = {
      {{3, 191.0f}, {6, 128.0f}, {12, 0.0f}},
      12},
     {"move_to",
-     [] { return MoveTo::create(0.25f, {100, -50}); },
+     [] {
+         return MoveTo::create(0.25f, {100, -50});
+     },
      [](Node* n) { return n->getPositionX(); },
      0.0f,
      {{3, 20.0f}, {12, 80.0f}, {15, 100.0f}},
      15},
     // Eased out with rate 2 the progress is the square root of the time fraction.
     {"ease_out_rate_2",
-     [] { return EaseOut::create(MoveTo::create(0.25f, {100, 0}), 2.0f); },
+     [] {
+         return EaseOut::create(MoveTo::create(0.25f, {100, 0}), 2.0f);
+     },
      [](Node* n) { return n->getPositionX(); },
      0.0f,
-     {{3, 100 * std::sqrt(0.2f)}, {6, 100 * std::sqrt(0.4f)}, {12, 100 * std::sqrt(0.8f)},
+     {{3, 100 * std::sqrt(0.2f)},
+      {6, 100 * std::sqrt(0.4f)},
+      {12, 100 * std::sqrt(0.8f)},
       {15, 100.0f}},
      15},
     {"ease_out_rate_3",
@@ -81,7 +87,9 @@ const TimingCase kTimings[] = {
 
 class Timing : public ::testing::TestWithParam<TimingCase> {};
 
-void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Actions, Timing, ::testing::ValuesIn(kTimings),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -111,10 +119,10 @@ TEST(Sequence, RunsInTurnAndPassesLeftOverTimeOn) {
     // The disc flip: wait, flatten, switch, widen. With a coarse 0.25 s frame the time past
     // the end of each step goes to the next, so the whole still takes exactly 0.3 s.
     std::vector<float> scaleAtSwitch;
-    s.node->runAction(Sequence::create(
-        {Delay::create(0.1f), ScaleTo::create(0.1f, 0, 1),
-         Call::create([&] { scaleAtSwitch.push_back(s.node->getScaleX()); }),
-         ScaleTo::create(0.1f, 1, 1)}));
+    s.node->runAction(
+        Sequence::create({Delay::create(0.1f), ScaleTo::create(0.1f, 0, 1),
+                          Call::create([&] { scaleAtSwitch.push_back(s.node->getScaleX()); }),
+                          ScaleTo::create(0.1f, 1, 1)}));
     s.h.setFrameDelta(0.25f);
     s.h.step();
     ASSERT_EQ(scaleAtSwitch.size(), 1u);

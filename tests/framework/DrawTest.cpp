@@ -42,7 +42,8 @@ TEST(DrawCommand, FillsCirclesInSceneCoordinates) {
     Harness h;
     Scene* scene = Scene::create();
     Dots* dots = Dots::make();
-    dots->dots = {{{100, 100}, 30, 16, {255, 255, 255, 255}}, {{300, 100}, 6, 16, {150, 150, 150, 255}}};
+    dots->dots = {{{100, 100}, 30, 16, {255, 255, 255, 255}},
+                  {{300, 100}, 6, 16, {150, 150, 150, 255}}};
     // The node's own place and scale do not move the dots.
     dots->setPosition(500, 900);
     dots->setScale(3);

@@ -38,9 +38,9 @@ TEST(TouchDispatch, GoesFrontToBackAsTheNodesAreSeen) {
     Scene* scene = Scene::create();
     Node* back = Node::create();
     Node* middle = Node::create();
-    Node* front = Node::create();      // child of middle, drawn after it
-    Node* behind = Node::create();     // child of middle with a negative z-order
-    Node* late = Node::create();       // a later sibling of `back`, at the same z-order
+    Node* front = Node::create();   // child of middle, drawn after it
+    Node* behind = Node::create();  // child of middle with a negative z-order
+    Node* late = Node::create();    // a later sibling of `back`, at the same z-order
     scene->addChild(back);
     scene->addChild(middle, 1);
     middle->addChild(front);
@@ -55,12 +55,12 @@ TEST(TouchDispatch, GoesFrontToBackAsTheNodesAreSeen) {
     h.runScene(scene);
 
     h.touchBegan({10, 10});
-    EXPECT_EQ(log, (Log{"front began", "middle began", "behind began", "late began",
-                        "back began"}));
+    EXPECT_EQ(log,
+              (Log{"front began", "middle began", "behind began", "late began", "back began"}));
     log.clear();
     h.touchEnded({10, 10});
-    EXPECT_EQ(log, (Log{"front ended", "middle ended", "behind ended", "late ended",
-                        "back ended"}));
+    EXPECT_EQ(log,
+              (Log{"front ended", "middle ended", "behind ended", "late ended", "back ended"}));
 }
 
 TEST(TouchDispatch, ASwallowingClaimHidesTheTouchFromWhatIsBehind) {
@@ -70,7 +70,8 @@ TEST(TouchDispatch, ASwallowingClaimHidesTheTouchFromWhatIsBehind) {
     };
     const Case cases[] = {
         {true, true, {"front began", "front moved", "front ended"}},
-        {true, false,
+        {true,
+         false,
          {"front began", "back began", "front moved", "back moved", "front ended", "back ended"}},
         // A swallowing listener that does not claim the touch lets it through.
         {false, true, {"front began", "back began", "back moved", "back ended"}},
@@ -160,8 +161,8 @@ TEST(TouchDispatch, OnlyRunningEnabledListenersHearAndTouchesAreTrackedById) {
     h.touchMoved({8, 8}, 2);
     h.touchEnded({8, 8}, 2);
     h.touchEnded({8, 8}, 3);  // never began: nobody hears it
-    EXPECT_EQ(log, (Log{"shown began", "shown began", "shown ended", "shown moved",
-                        "shown ended"}));
+    EXPECT_EQ(log,
+              (Log{"shown began", "shown began", "shown ended", "shown moved", "shown ended"}));
     EXPECT_EQ(Director::getInstance()->getEventDispatcher()->getActiveTouchCount(), 0u);
 }
 

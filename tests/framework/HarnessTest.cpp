@@ -15,7 +15,9 @@ struct FrameCase {
 
 class HarnessFrames : public ::testing::TestWithParam<FrameCase> {};
 
-void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.frame.width << "x" << c.frame.height; }
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.frame.width << "x" << c.frame.height;
+}
 
 // The frame sizes the screens are laid out for: the reference phone, a 1080p phone and a
 // wide 4:3 tablet.
@@ -23,8 +25,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HarnessFrames,
                          ::testing::Values(FrameCase{{640, 1136}}, FrameCase{{1080, 1920}},
                                            FrameCase{{768, 1024}}),
                          [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.frame.width)) +
-                                    "x" +
+                             return std::to_string(static_cast<int>(info.param.frame.width)) + "x" +
                                     std::to_string(static_cast<int>(info.param.frame.height));
                          });
 

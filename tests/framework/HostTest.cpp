@@ -3,6 +3,7 @@
 #include "Harness.h"
 #include "host/DemoApp.h"
 #include "host/DemoScene.h"
+#include "host/DesktopServices.h"
 #include "host/Host.h"
 #include "host/Options.h"
 
@@ -31,9 +32,9 @@ TEST(HostOptions, ReadsTheCommandLine) {
 
 TEST(HostOptions, RejectsWhatItDoesNotUnderstand) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--size", "540"},  {"--size", "540x"},   {"--size", "0x960"}, {"--size", "-5x9"},
-        {"--size", "99999x9"}, {"--size"},        {"--lang", "j a"},   {"--lang", "../x"},
-        {"--frames", "0"},  {"--frames", "ten"},  {"--bogus"},         {"stray"},
+        {"--size", "540"},     {"--size", "540x"},  {"--size", "0x960"}, {"--size", "-5x9"},
+        {"--size", "99999x9"}, {"--size"},          {"--lang", "j a"},   {"--lang", "../x"},
+        {"--frames", "0"},     {"--frames", "ten"}, {"--bogus"},         {"stray"},
     };
     for (const auto& args : bad) {
         Options o;
@@ -48,10 +49,10 @@ TEST(HostWindowSize, IsNineBySixteenInEvenPixelsAndFitsTheScreen) {
         Size usable, expected;
     };
     const Case cases[] = {
-        {{1920, 1050}, {522, 928}},   // a desktop: height decides
+        {{1920, 1050}, {522, 928}},  // a desktop: height decides
         {{1280, 1024}, {504, 896}},
-        {{800, 2000}, {720, 1280}},    // a tall, narrow screen: width decides
-        {{100, 100}, {180, 320}},      // never below the smallest useful size
+        {{800, 2000}, {720, 1280}},  // a tall, narrow screen: width decides
+        {{100, 100}, {180, 320}},    // never below the smallest useful size
     };
     for (const Case& c : cases) {
         Size s = host::Host::defaultWindowSize(c.usable);
@@ -68,11 +69,36 @@ TEST(HostKeys, EscapeAndBackspaceAreTheBackKey) {
     EXPECT_EQ(host::Host::keyFor(SDLK_a), std::nullopt);
 }
 
+TEST(DesktopServices, ShareAndTheExitOfferWorkOtherServicesStayAbsent) {
+    Harness h;
+    host::DemoApp app;
+    ASSERT_TRUE(h.launch(app));
+    host::DesktopServices::registerAll(app, "org/example/Activity");
+    const HostMethod* share = HostMethods::find("org/example/Activity", "openTweetDialog",
+                                                "(Ljava/lang/String;Ljava/lang/String;)V");
+    ASSERT_NE(share, nullptr);
+    testing::internal::CaptureStdout();
+    (*share)({std::string("Won at level 3"), std::string("/data/screenshot.jpg")});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "share: Won at level 3\npicture: /data/screenshot.jpg\n");
+    EXPECT_EQ(HostMethods::find("org/example/Activity", "isSignedInGoogle", "()Z"), nullptr);
+    EXPECT_EQ(HostMethods::find("org/example/Activity", "showAdmobInterstitial", "()V"), nullptr);
+
+    const HostMethod* exitOffer = HostMethods::find("org/example/Activity", "showAidExitAd", "()V");
+    ASSERT_NE(exitOffer, nullptr);
+    (*exitOffer)({});
+    h.step();
+    EXPECT_TRUE(Director::getInstance()->hasEnded())
+        << "leaving ends the app through the host's end";
+}
+
 struct FrameCase {
     Size frame;
 };
 class DemoFrames : public ::testing::TestWithParam<FrameCase> {};
-void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.frame.width << "x" << c.frame.height; }
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.frame.width << "x" << c.frame.height;
+}
 INSTANTIATE_TEST_SUITE_P(Sizes, DemoFrames,
                          ::testing::Values(FrameCase{{640, 1136}}, FrameCase{{1080, 1920}},
                                            FrameCase{{768, 1024}}),

@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,7 +54,7 @@ bool waitFor(std::function<bool()> condition, std::chrono::milliseconds limit) {
 
 // A child process, killed if the test does not wait for it.
 class Child {
-public:
+  public:
     Child() = default;
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -67,6 +68,8 @@ public:
                int keepFd = -1) {
         pid_ = fork();
         if (pid_ != 0) return;
+        // Goes with the test, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -85,14 +88,19 @@ public:
     }
     bool running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
-private:
+  private:
     pid_t pid_ = -1;
 };
 
+// Windows come and go while the tree is searched: an X error is an answer, not a reason for
+// Xlib to end the test process.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 // An X server of our own, on a free display it picks itself.
 class VirtualScreen {
-public:
+  public:
     VirtualScreen() {
+        XSetErrorHandler(ignoreXErrors);
         int fds[2];
         if (pipe(fds) != 0) return;
         server_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
@@ -116,7 +124,7 @@ public:
     Display* display() const { return display_; }
     const std::string& name() const { return name_; }
 
-private:
+  private:
     Child server_;
     std::string name_;
     Display* display_ = nullptr;
@@ -149,7 +157,7 @@ Window findWindow(Display* d, Window under, const std::string& name) {
 
 // The program's window and what can be done to it.
 class ProgramWindow {
-public:
+  public:
     ProgramWindow(Display* d, Window w) : d_(d), w_(w) {
         XWindowAttributes a;
         XGetWindowAttributes(d, w, &a);
@@ -220,7 +228,7 @@ public:
         XFlush(d_);
     }
 
-private:
+  private:
     Display* d_;
     Window w_;
     int width_ = 0, height_ = 0, left_ = 0, top_ = 0;
@@ -236,14 +244,19 @@ struct ProgramRun {
     Window window = 0;
 
     explicit ProgramRun(const std::vector<std::string>& extraArgs) {
+        alarm(120);  // a hung program or server fails the test instead of stalling the suite
         char pattern[] = "/tmp/reversi-window-XXXXXX";
         dataDir = mkdtemp(pattern);
         if (!screen.display()) return;
         std::vector<std::string> args = {REVERSI_PROGRAM, "--demo", "--data", dataDir};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         program.start(args, {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"});
-        waitFor([&] { return (window = findWindow(screen.display(), DefaultRootWindow(screen.display()), "Reversi")) != 0; },
-                10000ms);
+        waitFor(
+            [&] {
+                return (window = findWindow(screen.display(), DefaultRootWindow(screen.display()),
+                                            "Reversi")) != 0;
+            },
+            10000ms);
     }
     ~ProgramRun() {
         std::error_code error;

@@ -91,9 +91,8 @@ TEST(Label, SqueezedHorizontallyByItsScale) {
 TEST(Label, AMissingFontDrawsNothingButTheScreenStillBuilds) {
     Harness h;
     std::vector<std::string> logged;
-    setLogHandler([&](LogPriority, const std::string&, const std::string& text) {
-        logged.push_back(text);
-    });
+    setLogHandler(
+        [&](LogPriority, const std::string&, const std::string& text) { logged.push_back(text); });
     Label* a = Label::create("x", "fonts/missing.ttf", 20);
     Label* b = Label::create("y", "fonts/missing.ttf", 20);
     setLogHandler(nullptr);

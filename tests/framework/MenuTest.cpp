@@ -13,9 +13,8 @@ namespace {
 MenuItem* makeButton(std::vector<int>& fired, int code) {
     ColorLayer* normal = ColorLayer::create({128, 128, 128, 255}, {100, 60});
     ColorLayer* pressed = ColorLayer::create({0, 255, 0, 255}, {100, 60});
-    MenuItem* item = MenuItem::create(normal, pressed, [&fired, code](MenuItem*) {
-        fired.push_back(code);
-    });
+    MenuItem* item =
+        MenuItem::create(normal, pressed, [&fired, code](MenuItem*) { fired.push_back(code); });
     return item;
 }
 
@@ -41,7 +40,8 @@ struct MenuStage {
 
 struct TapCase {
     const char* name;
-    std::vector<Vec2> path;  // began at the first point, moved through the middle, ended at the last
+    std::vector<Vec2>
+        path;  // began at the first point, moved through the middle, ended at the last
     std::vector<int> fired;
 };
 
@@ -57,7 +57,9 @@ const TapCase kTaps[] = {
 };
 
 class Taps : public ::testing::TestWithParam<TapCase> {};
-void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Menu, Taps, ::testing::ValuesIn(kTaps), [](const auto& info) {
     std::string n = info.param.name;
@@ -159,7 +161,7 @@ TEST(Menu, SwallowsItsTouchesUnlessToldNotTo) {
         // Registered for the scene, which is drawn before (behind) the menu.
         s.scene->getEventDispatcher()->addListener(behind, s.scene);
         s.menu->setSwallowTouches(swallow);
-        s.h.tap(s.centre);             // on an item
+        s.h.tap(s.centre);                 // on an item
         s.h.tap(s.centre + Vec2(0, 100));  // on no item: the menu does not claim it
         EXPECT_EQ(s.fired, std::vector<int>{1});
         EXPECT_EQ(behindHeard, swallow ? 1 : 2) << "swallow " << swallow;
@@ -171,10 +173,11 @@ TEST(Menu, ACallbackMayRemoveTheMenu) {
     Scene* scene = Scene::create();
     Menu* menu = nullptr;
     int calls = 0;
-    MenuItem* item = MenuItem::create(ColorLayer::create({1, 2, 3, 255}, {100, 100}), [&](MenuItem*) {
-        ++calls;
-        menu->removeFromParent();
-    });
+    MenuItem* item =
+        MenuItem::create(ColorLayer::create({1, 2, 3, 255}, {100, 100}), [&](MenuItem*) {
+            ++calls;
+            menu->removeFromParent();
+        });
     menu = Menu::create({item});
     scene->addChild(menu);
     h.runScene(scene);

@@ -19,7 +19,7 @@ struct PlacementCase {
     Vec2 position;
     float scaleX, scaleY;
     bool ignoreAnchor;
-    Vec2 lowerLeft;  // where the content's (0, 0) lands in the parent
+    Vec2 lowerLeft;   // where the content's (0, 0) lands in the parent
     Vec2 upperRight;  // and (width, height)
 };
 
@@ -38,15 +38,16 @@ const PlacementCase kPlacements[] = {
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-INSTANTIATE_TEST_SUITE_P(Cases, Placement, ::testing::ValuesIn(kPlacements),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, Placement, ::testing::ValuesIn(kPlacements), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
 
 TEST_P(Placement, PutsTheContentWhereTheAnchorSays) {
     Harness h;

@@ -17,7 +17,7 @@ namespace {
 
 // Sets environment variables for one test and puts the old values back afterwards.
 class Environment {
-public:
+  public:
     void set(const char* name, const char* value) {
         if (!saved_.count(name)) {
             const char* old = std::getenv(name);
@@ -37,7 +37,7 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
@@ -206,8 +206,9 @@ TEST(Log, TaggedLinesCarryTheirPriority) {
     logTagged(LogPriority::Error, "PageView", "%s: no pages", "initWithLayers");
     log("plain %s", "line");
     setLogHandler(nullptr);
-    EXPECT_EQ(lines, (std::vector<std::string>{"0 main launched 1", "3 PageView initWithLayers: no pages",
-                                               "0 fw plain line"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"0 main launched 1", "3 PageView initWithLayers: no pages",
+                                        "0 fw plain line"}));
 }
 
 }  // namespace

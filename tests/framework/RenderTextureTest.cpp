@@ -23,10 +23,8 @@ struct BandCase {
 // e = int(w * r) rounded up to an even number; the band is min(h, e) rows, centred, with
 // (h - band) / 2 rows dropped from the top.
 const BandCase kBands[] = {
-    {640, 1136, 1.3f, 152, 832},
-    {1080, 1920, 1.3f, 258, 1404},
-    {768, 1024, 1.3f, 13, 998},
-    {101, 300, 1.3f, 84, 132},   // int(131.3) = 131, odd: 132
+    {640, 1136, 1.3f, 152, 832}, {1080, 1920, 1.3f, 258, 1404},
+    {768, 1024, 1.3f, 13, 998},  {101, 300, 1.3f, 84, 132},  // int(131.3) = 131, odd: 132
     {640, 833, 1.3f, 0, 832},    // one row over: it goes from the bottom
     {640, 800, 1.3f, 0, 800},    // shorter than the band: all rows
     {640, 1136, 0.0f, 0, 1136},  // no ratio: whole image
@@ -52,7 +50,8 @@ double rowMean(SDL_Surface* s, int y) {
     double sum = 0;
     for (int x = 0; x < s->w; ++x) {
         Uint32 pixel = 0;
-        std::memcpy(&pixel, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+        std::memcpy(&pixel,
+                    static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
                     s->format->BytesPerPixel);
         Uint8 r, g, b;
         SDL_GetRGB(pixel, s->format, &r, &g, &b);
@@ -108,7 +107,8 @@ struct Capture {
     }
     RenderTexture* captureScene() {
         Size win = Director::getInstance()->getWindowSize();
-        RenderTexture* rt = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+        RenderTexture* rt =
+            RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
         rt->setPosition(win.width / 2, win.height / 2);
         rt->begin();
         h.runningScene()->visit();
@@ -188,8 +188,9 @@ TEST(RenderTexture, AFailedWriteStillCallsBack) {
     { std::ofstream(blocked) << "x"; }
     Files::getInstance()->setWritableDir(blocked);
     std::vector<std::string> paths;
-    ASSERT_TRUE(rt->saveToFile("screenshot.jpg", ImageFormat::JPEG,
-                               [&](RenderTexture*, const std::string& path) { paths.push_back(path); }));
+    ASSERT_TRUE(
+        rt->saveToFile("screenshot.jpg", ImageFormat::JPEG,
+                       [&](RenderTexture*, const std::string& path) { paths.push_back(path); }));
     c.h.step();
     EXPECT_EQ(paths, std::vector<std::string>{""});
     std::filesystem::remove(blocked);

@@ -35,7 +35,9 @@ std::string payloadFor(int counter) {
     }
 }
 
-bool readReport(int fd, int& counter) { return read(fd, &counter, sizeof counter) == sizeof counter; }
+bool readReport(int fd, int& counter) {
+    return read(fd, &counter, sizeof counter) == sizeof counter;
+}
 
 TEST(SettingsDurability, AKillAtAnyMomentLeavesTheLastCompleteSave) {
     Harness h;

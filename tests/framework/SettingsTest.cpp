@@ -24,12 +24,17 @@ TEST(Settings, EveryKindSurvivesAFlushAndARelaunch) {
     const int ints[] = {0, 1, -1, INT_MAX, INT_MIN, 0x5a5a5a5a};
     const float floats[] = {0.0f, 0.1f, -3.5f, 1e-40f, FLT_MAX, 1.0f / 3};
     const double doubles[] = {0.0, 0.1, -1e300, 5e-324, 1.0 / 3};
-    const std::string texts[] = {"", "hello", "quote \" amp & lt < gt >", "line\nbreak\ttab",
-                                 "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", std::string(268, 'Q') + "="};
+    const std::string texts[] = {"",
+                                 "hello",
+                                 "quote \" amp & lt < gt >",
+                                 "line\nbreak\ttab",
+                                 "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
+                                 std::string(268, 'Q') + "="};
     Settings* s = Settings::getInstance();
     for (size_t i = 0; i < std::size(ints); ++i) s->setInteger("i" + std::to_string(i), ints[i]);
     for (size_t i = 0; i < std::size(floats); ++i) s->setFloat("f" + std::to_string(i), floats[i]);
-    for (size_t i = 0; i < std::size(doubles); ++i) s->setDouble("d" + std::to_string(i), doubles[i]);
+    for (size_t i = 0; i < std::size(doubles); ++i)
+        s->setDouble("d" + std::to_string(i), doubles[i]);
     for (size_t i = 0; i < std::size(texts); ++i) s->setString("s" + std::to_string(i), texts[i]);
     ASSERT_TRUE(s->flush());
     EXPECT_EQ(s->getFilePath(), h.writableDir() + "settings.xml");
@@ -88,10 +93,10 @@ TEST(Settings, AnUnreadableFileIsMovedAsideAndReported) {
     const char* broken[] = {
         "",
         "not xml at all",
-        "<settings><integer key=\"a\" value=\"1\"/>",    // cut off
-        "<other/>",                                      // not ours
+        "<settings><integer key=\"a\" value=\"1\"/>",  // cut off
+        "<other/>",                                    // not ours
         "<settings><colour key=\"a\" value=\"1\"/></settings>",
-        "<settings><integer key=\"a\"/></settings>",     // no value
+        "<settings><integer key=\"a\"/></settings>",  // no value
         "<settings><integer key=\"a\" value=\"12x\"/></settings>",
         "<settings><integer key=\"a\" value=\"99999999999\"/></settings>",
         "<settings><double key=\"a\" value=\"\"/></settings>",

@@ -43,10 +43,10 @@ TEST(Sprite, ScalesFlipsAndFlattens) {
         Rgba expected;
     };
     const Case cases[] = {
-        {2, 2, {65, 115}, kRed},    // doubled: covers 60..140 x 80..120
+        {2, 2, {65, 115}, kRed},  // doubled: covers 60..140 x 80..120
         {2, 2, {135, 85}, kWhite},
-        {-1, 1, {85, 105}, kGreen},  // mirrored: right half on the left
-        {1, -1, {85, 105}, kBlue},   // upside down
+        {-1, 1, {85, 105}, kGreen},         // mirrored: right half on the left
+        {1, -1, {85, 105}, kBlue},          // upside down
         {0, 1, {100, 100}, Rgba(0, 0, 0)},  // edge-on: nothing drawn
     };
     for (const Case& c : cases) {

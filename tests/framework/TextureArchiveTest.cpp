@@ -45,8 +45,8 @@ TEST(TextureArchive, LayoutIsStable) {
     const std::vector<uint8_t> image = {'p', 'n', 'g'};
     std::vector<uint8_t> archive = TextureArchive::seal(image, kKey, 0x1122334455667788ull);
     ASSERT_EQ(archive.size(), 35u);
-    const uint8_t header[24] = {'R', 'V', 'T', 'X', 1, 0, 0, 0, 3, 0, 0, 0,
-                                0, 0, 0, 0, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11};
+    const uint8_t header[24] = {'R', 'V', 'T', 'X', 1,    0,    0,    0,    3,    0,    0,    0,
+                                0,   0,   0,   0,   0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11};
     uint32_t crc = TextureArchive::crc32(image);
     const std::string check = "123456789";
     EXPECT_EQ(TextureArchive::crc32(std::vector<uint8_t>(check.begin(), check.end())), 0xcbf43926u)
@@ -173,11 +173,14 @@ TEST(TextureArchive, TheToolWritesArchivesTheFrameworkOpens) {
     auto run = [&](const std::string& args) {
         return std::system((tool + " " + args + " 2>/dev/null >/dev/null").c_str());
     };
-    ASSERT_EQ(run("seal --key-file " + dir + "key " + dir + "art.png " + s.h.assetsDir() + "art.ccz"), 0);
+    ASSERT_EQ(
+        run("seal --key-file " + dir + "key " + dir + "art.png " + s.h.assetsDir() + "art.ccz"), 0);
     EXPECT_EQ(run("check --key-file " + dir + "key " + s.h.assetsDir() + "art.ccz"), 0);
     EXPECT_NE(run("check --key-file " + dir + "bad-key " + s.h.assetsDir() + "art.ccz"), 0);
     EXPECT_NE(run("seal " + dir + "art.png " + dir + "x.ccz"), 0) << "a key is required";
-    ASSERT_EQ(run("open --key-file " + dir + "key " + s.h.assetsDir() + "art.ccz " + dir + "back.png"), 0);
+    ASSERT_EQ(
+        run("open --key-file " + dir + "key " + s.h.assetsDir() + "art.ccz " + dir + "back.png"),
+        0);
     EXPECT_EQ(testassets::readFile(dir + "back.png"), testassets::readFile(dir + "art.png"));
 
     std::vector<uint8_t> image;

@@ -42,12 +42,14 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out.flush());
 }
 
 bool parseHex(const std::string& word, uint64_t limit, uint64_t& value) {
-    std::string digits = word.rfind("0x", 0) == 0 || word.rfind("0X", 0) == 0 ? word.substr(2) : word;
+    std::string digits =
+        word.rfind("0x", 0) == 0 || word.rfind("0X", 0) == 0 ? word.substr(2) : word;
     if (digits.empty() || digits.size() > 16) return false;
     value = 0;
     for (char c : digits) {

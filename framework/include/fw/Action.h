@@ -9,7 +9,7 @@ class Node;
 // Something that changes a node over time. Actions advance only by the frame's delta time,
 // never by the clock, so a test that steps frames sees exactly what a player sees.
 class Action : public Ref {
-public:
+  public:
     // Called when the action starts running on a target; captures start values.
     virtual void start(Node* target) { target_ = target; }
     // Advances by dt seconds.
@@ -25,14 +25,14 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = -1;
 };
 
 // An action spread over a duration; update() receives the progress from 0 to 1.
 class TimedAction : public Action {
-public:
+  public:
     void start(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
@@ -41,7 +41,7 @@ public:
     float getElapsed() const { return static_cast<float>(elapsed_); }
     virtual void update(float progress) = 0;
 
-protected:
+  protected:
     explicit TimedAction(float duration) : duration_(duration < 0 ? 0 : duration) {}
 
     float duration_;
@@ -50,7 +50,7 @@ protected:
 
 // An action that happens at once, the first time it is stepped.
 class InstantAction : public Action {
-public:
+  public:
     void start(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
@@ -58,7 +58,7 @@ public:
     float getOverflow() const override { return overflow_; }
     virtual void execute() = 0;
 
-private:
+  private:
     bool done_ = false;
     float overflow_ = 0;
 };

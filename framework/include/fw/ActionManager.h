@@ -11,7 +11,7 @@ class Node;
 // Runs the actions of all nodes once per frame. An action and its target stay retained
 // while the action runs; actions of nodes that are not in the running scene wait.
 class ActionManager {
-public:
+  public:
     ~ActionManager();
 
     void addAction(Action* action, Node* target);
@@ -23,7 +23,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         Action* action;
         Node* target;

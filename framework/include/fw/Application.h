@@ -16,7 +16,7 @@ struct SurfaceAttributes {
 // launching has finished, and told when the app goes to the background and comes back.
 // There is one at a time.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     static Application* getInstance();
@@ -40,7 +40,7 @@ public:
     void setHostEndHandler(std::function<void()> handler) { hostEnd_ = std::move(handler); }
     void hostEnd();
 
-private:
+  private:
     std::function<void()> hostEnd_;
     std::string packageName_ = "reversi";
 };

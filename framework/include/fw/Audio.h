@@ -10,16 +10,17 @@ namespace fw {
 // Sound effects and background music through SDL_mixer. Without a sound device (tests, CI)
 // every call still works and nothing is heard.
 class Audio {
-public:
+  public:
     static Audio* getInstance();
     static void destroyInstance();
 
     // Loads an effect (found through Files) so that its first play does not wait.
     // False when the file is missing or undecodable.
     bool preloadEffect(const std::string& filename);
-    // Plays once (or looping); pitch is accepted for the app's sake but SDL_mixer cannot
-    // change it. pan runs from -1 (left) to 1 (right); gain scales the effects volume.
-    // Returns a channel id, or -1 when nothing plays.
+    // Plays once (or looping). pan runs from -1 (left) to 1 (right); gain scales the effects
+    // volume. SDL_mixer cannot change the pitch: the app only ever asks for 1.0, and any
+    // other value is logged once and played at 1.0. Returns a channel, or -1 when nothing
+    // plays.
     int playEffect(const std::string& filename, bool loop = false, float pitch = 1.0f,
                    float pan = 0.0f, float gain = 1.0f);
     void stopAllEffects();
@@ -34,12 +35,13 @@ public:
     bool hasDevice() const { return deviceOpen_; }
     bool isEffectLoaded(const std::string& filename) const;
 
-private:
+  private:
     Audio();
     ~Audio();
     Mix_Chunk* load(const std::string& filename);
 
     bool deviceOpen_ = false;
+    bool pitchReported_ = false;
     float effectsVolume_ = 1.0f;
     std::map<std::string, Mix_Chunk*> effects_;
 };

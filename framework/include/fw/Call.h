@@ -8,11 +8,11 @@ namespace fw {
 
 // Calls a function when reached.
 class Call : public InstantAction {
-public:
+  public:
     static Call* create(std::function<void()> function);
     void execute() override;
 
-private:
+  private:
     explicit Call(std::function<void()> f) : function_(std::move(f)) {}
 
     std::function<void()> function_;

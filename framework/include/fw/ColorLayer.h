@@ -6,7 +6,7 @@ namespace fw {
 
 // A layer filled with one colour; the colour's alpha becomes the layer's opacity.
 class ColorLayer : public Layer {
-public:
+  public:
     // Fills the window.
     static ColorLayer* create(Rgba color);
     static ColorLayer* create(Rgba color, Size size);
@@ -15,7 +15,7 @@ public:
 
     void draw(Renderer& renderer, const Transform& transform) override;
 
-private:
+  private:
     static Size windowSize();
 };
 

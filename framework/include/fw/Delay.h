@@ -6,11 +6,11 @@ namespace fw {
 
 // Waits; used in sequences.
 class Delay : public TimedAction {
-public:
+  public:
     static Delay* create(float seconds);
     void update(float) override {}
 
-private:
+  private:
     explicit Delay(float seconds) : TimedAction(seconds) {}
 };
 

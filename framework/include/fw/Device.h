@@ -20,7 +20,7 @@ enum class Language {
 
 // Facts about the device the app runs on.
 class Device {
-public:
+  public:
     // From the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG that names a language
     // ("C" and "POSIX" mean English), unless overridden (the desktop's --lang option).
     static Language getLanguage();

@@ -9,7 +9,7 @@ namespace fw {
 
 // A reference-counted dictionary, typically loaded from a property list.
 class Dictionary : public Ref {
-public:
+  public:
     static Dictionary* create();
     // Null when the file is missing, broken or its root is no dictionary (logged).
     static Dictionary* load(const std::string& filename);
@@ -22,7 +22,7 @@ public:
     size_t count() const { return root_.asMap().size(); }
     const Value& getValue() const { return root_; }
 
-private:
+  private:
     Dictionary() : root_(Value::Map{}) {}
 
     Value root_;

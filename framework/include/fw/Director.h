@@ -20,7 +20,7 @@ class View;
 // Runs the frame loop and owns what it needs: the scheduler, the actions, the event
 // dispatcher and the textures. Time advances only by the delta given to each frame.
 class Director {
-public:
+  public:
     enum class Projection { TwoD, ThreeD };
 
     static Director* getInstance();
@@ -75,7 +75,7 @@ public:
     // Called by a fade transition when it is over.
     void finishTransition(Scene* transition, Scene* incoming);
 
-private:
+  private:
     Director();
     ~Director();
     void switchToNextScene();

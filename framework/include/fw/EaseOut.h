@@ -6,14 +6,14 @@ namespace fw {
 
 // Runs an interval action fast at first and slowing down: progress t becomes t^(1/rate).
 class EaseOut : public TimedAction {
-public:
+  public:
     static EaseOut* create(TimedAction* inner, float rate);
     ~EaseOut() override;
     void start(Node* target) override;
     void update(float progress) override;
     void stop() override;
 
-private:
+  private:
     EaseOut(TimedAction* inner, float rate);
 
     TimedAction* inner_;

@@ -4,7 +4,7 @@ namespace fw {
 
 // Passed to listeners; a listener stops the event from reaching listeners behind it.
 class Event {
-public:
+  public:
     enum class Type { Touch, Key };
 
     explicit Event(Type type) : type_(type) {}
@@ -12,7 +12,7 @@ public:
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
 
-private:
+  private:
     Type type_;
     bool stopped_ = false;
 };

@@ -17,7 +17,7 @@ class Touch;
 // sees on top hears first; a listener can stop the event from going further back. Events are
 // held back while disabled (during a scene transition).
 class EventDispatcher {
-public:
+  public:
     ~EventDispatcher();
 
     // The listener is retained until removed or until its node is destroyed. A listener can
@@ -42,7 +42,7 @@ public:
     void cancelAllTouches();
     size_t getActiveTouchCount() const { return touches_.size(); }
 
-private:
+  private:
     enum class Phase { Moved, Ended, Cancelled };
     struct ActiveTouch {
         Touch* touch;

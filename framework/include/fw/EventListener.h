@@ -9,7 +9,7 @@ class Node;
 // Base of the listeners the dispatcher holds. A listener is registered for a node and hears
 // events while that node is in the running scene and the listener is enabled.
 class EventListener : public Ref {
-public:
+  public:
     enum class Type { Touch, Key };
 
     Type getType() const { return type_; }
@@ -18,10 +18,10 @@ public:
     bool isRegistered() const { return node_ != nullptr; }
     Node* getNode() const { return node_; }
 
-protected:
+  protected:
     explicit EventListener(Type type) : type_(type) {}
 
-private:
+  private:
     friend class EventDispatcher;
 
     Type type_;

@@ -8,7 +8,7 @@ namespace fw {
 // first half, the new one out of it in the second. The new scene enters when the
 // transition starts; the old one exits when it ends. Input is held back meanwhile.
 class FadeTransition : public Scene {
-public:
+  public:
     static FadeTransition* create(float duration, Scene* scene, Rgb color);
     ~FadeTransition() override;
 
@@ -26,7 +26,7 @@ public:
     void setOutgoingScene(Scene* scene);
     void finishNow();
 
-private:
+  private:
     FadeTransition() = default;
 
     Scene* incoming_ = nullptr;

@@ -8,7 +8,7 @@ namespace fw {
 
 // Asset lookup through a list of search directories, and the app's writable directory.
 class Files {
-public:
+  public:
     static Files* getInstance();
     static void destroyInstance();
 
@@ -32,7 +32,7 @@ public:
     void setAppName(const std::string& name) { appName_ = name; }
     const std::string& getAppName() const { return appName_; }
 
-private:
+  private:
     Files() = default;
 
     std::vector<std::string> searchDirs_;

@@ -17,7 +17,7 @@ using HostMethod = std::function<HostValue(const std::vector<HostValue>& argumen
 // The desktop host and tests register them; a lookup that fails returns null, so callers
 // fall back to their neutral result.
 class HostMethods {
-public:
+  public:
     static void add(const std::string& classPath, const std::string& name,
                     const std::string& signature, HostMethod method);
     static const HostMethod* find(const std::string& classPath, const std::string& name,

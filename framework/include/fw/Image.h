@@ -8,7 +8,7 @@ namespace fw {
 
 // Writing pictures to files.
 class Image {
-public:
+  public:
     // The rows a JPEG keeps: with a ratio r > 0 and an image of w x h pixels, the centred
     // band of min(h, e) rows, e being int(w * r) rounded up to an even number; with r <= 0
     // all rows.

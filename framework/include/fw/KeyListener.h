@@ -11,13 +11,13 @@ class Event;
 
 // Hears key presses and releases; the back key is KeyCode::Back.
 class KeyListener : public EventListener {
-public:
+  public:
     static KeyListener* create();
 
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;
 
-private:
+  private:
     KeyListener() : EventListener(Type::Key) {}
 };
 

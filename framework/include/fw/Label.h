@@ -16,14 +16,13 @@ enum class TextAlignment { Left, Center, Right };
 // the node's colour, so setColor() sets the ink. The content size is known at once; the
 // texture is rendered again only when the text, font, size or alignment changes.
 class Label : public Node {
-public:
+  public:
     Label();
     ~Label() override;
 
     // The font is found through Files. A label whose font is missing draws nothing and
     // has no size (logged once per font), so screens still build.
-    static Label* create(const std::string& text, const std::string& fontFile,
-                                float fontSize);
+    static Label* create(const std::string& text, const std::string& fontFile, float fontSize);
     bool init() override { return true; }
     bool initWithText(const std::string& text, const std::string& fontFile, float fontSize);
 
@@ -43,7 +42,7 @@ public:
     // Closes every opened font (the director does this when it is destroyed).
     static void closeFonts();
 
-private:
+  private:
     void renderText();
 
     std::string text_;

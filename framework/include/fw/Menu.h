@@ -20,7 +20,7 @@ class TouchListener;
 // A subclass that wants its own touch listener initialises the base layer itself and binds
 // the four touch handlers below; the protected state is there for it.
 class Menu : public Layer {
-public:
+  public:
     Menu();
     ~Menu() override;
 
@@ -46,7 +46,7 @@ public:
     // The front-most enabled, visible item under the touch.
     MenuItem* getItemForTouch(const Touch* touch) const;
 
-protected:
+  protected:
     enum class State { Waiting, TrackingTouch };
 
     // The part of initialisation shared with subclasses: placement, items, cascading.

@@ -10,7 +10,7 @@ namespace fw {
 // image shown while a touch that began on it is over it. Its size is the normal image's;
 // the images fill it from its lower-left corner.
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(MenuItem*)>;
 
     MenuItem();
@@ -34,7 +34,7 @@ public:
     // Whether a point in scene coordinates lies on the item.
     bool containsWorldPoint(Vec2 point) const;
 
-protected:
+  protected:
     void showImages();
 
     Node* normalImage_ = nullptr;

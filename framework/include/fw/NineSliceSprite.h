@@ -13,7 +13,7 @@ class Texture;
 // axis and the centre along both, so boxes of any size keep their rounded corners. The
 // cap insets default to the middle third of the image. Its children follow its opacity.
 class NineSliceSprite : public Node {
-public:
+  public:
     NineSliceSprite();
     ~NineSliceSprite() override;
 
@@ -34,8 +34,7 @@ public:
 
     void draw(Renderer& renderer, const Transform& transform) override;
 
-protected:
-
+  protected:
     Texture* texture_ = nullptr;
     Rect rect_;
     Rect insets_;

@@ -18,7 +18,7 @@ class Renderer;
 // node scales. Children are drawn in order of z-order, then of insertion; negative z-orders go
 // behind the parent.
 class Node : public Ref {
-public:
+  public:
     Node();
     ~Node() override;
 
@@ -126,11 +126,10 @@ public:
     void visit();
     virtual void draw(Renderer& /*renderer*/, const Transform& /*transform*/) {}
 
-protected:
-
+  protected:
     void sortChildren() const;
 
-private:
+  private:
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
     mutable bool childrenSorted_ = true;

@@ -8,7 +8,7 @@ namespace fw {
 
 // Reads XML property lists (dict, array, string, integer, real, true, false, data, date).
 class PropertyList {
-public:
+  public:
     // False, with a reason in `error`, for text that is no well-formed property list.
     static bool parse(const std::string& text, Value& result, std::string* error = nullptr);
     // A file found through Files; false when missing or broken.

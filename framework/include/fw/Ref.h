@@ -8,7 +8,7 @@ namespace fw {
 // autorelease() hands that reference to the release pool, which drops it at the end of
 // the current frame, so an object nobody retained lives exactly until then.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -17,11 +17,11 @@ public:
     Ref* autorelease();
     int getRefCount() const { return refCount_; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref();
 
-private:
+  private:
     int refCount_ = 1;
 };
 
@@ -42,7 +42,7 @@ T* finishCreate(T* object, bool initialised) {
 // Holds one reference for as long as it lives.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {
         if (p_) p_->retain();
@@ -61,7 +61,7 @@ public:
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

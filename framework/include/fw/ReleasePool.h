@@ -9,7 +9,7 @@ class Ref;
 
 // Objects handed over with autorelease(); the director drains it once per frame.
 class ReleasePool {
-public:
+  public:
     static ReleasePool& instance();
 
     void add(Ref* object);
@@ -18,7 +18,7 @@ public:
     bool contains(const Ref* object) const;
     size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 

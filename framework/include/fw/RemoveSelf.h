@@ -6,11 +6,11 @@ namespace fw {
 
 // Removes the target from its parent, with clean-up.
 class RemoveSelf : public InstantAction {
-public:
+  public:
     static RemoveSelf* create();
     void execute() override;
 
-private:
+  private:
     RemoveSelf() = default;
 };
 

@@ -16,7 +16,7 @@ enum class ImageFormat { JPEG, PNG };
 // An off-screen picture to draw nodes into: begin(), visit what is to be captured, end().
 // As a node it draws the captured picture.
 class RenderTexture : public Node {
-public:
+  public:
     using SavedCallback = std::function<void(RenderTexture*, const std::string& fullPath)>;
 
     RenderTexture();
@@ -40,7 +40,7 @@ public:
 
     void draw(Renderer& renderer, const Transform& transform) override;
 
-private:
+  private:
     Texture* texture_ = nullptr;
     SDL_Surface* captured_ = nullptr;
     int width_ = 0, height_ = 0;

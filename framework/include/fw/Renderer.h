@@ -18,7 +18,7 @@ class Texture;
 // is honoured; tints go through vertex colours because the software renderer ignores a
 // texture's colour modulation for geometry.
 class Renderer {
-public:
+  public:
     explicit Renderer(SDL_Renderer* renderer);
 
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
@@ -44,7 +44,7 @@ public:
     // Triangles drawn since beginFrame; the benchmark prints it.
     int getDrawCalls() const { return drawCalls_; }
 
-private:
+  private:
     struct Target {
         SDL_Texture* texture;
         Size size;

@@ -6,7 +6,7 @@ namespace fw {
 
 // The root of what the director shows; the size of the window.
 class Scene : public Node {
-public:
+  public:
     Scene();
     static Scene* create();
     bool init() override;

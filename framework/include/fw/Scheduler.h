@@ -10,13 +10,13 @@ class Node;
 // while the node is in the running scene. Nodes are not retained: a node unschedules itself
 // when it is cleaned up or destroyed.
 class Scheduler {
-public:
+  public:
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(const Node* node);
     bool isScheduled(const Node* node) const;
     void update(float dt);
 
-private:
+  private:
     std::vector<Node*> nodes_;
 };
 

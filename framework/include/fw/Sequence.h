@@ -11,7 +11,7 @@ namespace fw {
 // Runs actions one after the other. Time left over when one ends goes to the next, so the
 // whole takes exactly the sum of the durations.
 class Sequence : public Action {
-public:
+  public:
     // Null entries are skipped.
     static Sequence* create(std::initializer_list<Action*> actions);
     static Sequence* create(const std::vector<Action*>& actions);
@@ -24,7 +24,7 @@ public:
     float getDuration() const override;
     float getOverflow() const override { return overflow_; }
 
-private:
+  private:
     Sequence() = default;
 
     std::vector<Action*> actions_;

@@ -13,7 +13,7 @@ namespace fw {
 // moved aside (settings.xml.broken, .broken1, ...), reported, and the app starts from its
 // defaults.
 class Settings {
-public:
+  public:
     static Settings* getInstance();
     static void destroyInstance();
 
@@ -32,7 +32,7 @@ public:
     bool flush();
     std::string getFilePath() const { return path_; }
 
-private:
+  private:
     enum class Kind { Integer, Float, Double, String };
     struct Entry {
         Kind kind;

@@ -12,7 +12,7 @@ class Texture;
 // An image: a whole texture file or a frame of a sprite sheet. Its content size is the
 // image's size; the anchor point is its centre. Tinted by its displayed colour and opacity.
 class Sprite : public Node {
-public:
+  public:
     Sprite();
     ~Sprite() override;
 
@@ -34,8 +34,7 @@ public:
 
     void draw(Renderer& renderer, const Transform& transform) override;
 
-protected:
-
+  protected:
     Texture* texture_ = nullptr;
     Rect rect_;
     Vec2 offset_;

@@ -9,7 +9,7 @@ class Texture;
 
 // A rectangle of a texture, with the size and offset of the untrimmed image it came from.
 class SpriteFrame : public Ref {
-public:
+  public:
     // rect is in texels; originalSize defaults to the rect's size.
     static SpriteFrame* create(Texture* texture, Rect rect, Size originalSize = {},
                                Vec2 offset = {});
@@ -19,7 +19,7 @@ public:
     Size getOriginalSize() const { return originalSize_; }
     Vec2 getOffset() const { return offset_; }
 
-private:
+  private:
     SpriteFrame() = default;
     ~SpriteFrame() override;
 

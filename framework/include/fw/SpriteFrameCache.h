@@ -13,7 +13,7 @@ class Texture;
 // "offset" ("{x,y}") and "sourceSize" ("{w,h}"); "metadata"/"textureFileName" names the
 // texture when the caller does not.
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache* getInstance();
     static void destroyInstance();
 
@@ -27,7 +27,7 @@ public:
     void removeAll();
     size_t size() const { return frames_.size(); }
 
-private:
+  private:
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
     bool addFrames(const std::string& plist, const std::string* textureFile);

@@ -11,7 +11,7 @@ std::string formatString(const char* format, ...) __attribute__((format(printf, 
 
 // A reference-counted text, for values that must live until the end of the current frame.
 class String : public Ref {
-public:
+  public:
     static String* create(std::string text);
     static String* format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -20,7 +20,7 @@ public:
     std::string& str() { return text_; }
     size_t length() const { return text_.size(); }
 
-private:
+  private:
     String() = default;
 
     std::string text_;

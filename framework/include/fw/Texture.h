@@ -12,7 +12,7 @@ namespace fw {
 
 // An image on the renderer, drawn with linear filtering and alpha blending.
 class Texture : public Ref {
-public:
+  public:
     // Copies the surface into a new texture of the director's renderer; null on failure.
     static Texture* createFromSurface(SDL_Surface* surface);
     // Takes ownership of an SDL texture.
@@ -25,7 +25,7 @@ public:
         return {static_cast<float>(width_), static_cast<float>(height_)};
     }
 
-private:
+  private:
     Texture() = default;
     ~Texture() override;
 

@@ -16,7 +16,7 @@ namespace fw {
 // Layout, little-endian: "RVTX", u16 version 1, u16 0, u32 image length, u32 CRC-32 of the
 // image, u64 nonce, 8 bytes key check, then the encrypted image.
 class TextureArchive {
-public:
+  public:
     using Key = std::array<uint32_t, 4>;
 
     enum class Result { Ok, NoKey, NotAnArchive, UnsupportedVersion, Truncated, WrongKey, Damaged };

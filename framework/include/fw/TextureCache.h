@@ -10,7 +10,7 @@ class Texture;
 // Textures by file, loaded once. Image files go through SDL_image; *.ccz files are texture
 // archives opened with the key given to TextureArchive.
 class TextureCache {
-public:
+  public:
     // Null, with a log line saying why, when the file is missing, undecodable or an archive
     // that fails to open.
     Texture* load(const std::string& filename);
@@ -20,7 +20,7 @@ public:
 
     ~TextureCache();
 
-private:
+  private:
     std::map<std::string, Texture*> textures_;
 };
 

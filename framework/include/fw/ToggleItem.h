@@ -9,7 +9,7 @@ namespace fw {
 // A menu item that shows one of several items and moves to the next on each tap; the
 // callback runs after the switch and reads getSelectedIndex().
 class ToggleItem : public MenuItem {
-public:
+  public:
     // Null when the list is empty or holds a null item.
     static ToggleItem* create(Callback callback, const std::vector<MenuItem*>& items);
     bool initWithItems(Callback callback, const std::vector<MenuItem*>& items);
@@ -23,7 +23,7 @@ public:
     void setSelected(bool selected) override;
     void activate() override;
 
-private:
+  private:
     std::vector<MenuItem*> items_;
     size_t index_ = 0;
 };

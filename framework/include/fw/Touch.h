@@ -7,7 +7,7 @@ namespace fw {
 
 // One finger on the screen, in scene coordinates (pixels, origin at the lower left).
 class Touch : public Ref {
-public:
+  public:
     static Touch* create(int id, Vec2 location);
 
     int getId() const { return id_; }
@@ -20,7 +20,7 @@ public:
         location_ = location;
     }
 
-private:
+  private:
     Touch() = default;
 
     int id_ = 0;

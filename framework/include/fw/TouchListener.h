@@ -14,7 +14,7 @@ class Touch;
 // end or the cancellation. With swallowing on, a touch this listener claims reaches no
 // listener behind it.
 class TouchListener : public EventListener {
-public:
+  public:
     static TouchListener* create();
 
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
@@ -25,7 +25,7 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-private:
+  private:
     TouchListener() : EventListener(Type::Touch) {}
 
     bool swallow_ = false;

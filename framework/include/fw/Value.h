@@ -11,7 +11,7 @@ namespace fw {
 // One value of a property list: nothing, a boolean, an integer, a real, a text, an array,
 // a dictionary or raw bytes.
 class Value {
-public:
+  public:
     enum class Type { None, Boolean, Integer, Real, String, Array, Dictionary, Data };
     using Array = std::vector<Value>;
     using Map = std::map<std::string, Value>;
@@ -51,7 +51,7 @@ public:
 
     bool operator==(const Value&) const = default;
 
-private:
+  private:
     std::variant<std::monostate, bool, int64_t, double, std::string, Array, Map, Bytes> v_;
 };
 

@@ -19,7 +19,7 @@ class Renderer;
 // surface for tests and benchmarks. The frame size is the drawable size in pixels; there is
 // no design resolution, so the visible size is the frame size.
 class View : public Ref {
-public:
+  public:
     // Off-screen, drawn by SDL's software renderer into an XRGB8888 surface (RGBA32 would
     // copy source alpha into the target, and is slower).
     static View* createHeadless(const std::string& name, Size frameSize);
@@ -60,7 +60,7 @@ public:
     // Converts a window pixel (y down) into scene coordinates (y up).
     Vec2 toScene(float x, float y) const { return {x, frameSize_.height - y}; }
 
-private:
+  private:
     View();
     ~View() override;
 

@@ -8,7 +8,7 @@ namespace host {
 // saves the number of taps (under "demo_taps") and ends the director, as the game saves its
 // progress.
 class DemoApp : public fw::Application {
-public:
+  public:
     DemoApp();
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;

@@ -17,7 +17,7 @@ namespace host {
 // so tests can find the button and the square from the window size alone:
 //   square: centre (W/2, H/2 + 150u), 160u wide;  button: centre (W/2, H/2 - 200u), 338u x 80u.
 class DemoScene : public fw::Layer {
-public:
+  public:
     static fw::Scene* createScene();
     static DemoScene* create();
     bool init() override;
@@ -31,7 +31,7 @@ public:
     static constexpr fw::Rgb kSquareTapped{36, 58, 36};
     static constexpr fw::Rgb kSquareBack{240, 160, 60};
 
-private:
+  private:
     void tapped();
     void showCounts();
 

@@ -16,7 +16,7 @@ namespace host {
 // the back key; closing the window is the host ending the app. Minimising the window sends
 // the app to the background and restoring it brings it back.
 class Host {
-public:
+  public:
     // Runs until the director has ended (or after options.frames frames); the exit status.
     static int run(fw::Application& app, const Options& options);
 
