@@ -5,7 +5,9 @@
 #include <iterator>
 #include <utility>
 
+#include "ai/EndgameSolver.h"
 #include "ai/EvalStages.h"
+#include "ai/MidgameSearch.h"
 #include "ai/PackedData.h"
 #include "ai/TranspositionTable.h"
 #include "engine/Board.h"
@@ -16,20 +18,25 @@ namespace {
 AssetReader assetReader;
 DataStatus playerStatus = DataStatus::NOT_LOADED;
 
-std::uint32_t clockSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t clockSeed() {
+    return static_cast<std::uint32_t>(std::time(nullptr));
+}
 
 }  // namespace
 
-void setAssetReader(AssetReader reader) { assetReader = std::move(reader); }
+void setAssetReader(AssetReader reader) {
+    assetReader = std::move(reader);
+}
 
-DataStatus initComputerPlayer(bool seedFromClock, int tableBits, std::span<const std::uint8_t> stream) {
+DataStatus initComputerPlayer(bool seedFromClock, int tableBits,
+                              std::span<const std::uint8_t> stream) {
     seedRandom(seedFromClock ? clockSeed() : FIXED_SEED);
     const bool tableAllocated = allocateTable(tableBits);
     initDirectionLists();
     DataStatus status = loadCoefficients(stream);
 
-    // The mid-game search's forward-cut tables, the endgame solver's check lists and its edge
-    // stability tables are built here, after the coefficients and before the move orders.
+    buildCutTables();
+    buildStabilityTablesOnce();
 
     resetMoveOrder();
     if (status == DataStatus::READY && !tableAllocated) status = DataStatus::BAD_TABLE_SIZE;
@@ -48,7 +55,9 @@ DataStatus loadComputerPlayer() {
     return playerStatus = status == DataStatus::READY ? initialised : status;
 }
 
-DataStatus computerPlayerStatus() { return playerStatus; }
+DataStatus computerPlayerStatus() {
+    return playerStatus;
+}
 
 AssetReader directoryReader(const std::string& directory) {
     return [directory](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {

@@ -1,9 +1,17 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
+#include "ai/ComputerPlayer.h"
+#include "ai/EndgameSolver.h"
+#include "ai/EvalStages.h"
+#include "ai/OpeningBook.h"
+#include "ai/RootSearch.h"
+#include "ai/SearchState.h"
+#include "ai/TranspositionTable.h"
 #include "engine/Board.h"
 #include "engine/LevelTable.h"
 
@@ -179,12 +187,29 @@ int Engine::playCom() {
 }
 
 Square Engine::chooseComputerMove(Color c, int ply, int rank, int profile) {
-    (void)rank;
-    (void)profile;
+    const LevelProfile& limits = levelTable[level[c]][profile];
+    const int m = limits.midgameDepth, x = limits.exactEmpties, w = limits.wldEmpties;
+    if (ply >= FIRST_RANKED_PLY && legalMoveCount[c] > 1 && rank > 0) {
+        const Square best = rankMoves(c, m, x, w);
+        const int n = candidateCount();
+        const int k = n <= rank ? n - 1 : rank;
+        const Candidate candidate = getCandidate(k);
+        const int type = candidate.report.type;
+        const Square move = type == REPORT_MIDGAME || type == REPORT_EXACT || type == REPORT_WLD
+                                ? candidate.move
+                                : best;
+        if (move != NO_MOVE) return move;
+    }
     if (legalMoveCount[c] == 1) return board.moveList[ply][0];
-    // The searches of the computer player choose here; until they are linked in, the guard
-    // in playCom plays the first legal move in the current move order.
-    return NO_MOVE;
+    Color saved[CELL_BLOCK_SIZE];
+    std::copy_n(board.cells, CELL_BLOCK_SIZE, saved);
+    Square move = computeMove(c, true, true, m, x, w, nullptr);
+    if (!std::equal(saved, saved + CELL_BLOCK_SIZE, board.cells)) {
+        // A search must leave the board as it found it; if one did not, trust none of it.
+        std::copy_n(saved, CELL_BLOCK_SIZE, board.cells);
+        move = rankMoves(c, m, x, w);
+    }
+    return move;
 }
 
 void Engine::pass() {
@@ -226,6 +251,21 @@ bool Engine::undo() {
     return true;
 }
 
+void Engine::setPosition(const Color cells[64], Color side) {
+    newGame();
+    for (int i = 0; i < 64; ++i) board.cells[toSquare(i % 8, i / 8)] = cells[i];
+    board.ply = countDiscs(BLACK) + countDiscs(WHITE) - 4;
+    board.discCount[BLACK][board.ply] = countDiscs(BLACK);
+    board.discCount[WHITE][board.ply] = countDiscs(WHITE);
+    resetFlipStack();
+    computeHash(side);
+    for (Color c : {opponent(side), side}) {
+        generateMoves(c);
+        legalMoveCount[c] = board.moveListLength[board.ply];
+    }
+    turnColor = side;
+}
+
 bool Engine::isGameOver() const {
     return legalMoveCount[BLACK] == 0 && legalMoveCount[WHITE] == 0;
 }
@@ -259,8 +299,28 @@ int Engine::getOpponentColor(int color) const {
 
 // The computer player's hooks: the evaluation data, its tables, the opening book, the
 // transposition table and the search state are attached here.
-void Engine::startComputerPlayer() {}
-void Engine::resetComputerForNewGame() {}
-void Engine::allowBook() {}
-void Engine::releaseComputerRecords() {}
-void Engine::afterUndo() {}
+void Engine::startComputerPlayer() {
+    loadComputerPlayer();
+    buildBook();
+    setNoiseAmplitude(DEFAULT_NOISE_AMPLITUDE);
+}
+
+void Engine::resetComputerForNewGame() {
+    resetSearchState();
+    buildEndgameTables();
+    searchState.currentDepth = 0;
+    clearEndgameFlags();
+    clearTable();
+}
+
+void Engine::allowBook() {
+    setBookAllowed(true);
+}
+
+void Engine::releaseComputerRecords() {
+    releaseEvalRecords(board.ply);
+}
+
+void Engine::afterUndo() {
+    clearEndgameFlags();
+}

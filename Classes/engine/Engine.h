@@ -35,6 +35,10 @@ class Engine {
     int getDiskCount(int color) const;
     int getOpponentColor(int color) const;
 
+    // Puts an arbitrary position on the board with `side` to move, as if a game had reached
+    // it: no record to undo. For tools and tests. `cells` holds 64 codes, a1..h8 row by row.
+    void setPosition(const Color cells[64], Color side);
+
     int turnColor = BLACK;
     int userColor = BLACK;
     int legalMoveCount[3] = {};

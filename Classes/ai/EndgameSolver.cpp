@@ -1,0 +1,814 @@
+#include "ai/EndgameSolver.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+
+#include "ai/LastFlips.h"
+#include "ai/MidgameSearch.h"
+#include "ai/Scores.h"
+#include "ai/SearchState.h"
+#include "ai/SelectivityData.h"
+#include "ai/Stability.h"
+#include "ai/TranspositionTable.h"
+#include "engine/Bitboard.h"
+#include "engine/Board.h"
+
+std::uint64_t movedOwn = 0;
+
+namespace {
+
+constexpr int BOARD_DISCS = 64;
+constexpr Square LIST_HEAD = 0;
+constexpr Square LIST_END = 99;
+
+constexpr Square sq(const char* name) {
+    return toSquare(name[0] - 'a', name[1] - '1');
+}
+
+// The order in which a solve tries empty squares: corners, then squares that tend to settle
+// the game, the squares next to corners last.
+constexpr Square EMPTIES_ORDER[MOVE_ORDER_LENGTH] = {
+    sq("h8"), sq("a8"), sq("h1"), sq("a1"), sq("f6"), sq("c6"), sq("f3"), sq("c3"), sq("e8"),
+    sq("d8"), sq("h5"), sq("a5"), sq("h4"), sq("a4"), sq("e1"), sq("d1"), sq("f8"), sq("c8"),
+    sq("h6"), sq("a6"), sq("h3"), sq("a3"), sq("f1"), sq("c1"), sq("e6"), sq("d6"), sq("f5"),
+    sq("c5"), sq("f4"), sq("c4"), sq("e3"), sq("d3"), sq("e7"), sq("d7"), sq("g5"), sq("b5"),
+    sq("g4"), sq("b4"), sq("e2"), sq("d2"), sq("f7"), sq("c7"), sq("g6"), sq("b6"), sq("g3"),
+    sq("b3"), sq("f2"), sq("c2"), sq("g8"), sq("b8"), sq("h7"), sq("a7"), sq("h2"), sq("a2"),
+    sq("g1"), sq("b1"), sq("g7"), sq("b7"), sq("g2"), sq("b2")};
+
+// Minimum alpha at which the stability test is worth its cost, by empties.
+constexpr int NEVER = SOLVE_INFINITE;
+constexpr int stabilityThreshold(int empties) {
+    if (empties <= 4) return NEVER;
+    if (empties == 5) return 46;
+    if (empties == 6) return 38;
+    if (empties == 7) return 30;
+    if (empties <= 11) return 24;
+    if (empties == 12) return 0;
+    return 24;
+}
+
+constexpr double RISK[SELECTIVITY_LEVELS] = {100, 4, 3, 2, 1.7, 1.4, 1.1, 0.8, 0.5, 0.25};
+constexpr double CONFIDENCE[SELECTIVITY_LEVELS] = {1.0,   0.99,  0.98,  0.954, 0.911,
+                                                   0.838, 0.729, 0.576, 0.383, 0.197};
+constexpr int FIRST_SELECTIVE_PLY = 33, LAST_SELECTIVE_PLY = 47;
+constexpr int LAST_ORDERING_PLY = 48;
+constexpr int SELECTIVE_FROM_DEPTH = 3;  // plies below the solver root
+constexpr int SELECTIVE_ABOVE_EMPTIES = 18;
+constexpr int ORDERING_DEPTHS = 64;
+constexpr double ORDERING_DEVIATIONS = 0.45;
+constexpr int NO_THRESHOLD = 12800;  // 128 x 100 discs
+constexpr int MOBILITY_WEIGHT = 460;
+
+// Move-ordering key constants of the general solver.
+constexpr int KEY_START = 384;
+constexpr int KEY_REFUTED = 10000000;
+constexpr int KEY_CHILD_FAILS_HIGH = 640;
+constexpr int KEY_SURE_LIMIT = 7680;
+constexpr int KEY_SURE_BONUS = 2000000;
+constexpr int KEY_LIKELY_BONUS = 1000000;
+constexpr int MIDGAME_HINT_LIMIT = 7679;
+
+// Shallow depth of the selective check by empties (plies 33..47).
+constexpr int selectiveCheckDepth(int empties) {
+    if (empties <= 14) return 1;
+    if (empties <= 18) return 2;
+    if (empties <= 20) return 3;
+    return 4;
+}
+
+constexpr int preSearchDepth(int empties, bool root) {
+    if (empties <= 14) return 1 + (root ? 3 : 0);
+    if (empties <= 19) return 2 + (root ? 2 : 0);
+    if (empties <= 23) return 3 + (root ? 3 : 0);
+    if (empties <= 29) return 4 + (root ? 2 : 0);
+    return 6 + (root ? 2 : 0);
+}
+
+// Ordering bonus by square kind for a quadrant with odd / even parity.
+struct SquareWeight {
+    int odd, even;
+};
+constexpr SquareWeight CORNER_WEIGHT = {128, 24}, B1_WEIGHT = {86, 1}, C1_WEIGHT = {122, 0},
+                       D1_WEIGHT = {125, 25}, B2_WEIGHT = {117, 0}, INNER_WEIGHT = {128, 0};
+
+constexpr SquareWeight squareWeight(Square s) {
+    const int x = std::min(squareColumn(s), 7 - squareColumn(s));
+    const int y = std::min(squareRow(s), 7 - squareRow(s));
+    const int edge = std::min(x, y), along = std::max(x, y);
+    if (edge == 0) {
+        constexpr SquareWeight byPlace[4] = {CORNER_WEIGHT, B1_WEIGHT, C1_WEIGHT, D1_WEIGHT};
+        return byPlace[along];
+    }
+    return (x == 1 && y == 1) ? B2_WEIGHT : INNER_WEIGHT;
+}
+
+constexpr std::uint64_t bitOf(Square s) {
+    return std::uint64_t{1} << bitIndex(s);
+}
+
+constexpr unsigned quadrantOf(Square s) {
+    return 1u << ((squareColumn(s) >= 4 ? 1 : 0) + (squareRow(s) >= 4 ? 2 : 0));
+}
+
+struct EmptyList {
+    Square next[MAILBOX_SIZE];
+    Square prev[MAILBOX_SIZE];
+};
+
+struct SolverState {
+    EmptyList empties;
+    unsigned parity;  // bit set while its quadrant holds an odd number of empties
+    std::array<std::uint64_t, MAILBOX_SIZE> neighbours;
+    int orderingThreshold[PLY_ROWS][ORDERING_DEPTHS];
+    int rootEmpties;
+    Square rootMove;
+    Square rootBest[BEST_MOVES];
+};
+
+SolverState solver;
+SolverOptions options;
+
+ProbeResult endgameProbe() {
+    if (!options.table) return {false, UPPER_BOUND, 0, 0, SCORE_INFINITE, {MISS_MOVE, 0, 0, 0}, 0};
+    return probeEntry(ENDGAME_SEARCH);
+}
+
+void endgameStore(int score, Square move, int flags, int depth, int selectivity) {
+    if (options.table) storeEntry(ENDGAME_SEARCH, score, move, flags, depth, selectivity);
+}
+
+void endgameStoreMoves(int score, const Square* moves, int flags, int depth, int selectivity) {
+    if (options.table) storeEntryMoves(ENDGAME_SEARCH, score, moves, flags, depth, selectivity);
+}
+
+void unlink(Square s) {
+    solver.empties.next[solver.empties.prev[s]] = solver.empties.next[s];
+    solver.empties.prev[solver.empties.next[s]] = solver.empties.prev[s];
+}
+
+void relink(Square s) {
+    solver.empties.next[solver.empties.prev[s]] = s;
+    solver.empties.prev[solver.empties.next[s]] = s;
+}
+
+void buildEmptyList(std::uint64_t filled) {
+    Square last = LIST_HEAD;
+    solver.parity = 0;
+    for (Square s : EMPTIES_ORDER) {
+        if (filled & bitOf(s)) continue;
+        solver.empties.next[last] = s;
+        solver.empties.prev[s] = last;
+        last = s;
+        solver.parity ^= quadrantOf(s);
+    }
+    solver.empties.next[last] = LIST_END;
+    solver.empties.prev[LIST_END] = last;
+}
+
+int finalMargin(int margin, int empties) {
+    if (margin > 0) return margin + empties;
+    if (margin < 0) return margin - empties;
+    return 0;
+}
+
+int popCount(std::uint64_t b) {
+    return std::popcount(b);
+}
+
+void noteRootMove(int empties, Square move) {
+    if (empties == solver.rootEmpties) solver.rootMove = move;
+}
+
+// Stability: when even every unstable disc of the opponent turning ours cannot lift the
+// score above alpha, the node fails low; otherwise the bound may still tighten beta.
+bool stabilityCut(std::uint64_t mover, std::uint64_t opp, int alpha, int& beta, int empties) {
+    if (!options.stabilityCuts || alpha < stabilityThreshold(empties)) return false;
+    if (alpha >= BOARD_DISCS - 2 * edgeStability(opp, mover)) return true;
+    const int bound = BOARD_DISCS - 2 * stableDiscs(opp, mover);
+    if (alpha >= bound) return true;
+    if (bound < beta) beta = bound + 1;
+    return false;
+}
+
+// A stored endgame result usable at this node, or false.
+bool usableEndgameEntry(const ProbeResult& r, int empties, int maxSelectivity, Color c, int alpha,
+                        int beta) {
+    if (!r.found || !(r.flags & ENDGAME_ENTRY) || r.depth != empties) return false;
+    if (r.selectivity > maxSelectivity || !isStoredMoveLegal(r.moves[0], c)) return false;
+    return (r.flags & EXACT_SCORE) || ((r.flags & LOWER_BOUND) && r.score >= beta) ||
+           ((r.flags & UPPER_BOUND) && r.score <= alpha);
+}
+
+int boundFlags(int best, int alpha, int beta) {
+    if (best >= beta) return ENDGAME_ENTRY | LOWER_BOUND;
+    return ENDGAME_ENTRY | (best > alpha ? EXACT_SCORE : UPPER_BOUND);
+}
+
+void switchSide() {
+    board.hashA ^= hashKeys.switchKeyA;
+    board.hashB ^= hashKeys.switchKeyB;
+}
+
+int solveTwo(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, Square s1,
+             Square s2, bool passAllowed) {
+    countNode();
+    int best = -SOLVE_INFINITE;
+    if (const int f = tryMove(s1, mover, opp)) {
+        const std::uint64_t own = movedOwn;
+        best = -solveLastSquare(opp & ~own, own, s2, -(margin + 1 + 2 * f));
+        if (best >= beta) return best;
+    }
+    if (const int f = tryMove(s2, mover, opp)) {
+        const std::uint64_t own = movedOwn;
+        const int v = -solveLastSquare(opp & ~own, own, s1, -(margin + 1 + 2 * f));
+        if (v > best) best = v;
+    }
+    if (best != -SOLVE_INFINITE) return best;
+    if (passAllowed) return -solveTwo(opp, mover, -beta, -alpha, -margin, s1, s2, false);
+    return finalMargin(margin, 2);
+}
+
+int solveThree(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, Square s1,
+               Square s2, Square s3, bool passAllowed) {
+    countNode();
+    int best = -SOLVE_INFINITE;
+    const Square squares[3] = {s1, s2, s3};
+    for (int i = 0; i < 3; ++i) {
+        const int f = tryMove(squares[i], mover, opp);
+        if (!f) continue;
+        const std::uint64_t own = movedOwn;
+        const Square a = squares[i == 0 ? 1 : 0], b = squares[i == 2 ? 1 : 2];
+        const int v = -solveTwo(opp & ~own, own, -beta, -std::max(alpha, best),
+                                -(margin + 1 + 2 * f), a, b, true);
+        if (v > best) {
+            best = v;
+            if (best >= beta) return best;
+        }
+    }
+    if (best != -SOLVE_INFINITE) return best;
+    if (passAllowed) return -solveThree(opp, mover, -beta, -alpha, -margin, s1, s2, s3, false);
+    return finalMargin(margin, 3);
+}
+
+int solveFour(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, Square s1,
+              Square s2, Square s3, Square s4, bool passAllowed) {
+    countNode();
+    int best = -SOLVE_INFINITE;
+    const Square squares[4] = {s1, s2, s3, s4};
+    for (int i = 0; i < 4; ++i) {
+        const int f = tryMove(squares[i], mover, opp);
+        if (!f) continue;
+        const std::uint64_t own = movedOwn;
+        Square rest[3];
+        for (int j = 0, n = 0; j < 4; ++j) {
+            if (j != i) rest[n++] = squares[j];
+        }
+        const int v = -solveThree(opp & ~own, own, -beta, -std::max(alpha, best),
+                                  -(margin + 1 + 2 * f), rest[0], rest[1], rest[2], true);
+        if (v > best) {
+            best = v;
+            if (best >= beta) return best;
+        }
+    }
+    if (best != -SOLVE_INFINITE) return best;
+    if (passAllowed) return -solveFour(opp, mover, -beta, -alpha, -margin, s1, s2, s3, s4, false);
+    return finalMargin(margin, 4);
+}
+
+int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
+                int empties, bool passAllowed);
+
+// Dispatch for the fixed-order and parity solvers, from the empties list.
+int solveSmall(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, int empties,
+               bool passAllowed) {
+    const Square* next = solver.empties.next;
+    const Square s1 = next[LIST_HEAD];
+    switch (empties) {
+        case 0:
+            return finalMargin(margin, 0);
+        case 1:
+            return solveLastSquare(mover, opp, s1, margin);
+        case 2:
+            return solveTwo(mover, opp, alpha, beta, margin, s1, next[s1], passAllowed);
+        case 3:
+            return solveThree(mover, opp, alpha, beta, margin, s1, next[s1], next[next[s1]],
+                              passAllowed);
+        case 4: {
+            const Square s3 = next[next[s1]];
+            return solveFour(mover, opp, alpha, beta, margin, s1, next[s1], s3, next[s3],
+                             passAllowed);
+        }
+        default:
+            return solveParity(mover, opp, alpha, beta, margin, empties, passAllowed);
+    }
+}
+
+int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
+                int empties, bool passAllowed) {
+    countNode();
+    if (stabilityCut(mover, opp, alpha, beta, empties)) return alpha;
+    int best = -SOLVE_INFINITE;
+    for (const bool oddPass : {true, false}) {
+        for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
+            const unsigned quadrant = quadrantOf(s);
+            if (((solver.parity & quadrant) != 0) != oddPass) continue;
+            const int f = tryMove(s, mover, opp);
+            if (!f) continue;
+            const std::uint64_t own = movedOwn;
+            unlink(s);
+            solver.parity ^= quadrant;
+            const int v = -solveSmall(opp & ~own, own, -beta, -std::max(alpha, best),
+                                      -(margin + 1 + 2 * f), empties - 1, true);
+            solver.parity ^= quadrant;
+            relink(s);
+            if (v > best) {
+                best = v;
+                noteRootMove(empties, s);
+                if (best >= beta) return best;
+            }
+        }
+    }
+    if (best != -SOLVE_INFINITE) return best;
+    if (passAllowed) return -solveParity(opp, mover, -beta, -alpha, -margin, empties, false);
+    return finalMargin(margin, empties);
+}
+
+// 8 empties: the parity solver with the table, on the hash words the caller kept.
+int solveWithTable(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Color c, int margin,
+                   bool passAllowed) {
+    constexpr int EMPTIES = 8;
+    countNode();
+    const ProbeResult hit = endgameProbe();
+    if (usableEndgameEntry(hit, EMPTIES, 0, c, alpha, beta)) {
+        noteRootMove(EMPTIES, hit.moves[0]);
+        return hit.score;
+    }
+    if (stabilityCut(mover, opp, alpha, beta, EMPTIES)) return alpha;
+    int best = -SOLVE_INFINITE;
+    Square bestMove = NO_MOVE;
+    for (const bool oddPass : {true, false}) {
+        for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
+            const unsigned quadrant = quadrantOf(s);
+            if (((solver.parity & quadrant) != 0) != oddPass) continue;
+            const int f = tryMove(s, mover, opp);
+            if (!f) continue;
+            const std::uint64_t own = movedOwn;
+            unlink(s);
+            solver.parity ^= quadrant;
+            const int v = -solveParity(opp & ~own, own, -beta, -std::max(alpha, best),
+                                       -(margin + 1 + 2 * f), EMPTIES - 1, true);
+            solver.parity ^= quadrant;
+            relink(s);
+            if (v > best) {
+                best = v;
+                bestMove = s;
+                noteRootMove(EMPTIES, s);
+                if (best >= beta) goto store;
+            }
+        }
+    }
+    if (bestMove == NO_MOVE) {
+        if (!passAllowed) return finalMargin(margin, EMPTIES);
+        switchSide();
+        const int v = -solveWithTable(opp, mover, -beta, -alpha, opponent(c), -margin, false);
+        switchSide();
+        return v;
+    }
+store:
+    endgameStore(best, bestMove, boundFlags(best, alpha, beta), EMPTIES, 0);
+    return best;
+}
+
+struct KeyedMove {
+    Square square;
+    int key;
+    int flips;
+    std::uint64_t own;
+};
+
+// Takes the move with the highest key among moves[from..count), ties keeping list order.
+void selectBest(KeyedMove* moves, int from, int count) {
+    int best = from;
+    for (int i = from + 1; i < count; ++i) {
+        if (moves[i].key > moves[best].key) best = i;
+    }
+    const KeyedMove chosen = moves[best];
+    for (int i = best; i > from; --i) moves[i] = moves[i - 1];
+    moves[from] = chosen;
+}
+
+// 9 to 12 empties: fastest-first ordering on the bitboards, moves mirrored on the mailbox so
+// that the table sees the right keys.
+int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Color c, int empties,
+                 int margin, bool passAllowed) {
+    countNode();
+    const ProbeResult hit = endgameProbe();
+    if (usableEndgameEntry(hit, empties, 0, c, alpha, beta)) {
+        noteRootMove(empties, hit.moves[0]);
+        return hit.score;
+    }
+    if (stabilityCut(mover, opp, alpha, beta, empties)) return alpha;
+
+    KeyedMove moves[SOLVER_SMALL_EMPTIES];
+    int count = 0;
+    for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
+        const int f = tryMove(s, mover, opp);
+        if (!f) continue;
+        const std::uint64_t own = movedOwn;
+        const SquareWeight w = squareWeight(s);
+        const int weight = (solver.parity & quadrantOf(s)) ? w.odd : w.even;
+        const int key =
+            weight - weightedMobility(Bitboard::fromBits(opp & ~own), Bitboard::fromBits(own));
+        moves[count++] = {s, key, f, own};
+    }
+    if (count == 0) {
+        if (!passAllowed) return finalMargin(margin, empties);
+        switchSide();
+        const int v =
+            -solveOrdered(opp, mover, -beta, -alpha, opponent(c), empties, -margin, false);
+        switchSide();
+        return v;
+    }
+
+    int best = -SOLVE_INFINITE;
+    Square bestMove = NO_MOVE;
+    for (int i = 0; i < count; ++i) {
+        selectBest(moves, i, count);
+        const KeyedMove& m = moves[i];
+        const unsigned quadrant = quadrantOf(m.square);
+        makeMove(c, m.square, true);
+        unlink(m.square);
+        solver.parity ^= quadrant;
+        const int childMargin = -(margin + 1 + 2 * m.flips);
+        const int lower = std::max(alpha, best);
+        const int v = empties - 1 >= 9 ? -solveOrdered(opp & ~m.own, m.own, -beta, -lower,
+                                                       opponent(c), empties - 1, childMargin, true)
+                                       : -solveWithTable(opp & ~m.own, m.own, -beta, -lower,
+                                                         opponent(c), childMargin, true);
+        solver.parity ^= quadrant;
+        relink(m.square);
+        unmakeMove(c, m.square);
+        if (v > best) {
+            best = v;
+            bestMove = m.square;
+            noteRootMove(empties, m.square);
+            if (best >= beta) break;
+        }
+    }
+    endgameStore(best, bestMove, boundFlags(best, alpha, beta), empties, 0);
+    return best;
+}
+
+int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int alpha, int beta,
+              int level, bool& selectiveUsed, bool passAllowed);
+
+// The selective check of the general solver: a shallow search far outside the window
+// predicts the deep result well enough at this risk level.
+int selectiveCut(int plyOffset, Color c, int alpha, int beta, int level, int empties, Square hint,
+                 bool& cut) {
+    cut = false;
+    const int ply = board.ply;
+    if (level <= 0 || plyOffset < SELECTIVE_FROM_DEPTH || ply < FIRST_SELECTIVE_PLY ||
+        ply > LAST_SELECTIVE_PLY) {
+        return 0;
+    }
+    const int depth = selectiveCheckDepth(empties);
+    const int shift = static_cast<int>(std::ceil(DISC_SCORE * endgameCutMean[ply][depth]));
+    const int margin =
+        static_cast<int>(std::ceil(DISC_SCORE * endgameCutDeviation[ply][depth] * RISK[level]));
+    const int high = DISC_SCORE * beta + shift + margin;
+    const int low = DISC_SCORE * alpha + shift - margin;
+    const int v = searchMidgameNode(plyOffset, plyOffset + depth, c, low, high, true, false, true);
+    if (v >= high) {
+        endgameStore(beta, hint, ENDGAME_ENTRY | LOWER_BOUND, empties, level);
+        cut = true;
+        return beta;
+    }
+    if (v <= low) {
+        endgameStore(alpha, hint, ENDGAME_ENTRY | UPPER_BOUND, empties, level);
+        cut = true;
+        return alpha;
+    }
+    return 0;
+}
+
+int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int alpha, int beta,
+               int empties, const ProbeResult& endgameHit, const ProbeResult& midgameHit,
+               KeyedMove* moves, int& headCount) {
+    const bool root = plyOffset == 0;
+    const ProbeResult* hints = nullptr;
+    if (endgameHit.found && (endgameHit.flags & ENDGAME_ENTRY)) {
+        hints = &endgameHit;
+    } else if (root && midgameHit.found && (midgameHit.flags & MIDGAME_ENTRY) &&
+               midgameHit.score <= MIDGAME_HINT_LIMIT) {
+        hints = &midgameHit;
+    }
+    const Square midgameMove =
+        midgameHit.found && (midgameHit.flags & MIDGAME_ENTRY) ? midgameHit.moves[0] : NO_MOVE;
+
+    // Legal moves in the solver's square order; the table's moves lead.
+    int count = 0;
+    const std::uint64_t legal = mobilityBits(mover, opp);
+    headCount = 0;
+    if (hints) {
+        for (int i = 0; i < BEST_MOVES; ++i) {
+            const Square s = hints->moves[i];
+            if (!isPlayable(s) || !(legal & bitOf(s))) continue;
+            bool repeated = false;
+            for (int j = 0; j < headCount; ++j) repeated |= moves[j].square == s;
+            if (repeated) continue;
+            const int f = tryMove(s, mover, opp);
+            moves[headCount++] = {s, 0, f, movedOwn};
+        }
+    }
+    count = headCount;
+    for (Square s : EMPTIES_ORDER) {
+        if (!(legal & bitOf(s))) continue;
+        bool head = false;
+        for (int j = 0; j < headCount; ++j) head |= moves[j].square == s;
+        if (head) continue;
+        const int f = tryMove(s, mover, opp);
+        moves[count++] = {s, 0, f, movedOwn};
+    }
+
+    // Head moves keep their order, a refuting one first; the rest are keyed.
+    const int preDepth = preSearchDepth(empties, root);
+    const int threshold =
+        solver.orderingThreshold[board.ply][std::min(preDepth, ORDERING_DEPTHS - 1)];
+    const int likely = std::min(DISC_SCORE * alpha + threshold, KEY_SURE_LIMIT);
+    const Color other = opponent(c);
+    for (int i = 0; i < count; ++i) {
+        KeyedMove& m = moves[i];
+        makeMove(c, m.square, true);
+        const ProbeResult child = endgameProbe();
+        const bool childRefutes =
+            child.found && (child.flags & ENDGAME_ENTRY) && child.depth == empties - 1 &&
+            ((child.flags & EXACT_SCORE) || (child.flags & UPPER_BOUND)) && child.score <= -beta;
+        if (i < headCount) {
+            m.key = childRefutes ? 1 : 0;
+            unmakeMove(c, m.square);
+            continue;
+        }
+        int key = KEY_START;
+        if (childRefutes) {
+            key = KEY_REFUTED;
+        } else {
+            if (child.found && (child.flags & ENDGAME_ENTRY) && child.depth == empties - 1 &&
+                (child.flags & LOWER_BOUND) && child.score >= -alpha) {
+                key -= KEY_CHILD_FAILS_HIGH;
+            }
+            key -= searchMidgameNode(plyOffset + 1, plyOffset + preDepth, other, -SOLVE_INFINITE,
+                                     DISC_SCORE * (8 - alpha), true, true, true);
+        }
+        unmakeMove(c, m.square);
+        const int mobility =
+            mobilityCount(Bitboard::fromBits(opp & ~m.own), Bitboard::fromBits(m.own));
+        if (key > KEY_SURE_LIMIT) {
+            key += KEY_SURE_BONUS;
+            if (key < KEY_REFUTED) key -= 2 * MOBILITY_WEIGHT * mobility;
+        } else if (key > likely || m.square == midgameMove) {
+            key += KEY_LIKELY_BONUS - MOBILITY_WEIGHT * mobility;
+        }
+        m.key = key;
+    }
+    // A refuting head move goes to the front; the other head moves keep their order.
+    for (int i = 1; i < headCount; ++i) {
+        if (moves[i].key == 1 && moves[0].key != 1) {
+            const KeyedMove refuting = moves[i];
+            for (int j = i; j > 0; --j) moves[j] = moves[j - 1];
+            moves[0] = refuting;
+            break;
+        }
+    }
+    return count;
+}
+
+int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int alpha, int beta,
+              int level, bool& selectiveUsed, bool passAllowed) {
+    const std::uint64_t filled = mover | opp;
+    const int empties = BOARD_DISCS - popCount(filled);
+    if (alpha >= stabilityThreshold(SOLVER_SMALL_EMPTIES + 1) &&
+        stabilityCut(mover, opp, alpha, beta, SOLVER_SMALL_EMPTIES + 1)) {
+        return alpha;
+    }
+    const int margin = popCount(mover) - popCount(opp);
+    if (empties <= SOLVER_SMALL_EMPTIES) {
+        endVariation(plyOffset);
+        buildEmptyList(filled);
+        if (empties >= 9)
+            return solveOrdered(mover, opp, alpha, beta, c, empties, margin, passAllowed);
+        return solveSmall(mover, opp, alpha, beta, margin, empties, passAllowed);
+    }
+
+    countNode();
+    const ProbeResult endgameHit = endgameProbe();
+    if (usableEndgameEntry(endgameHit, empties, level, c, alpha, beta)) {
+        if (endgameHit.selectivity > 0) selectiveUsed = true;
+        setVariation(plyOffset, endgameHit.moves[0]);
+        searchState.variationLength[plyOffset] = 1;
+        if (plyOffset == 0) solver.rootMove = endgameHit.moves[0];
+        return endgameHit.score;
+    }
+    const ProbeResult midgameHit = probeEntry(MIDGAME_SEARCH);
+
+    const Square hint = endgameHit.found ? endgameHit.moves[0] : MISS_MOVE;
+    bool cut = false;
+    const int cutValue = selectiveCut(plyOffset, c, alpha, beta, level, empties, hint, cut);
+    if (cut) {
+        selectiveUsed = true;
+        return cutValue;
+    }
+
+    KeyedMove moves[BOARD_DISCS];
+    int headCount = 0;
+    const int count = orderMoves(plyOffset, mover, opp, c, alpha, beta, empties, endgameHit,
+                                 midgameHit, moves, headCount);
+    if (count == 0) {
+        if (!passAllowed) {
+            endVariation(plyOffset);
+            return finalMargin(margin, empties);
+        }
+        switchSide();
+        const int v = -solveNode(plyOffset, opp, mover, opponent(c), -beta, -alpha, level,
+                                 selectiveUsed, false);
+        switchSide();
+        return v;
+    }
+
+    Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
+    int best = -SOLVE_INFINITE;
+    bool usedBelow = false;
+    for (int i = 0; i < count; ++i) {
+        if (i >= headCount) selectBest(moves, i, count);
+        const KeyedMove& m = moves[i];
+        makeMove(c, m.square, true);
+        const std::uint64_t childMover = opp & ~m.own, childOpp = m.own;
+        int v;
+        if (i == 0) {
+            v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -beta, -alpha, level,
+                           usedBelow, true);
+        } else {
+            const int a = std::max(alpha, best);
+            v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -a - 1, -a, level,
+                           usedBelow, true);
+            if (v > a && v < beta) {
+                const int upper = level > 0 ? SOLVE_INFINITE : -v;
+                v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -beta, upper,
+                               level, usedBelow, true);
+            }
+        }
+        unmakeMove(c, m.square);
+        if (v > best) {
+            int position = BEST_MOVES;
+            for (int j = 0; j < BEST_MOVES; ++j) {
+                if (bestList[j] == m.square) position = j;
+            }
+            pushBestMove(bestList, m.square, position);
+            best = v;
+            setVariation(plyOffset, m.square);
+            if (plyOffset == 0) solver.rootMove = m.square;
+            if (best >= beta) break;
+        }
+    }
+    if (usedBelow) selectiveUsed = true;
+    endgameStoreMoves(best, bestList, boundFlags(best, alpha, beta), empties,
+                      usedBelow ? level : 0);
+    return best;
+}
+
+// Narrow windows around the estimate: up while the result fails high, then down while it
+// fails low. Selective results need not be consistent, so the window never turns back up.
+int solveAround(Color c, int estimate, int level) {
+    int center = estimate;
+    int v = solveFromPosition(c, center - 1, center + 1, level);
+    while (v >= center + 1 && center < BOARD_DISCS) {
+        center += 2;
+        v = solveFromPosition(c, center - 1, center + 1, level);
+    }
+    while (v <= center - 1 && center > -BOARD_DISCS) {
+        center -= 2;
+        v = solveFromPosition(c, center - 1, center + 1, level);
+    }
+    return v;
+}
+
+int resultCode(int score) {
+    return score > 0 ? RESULT_WIN : score < 0 ? RESULT_LOSS : RESULT_DRAW;
+}
+
+}  // namespace
+
+void buildStabilityTablesOnce() {
+    buildStabilityTables();
+}
+
+void buildEndgameTables() {
+    for (Square s = 0; s < MAILBOX_SIZE; ++s) {
+        std::uint64_t mask = 0;
+        if (isPlayable(s)) {
+            for (int d : DIRECTION_OFFSETS) {
+                if (isPlayable(s + d)) mask |= bitOf(s + d);
+            }
+        }
+        solver.neighbours[s] = mask;
+    }
+    auto usable = [](int ply, int depth) {
+        return ply >= FIRST_SELECTIVE_PLY && ply <= LAST_ORDERING_PLY && depth >= 1 &&
+               depth < CUT_DEPTHS;
+    };
+    for (int ply = 0; ply < PLY_ROWS; ++ply) {
+        for (int depth = 0; depth < ORDERING_DEPTHS; ++depth) {
+            const int d = std::min(depth, CUT_DEPTHS - 1);
+            int source = ply;
+            while (source <= LAST_ORDERING_PLY && !usable(source, d)) ++source;
+            int threshold = NO_THRESHOLD;
+            if (source <= LAST_ORDERING_PLY && source < CUT_PLIES) {
+                threshold = static_cast<int>(
+                    std::ceil(DISC_SCORE * (endgameCutMean[source][d] +
+                                            ORDERING_DEVIATIONS * endgameCutDeviation[source][d])));
+            }
+            solver.orderingThreshold[ply][depth] = threshold;
+        }
+    }
+}
+
+int tryMove(Square s, std::uint64_t mover, std::uint64_t opp) {
+    if (!(solver.neighbours[s] & opp)) return 0;
+    const int flips = bitboardFlip(s, Bitboard::fromBits(mover), Bitboard::fromBits(opp));
+    movedOwn = flippedOwn.bits();
+    return flips;
+}
+
+int solveLastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin) {
+    if (const int f = countLastFlips(s, mover)) return margin + 2 * f + 1;
+    if (const int f = countLastFlips(s, opp)) return margin - 2 * f - 1;
+    return margin > 0 ? margin + 1 : margin < 0 ? margin - 1 : 0;
+}
+
+int solveFromPosition(Color c, int alpha, int beta, int selectivity) {
+    const BitboardPair sets = toBitboards(c);
+    const std::uint64_t mover = sets.own.bits(), opp = sets.opponent.bits();
+    alpha = std::clamp(alpha, -BOARD_DISCS, BOARD_DISCS);
+    beta = std::clamp(beta, -BOARD_DISCS, BOARD_DISCS);
+    solver.rootEmpties = BOARD_DISCS - popCount(mover | opp);
+    solver.rootMove = NO_MOVE;
+    bool selectiveUsed = false;
+    return solveNode(0, mover, opp, c, alpha, beta, selectivity, selectiveUsed, true);
+}
+
+void setSolverOptions(SolverOptions o) {
+    options = o;
+}
+
+Square lastSolverMove() {
+    return solver.rootMove;
+}
+
+double selectivityConfidence(int level) {
+    return CONFIDENCE[std::clamp(level, 0, SELECTIVITY_LEVELS - 1)];
+}
+
+Square solveEndgame(Color c, bool wldOnly) {
+    const int ply = board.ply;
+    board.discCount[BLACK][ply] = countDiscs(BLACK);
+    board.discCount[WHITE][ply] = countDiscs(WHITE);
+    setTableUse(true, false);
+    const int empties = BOARD_DISCS - board.discCount[BLACK][ply] - board.discCount[WHITE][ply];
+
+    int estimate = 0;
+    Square move = NO_MOVE;
+    auto solveAt = [&](int level) {
+        const int v =
+            wldOnly ? solveFromPosition(c, -1, 1, level) : solveAround(c, estimate, level);
+        if (lastSolverMove() != NO_MOVE) move = lastSolverMove();
+        return v;
+    };
+    if (empties > SELECTIVE_ABOVE_EMPTIES) {
+        for (int level = SELECTIVITY_LEVELS - 1; level >= 1; --level) {
+            estimate = solveAt(level);
+            searchState.report = {REPORT_SELECTIVE,
+                                  resultCode(estimate),
+                                  estimate * DISC_SCORE,
+                                  CONFIDENCE[level],
+                                  empties,
+                                  0};
+        }
+    }
+    int score = solveAt(0);
+    if (!wldOnly && score % 2 != 0) score += score > 0 ? 1 : -1;
+    searchState.report = {wldOnly ? REPORT_WLD : REPORT_EXACT,
+                          resultCode(score),
+                          score * DISC_SCORE,
+                          CONFIDENCE[0],
+                          empties,
+                          0};
+    setTableUse(true, true);
+    if (move != NO_MOVE) {
+        setVariation(0, move);
+        searchState.variationLength[0] = 1;
+    }
+    return move;
+}

@@ -1,0 +1,48 @@
+// The endgame solver: the exact final margin, or only win/draw/loss (window -1..1), of the
+// position on the shared board. Layered by empties: a general search with the table and
+// statistical cuts above 12 empties, ordered solvers with the table from 12 down to 8,
+// quadrant-parity solvers from 7 down to 5, fixed-order solvers for 4, 3 and 2 empties and
+// one straight-line count for the last square. Large problems are first solved selectively
+// at decreasing risk before the proven solve.
+//
+// Scores are disc margins from the mover's viewpoint, -64..64; a finished position with
+// empty squares gives them to the side ahead. Sets are 64-bit, a1 = bit 0 (see Bitboard.h).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Types.h"
+
+constexpr int SOLVER_SMALL_EMPTIES = 12;  // at or below: ordered, parity and fixed solvers
+constexpr int SELECTIVITY_LEVELS = 10;    // 0 proven .. 9 most selective
+constexpr int SOLVE_INFINITE = 12345678;
+
+// Once at start-up.
+void buildStabilityTablesOnce();
+// At every new game: neighbour masks and ordering thresholds.
+void buildEndgameTables();
+
+// The driver: fills the search report and variation, returns the best move.
+Square solveEndgame(Color c, bool wldOnly);
+
+// One solve of the shared board for c with a window and selectivity level.
+int solveFromPosition(Color c, int alpha, int beta, int selectivity);
+
+// Number of flipped discs of a move at s (0 when illegal or no opponent disc is adjacent);
+// leaves the mover's new set in movedOwn.
+int tryMove(Square s, std::uint64_t mover, std::uint64_t opp);
+extern std::uint64_t movedOwn;
+
+// Score of the last square s with margin m before it (mover's view).
+int solveLastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin);
+
+// For tests: the stability cut and the table can be switched off; neither changes a score.
+struct SolverOptions {
+    bool stabilityCuts = true;
+    bool table = true;
+};
+void setSolverOptions(SolverOptions o);
+
+// For tests: the best move found by the last solveFromPosition, its confidence per level.
+Square lastSolverMove();
+double selectivityConfidence(int level);

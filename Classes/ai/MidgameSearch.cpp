@@ -1,0 +1,586 @@
+#include "ai/MidgameSearch.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "ai/Evaluation.h"
+#include "ai/Scores.h"
+#include "ai/SearchState.h"
+#include "ai/SelectivityData.h"
+#include "ai/TranspositionTable.h"
+#include "engine/Board.h"
+
+namespace {
+
+constexpr int PRESEARCH_DEEPER_FROM = 10;  // remaining plies from which pre-searches look 2 deep
+constexpr int SHALLOW_PLIES = 2;           // nodes this close to the horizon skip hash updates
+constexpr int FIRST_SELECTIVE_DEPTH = 9;
+constexpr int CUT_FROM_PLY_OFFSET = 8;  // a check's ply offset + D must reach this
+constexpr int NOISELESS_FROM = 25000;   // finished-game scores take no root noise
+constexpr int HASH_MOVE_BONUS = 10000;
+constexpr std::uint64_t COMPACT_EVERY_MASK = 4095;
+constexpr int COMPACT_KEEP = 24;
+constexpr int HISTORY_SLOTS = 128;
+constexpr int SELECTIVE_FLAG = 1;
+
+struct CutRow {
+    int remaining;
+    int depths[CUT_CHECKS];
+};
+
+// Shallow depths of the forward-cut checks by remaining depth; others have none.
+constexpr CutRow CUT_ROWS[] = {
+    {3, {1, 0}},  {4, {2, 0}},  {5, {1, 0}},  {6, {2, 0}},  {7, {3, 0}},  {8, {4, 0}},
+    {9, {3, 0}},  {10, {4, 6}}, {11, {3, 5}}, {12, {4, 6}}, {13, {5, 7}}, {14, {6, 8}},
+    {15, {5, 7}}, {16, {6, 8}}, {17, {5, 7}}, {18, {6, 8}}, {20, {8, 0}},
+};
+
+std::array<std::array<CutCheck, CUT_CHECKS>, MAX_CUT_DEPTH + 1> cutTable{};
+
+struct History {
+    int score[HISTORY_SLOTS];  // black's viewpoint
+    bool set[HISTORY_SLOTS];
+    bool orderReady[PLY_ROWS];
+};
+
+History history;
+
+struct NodeOptions {
+    bool useTable;
+    bool selective;
+    bool passAllowed;
+};
+
+bool probing(bool useTable) {
+    return useTable && tableProbing();
+}
+
+bool storing(bool useTable) {
+    return useTable && tableStoring();
+}
+
+void switchSide() {
+    board.hashA ^= hashKeys.switchKeyA;
+    board.hashB ^= hashKeys.switchKeyB;
+}
+
+int indexInOrder(int ply, Square s) {
+    const Square* order = board.moveOrder[ply];
+    for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) {
+        if (order[i] == s) return i;
+    }
+    return 0;
+}
+
+void promote(Square s) {
+    promoteMove(indexInOrder(board.ply, s));
+}
+
+bool acceptable(const ProbeResult& r, int remaining, int selectivity, Color c, int alpha,
+                int beta) {
+    if (!r.found || !(r.flags & MIDGAME_ENTRY) || r.depth < remaining) return false;
+    if (r.selectivity > selectivity || !isStoredMoveLegal(r.moves[0], c)) return false;
+    return (r.flags & EXACT_SCORE) || ((r.flags & LOWER_BOUND) && r.score >= beta) ||
+           ((r.flags & UPPER_BOUND) && r.score <= alpha);
+}
+
+int resultFlags(int best, int alpha, int beta) {
+    if (best >= beta) return MIDGAME_ENTRY | LOWER_BOUND;
+    return MIDGAME_ENTRY | (best > alpha ? EXACT_SCORE : UPPER_BOUND);
+}
+
+// The moves of a node in search order: the table's legal moves first, then the ply's move
+// list; `count` moves, the first `head` from the table.
+struct MoveSet {
+    Square moves[MOVE_ORDER_LENGTH];
+    int count;
+    int head;
+};
+
+void collectMoves(MoveSet& set, Color c, const ProbeResult* stored) {
+    generateMoves(c);
+    const int ply = board.ply;
+    set.count = set.head = 0;
+    if (stored && stored->found && (stored->flags & MIDGAME_ENTRY)) {
+        for (int i = 0; i < BEST_MOVES; ++i) {
+            const Square s = stored->moves[i];
+            if (!isStoredMoveLegal(s, c)) continue;
+            bool repeated = false;
+            for (int j = 0; j < set.head; ++j) repeated |= set.moves[j] == s;
+            if (!repeated) set.moves[set.head++] = s;
+        }
+    }
+    set.count = set.head;
+    for (int i = 0; i < board.moveListLength[ply]; ++i) {
+        const Square s = board.moveList[ply][i];
+        bool head = false;
+        for (int j = 0; j < set.head; ++j) head |= set.moves[j] == s;
+        if (!head) set.moves[set.count++] = s;
+    }
+}
+
+// Pre-scores the non-head moves by a shallow search, each bounded by the best so far.
+void preScore(MoveSet& set, int plyOffset, int remaining, Color c) {
+    const int ply = board.ply;
+    const int depth = remaining < PRESEARCH_DEEPER_FROM ? 1 : 2;
+    int best = -SCORE_INFINITE;
+    for (int i = set.head; i < set.count; ++i) {
+        const Square s = set.moves[i];
+        makeMove(c, s, true);
+        const int v = -searchMidgameNode(plyOffset + 1, plyOffset + depth, opponent(c),
+                                         -SCORE_INFINITE, -best, false, false, true);
+        unmakeMove(c, s);
+        searchState.moveScore[ply][s] = v;
+        best = std::max(best, v);
+    }
+}
+
+// Moves the highest-scored remaining move to position i (ties keep list order).
+void selectNext(MoveSet& set, int i) {
+    if (i < set.head) return;
+    const int* score = searchState.moveScore[board.ply];
+    int best = i;
+    for (int j = i + 1; j < set.count; ++j) {
+        if (score[set.moves[j]] > score[set.moves[best]]) best = j;
+    }
+    const Square chosen = set.moves[best];
+    for (int j = best; j > i; --j) set.moves[j] = set.moves[j - 1];
+    set.moves[i] = chosen;
+}
+
+int bestListPosition(const Square* list, Square move) {
+    for (int j = 0; j < BEST_MOVES; ++j) {
+        if (list[j] == move) return j;
+    }
+    return BEST_MOVES;
+}
+
+int gameOver(int plyOffset, Color c) {
+    endVariation(plyOffset);
+    return finalScore(c);
+}
+
+// The principal-variation loop shared by the root and interior nodes; noise only at the root.
+int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, int beta,
+                const NodeOptions& o, bool withNoise, Square* bestList) {
+    const int ply = board.ply;
+    int best = -SCORE_INFINITE;
+    for (int i = 0; i < set.count; ++i) {
+        selectNext(set, i);
+        const Square s = set.moves[i];
+        const int noise = withNoise ? searchState.rootNoise[s] : 0;
+        makeMove(c, s, true);
+        auto child = [&](int a, int b) {
+            const int r = searchMidgameNode(plyOffset + 1, horizon, opponent(c), a, b, o.useTable,
+                                            o.selective, true);
+            return std::abs(r) < NOISELESS_FROM ? -r + noise : -r;
+        };
+        int v;
+        if (i == 0) {
+            v = child(noise - beta, noise - alpha);
+        } else {
+            const int a = std::max(alpha, best);
+            v = child(noise - a - 1, noise - a);
+            if (v > a && v < beta) v = child(noise - beta, SCORE_INFINITE);
+        }
+        unmakeMove(c, s);
+        searchState.moveScore[ply][s] = v;
+        if (v > best) {
+            best = v;
+            pushBestMove(bestList, s, bestListPosition(bestList, s));
+            setVariation(plyOffset, s);
+            if (best >= beta) break;
+        }
+    }
+    return best;
+}
+
+void storeResult(const NodeOptions& o, int best, const Square* list, int alpha, int beta,
+                 int remaining) {
+    if (!storing(o.useTable)) return;
+    storeEntryMoves(MIDGAME_SEARCH, best, list, resultFlags(best, alpha, beta), remaining,
+                    o.selective ? SELECTIVE_FLAG : 0);
+}
+
+enum class CutTest { BOTH_SIDES, LOW_SIDE, HIGH_SIDE };
+
+// Depth-1 check: one static evaluation per move. Returns true with `result` set when the
+// node is cut; otherwise leaves the evaluations as ordering scores (`scored` set).
+bool depthOneCut(int plyOffset, Color c, int low, int high, int alpha, int beta,
+                 const NodeOptions& o, Square hashMove, int& result, bool& scored) {
+    (void)plyOffset;
+    const int ply = board.ply;
+    int* score = searchState.moveScore[ply];
+    board.moveListLength[ply] = 0;
+    int count = 0;
+    bool aboveLow = false;
+    const Square* order = board.moveOrder[ply];
+    const int empties = MAX_PLY - ply;
+    int seenEmpty = 0;
+    for (int i = 0; i < MOVE_ORDER_LENGTH && seenEmpty < empties; ++i) {
+        const Square s = order[i];
+        if (board.cells[s] != EMPTY) continue;
+        ++seenEmpty;
+        if (!makeMoveNoHash(c, s)) continue;
+        const int value = -evaluateLeaf(opponent(c));
+        unmakeMoveNoHash(c, s);
+        countNode();
+        if (value >= high) {
+            if (storing(o.useTable)) {
+                storeEntry(MIDGAME_SEARCH, beta, s, MIDGAME_ENTRY | LOWER_BOUND, 0, SELECTIVE_FLAG);
+            }
+            result = beta;
+            return true;
+        }
+        score[s] = s == hashMove ? HASH_MOVE_BONUS + value : value;
+        board.moveList[ply][count++] = s;
+        aboveLow |= value > low;
+    }
+    board.moveList[ply][count] = NO_MOVE;
+    board.moveListLength[ply] = count;
+    if (count > 0 && !aboveLow) {
+        if (storing(o.useTable)) {
+            storeEntry(MIDGAME_SEARCH, alpha, hashMove, MIDGAME_ENTRY | UPPER_BOUND, 0,
+                       SELECTIVE_FLAG);
+        }
+        result = alpha;
+        return true;
+    }
+    scored = count > 0;
+    return false;
+}
+
+// The multi-level probability cut. Returns true with `result` when a check cuts.
+bool forwardCut(int plyOffset, int remaining, Color c, int alpha, int beta, const NodeOptions& o,
+                Square hashMove, int& result, bool& scored) {
+    const int ply = board.ply;
+    CutTest test = CutTest::BOTH_SIDES;
+    bool first = true;
+    for (const CutCheck& check : cutTable[remaining]) {
+        const int d = check.depth;
+        if (d == 0) break;
+        if (plyOffset + d < CUT_FROM_PLY_OFFSET) continue;
+        const int high = beta + check.shift[ply] + check.margin[ply];
+        const int low = alpha + check.shift[ply] - check.margin[ply];
+        if (d == 1) {
+            if (depthOneCut(plyOffset, c, low, high, alpha, beta, o, hashMove, result, scored)) {
+                return true;
+            }
+            first = false;
+            continue;
+        }
+        if (first) {
+            const int v = evaluatePosition(c);
+            test = v <= low    ? CutTest::LOW_SIDE
+                   : v >= high ? CutTest::HIGH_SIDE
+                               : CutTest::BOTH_SIDES;
+            first = false;
+        }
+        auto shallow = [&](int a, int b) {
+            return searchMidgameNode(plyOffset, plyOffset + d, c, a, b, o.useTable, false,
+                                     o.passAllowed);
+        };
+        bool cutHigh = false, cutLow = false;
+        if (test == CutTest::BOTH_SIDES) {
+            const int v = shallow(low, high);
+            cutHigh = v >= high;
+            cutLow = v <= low;
+            test = v >= (low + high) / 2 ? CutTest::HIGH_SIDE : CutTest::LOW_SIDE;
+        } else if (test == CutTest::LOW_SIDE) {
+            cutLow = shallow(low, low + 1) <= low;
+        } else {
+            cutHigh = shallow(high - 1, high) >= high;
+        }
+        if (cutHigh || cutLow) {
+            result = cutHigh ? beta : alpha;
+            if (storing(o.useTable)) {
+                storeEntry(MIDGAME_SEARCH, result, hashMove,
+                           MIDGAME_ENTRY | (cutHigh ? LOWER_BOUND : UPPER_BOUND), 0,
+                           SELECTIVE_FLAG);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void buildCutTables() {
+    for (auto& checks : cutTable) checks = {};
+    for (const CutRow& row : CUT_ROWS) {
+        for (int k = 0; k < CUT_CHECKS; ++k) {
+            const int d = row.depths[k];
+            CutCheck& check = cutTable[row.remaining][k];
+            check.depth = d;
+            if (d == 0) continue;
+            for (int ply = 0; ply < PLY_ROWS; ++ply) {
+                const CutCoefficients& f = midgameCutCoefficients[std::min(ply, CUT_PLIES - 1)][d];
+                check.shift[ply] = static_cast<int>(std::floor((f[0] + d * f[1]) * DISC_SCORE));
+                check.margin[ply] = static_cast<int>(std::floor((f[2] + d * f[3]) * DISC_SCORE));
+            }
+        }
+    }
+}
+
+const CutCheck* cutChecks(int remainingDepth) {
+    if (remainingDepth < 0 || remainingDepth > MAX_CUT_DEPTH) return nullptr;
+    return cutTable[remainingDepth].data();
+}
+
+void clearScoreHistory() {
+    history = {};
+}
+
+void promoteMove(int index) {
+    if (index <= 0 || index >= MOVE_ORDER_LENGTH) return;
+    Square* order = board.moveOrder[board.ply];
+    std::swap(order[index], order[index - 1]);
+}
+
+void inheritMoveOrder(int ply) {
+    if (ply < 0 || ply >= PLY_ROWS || history.orderReady[ply]) return;
+    for (int from = ply - 2; from >= 0; from -= 2) {
+        if (history.orderReady[from]) {
+            std::copy_n(board.moveOrder[from], MOVE_ORDER_LENGTH, board.moveOrder[ply]);
+            break;
+        }
+    }
+    history.orderReady[ply] = true;
+}
+
+void compactMoveOrder(int ply) {
+    Square* order = board.moveOrder[ply];
+    Square occupied[MOVE_ORDER_LENGTH];
+    int kept = COMPACT_KEEP, taken = 0;
+    for (int i = COMPACT_KEEP; i < MOVE_ORDER_LENGTH; ++i) {
+        if (board.cells[order[i]] == EMPTY)
+            order[kept++] = order[i];
+        else
+            occupied[taken++] = order[i];
+    }
+    std::copy_n(occupied, taken, order + kept);
+}
+
+void pushBestMove(Square* list, Square move, int position) {
+    const int last = std::min(position, BEST_MOVES - 1);
+    for (int i = last; i > 0; --i) list[i] = list[i - 1];
+    list[0] = move;
+}
+
+int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                      bool passAllowed) {
+    countNode();
+    if (plyOffset >= horizon) {
+        endVariation(plyOffset);
+        return evaluateLeaf(c);
+    }
+    const int remaining = horizon - plyOffset;
+    const int ply = board.ply;
+    if (remaining == SHALLOW_PLIES && probing(useTable)) {
+        const ProbeResult r = probeEntry(MIDGAME_SEARCH);
+        if (acceptable(r, remaining, 0, c, alpha, beta)) {
+            searchState.variation[plyOffset][0] = r.moves[0];
+            searchState.variationLength[plyOffset] = 1;
+            return r.score;
+        }
+    }
+    if ((searchState.nodes & COMPACT_EVERY_MASK) == 0) compactMoveOrder(ply);
+
+    int best = -SCORE_INFINITE;
+    Square bestMove = NO_MOVE;
+    const Square* order = board.moveOrder[ply];
+    for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) {
+        const Square s = order[i];
+        if (board.cells[s] != EMPTY || !makeMoveNoHash(c, s)) continue;
+        int v;
+        if (remaining == 1) {
+            countNode();
+            v = -evaluateLeaf(opponent(c));
+        } else if (bestMove == NO_MOVE) {
+            v = -searchShallowNode(plyOffset + 1, horizon, opponent(c), -beta, -alpha, false, true);
+        } else {
+            const int a = std::max(alpha, best);
+            v = -searchShallowNode(plyOffset + 1, horizon, opponent(c), -a - 1, -a, false, true);
+            if (v > a && v < beta) {
+                v = -searchShallowNode(plyOffset + 1, horizon, opponent(c), -beta, SCORE_INFINITE,
+                                       false, true);
+            }
+        }
+        unmakeMoveNoHash(c, s);
+        if (v > best) {
+            best = v;
+            bestMove = s;
+            if (best >= beta) {
+                promoteMove(i);
+                break;
+            }
+        }
+    }
+    if (bestMove == NO_MOVE) {
+        if (!passAllowed) return gameOver(plyOffset, c);
+        switchSide();
+        const int v =
+            -searchShallowNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable, false);
+        switchSide();
+        return v;
+    }
+    searchState.variation[plyOffset][0] = bestMove;
+    searchState.variationLength[plyOffset] = 1;
+    if (remaining == SHALLOW_PLIES && storing(useTable)) {
+        storeEntry(MIDGAME_SEARCH, best, bestMove, resultFlags(best, alpha, beta), remaining, 0);
+    }
+    return best;
+}
+
+int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                      bool selective, bool passAllowed) {
+    if (plyOffset >= horizon) {
+        countNode();
+        endVariation(plyOffset);
+        return evaluateLeaf(c);
+    }
+    const int remaining = horizon - plyOffset;
+    if (remaining <= SHALLOW_PLIES) {
+        return searchShallowNode(plyOffset, horizon, c, alpha, beta, useTable, passAllowed);
+    }
+    countNode();
+    const NodeOptions o{useTable, selective, passAllowed};
+    ProbeResult stored{};
+    stored.found = false;
+    Square hashMove = MISS_MOVE;
+    if (probing(useTable)) {
+        stored = probeEntry(MIDGAME_SEARCH);
+        if (acceptable(stored, remaining, selective ? SELECTIVE_FLAG : 0, c, alpha, beta)) {
+            searchState.variation[plyOffset][0] = stored.moves[0];
+            searchState.variationLength[plyOffset] = 1;
+            return stored.score;
+        }
+        hashMove = stored.found ? stored.moves[0] : MISS_MOVE;
+    }
+
+    bool scored = false;
+    if (selective && remaining <= MAX_CUT_DEPTH) {
+        int result = 0;
+        if (forwardCut(plyOffset, remaining, c, alpha, beta, o, hashMove, result, scored)) {
+            return result;
+        }
+    }
+
+    MoveSet set;
+    collectMoves(set, c, probing(useTable) ? &stored : nullptr);
+    if (set.count == 0) {
+        if (!passAllowed) return gameOver(plyOffset, c);
+        switchSide();
+        const int v = -searchMidgameNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
+                                         selective, false);
+        switchSide();
+        return v;
+    }
+    if (!scored) preScore(set, plyOffset, remaining, c);
+
+    Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
+    const int best = searchMoves(set, plyOffset, horizon, c, alpha, beta, o, false, bestList);
+    promote(bestList[0]);
+    storeResult(o, best, bestList, alpha, beta, remaining);
+    return best;
+}
+
+int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                      bool selective, bool passAllowed) {
+    countNode();
+    const int remaining = horizon - plyOffset;
+    const NodeOptions o{useTable, selective, passAllowed};
+    ProbeResult stored{};
+    stored.found = false;
+    if (remaining >= SHALLOW_PLIES && probing(useTable)) stored = probeEntry(MIDGAME_SEARCH);
+
+    MoveSet set;
+    collectMoves(set, c, stored.found ? &stored : nullptr);
+    if (set.count == 0) {
+        if (!passAllowed) return gameOver(plyOffset, c);
+        switchSide();
+        const int v = -searchMidgameRoot(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
+                                         selective, false);
+        switchSide();
+        return v;
+    }
+    preScore(set, plyOffset, remaining, c);
+
+    Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
+    const int best = searchMoves(set, plyOffset, horizon, c, alpha, beta, o, true, bestList);
+    promote(bestList[0]);
+    storeResult(o, best, bestList, alpha, beta, remaining);
+    return best;
+}
+
+Square searchMidgameAtDepth(Color c, int depth, bool keepHistory) {
+    const int ply = board.ply;
+    board.discCount[BLACK][ply] = countDiscs(BLACK);
+    board.discCount[WHITE][ply] = countDiscs(WHITE);
+    searchState.report = EMPTY_REPORT;
+    inheritMoveOrder(ply + depth);
+
+    int score;
+    Square bestMove = NO_MOVE;
+    if (depth == 1) {
+        generateMoves(c);
+        Square moves[MOVE_ORDER_LENGTH];
+        const int count = board.moveListLength[ply];
+        std::copy_n(board.moveList[ply], count, moves);
+        int bestSafe = -SCORE_INFINITE, bestAny = -SCORE_INFINITE;
+        Square safeMove = NO_MOVE, anyMove = NO_MOVE;
+        for (int i = 0; i < count; ++i) {
+            const Square s = moves[i];
+            countNode();
+            makeMove(c, s, true);
+            const int value = -evaluateLeaf(opponent(c));
+            const int reply = searchMidgameNode(1, 2, opponent(c), -SCORE_INFINITE, SCORE_INFINITE,
+                                                false, false, false);
+            unmakeMove(c, s);
+            if (value > bestAny) {
+                bestAny = value;
+                anyMove = s;
+            }
+            if (reply < GAME_OVER_SCORE && value > bestSafe) {
+                bestSafe = value;
+                safeMove = s;
+            }
+        }
+        bestMove = safeMove != NO_MOVE ? safeMove : anyMove;
+        score = safeMove != NO_MOVE ? bestSafe : bestAny;
+        searchState.variation[0][0] = bestMove;
+        searchState.variationLength[0] = bestMove == NO_MOVE ? 0 : 1;
+    } else {
+        score = searchMidgameRoot(0, depth, c, -SCORE_INFINITE, SCORE_INFINITE, true,
+                                  depth >= FIRST_SELECTIVE_DEPTH, true);
+        bestMove = searchState.variationLength[0] > 0 ? searchState.variation[0][0] : NO_MOVE;
+    }
+
+    // Scores of odd and even depths swing; the mean of two successive horizons is steadier.
+    const int horizon = std::min(ply + depth, HISTORY_SLOTS - 1);
+    const int blackScore = c == BLACK ? score : -score;
+    const ProbeResult root = probeEntry(MIDGAME_SEARCH);
+    if (keepHistory && (!history.set[horizon] || (root.found && root.depth == depth))) {
+        history.score[horizon] = blackScore;
+        history.set[horizon] = true;
+    }
+    int reported = score;
+    if (history.set[horizon] && horizon > 0 && history.set[horizon - 1]) {
+        const int mean = (history.score[horizon] + history.score[horizon - 1]) / 2;
+        reported = c == BLACK ? mean : -mean;
+    }
+
+    SearchReport& report = searchState.report;
+    if (score >= GAME_OVER_SCORE) {
+        report = {REPORT_EXACT, RESULT_WIN, (score - GAME_OVER_SCORE) * DISC_SCORE, 1.0, depth, 0};
+    } else if (score <= -GAME_OVER_SCORE) {
+        report = {REPORT_EXACT, RESULT_LOSS, (score + GAME_OVER_SCORE) * DISC_SCORE, 1.0, depth, 0};
+    } else {
+        report = {REPORT_MIDGAME, RESULT_UNKNOWN, reported, 0.0, depth, 0};
+    }
+    searchState.lastScore = score;
+    return bestMove;
+}

@@ -1,0 +1,46 @@
+// Fixed-depth mid-game search: principal-variation alpha-beta on the shared mailbox board,
+// with the transposition table, shallow pre-searches and adaptive per-ply move orders for
+// ordering, a four-move best list per node and a multi-level probability cut at depth.
+//
+// Scores are from the viewpoint of the side to move: 128 per disc, finished games
+// GAME_OVER_SCORE plus the margin. Ply offsets count from the search root; the horizon is
+// the ply offset at which leaves are evaluated. Every search leaves the board as it found it.
+#pragma once
+
+#include "engine/Types.h"
+
+constexpr int MAX_CUT_DEPTH = 22;  // remaining depths with forward-cut checks
+constexpr int CUT_CHECKS = 2;
+
+// Built once at start-up from the cut statistics.
+void buildCutTables();
+
+// The root driver's call for one iteration; fills the search report and the root variation.
+Square searchMidgameAtDepth(Color c, int depth, bool keepHistory);
+
+int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                      bool selective, bool passAllowed);
+int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                      bool selective, bool passAllowed);
+int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                      bool passAllowed);
+
+// Move-order maintenance of the current ply's order list.
+void promoteMove(int index);
+void inheritMoveOrder(int ply);
+void compactMoveOrder(int ply);
+
+// Makes `move` the first of a four-move best list; `position` is where it was in the list
+// (BEST_MOVES or more when it was not there).
+void pushBestMove(Square* list, Square move, int position);
+
+// Forgets the score history (a new game).
+void clearScoreHistory();
+
+// For tests: the forward-cut checks of remaining depth r.
+struct CutCheck {
+    int depth;             // shallow depth D, 0 for no check
+    int shift[PLY_ROWS];   // E by ply
+    int margin[PLY_ROWS];  // F by ply
+};
+const CutCheck* cutChecks(int remainingDepth);

@@ -1,0 +1,356 @@
+#include "ai/RootSearch.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ai/EndgameSolver.h"
+#include "ai/EvalStages.h"
+#include "ai/Evaluation.h"
+#include "ai/MidgameSearch.h"
+#include "ai/OpeningBook.h"
+#include "ai/Scores.h"
+#include "ai/SearchState.h"
+#include "ai/TranspositionTable.h"
+#include "engine/Board.h"
+#include "engine/RandomSource.h"
+
+namespace {
+
+constexpr int BOARD_DISCS = 64;
+constexpr int ENDGAME_MIDGAME_PLY_LIMIT = 48;  // the mid-game search only prepares a solve
+constexpr int ENDGAME_MIDGAME_MAX_DEPTH = 18;
+constexpr int ENDGAME_MIDGAME_MIN_DEPTH = 2;
+constexpr int LAST_HORIZON_PLY = 61;
+constexpr int QUICK_ORDER_EMPTIES = 12;  // below: order by static evaluation
+constexpr int QUICK_DEPTH_SHALLOW = 4, QUICK_DEPTH_DEEP = 6, QUICK_DEEP_FROM = 16;
+constexpr int EXACT_START_FROM = 12, WLD_START_FROM = 14;
+constexpr int EXACT_START = 6, WLD_START = 8;
+constexpr int DEEP_ENDGAME_ABOVE = 16, SOLVER_REACH = 12;
+constexpr int MIDGAME_START = 4, MIDGAME_START_ABOVE = 9;
+constexpr int WLD_JUMP_MARGIN = 9, EXACT_JUMP_MARGIN = 7;
+constexpr int PROVEN_WIN_BONUS = 100000;
+
+struct RootState {
+    bool bookAllowed = true;
+    bool noiseOn = true;
+    int noiseAmplitude = 0;
+    bool endgameReached[3] = {};
+    Candidate candidates[MAX_CANDIDATES];
+    int candidates_ = 0;
+    std::uint32_t salt[MAX_CANDIDATES][2];
+};
+
+RootState root;
+
+int empties() {
+    return BOARD_DISCS - countDiscs(BLACK) - countDiscs(WHITE);
+}
+
+void fillNoise() {
+    const int a = root.noiseAmplitude;
+    for (int& n : searchState.rootNoise) {
+        n = root.noiseOn && a != 0
+                ? static_cast<int>(nextRandom() % static_cast<unsigned>(a)) - a / 2
+                : 0;
+    }
+}
+
+void recordDiscCounts() {
+    const int ply = board.ply;
+    board.discCount[BLACK][ply] = countDiscs(BLACK);
+    board.discCount[WHITE][ply] = countDiscs(WHITE);
+}
+
+bool hasMove(Color c) {
+    generateMoves(c);
+    return board.moveListLength[board.ply] > 0;
+}
+
+// Final margin with the empty squares given to the side ahead, from c's viewpoint.
+int finishedMargin(Color c) {
+    const int own = countDiscs(c), opp = countDiscs(opponent(c));
+    const int rest = BOARD_DISCS - own - opp;
+    return own > opp ? own - opp + rest : own < opp ? own - opp - rest : 0;
+}
+
+SearchReport negated(SearchReport r) {
+    r.score = -r.score;
+    if (r.result == RESULT_WIN)
+        r.result = RESULT_LOSS;
+    else if (r.result == RESULT_LOSS)
+        r.result = RESULT_WIN;
+    return r;
+}
+
+// The position after c's move, searched for whoever moves next, as a report for c.
+SearchReport searchAfterMove(Color c, int depth, int exactLimit, int wldLimit, int* variation,
+                             int& variationLength) {
+    const Color other = opponent(c);
+    variationLength = 0;
+    if (depth <= 1) {
+        return {REPORT_MIDGAME, RESULT_UNKNOWN, -evaluateLeaf(other), 0.0, 1, 0};
+    }
+    SearchReport r{};
+    if (hasMove(other)) {
+        computeMove(other, false, false, depth - 1, exactLimit - 1, wldLimit - 1, &r);
+        r = negated(r);
+    } else if (hasMove(c)) {
+        computeMove(c, false, false, depth - 1, exactLimit - 1, wldLimit - 1, &r);
+    } else {
+        const int m = finishedMargin(c);
+        return {REPORT_EXACT,
+                m > 0 ? RESULT_WIN : m < 0 ? RESULT_LOSS : RESULT_DRAW,
+                DISC_SCORE * m,
+                1.0,
+                0,
+                0};
+    }
+    variationLength = std::min(searchState.variationLength[0], MAX_VARIATION - 1);
+    std::copy_n(searchState.variation[0], variationLength, variation);
+    return r;
+}
+
+int sortKey(const Candidate& c) {
+    const bool proven = c.report.type == REPORT_EXACT || c.report.type == REPORT_WLD;
+    return c.report.score + (proven && c.report.score > 0 ? PROVEN_WIN_BONUS : 0);
+}
+
+void bubbleSortCandidates(int count) {
+    for (int pass = 0; pass < count; ++pass) {
+        bool swapped = false;
+        for (int i = 0; i + 1 < count; ++i) {
+            if (sortKey(root.candidates[i + 1]) > sortKey(root.candidates[i])) {
+                std::swap(root.candidates[i], root.candidates[i + 1]);
+                std::swap(root.salt[i], root.salt[i + 1]);
+                swapped = true;
+            }
+        }
+        if (!swapped) break;
+    }
+}
+
+int quickScore(Color c, Square move, int quickDepth) {
+    makeMove(c, move, true);
+    int score;
+    const Color other = opponent(c);
+    SearchReport r{};
+    if (empties() < QUICK_ORDER_EMPTIES) {
+        score = -evaluateLeaf(other);
+    } else if (hasMove(other)) {
+        computeMove(other, false, false, quickDepth - 1, 0, 0, &r);
+        score = -r.score;
+    } else if (hasMove(c)) {
+        computeMove(c, false, false, quickDepth - 1, 0, 0, &r);
+        score = r.score;
+    } else {
+        score = DISC_SCORE * finishedMargin(c);
+    }
+    unmakeMove(c, move);
+    return score;
+}
+
+}  // namespace
+
+void setNoiseAmplitude(int amplitude) {
+    root.noiseAmplitude = amplitude;
+}
+
+void setNoise(bool on) {
+    root.noiseOn = on;
+}
+
+void setBookAllowed(bool on) {
+    root.bookAllowed = on;
+}
+
+void resetSearchState() {
+    setTableUse(true, true);
+    clearScoreHistory();
+    fillNoise();
+}
+
+void clearEndgameFlags() {
+    root.endgameReached[BLACK] = root.endgameReached[WHITE] = false;
+}
+
+Square computeMove(Color c, bool keepHistory, bool useBook, int midgameDepth, int exactEmpties,
+                   int wldEmpties, SearchReport* out) {
+    const int ply = board.ply;
+    recordDiscCounts();
+    initDirectionLists();
+    generateMoves(c);
+    computeHash(c);
+    fillNoise();
+    if (keepHistory) searchState.nodes = 0;
+    std::fill(std::begin(searchState.moveScore[ply]), std::end(searchState.moveScore[ply]), 0);
+    searchState.currentDepth = 1;
+    releaseEvalRecords(ply);
+
+    SearchReport report = EMPTY_REPORT;
+    Square move = NO_MOVE;
+    auto finish = [&]() {
+        publishReport(report);
+        if (out) *out = report;
+        return move;
+    };
+    if (board.moveListLength[ply] == 0) {
+        report.type = REPORT_NO_MOVE;
+        return finish();
+    }
+
+    if (root.bookAllowed && useBook) {
+        move = lookupBook(board, c);
+        if (move != NO_MOVE) {
+            report = {REPORT_NO_SEARCH, RESULT_UNKNOWN, 0, 0.0, 0, 1};
+            setVariation(0, move);
+            searchState.variationLength[0] = 1;
+        }
+    }
+
+    const int e = empties();
+    const int solveLimit = std::max(exactEmpties, wldEmpties);
+    int depthLimit = midgameDepth;
+    if (e <= solveLimit) {
+        depthLimit = std::max(
+            ENDGAME_MIDGAME_MIN_DEPTH,
+            std::min({depthLimit, ENDGAME_MIDGAME_PLY_LIMIT - ply, ENDGAME_MIDGAME_MAX_DEPTH}));
+    }
+    if (move == NO_MOVE && !root.endgameReached[c]) {
+        for (int d = std::min(depthLimit, 2);; ++d) {
+            setTableUse(true, true);
+            searchState.currentDepth = d;
+            const Square m = searchMidgameAtDepth(c, d, keepHistory);
+            if (m != NO_MOVE) move = m;
+            report = searchState.report;
+            if (d + 1 > depthLimit || ply + d + 1 > LAST_HORIZON_PLY) break;
+        }
+    }
+    if (e <= solveLimit) {
+        searchState.currentDepth = e;
+        const Square m = solveEndgame(c, e > exactEmpties);
+        if (m != NO_MOVE) move = m;
+        report = searchState.report;
+        if (keepHistory) root.endgameReached[c] = true;
+    } else if (root.endgameReached[c] && report.type != REPORT_NO_SEARCH) {
+        report = EMPTY_REPORT;
+        move = NO_MOVE;
+    }
+    return finish();
+}
+
+Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
+    const int ply = board.ply;
+    setNoise(false);
+    computeHash(c);
+    searchState.nodes = 0;
+    root.candidates_ = 0;
+    generateMoves(c);
+    searchState.negateReports = true;
+
+    const int count = std::min(board.moveListLength[ply], MAX_CANDIDATES);
+    Square moves[MAX_CANDIDATES];
+    int quick[MAX_CANDIDATES];
+    std::copy_n(board.moveList[ply], count, moves);
+    const int quickDepth = std::max({midgameDepth, exactEmpties, wldEmpties}) < QUICK_DEEP_FROM
+                               ? QUICK_DEPTH_SHALLOW
+                               : QUICK_DEPTH_DEEP;
+    for (int i = 0; i < count; ++i) quick[i] = quickScore(c, moves[i], quickDepth);
+    // Stable insertion sort, best first.
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && quick[j] > quick[j - 1]; --j) {
+            std::swap(quick[j], quick[j - 1]);
+            std::swap(moves[j], moves[j - 1]);
+        }
+    }
+
+    const int e = empties();
+    const bool beyondEndgame = std::max(exactEmpties, wldEmpties) < e;
+    for (int i = 0; i < count; ++i) {
+        Candidate& cand = root.candidates[i];
+        cand = {EMPTY_REPORT, c, moves[i], 1, {}};
+        cand.variation[0] = moves[i];
+        root.salt[i][0] = beyondEndgame ? nextRandom() : 0;
+        root.salt[i][1] = beyondEndgame ? nextRandom() : 0;
+    }
+
+    const int exactTarget = std::min(exactEmpties, e);
+    const int wldTarget = std::min(wldEmpties, e);
+    auto startFor = [](int target, int start) { return start + (target - start) % 2; };
+    int exactLimit = (exactEmpties >= e && e >= EXACT_START_FROM)
+                         ? std::min(exactTarget, startFor(exactTarget, EXACT_START))
+                         : exactTarget;
+    int wldLimit = (wldEmpties >= e && e >= WLD_START_FROM)
+                       ? std::min(wldTarget, startFor(wldTarget, WLD_START))
+                       : wldTarget;
+    int depthTarget = midgameDepth;
+    const bool solveReached = e == exactTarget || e == wldTarget;
+    if (e > DEEP_ENDGAME_ABOVE && solveReached && midgameDepth < e - SOLVER_REACH) {
+        depthTarget = e - SOLVER_REACH;
+    }
+    int d = depthTarget > MIDGAME_START_ABOVE ? startFor(depthTarget, MIDGAME_START) : depthTarget;
+
+    Square best = NO_MOVE;
+    int bestScore = -SCORE_INFINITE;
+    for (;;) {
+        if (d < depthTarget) {
+            d += 2;
+            if (e <= wldTarget && e <= d + WLD_JUMP_MARGIN) {
+                d = depthTarget;
+                wldLimit = wldTarget;
+            }
+            if (e <= exactTarget && e <= d + EXACT_JUMP_MARGIN) {
+                d = depthTarget;
+                exactLimit = exactTarget;
+            }
+            d = std::min(d, depthTarget);
+        } else if (wldLimit < wldTarget) {
+            wldLimit = wldTarget;
+        } else {
+            exactLimit = exactTarget;
+        }
+
+        // This iteration visits the moves in the order the last one left; the candidates
+        // are re-sorted after every search.
+        Square order[MAX_CANDIDATES];
+        for (int i = 0; i < count; ++i) order[i] = root.candidates[i].move;
+        for (int k = 0; k < count; ++k) {
+            int i = 0;
+            while (root.candidates[i].move != order[k]) ++i;
+            Candidate& cand = root.candidates[i];
+            setTableSalt(root.salt[i][0], root.salt[i][1]);
+            makeMove(c, cand.move, true);
+            int variationLength = 0;
+            cand.report =
+                searchAfterMove(c, d, exactLimit, wldLimit, cand.variation + 1, variationLength);
+            cand.variationLength = 1 + variationLength;
+            unmakeMove(c, cand.move);
+            if (cand.report.score > bestScore) {
+                bestScore = cand.report.score;
+                best = cand.move;
+            }
+            bubbleSortCandidates(count);
+        }
+        if (d >= depthTarget && exactLimit >= exactTarget && wldLimit >= wldTarget) break;
+    }
+
+    setTableSalt(0, 0);
+    searchState.negateReports = false;
+    setNoise(true);
+    root.candidates_ = count;
+    for (int i = 0; i < count; ++i) {
+        if (root.candidates[i].move != best) continue;
+        const Candidate& cand = root.candidates[i];
+        std::copy_n(cand.variation, cand.variationLength, searchState.variation[0]);
+        searchState.variationLength[0] = cand.variationLength;
+    }
+    return best;
+}
+
+int candidateCount() {
+    return root.candidates_;
+}
+
+Candidate getCandidate(int index) {
+    if (index < 0 || index >= root.candidates_) return {EMPTY_REPORT, EMPTY, NO_MOVE, 0, {}};
+    return root.candidates[index];
+}

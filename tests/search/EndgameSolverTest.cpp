@@ -1,0 +1,204 @@
+#include "SearchFixture.h"
+
+#include "ai/LastFlips.h"
+#include "ai/Stability.h"
+
+namespace {
+
+class EndgameSolverTest : public ::testing::Test {
+  protected:
+    void SetUp() override { initSearchEngine(); }
+};
+
+struct FfoCase {
+    int number;
+    const char* cells;
+    char side;
+    int score;
+    const char* bestMoves;  // every move reaching the score
+};
+
+// Positions of the French federation's endgame suite, with their exact scores.
+constexpr FfoCase FFO_CASES[] = {
+    {1, "--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO--", 'X', 18, "g8"},
+    {2, "-XXXXXX---XOOOO--XOXXOOX-OOOOOOOOOOOXXOOOOOXXOOX--XXOO----XXXXX-", 'X', 10, "a4"},
+    {3, "----OX----OOXX---OOOXX-XOOXXOOOOOXXOXXOOOXXXOOOOOXXXXOXO--OOOOOX", 'X', 2, "d1"},
+    {4, "-XXXXXX-X-XXXOO-XOXXXOOXXXOXOOOX-OXOOXXX--OOOXXX--OOXX----XOXXO-", 'X', 0, "h8 a5"},
+    {5, "-OOOOO----OXXO-XXXOXOXX-XXOXOXXOXXOOXOOOXXXXOO-OX-XOOO---XXXXX--", 'X', 32, "g8"},
+    {6, "--OXXX--OOOXXX--OOOXOXO-OOXOOOX-OOXXXXXXXOOXXOX--OOOOX---XXXXXX-", 'X', 14, "a1 h3"},
+    {7, "--OXXO--XOXXXX--XOOOXXXXXOOXXXXXXOOOOXXX-XXXXXXX--XXOOO----XXOO-", 'X', 8, "a6"},
+    {8, "---X-X--X-XXXX--XXXXOXXXXXXOOOOOXXOXXXO-XOXXXXO-XOOXXX--XOOXXO--", 'O', 8, "e1"},
+    {9, "--XOXX--O-OOXXXX-OOOXXXX-XOXXXOXXXOXOOOXOXXOXOXX--OXOO----OOOO--", 'O', -8, "g7 a4"},
+    {10, "-XXXX-----OXXX--XOXOXOXXOXOXXOXXOXXOXOOOXXXOXOOX--OXXO---OOOOO--", 'O', 10, "b2"},
+    {11, "---O-XOX----XXOX---XXOOXO-XXOXOXXXXOOXOX-XOOXXXXXOOOXX-XOOOOOOO-", 'O', 30, "b3"},
+    {12, "--O--O--X-OOOOX-XXOOOXOOXXOXOXOOXXOXXOOOXXXXOOOO--OXXX---XXXXX--", 'O', -8, "b7"},
+    {13, "--XXXXX--OOOXX---OOOXXXX-OXOXOXXOXXXOXXX--XOXOXX--OXOOO--OOOOO--", 'X', 14, "b7"},
+    {14, "--XXXXX---OOOX---XOOXXXX-OOOOOOOOOOXXXOOOOOXXOOX--XXOO----XXXXX-", 'X', 18, "a3"},
+    {15, "----O------OOX---OOOXX-XOOOXOOOOOXXOXXOOOXXXOOOOOXXXOOXO--OOOOOX", 'X', 4, "g3 b8"},
+    {16, "-XXXXXX-X-XXXOO-XOXXXOOXXOOXXXOX-OOOXXXX--OOXXXX---OOO----XOX-O-", 'X', 24, "f8"},
+    {17, "-OOOOO----OXXO-XXXOOOXX-XXOXOXXOXXOOXOOOXXXXOO-OX-XOO----XXXX---", 'X', 8, "f8"},
+    {18, "-XXX------OOOX--XOOOOOXXOXOXOOXXOXXOOOOOXXXOXOOX--OXXO---OOOOO--", 'X', -2, "g2"},
+    {19, "--OXXO--XOXXXX--XOOOOXXXXOOOXXXXX-OOOXXX--OOOOXX--XXOOO----XXOO-", 'X', 8, "b6"},
+    {20, "XXXOXXXXOXXXXXXXOOXXXXXXOOOXXXXXOOOXXOO-OOOOO---OOOOOOO-OOOOOOO-", 'X', 6, "h5"},
+    {21, "OOOOOOOOXOOXXX--XXOOXOO-XOXOOO--XOOOOX--XOOXOO--XOOOOO--XXXX----", 'O', 0, "g5"},
+    {22, "--OOOO--X-OOOOO-XXOOXOXXXOXOXXXXXXXOXXXX-XXOXOXX--OXXX-X----X---", 'O', 2, "g8"},
+    {24, "--O--O-----OOOX--X-XOXOO--XXXOOOXXXXOOOOXXXOXXOOXXXXXX--XOXX-O--", 'O', 0, "c3"},
+    {23, "--O-------OOX---OOOXXXO-OOOOXOXXXXXOOXOXXXXXXOOXX-XXXXOX--XXXX--", 'X', 4, "a2"},
+};
+
+Color sideOf(char c) {
+    return c == 'X' ? BLACK : WHITE;
+}
+
+// Exact final margin for the side to move by plain minimax on the mailbox board.
+int minimax(Color side, bool passed) {
+    generateMoves(side);
+    const int ply = board.ply;
+    const int n = board.moveListLength[ply];
+    if (n == 0) {
+        if (passed) {
+            const int own = countDiscs(side), opp = countDiscs(opponent(side));
+            const int empties = 64 - own - opp;
+            return own > opp ? own - opp + empties : own < opp ? own - opp - empties : 0;
+        }
+        return -minimax(opponent(side), true);
+    }
+    Square moves[64];
+    std::copy_n(board.moveList[ply], n, moves);
+    int best = -100;
+    for (int i = 0; i < n; ++i) {
+        makeMoveNoHash(side, moves[i]);
+        best = std::max(best, -minimax(opponent(side), false));
+        unmakeMoveNoHash(side, moves[i]);
+    }
+    return best;
+}
+
+TEST_F(EndgameSolverTest, LastFlipCountsMatchTheMailbox) {
+    std::mt19937 rng(7);
+    for (int game = 0; game < 300; ++game) {
+        playRandomly(rng, 1);
+        for (int i = 0; i < 64; ++i) {
+            // Fill every square but one at random and count that square's flips both ways.
+            const Square s = toSquare(i % 8, i / 8);
+            Color cells[CELL_BLOCK_SIZE];
+            std::memcpy(cells, board.cells, sizeof cells);
+            for (int j = 0; j < 64; ++j) {
+                board.cells[toSquare(j % 8, j / 8)] = (rng() & 1) ? BLACK : WHITE;
+            }
+            board.cells[s] = EMPTY;
+            for (Color c : {BLACK, WHITE}) {
+                const std::uint64_t mover = toBitboards(c).own.bits();
+                const int flips = makeMoveNoHash(c, s);
+                if (flips) unmakeMoveNoHash(c, s);
+                ASSERT_EQ(countLastFlips(s, mover), flips) << squareName(s);
+            }
+            std::memcpy(board.cells, cells, sizeof cells);
+        }
+    }
+}
+
+TEST_F(EndgameSolverTest, StableEdgeDiscs) {
+    // Edge contents, position 0 first: X own, O opponent, - empty.
+    struct Case {
+        const char* edge;
+        const char* stable;  // '1' for a stable disc
+    } cases[] = {
+        {"X-------", "10000000"},                            // a corner never flips
+        {"XXXX----", "11110000"},                            // a run from a corner
+        {"-XXXXXX-", "00000000"},                            // no corner: all can flip
+        {"XXXXXXXX", "11111111"},                            // a full edge
+        {"XOOOOOOX", "11111111"}, {"-OXXXXO-", "00111100"},  // only b and g can still be flanked
+        {"XO------", "10000000"},  // O can still be flanked once X reaches c1
+        {"OOXXXXOO", "11111111"},
+    };
+    for (const Case& c : cases) {
+        int content = 0, power = 1;
+        for (int i = 0; i < 8; ++i, power *= 3) {
+            const int digit = c.edge[i] == 'X' ? 0 : c.edge[i] == '-' ? 1 : 2;
+            content += digit * power;
+        }
+        std::string got;
+        for (int i = 0; i < 8; ++i) got += (stableEdgeMask(content) >> i & 1) ? '1' : '0';
+        EXPECT_EQ(got, c.stable) << c.edge;
+    }
+}
+
+TEST_F(EndgameSolverTest, ExactScoresOfTheEndgameSuite) {
+    for (const FfoCase& c : FFO_CASES) {
+        SCOPED_TRACE("position " + std::to_string(c.number));
+        initSearchEngine();
+        setPosition(c.cells, sideOf(c.side));
+        const BoardSnapshot before = BoardSnapshot::take();
+        const Square move = solveEndgame(sideOf(c.side), false);
+        before.expectUnchanged();
+        EXPECT_EQ(searchState.report.type, REPORT_EXACT);
+        EXPECT_EQ(searchState.report.score, c.score * 128);
+        EXPECT_NE(std::string(c.bestMoves).find(squareName(move)), std::string::npos)
+            << squareName(move);
+    }
+}
+
+TEST_F(EndgameSolverTest, WinDrawLossAgreesInSignWithTheExactScore) {
+    for (const FfoCase& c : FFO_CASES) {
+        if (c.number > 19) continue;
+        SCOPED_TRACE("position " + std::to_string(c.number));
+        initSearchEngine();
+        setPosition(c.cells, sideOf(c.side));
+        solveEndgame(sideOf(c.side), true);
+        EXPECT_EQ(searchState.report.type, REPORT_WLD);
+        const int expected = c.score > 0 ? RESULT_WIN : c.score < 0 ? RESULT_LOSS : RESULT_DRAW;
+        EXPECT_EQ(searchState.report.result, expected);
+    }
+}
+
+TEST_F(EndgameSolverTest, SmallEndgamesEqualMinimaxWithAndWithoutCutsAndTable) {
+    std::mt19937 rng(11);
+    const SolverOptions variants[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    int solved = 0;
+    while (solved < 60) {
+        const int empties = 1 + static_cast<int>(rng() % 11);
+        const Color side = playRandomly(rng, empties);
+        if (side == EMPTY) continue;
+        ++solved;
+        const BoardSnapshot before = BoardSnapshot::take();
+        const int expected = minimax(side, false);
+        for (const SolverOptions& v : variants) {
+            setSolverOptions(v);
+            clearTable();
+            // A window around every possible score, and narrow windows around the answer.
+            EXPECT_EQ(solveFromPosition(side, -64, 64, 0), expected) << empties;
+            const int low = solveFromPosition(side, expected - 1, expected + 1, 0);
+            EXPECT_EQ(low, expected);
+            EXPECT_GE(solveFromPosition(side, expected - 3, expected - 1, 0), expected - 1);
+            EXPECT_LE(solveFromPosition(side, expected + 1, expected + 3, 0), expected + 1);
+            before.expectUnchanged();
+        }
+        setSolverOptions({});
+    }
+}
+
+TEST_F(EndgameSolverTest, LastSquareRules) {
+    // Black everywhere but a2 (white) and h8 (empty): nobody can play h8, so it goes to
+    // black, who is ahead. Then a board where white must pass and black takes h8 through g8.
+    const std::string allBlack = "XXXXXXXXOXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX-";
+    const std::string whitePasses =
+        "OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOXO-";
+    struct Case {
+        const std::string& cells;
+        Color side;
+        int score;
+    } cases[] = {
+        {allBlack, BLACK, 62},
+        {allBlack, WHITE, -62},
+        {whitePasses, WHITE, 58},  // black plays h8 and flips g8: 3 to 61
+        {whitePasses, BLACK, -58},
+    };
+    for (const Case& c : cases) {
+        setPosition(c.cells, c.side);
+        EXPECT_EQ(solveFromPosition(c.side, -64, 64, 0), c.score) << c.side;
+        EXPECT_EQ(minimax(c.side, false), c.score) << c.side;
+    }
+}
+
+}  // namespace

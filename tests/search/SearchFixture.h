@@ -1,0 +1,118 @@
+// Shared set-up for tests of the searches: the shipped evaluation, a fixed seed, a fresh
+// table, and helpers to set up positions and play random games.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ai/ComputerPlayer.h"
+#include "ai/EndgameSolver.h"
+#include "ai/MidgameSearch.h"
+#include "ai/PackedData.h"
+#include "ai/SearchState.h"
+#include "ai/TranspositionTable.h"
+#include "engine/Bitboard.h"
+#include "engine/Board.h"
+#include "engine/RandomSource.h"
+
+inline void initSearchEngine() {
+    static bool loaded = false;
+    if (!loaded) {
+        const auto file = directoryReader(REVERSI_RESOURCES_DIR)("title.ccz");
+        ASSERT_TRUE(file.has_value()) << "Resources/title.ccz is missing";
+        std::vector<std::uint8_t> stream;
+        ASSERT_EQ(unpackDataFile(*file, stream), DataStatus::READY);
+        ASSERT_EQ(initComputerPlayer(false, DEFAULT_TABLE_BITS, stream), DataStatus::READY);
+        loaded = true;
+    }
+    seedRandom(1);
+    generateHashKeys();
+    resetBoard();
+    resetMoveOrder();
+    buildEndgameTables();
+    clearTable();
+    setTableUse(true, true);
+    setTableSalt(0, 0);
+    clearScoreHistory();
+    setSolverOptions({});
+    for (int& n : searchState.rootNoise) n = 0;
+}
+
+// 64 cells a1..h8 of X (black), O (white) and - (empty); ply, counts and hash made to match.
+inline void setPosition(std::string_view cells, Color side) {
+    resetBoard();
+    ASSERT_EQ(cells.size(), 64u);
+    for (int i = 0; i < 64; ++i) {
+        const char ch = cells[i];
+        board.cells[toSquare(i % 8, i / 8)] = ch == 'X' ? BLACK : ch == 'O' ? WHITE : EMPTY;
+    }
+    board.ply = countDiscs(BLACK) + countDiscs(WHITE) - 4;
+    board.discCount[BLACK][board.ply] = countDiscs(BLACK);
+    board.discCount[WHITE][board.ply] = countDiscs(WHITE);
+    computeHash(side);
+}
+
+inline std::string squareName(Square s) {
+    if (s == NO_MOVE) return "pass";
+    return {static_cast<char>('a' + squareColumn(s)), static_cast<char>('1' + squareRow(s))};
+}
+
+// Plays random legal moves (passing when needed) until `empties` squares are left or the
+// game ends; returns the side to move, or EMPTY when the game ended first.
+inline Color playRandomly(std::mt19937& rng, int empties) {
+    resetBoard();
+    Color side = BLACK;
+    int passes = 0;
+    while (countDiscs(BLACK) + countDiscs(WHITE) < 64 - empties) {
+        generateMoves(side);
+        const int n = board.moveListLength[board.ply];
+        if (n == 0) {
+            if (++passes == 2) return EMPTY;
+            side = opponent(side);
+            continue;
+        }
+        passes = 0;
+        const Square s = board.moveList[board.ply][rng() % n];
+        makeMove(side, s, true);
+        side = opponent(side);
+    }
+    board.discCount[BLACK][board.ply] = countDiscs(BLACK);
+    board.discCount[WHITE][board.ply] = countDiscs(WHITE);
+    computeHash(side);
+    return side;
+}
+
+// Everything a search must leave as it found it.
+struct BoardSnapshot {
+    Color cells[CELL_BLOCK_SIZE];
+    int ply, flipStackTop;
+    std::uint32_t hashA, hashB;
+    int black, white;
+
+    static BoardSnapshot take() {
+        BoardSnapshot s{};
+        std::memcpy(s.cells, board.cells, sizeof s.cells);
+        s.ply = board.ply;
+        s.flipStackTop = board.flipStackTop;
+        s.hashA = board.hashA;
+        s.hashB = board.hashB;
+        s.black = board.discCount[BLACK][board.ply];
+        s.white = board.discCount[WHITE][board.ply];
+        return s;
+    }
+    void expectUnchanged() const {
+        EXPECT_EQ(std::memcmp(cells, board.cells, sizeof cells), 0);
+        EXPECT_EQ(ply, board.ply);
+        EXPECT_EQ(flipStackTop, board.flipStackTop);
+        EXPECT_EQ(hashA, board.hashA);
+        EXPECT_EQ(hashB, board.hashB);
+        EXPECT_EQ(black, board.discCount[BLACK][board.ply]);
+        EXPECT_EQ(white, board.discCount[WHITE][board.ply]);
+    }
+};

@@ -1,0 +1,37 @@
+// reversi-engine: the computer player from the command line, for measuring and for scripts.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "EngineCommands.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: reversi-engine COMMAND ...\n"
+    "  solve FILE.obf [--wld] [--first N]     exact (or win/draw/loss) solves of a suite\n"
+    "  search POSITION --depth D              one mid-game search\n"
+    "  move POSITION --level L                the computer's choice at a level\n"
+    "  match --black L --white L --games N [--openings FILE]\n"
+    "  perft D                                move-path counts from the start\n"
+    "  bench                                  a fixed set of searches and solves\n"
+    "POSITION: 64 cells a1..h8 of X, O and -, then the side to move (X or O).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    const std::string command = argv[1];
+    const Arguments args(argv + 2, argv + argc);
+    if (command == "solve") return solveCommand(args);
+    if (command == "search") return searchCommand(args);
+    if (command == "move") return moveCommand(args);
+    if (command == "match") return matchCommand(args);
+    if (command == "perft") return perftCommand(args);
+    if (command == "bench") return benchCommand(args);
+    std::fputs(USAGE, stderr);
+    return 2;
+}
