@@ -128,6 +128,18 @@ TEST(Menu, DisabledMenusItemsAndHiddenItemsDoNotFire) {
     }
 }
 
+TEST(Menu, AnItemScaledToNothingIsNotHit) {
+    MenuStage s;
+    s.a->setScale(0, 1);
+    s.h.tap(s.centre);
+    s.a->setScale(1, 0);
+    s.h.tap(s.centre);
+    EXPECT_TRUE(s.fired.empty());
+    s.a->setScale(1);
+    s.h.tap(s.centre);
+    EXPECT_EQ(s.fired, std::vector<int>{1});
+}
+
 TEST(Menu, ActivatingByCodeCallsTheCallbackOnce) {
     MenuStage s;
     s.b->activate();

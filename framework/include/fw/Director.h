@@ -29,6 +29,7 @@ class Director {
     // Ends the scenes, releases everything the frame loop holds and deletes the director.
     static void destroyInstance();
 
+    // Textures belong to the view's renderer: set the view once, before anything is loaded.
     void setView(View* view);
     View* getView() const { return view_; }
     Renderer* getRenderer() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 namespace fw {
 
@@ -68,7 +69,12 @@ struct Transform {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Transform inverse() const {
         float det = a * d - b * c;
-        if (det == 0) return {0, 0, 0, 0, 0, 0};  // a node scaled to nothing hits nothing
+        // A node scaled to nothing has no inside: every point maps to NaN, which no
+        // rectangle contains.
+        if (det == 0) {
+            float nan = std::numeric_limits<float>::quiet_NaN();
+            return {nan, nan, nan, nan, nan, nan};
+        }
         float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
