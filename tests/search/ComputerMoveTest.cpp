@@ -1,0 +1,153 @@
+#include "SearchFixture.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "ai/RootSearch.h"
+#include "engine/Engine.h"
+#include "engine/LevelTable.h"
+
+// Replacing the global allocation functions pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counts heap allocations while `counting` is set, to show that searches allocate nothing.
+namespace {
+bool counting = false;
+int allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+class ComputerMoveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
+        engine = Engine::getInstance();
+        ASSERT_EQ(computerPlayerStatus(), DataStatus::READY);
+        seedRandom(1);
+        srand48(1);
+        engine->newGame();
+    }
+    Engine* engine = nullptr;
+};
+
+// Plays a whole game between two levels through the facade, as the play scene does.
+void playGame(Engine* engine, int blackLevel, int whiteLevel) {
+    engine->newGame();
+    engine->userColor = WHITE;
+    engine->setLevel(BLACK, blackLevel);
+    engine->setLevel(WHITE, whiteLevel);
+    int moves = 0;
+    while (!engine->isGameOver()) {
+        const Color c = engine->turnColor;
+        if (!engine->isCanPlay(c)) {
+            engine->pass();
+            continue;
+        }
+        generateMoves(c);
+        const std::vector<Square> legal(
+            board.moveList[board.ply], board.moveList[board.ply] + board.moveListLength[board.ply]);
+        const Square move = engine->playCom();
+        ASSERT_NE(std::find(legal.begin(), legal.end(), move), legal.end())
+            << "level " << engine->level[c] << " played " << squareName(move);
+        ASSERT_LT(++moves, 61);
+    }
+    EXPECT_EQ(engine->getDiskCount(BLACK) + engine->getDiskCount(WHITE) + (64 - board.ply - 4), 64);
+}
+
+TEST_F(ComputerMoveTest, LevelsAcrossTheRangeFinishGamesWithLegalMoves) {
+    const std::pair<int, int> pairings[] = {{0, 10},  {24, 26}, {50, 60},
+                                            {75, 85}, {92, 93}, {95, 94}};
+    for (const auto& [black, white] : pairings) {
+        SCOPED_TRACE(std::to_string(black) + " vs " + std::to_string(white));
+        playGame(engine, black, white);
+    }
+}
+
+TEST_F(ComputerMoveTest, ASingleLegalMoveIsPlayedWithoutSearch) {
+    // White's only move is h8 (it flips g8 back).
+    Color cells[64];
+    const std::string text = "OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOXXXXXX-";
+    for (int i = 0; i < 64; ++i) cells[i] = text[i] == 'X' ? BLACK : text[i] == 'O' ? WHITE : EMPTY;
+    engine->setPosition(cells, WHITE);
+    ASSERT_EQ(engine->legalMoveCount[WHITE], 1);
+    engine->setLevel(WHITE, 100);
+    searchState.nodes = 4242;
+    EXPECT_EQ(engine->playCom(), toSquare(7, 7));
+    EXPECT_EQ(searchState.nodes, 4242u);
+}
+
+TEST_F(ComputerMoveTest, RankedChoicePlaysTheCandidateOfTheScheduledRank) {
+    engine->userColor = WHITE;
+    engine->setLevel(BLACK, 10);
+    for (const char* m : {"f5", "d6", "c3", "d3"}) {
+        if (engine->turnColor == BLACK) {
+            engine->playUser(m[0] - 'a', m[1] - '1');
+        } else {
+            engine->playUser(m[0] - 'a', m[1] - '1');
+        }
+    }
+    // Every entry asks for the second-best move.
+    engine->profileSchedule[BLACK].assign(100, 0);
+    engine->rankSchedule[BLACK][0].assign(100, 1);
+    ASSERT_GT(engine->legalMoveCount[BLACK], 1);
+    const Square move = engine->playCom();
+    ASSERT_GE(candidateCount(), 2);
+    EXPECT_EQ(move, getCandidate(1).move);
+    // Candidates are sorted best first.
+    for (int i = 1; i < candidateCount(); ++i) {
+        EXPECT_GE(getCandidate(i - 1).report.score, getCandidate(i).report.score);
+    }
+}
+
+TEST_F(ComputerMoveTest, ComputeMoveReportsNoMoveAndBookMoves) {
+    SearchReport report{};
+    // The start position is in the book.
+    const Square first = computeMove(BLACK, true, true, 4, 4, 4, &report);
+    EXPECT_EQ(report.fromBook, 1);
+    EXPECT_EQ(report.type, REPORT_NO_SEARCH);
+    EXPECT_TRUE(isLegalMove(first, BLACK));
+    // Without the book the mid-game search decides.
+    computeMove(BLACK, true, false, 4, 4, 4, &report);
+    EXPECT_EQ(report.type, REPORT_MIDGAME);
+    EXPECT_EQ(report.depth, 4);
+    // A side without moves.
+    Color cells[64];
+    const std::string text = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO-";
+    for (int i = 0; i < 64; ++i) cells[i] = text[i] == 'X' ? BLACK : text[i] == 'O' ? WHITE : EMPTY;
+    engine->setPosition(cells, BLACK);
+    EXPECT_EQ(computeMove(WHITE, true, true, 4, 4, 4, &report), NO_MOVE);
+    EXPECT_EQ(report.type, REPORT_NO_MOVE);
+}
+
+TEST_F(ComputerMoveTest, SearchesAllocateNothingAndLeaveTheBoardAlone) {
+    std::mt19937 rng(3);
+    for (int i = 0; i < 6; ++i) {
+        const Color side = playRandomly(rng, 14 + static_cast<int>(rng() % 30));
+        if (side == EMPTY) continue;
+        generateMoves(side);
+        if (board.moveListLength[board.ply] == 0) continue;
+        const BoardSnapshot before = BoardSnapshot::take();
+        allocations = 0;
+        counting = true;
+        computeMove(side, true, false, 8, 14, 16, nullptr);
+        rankMoves(side, 4, 10, 12);
+        counting = false;
+        EXPECT_EQ(allocations, 0);
+        before.expectUnchanged();
+    }
+}
+
+}  // namespace
