@@ -112,6 +112,40 @@ TEST_F(ComputerMoveTest, RankedChoicePlaysTheCandidateOfTheScheduledRank) {
     }
 }
 
+TEST_F(ComputerMoveTest, AFirstCornerChanceOverridesTheRankedChoice) {
+    // Random play until black, the computer, first has a corner among its moves.
+    std::mt19937 rng(21);
+    engine->userColor = WHITE;
+    engine->setLevel(BLACK, 10);
+    auto blackHasCorner = [&] {
+        generateMoves(BLACK);
+        for (int i = 0; i < board.moveListLength[board.ply]; ++i) {
+            if (isCorner(board.moveList[board.ply][i])) return true;
+        }
+        return false;
+    };
+    while (!(engine->turnColor == BLACK && board.ply > 1 && engine->legalMoveCount[BLACK] > 1 &&
+             blackHasCorner())) {
+        ASSERT_FALSE(engine->isGameOver());
+        const Color c = engine->turnColor;
+        if (!engine->isCanPlay(c)) {
+            engine->pass();
+            continue;
+        }
+        generateMoves(c);
+        const Square s = board.moveList[board.ply][rng() % board.moveListLength[board.ply]];
+        engine->playUser(squareColumn(s), squareRow(s));
+    }
+    engine->profileSchedule[BLACK].assign(100, 0);
+    engine->rankSchedule[BLACK][0].assign(100, 1);
+    const int ply = board.ply;
+    rankMoves(WHITE, 1, 1, 1);  // leaves a candidate list of another position
+    const int before = candidateCount();
+    engine->playCom();
+    EXPECT_EQ(engine->cornerChancePly[BLACK], ply);
+    EXPECT_EQ(candidateCount(), before);  // no ranking: the best move was played
+}
+
 TEST_F(ComputerMoveTest, ComputeMoveReportsNoMoveAndBookMoves) {
     SearchReport report{};
     // The start position is in the book.
