@@ -230,12 +230,11 @@ int reportMove(Square move, double seconds) {
 }
 
 std::optional<Position> positionArgument(const Arguments& args) {
-    // The position may come as one argument or as the board and the side apart.
-    std::string text;
-    for (const std::string& a : args) {
-        if (a.rfind("--", 0) == 0) break;
-        text += a;
-    }
+    // The position may come as one argument or as the board and the side apart (a board
+    // may itself begin with "--", so options are not told apart by their dashes).
+    if (args.empty()) return std::nullopt;
+    std::string text = args[0];
+    if (args.size() > 1 && (args[1] == "X" || args[1] == "O")) text += args[1];
     return parsePosition(text);
 }
 
