@@ -1,0 +1,5 @@
+#include "platform/NetworkDelegate.h"
+
+NetworkDelegate::~NetworkDelegate() = default;
+
+void NetworkDelegate::onReceiveServerTime(bool, int) {}

@@ -1,0 +1,61 @@
+#include "RecordingHost.h"
+
+#include <variant>
+
+#include "platform/HostCatalog.h"
+
+RecordingHost::RecordingHost() {
+    for (const HostMethodName& m : HostCatalog::all()) {
+        fw::HostMethods::add(m.classPath, m.name, m.signature,
+                             [this, m](const std::vector<fw::HostValue>& arguments) {
+                                 calls_.push_back({m.classPath, m.name, m.signature, arguments});
+                                 // Copies: the action may record more calls, or replace itself.
+                                 auto action = actions_.find(m.name);
+                                 if (action != actions_.end()) {
+                                     auto run = action->second;
+                                     HostCall call = calls_.back();
+                                     run(call);
+                                 }
+                                 auto answer = answers_.find(m.name);
+                                 if (answer != answers_.end()) return answer->second;
+                                 if (m.signature == "()Z") return fw::HostValue(false);
+                                 return fw::HostValue();
+                             });
+    }
+}
+
+RecordingHost::~RecordingHost() {
+    for (const HostMethodName& m : HostCatalog::all())
+        fw::HostMethods::remove(m.classPath, m.name, m.signature);
+}
+
+std::vector<std::string> RecordingHost::names() const {
+    std::vector<std::string> names;
+    for (const HostCall& call : calls_) names.push_back(call.name);
+    return names;
+}
+
+std::vector<HostCall> RecordingHost::callsTo(const std::string& name) const {
+    std::vector<HostCall> found;
+    for (const HostCall& call : calls_)
+        if (call.name == name) found.push_back(call);
+    return found;
+}
+
+std::vector<int> RecordingHost::intArguments(const std::string& name) const {
+    std::vector<int> values;
+    for (const HostCall& call : calls_)
+        if (call.name == name)
+            for (const fw::HostValue& argument : call.arguments)
+                if (const int* value = std::get_if<int>(&argument)) values.push_back(*value);
+    return values;
+}
+
+void RecordingHost::setAnswer(const std::string& name, fw::HostValue answer) {
+    answers_[name] = std::move(answer);
+}
+
+void RecordingHost::setAction(const std::string& name,
+                              std::function<void(const HostCall&)> action) {
+    actions_[name] = std::move(action);
+}
