@@ -10,6 +10,7 @@
 #include "host/DesktopServices.h"
 #include "host/Host.h"
 #include "host/Options.h"
+#include "platform/NativeCallbacks.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<fw::Application> app;
 #ifdef REVERSI_HAVE_GAME
     if (!options.demo) app.reset(fw::nativeStart());
+    // Closing the window, the exit offer's yes and --frames end the game as the phone's
+    // host does: through nativeEnd, which saves the progress.
+    if (app) app->setHostEndHandler(Java_jp_velrune_dralkin_AppActivity_nativeEnd);
 #endif
     if (!app) app = std::make_unique<host::DemoApp>();
     host::DesktopServices::registerAll(*app);

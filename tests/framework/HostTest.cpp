@@ -6,6 +6,7 @@
 #include "host/DesktopServices.h"
 #include "host/Host.h"
 #include "host/Options.h"
+#include "services/DesktopShell.h"
 
 using namespace fw;
 using host::Options;
@@ -69,22 +70,43 @@ TEST(HostKeys, EscapeAndBackspaceAreTheBackKey) {
     EXPECT_EQ(host::Host::keyFor(SDLK_a), std::nullopt);
 }
 
-TEST(DesktopServices, ShareAndTheExitOfferWorkOtherServicesStayAbsent) {
+// Answers every question with yes and keeps what it was shown.
+struct YesShell : host::DesktopShell {
+    std::vector<std::string> shown;
+    bool setClipboardText(const std::string& text) override {
+        shown.push_back("clipboard: " + text);
+        return true;
+    }
+    bool inform(const std::string&, const std::string& message) override {
+        shown.push_back(message);
+        return true;
+    }
+    std::optional<bool> ask(const std::string&, const std::string& question, const std::string&,
+                            const std::string&) override {
+        shown.push_back(question);
+        return true;
+    }
+};
+
+TEST(DesktopServices, ShareAndTheExitOfferWorkServicesWithoutDesktopCounterpartStayAbsent) {
     Harness h;
     host::DemoApp app;
     ASSERT_TRUE(h.launch(app));
-    host::DesktopServices::registerAll(app, "org/example/Activity");
-    const HostMethod* share = HostMethods::find("org/example/Activity", "openTweetDialog",
-                                                "(Ljava/lang/String;Ljava/lang/String;)V");
+    auto shell = std::make_shared<YesShell>();
+    host::DesktopServices::Config config;
+    config.shell = shell;
+    host::DesktopServices::registerAll(app, config);
+    const char* activity = host::DesktopServices::kActivityClass;
+    const HostMethod* share =
+        HostMethods::find(activity, "openTweetDialog", "(Ljava/lang/String;Ljava/lang/String;)V");
     ASSERT_NE(share, nullptr);
-    testing::internal::CaptureStdout();
-    (*share)({std::string("Won at level 3"), std::string("/data/screenshot.jpg")});
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "share: Won at level 3\npicture: /data/screenshot.jpg\n");
-    EXPECT_EQ(HostMethods::find("org/example/Activity", "isSignedInGoogle", "()Z"), nullptr);
-    EXPECT_EQ(HostMethods::find("org/example/Activity", "showAdmobInterstitial", "()V"), nullptr);
+    (*share)({std::string("Won at level 3"), std::string()});
+    ASSERT_FALSE(shell->shown.empty());
+    EXPECT_EQ(shell->shown.front(), "clipboard: Won at level 3");
+    EXPECT_EQ(HostMethods::find(activity, "showGoogleAchievement", "()V"), nullptr);
+    EXPECT_EQ(HostMethods::find(activity, "sendRealTimeMessage", "([BIZ)V"), nullptr);
 
-    const HostMethod* exitOffer = HostMethods::find("org/example/Activity", "showAidExitAd", "()V");
+    const HostMethod* exitOffer = HostMethods::find(activity, "showAidExitAd", "()V");
     ASSERT_NE(exitOffer, nullptr);
     (*exitOffer)({});
     h.step();

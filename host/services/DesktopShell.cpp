@@ -1,0 +1,7 @@
+#include "services/DesktopShell.h"
+
+namespace host {
+
+DesktopShell::~DesktopShell() = default;
+
+}  // namespace host

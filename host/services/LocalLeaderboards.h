@@ -1,0 +1,39 @@
+// The desktop's own leaderboards: the best level, star total and games count this player has
+// reached, kept in a durable file so that they outlast the program.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace host {
+
+class LocalLeaderboards {
+  public:
+    enum class Board { Level, Stars, Games };
+    static constexpr std::array<Board, 3> kBoards = {Board::Level, Board::Stars, Board::Games};
+
+    // Reads what the file holds; a missing file or a damaged entry is a board with no score.
+    explicit LocalLeaderboards(std::string path);
+
+    // Keeps the score when it beats the board's best. False when the boards could not be
+    // written (the best is still kept for this run, and the next submission writes it).
+    bool submit(Board board, int score);
+    std::optional<int> best(Board board) const { return best_[index(board)]; }
+    // Forgets every score; false when the file could not be written.
+    bool reset();
+    const std::string& path() const { return path_; }
+
+    // The board's name in the file.
+    static const char* key(Board board);
+
+  private:
+    static size_t index(Board board) { return static_cast<size_t>(board); }
+    bool save();
+
+    std::string path_;
+    std::array<std::optional<int>, 3> best_;
+    bool unsaved_ = false;
+};
+
+}  // namespace host
