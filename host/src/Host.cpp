@@ -164,15 +164,26 @@ std::optional<fw::KeyCode> Host::keyFor(SDL_Keycode key) {
 }
 
 std::vector<std::string> Host::defaultAssetDirs() {
-    std::vector<std::string> dirs;
-    // Next to the program in the build tree (build/host/reversi -> build/Resources), then the
-    // sources' own resources.
+    std::string programDir;
     if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path resources = std::filesystem::path(base) / ".." / "Resources";
+        programDir = base;
         SDL_free(base);
-        std::error_code error;
-        if (std::filesystem::is_directory(resources, error))
-            dirs.push_back(std::filesystem::weakly_canonical(resources, error).string());
+    }
+    return assetDirsBeside(programDir);
+}
+
+std::vector<std::string> Host::assetDirsBeside(const std::string& programDir) {
+    std::vector<std::string> dirs;
+    std::error_code error;
+    auto found = [&](const std::filesystem::path& dir) {
+        if (!std::filesystem::is_directory(dir, error)) return false;
+        dirs.push_back(std::filesystem::weakly_canonical(dir, error).string());
+        return true;
+    };
+    if (!programDir.empty()) {
+        std::filesystem::path base(programDir);
+        if (found(base / ".." / "share" / "reversi")) return dirs;
+        found(base / ".." / "Resources");
     }
 #ifdef REVERSI_SOURCE_RESOURCES
     dirs.push_back(REVERSI_SOURCE_RESOURCES);

@@ -349,4 +349,24 @@ void drawBox(cairo_t* cr, int step, bool outline) {
     }
 }
 
+void drawAppIcon(cairo_t* cr, int size) {
+    const double s = size, margin = s / 16, side = s - 2 * margin;
+    cairo_set_source_rgb(cr, 9 / 255.0, 173 / 255.0, 113 / 255.0);
+    roundedRect(cr, margin, margin, side, side, side / 5);
+    cairo_fill(cr);
+    // Two by two cells with the house's thin lines between them.
+    const double line = std::max(1.0, s / 64), board = side * 0.76;
+    const double cell = (board - line) / 2, x0 = (s - board) / 2, y0 = (s - board) / 2;
+    cairo_set_source_rgb(cr, 37 / 255.0, 203 / 255.0, 146 / 255.0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            cairo_rectangle(cr, x0 + x * (cell + line), y0 + y * (cell + line), cell, cell);
+            cairo_fill(cr);
+        }
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            disc(cr, x0 + x * (cell + line) + cell / 2, y0 + y * (cell + line) + cell / 2,
+                 cell * 0.42, x == y);
+}
+
 }  // namespace art

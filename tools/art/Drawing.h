@@ -29,4 +29,8 @@ void drawBox(cairo_t* cr, int step, bool outline);
 // The size steps of the boxes.
 const std::vector<int>& boxSteps();
 
+// The app's icon for desktop menus, size x size pixels: the start position's four discs on
+// board cells, on a rounded square in the background colour.
+void drawAppIcon(cairo_t* cr, int size);
+
 }  // namespace art

@@ -24,8 +24,11 @@ class Host {
     static fw::Size defaultWindowSize(fw::Size usableArea);
     // The app's key for a desktop key, or none for keys the app does not know.
     static std::optional<fw::KeyCode> keyFor(SDL_Keycode key);
-    // Directories searched for assets when none are given: the build's resources.
+    // Directories searched for assets when none are given: those beside the program.
     static std::vector<std::string> defaultAssetDirs();
+    // An installed program's resources (<prefix>/share/reversi beside <prefix>/bin) alone;
+    // else the build tree's (build/Resources beside build/host), then the sources'.
+    static std::vector<std::string> assetDirsBeside(const std::string& programDir);
 };
 
 }  // namespace host
