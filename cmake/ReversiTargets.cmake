@@ -1,8 +1,14 @@
 # Common settings for the project's own targets.
 
 # Warnings are errors on our own code; third-party headers come in as SYSTEM includes.
+# (The sanitizer build keeps the warnings but not as errors: GCC's flow warnings misfire on
+# instrumented code, and the normal build already holds the line.)
 function(reversi_defaults target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    if(REVERSI_SANITIZE)
+        target_compile_options(${target} PRIVATE -Wall -Wextra)
+    else()
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    endif()
     target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
 

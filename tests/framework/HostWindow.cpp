@@ -31,6 +31,11 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+// Generous: the waits end as soon as the screen shows the state, and a sanitizer build
+// under load draws its first frames slowly.
+constexpr auto kScreenWait = 30000ms;
+constexpr auto kExitWait = 30000ms;
+
 struct Rgb {
     int r, g, b;
     bool near(Rgb o, int tolerance = 3) const {
@@ -94,7 +99,9 @@ class Child {
 
 // Windows come and go while the tree is searched: an X error is an answer, not a reason for
 // Xlib to end the test process.
-int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 // An X server of our own, on a free display it picks itself.
 class VirtualScreen {
@@ -279,29 +286,30 @@ TEST(HostWindow, ClicksAndTheBackKeyReachTheSceneAndClosingSaves) {
     const int buttonX = 180, buttonY = static_cast<int>(320 + 200 * u);
     auto squareIs = [&](Rgb c) { return w.pixel(squareX, squareY).near(c); };
 
-    ASSERT_TRUE(waitFor([&] { return squareIs(kIdle); }, 5000ms)) << w.pixel(squareX, squareY);
+    ASSERT_TRUE(waitFor([&] { return squareIs(kIdle); }, kScreenWait)) << w.pixel(squareX, squareY);
     EXPECT_TRUE(w.pixel(10, 10).near(kBackground)) << w.pixel(10, 10);
     std::string shot = run.dataDir + "/first.png";
     EXPECT_TRUE(w.savePng(shot));
     EXPECT_GT(fs::file_size(shot), 0u);
 
     w.click(buttonX, buttonY);
-    EXPECT_TRUE(waitFor([&] { return squareIs(kTapped); }, 5000ms)) << w.pixel(squareX, squareY);
+    EXPECT_TRUE(waitFor([&] { return squareIs(kTapped); }, kScreenWait))
+        << w.pixel(squareX, squareY);
     w.click(buttonX, buttonY);
-    EXPECT_TRUE(waitFor([&] { return squareIs(kIdle); }, 5000ms)) << w.pixel(squareX, squareY);
+    EXPECT_TRUE(waitFor([&] { return squareIs(kIdle); }, kScreenWait)) << w.pixel(squareX, squareY);
     w.click(buttonX, buttonY);
-    EXPECT_TRUE(waitFor([&] { return squareIs(kTapped); }, 5000ms));
+    EXPECT_TRUE(waitFor([&] { return squareIs(kTapped); }, kScreenWait));
     w.click(10, 10);  // on the background: nothing
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(squareIs(kTapped));
 
     w.pressKey(XK_Escape);
-    EXPECT_TRUE(waitFor([&] { return squareIs(kBack); }, 5000ms)) << w.pixel(squareX, squareY);
+    EXPECT_TRUE(waitFor([&] { return squareIs(kBack); }, kScreenWait)) << w.pixel(squareX, squareY);
 
     // Closing the window ends the app the way the host ends it: the test scene's app saves
     // its three taps, then the program exits.
     w.close();
-    EXPECT_EQ(run.program.wait(10000ms), 0);
+    EXPECT_EQ(run.program.wait(kExitWait), 0);
     std::ifstream in(run.dataDir + "/settings.xml");
     std::stringstream text;
     text << in.rdbuf();
@@ -318,13 +326,13 @@ TEST(HostWindow, OpensAPhoneShapedWindowThatFitsTheScreen) {
     EXPECT_GE(w.height(), 1024 * 8 / 10);
     EXPECT_EQ(w.width() % 2, 0);
     w.close();
-    EXPECT_EQ(run.program.wait(10000ms), 0);
+    EXPECT_EQ(run.program.wait(kExitWait), 0);
 }
 
 TEST(HostWindow, RejectsABadCommandLine) {
     Child program;
     program.start({REVERSI_PROGRAM, "--size", "tall"}, {"SDL_VIDEODRIVER=dummy"});
-    EXPECT_EQ(program.wait(10000ms), 2);
+    EXPECT_EQ(program.wait(kExitWait), 2);
 }
 
 }  // namespace
