@@ -1,0 +1,157 @@
+#include "scenes/LevelSelectScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/LocalizedString.h"
+#include "data/Utility.h"
+#include "fw/Audio.h"
+#include "fw/ColorLayer.h"
+#include "fw/Director.h"
+#include "fw/EventDispatcher.h"
+#include "fw/FadeTransition.h"
+#include "fw/KeyListener.h"
+#include "fw/Label.h"
+#include "fw/Menu.h"
+#include "fw/MenuItem.h"
+#include "fw/NineSliceSprite.h"
+#include "fw/Scene.h"
+#include "fw/Sprite.h"
+#include "scenes/GameScene.h"
+#include "scenes/LevelSelectLayer.h"
+#include "scenes/TitleScene.h"
+#include "widgets/PageView.h"
+
+namespace {
+
+constexpr fw::Rgb kBackground{9, 173, 113};
+constexpr fw::Rgb kInk{36, 58, 36};
+constexpr fw::Rgb kPressed{160, 192, 160};
+constexpr const char* kFont = "fonts/gjgb.ttf";
+constexpr const char* kDecideSound = "sound/decide.ogg";
+constexpr float kFadeSeconds = 0.3f;
+constexpr int kLevelsPerPage = 25;
+// A view this far from its page's rest is sliding or still snapping.
+constexpr float kRestTolerance = 5;
+
+// The home button's face: box, house and caption.
+fw::Node* homeFace(float u, bool pressed) {
+    fw::Size size{84 * u, 92 * u};
+    fw::Node* face = fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(80 * u));
+    if (face) {
+        static_cast<fw::NineSliceSprite*>(face)->setPreferredSize(size);
+        face->setColor(pressed ? kPressed : fw::Rgb{255, 255, 255});
+    } else {
+        face = fw::Node::create();
+        face->setContentSize(size);
+    }
+    if (fw::Sprite* icon = fw::Sprite::createWithFrameName("icon_home.png")) {
+        icon->setPosition(42 * u, 56 * u);
+        icon->setColor(kInk);
+        icon->setScale(u);
+        face->addChild(icon);
+    }
+    fw::Label* caption =
+        fw::Label::create(LocalizedString::getInstance()->getValueForKey("home"), kFont, 16 * u);
+    caption->setColor(kInk);
+    caption->setPosition(42 * u, 12 * u);
+    face->addChild(caption);
+    return face;
+}
+
+}  // namespace
+
+fw::Scene* LevelSelectScene::createScene() {
+    fw::Scene* scene = fw::Scene::create();
+    if (LevelSelectScene* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+LevelSelectScene* LevelSelectScene::create() {
+    auto* layer = new LevelSelectScene();
+    return fw::finishCreate(layer, layer->init());
+}
+
+bool LevelSelectScene::init() {
+    if (!Layer::init()) return false;
+    fw::Director* director = fw::Director::getInstance();
+    float u = director->getFrameSize().width / 640;
+    fw::Size visible = director->getVisibleSize();
+    float w = visible.width, h = visible.height;
+    float f = h / w < 1.7f ? -20 : 0;
+
+    addChild(fw::ColorLayer::create(fw::Rgba{kBackground, 255}));
+
+    fw::Label* heading = fw::Label::create(
+        LocalizedString::getInstance()->getValueForKey("level_select"), kFont, 50 * u);
+    heading->setPosition(w / 2 + 20 * u, h / 2 + (370 + f) * u);
+    addChild(heading);
+
+    std::vector<fw::Layer*> pages;
+    for (int stage = 0; stage < 100; stage += kLevelsPerPage) {
+        LevelSelectLayer* page =
+            LevelSelectLayer::create(stage, [this](int level) { selectLevel(level); });
+        if (!page) return false;
+        pages.push_back(page);
+    }
+    pageView = PageView::createWithLayers(pages, 0);
+    if (!pageView) return false;
+    pageView->setIndicatorRadius(static_cast<int>(6 * u));
+    pageView->setPagesIndicatorPosition({w / 2, h / 2 - 370 * u});
+    int highest = std::clamp(GameData::getInstance()->highestLevel, 1, 100);
+    pageView->selectPage((highest - 1) / kLevelsPerPage);
+    addChild(pageView);
+
+    fw::MenuItem* home = fw::MenuItem::create(homeFace(u, false), homeFace(u, true),
+                                              [this](fw::MenuItem*) { goHome(); });
+    home->setPosition(-222 * u, (365 + f) * u);
+    addChild(fw::Menu::create({home}));
+
+    scheduleUpdate();
+    return true;
+}
+
+void LevelSelectScene::onEnter() {
+    Layer::onEnter();
+    keyListener = fw::KeyListener::create();
+    keyListener->onKeyReleased = [this](fw::KeyCode key, fw::Event* event) {
+        onKeyReleased(key, event);
+    };
+    getEventDispatcher()->addListener(keyListener, this);
+}
+
+void LevelSelectScene::onExit() {
+    if (keyListener) {
+        getEventDispatcher()->removeListener(keyListener);
+        keyListener = nullptr;
+    }
+    Layer::onExit();
+}
+
+void LevelSelectScene::onKeyReleased(fw::KeyCode keyCode, fw::Event*) {
+    if (keyCode == fw::KeyCode::Back) goHome();
+}
+
+void LevelSelectScene::update(float) {}
+
+void LevelSelectScene::selectLevel(int level) {
+    if (leaving) return;
+    fw::Vec2 rest = pageView->positionForPageWithNumber(pageView->getCurrentScreen());
+    if (std::abs(pageView->getPositionX() - rest.x) >= kRestTolerance) return;
+    leaving = true;
+    GameData::getInstance()->currentLevel = level;
+    fw::Audio::getInstance()->playEffect(kDecideSound, false, 1.0f, 0.0f, 1.0f);
+    fw::Director::getInstance()->replaceScene(
+        fw::FadeTransition::create(kFadeSeconds, GameScene::createScene(), kBackground));
+}
+
+void LevelSelectScene::goHome() {
+    // One scene change: a second request in the same frame would build a second title.
+    if (leaving) return;
+    leaving = true;
+    fw::Audio::getInstance()->playEffect(kDecideSound, false, 1.0f, 0.0f, 1.0f);
+    fw::Director::getInstance()->replaceScene(
+        fw::FadeTransition::create(kFadeSeconds, TitleScene::createScene(), kBackground));
+}

@@ -1,0 +1,304 @@
+#include "scenes/TitleScene.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "data/GameData.h"
+#include "data/LocalizedString.h"
+#include "data/Utility.h"
+#include "fw/Audio.h"
+#include "fw/Call.h"
+#include "fw/ColorLayer.h"
+#include "fw/Delay.h"
+#include "fw/Device.h"
+#include "fw/Director.h"
+#include "fw/EventDispatcher.h"
+#include "fw/FadeTransition.h"
+#include "fw/KeyListener.h"
+#include "fw/Label.h"
+#include "fw/Menu.h"
+#include "fw/MenuItem.h"
+#include "fw/NineSliceSprite.h"
+#include "fw/Scene.h"
+#include "fw/Sequence.h"
+#include "fw/Sprite.h"
+#include "fw/SpriteFrameCache.h"
+#include "fw/String.h"
+#include "fw/TextureArchive.h"
+#include "fw/ToggleItem.h"
+#include "platform/Admob.h"
+#include "platform/Aid.h"
+#include "platform/Astrsk.h"
+#include "platform/GameKitHelper.h"
+#include "platform/NendIconModule.h"
+#include "platform/NendIconModuleAB.h"
+#include "platform/NendInterstitialModule.h"
+#include "reversi/TextureKey.h"
+#include "scenes/AdPlacements.h"
+#include "scenes/LevelSelectScene.h"
+
+bool TitleScene::s_iconSetUp = true;
+bool TitleScene::s_astrskIcon = false;
+
+namespace {
+
+constexpr fw::Rgb kBackground{9, 173, 113};
+constexpr fw::Rgb kInk{36, 58, 36};
+constexpr fw::Rgb kPressed{160, 192, 160};
+constexpr fw::Rgb kWhite{255, 255, 255};
+constexpr const char* kFont = "fonts/gjgb.ttf";
+constexpr const char* kDecideSound = "sound/decide.ogg";
+constexpr float kFadeSeconds = 0.3f;
+constexpr float kSignInDelay = 0.3f;
+const char* const kButtonKeys[3] = {"play", "ranking", "recommend"};
+constexpr float kIconX[5] = {0, 125, 250, 375, 500};
+
+struct Layout {
+    float u, w, h, r;
+};
+
+Layout layout() {
+    fw::Director* director = fw::Director::getInstance();
+    fw::Size visible = director->getVisibleSize();
+    return {director->getFrameSize().width / 640, visible.width, visible.height,
+            visible.height / visible.width};
+}
+
+const std::string& text(const char* key) {
+    return LocalizedString::getInstance()->getValueForKey(key);
+}
+
+// A box of the given size from the rounded art, tinted; an empty node of that size when the
+// art is missing, so the button still has its place.
+fw::Node* box(float u, fw::Size size, fw::Rgb tint) {
+    if (fw::NineSliceSprite* sprite =
+            fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(80 * u))) {
+        sprite->setPreferredSize(size);
+        sprite->setColor(tint);
+        return sprite;
+    }
+    fw::Node* empty = fw::Node::create();
+    empty->setContentSize(size);
+    return empty;
+}
+
+fw::Node* buttonFace(const char* key, float u, fw::Rgb tint) {
+    fw::Node* face = box(u, {338 * u, 80 * u}, tint);
+    fw::Label* label = fw::Label::create(text(key), kFont, 46 * u);
+    label->setColor(kInk);
+    label->setPosition(169 * u, 40 * u);
+    float width = label->getContentSize().width;
+    if (width > 320 * u) label->setScaleX(320 * u / width);
+    face->addChild(label);
+    return face;
+}
+
+fw::Node* soundFace(const char* frame, float u, fw::Rgb tint) {
+    fw::Node* face = box(u, {84 * u, 84 * u}, tint);
+    if (fw::Sprite* icon = fw::Sprite::createWithFrameName(frame)) {
+        icon->setPosition(42 * u, 42 * u);
+        icon->setColor(kInk);
+        icon->setScale(u);
+        face->addChild(icon);
+    }
+    return face;
+}
+
+// The level line and the buttons sit higher on squarer screens.
+float squareLift(float r) {
+    return r < 1.6f ? 30 : 0;
+}
+
+void tryInterstitial() {
+    if (Admob::isAdmobInterstitialLoaded())
+        Admob::showAdmobInterstitial();
+    else
+        Aid::showAidDemandAd();
+}
+
+void playDecide() {
+    fw::Audio::getInstance()->playEffect(kDecideSound, false, 1.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+fw::Scene* TitleScene::createScene() {
+    fw::Scene* scene = fw::Scene::create();
+    if (TitleScene* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+TitleScene* TitleScene::create() {
+    auto* layer = new TitleScene();
+    return fw::finishCreate(layer, layer->init());
+}
+
+bool TitleScene::init() {
+    if (!Layer::init()) return false;
+    // The archive key is a build setting; it reaches the reader before the sheet is read.
+    for (int part = 0; part < 4; ++part)
+        fw::TextureArchive::setKeyPart(part, reversi::kTextureKey[static_cast<size_t>(part)]);
+    fw::SpriteFrameCache::getInstance()->addSheet("game.plist", "game.pvr.ccz");
+
+    Layout l = layout();
+    float u = l.u;
+    float f = squareLift(l.r);
+    GameData* data = GameData::getInstance();
+
+    addChild(fw::ColorLayer::create(fw::Rgba{kBackground, 255}));
+
+    fw::Label* title = fw::Label::create(text("title"), kFont, 100 * u);
+    title->setPosition(l.w / 2, l.h / 2 + 290 * u);
+    if (fw::Device::getLanguage() != fw::Language::Japanese) title->setScaleX(0.8f);
+    addChild(title);
+
+    fw::Label* caption = fw::Label::create(text("title_level"), kFont, 40 * u);
+    caption->setPosition(l.w / 2 + 204 * u, l.h / 2 + 360 * u);
+    addChild(caption);
+
+    fw::Label* level = fw::Label::create(
+        fw::formatString(text("level").c_str(), data->highestLevel), kFont, 48 * u);
+    level->setPosition(l.w / 2, l.h / 2 + (90 + f) * u);
+    addChild(level);
+
+    std::vector<fw::MenuItem*> buttons;
+    for (int i = 0; i < 3; ++i) {
+        fw::MenuItem* button = fw::MenuItem::create(buttonFace(kButtonKeys[i], u, kWhite),
+                                                    buttonFace(kButtonKeys[i], u, kPressed),
+                                                    [this, i](fw::MenuItem*) { onButton(i); });
+        button->setPosition(0, (10 - 110 * static_cast<float>(i) + f) * u);
+        buttons.push_back(button);
+    }
+    addChild(fw::Menu::create(buttons));
+
+    createIconMenu();
+
+    if (!data->signInTried) {
+        runAction(fw::Sequence::create(
+            {fw::Delay::create(kSignInDelay), fw::Call::create([] { GameKitHelper::signIn(); })}));
+        data->signInTried = true;
+    }
+    return true;
+}
+
+void TitleScene::createIconMenu() {
+    Layout l = layout();
+    float u = l.u;
+    fw::MenuItem* on = fw::MenuItem::create(soundFace("se_on.png", u, kWhite),
+                                            soundFace("se_on.png", u, kPressed), nullptr);
+    fw::MenuItem* off = fw::MenuItem::create(soundFace("se_off.png", u, kWhite),
+                                             soundFace("se_off.png", u, kPressed), nullptr);
+    soundToggle = fw::ToggleItem::create(
+        [this](fw::MenuItem*) {
+            bool soundOn = soundToggle->getSelectedIndex() == 0;
+            GameData::getInstance()->sound = soundOn;
+            fw::Audio::getInstance()->setEffectsVolume(soundOn ? 1.0f : 0.0f);
+        },
+        {on, off});
+    float g = l.r < 1.6f ? 50 : l.r < 1.7f ? 20 : 0;
+    soundToggle->setPosition(248 * u, (g - 390) * u);
+    soundToggle->setSelectedIndex(GameData::getInstance()->sound ? 0 : 1);
+    addChild(fw::Menu::create({soundToggle}));
+}
+
+void TitleScene::onButton(int index) {
+    if (index == 0 && leaving) return;
+    playDecide();
+    switch (index) {
+        case 0:
+            leaving = true;
+            fw::Director::getInstance()->replaceScene(fw::FadeTransition::create(
+                kFadeSeconds, LevelSelectScene::createScene(), kBackground));
+            break;
+        case 1:
+            if (GameKitHelper::isSignedIn())
+                GameKitHelper::leaderboards();
+            else
+                GameKitHelper::signIn();
+            break;
+        case 2:
+            Astrsk::showAstrskWallMediation();
+            break;
+    }
+}
+
+void TitleScene::onEnter() {
+    Layer::onEnter();
+    showIcon();
+    // Every return to the title after a game in this run tries an interstitial.
+    if (GameData::getInstance()->playedGame)
+        runAction(fw::Sequence::create({fw::Call::create(tryInterstitial)}));
+    keyListener = fw::KeyListener::create();
+    keyListener->onKeyReleased = [this](fw::KeyCode key, fw::Event* event) {
+        onKeyReleased(key, event);
+    };
+    getEventDispatcher()->addListener(keyListener, this);
+}
+
+void TitleScene::onExit() {
+    if (keyListener) {
+        getEventDispatcher()->removeListener(keyListener);
+        keyListener = nullptr;
+    }
+    Layer::onExit();
+}
+
+void TitleScene::onKeyReleased(fw::KeyCode keyCode, fw::Event*) {
+    // The host's exit advertisement offers leaving the app and then ends it.
+    if (keyCode == fw::KeyCode::Back) Aid::showAidExitAd();
+}
+
+void TitleScene::showIcon() {
+    Layout l = layout();
+    if (s_iconSetUp) {
+        if (fw::Device::getLanguage() == fw::Language::Japanese)
+            s_astrskIcon = lrand48() % 100 <= 29;
+        else
+            s_astrskIcon = true;
+        long b = lrand48() % 2;
+        AdPlacements placements;
+        // Without its placements the icon network stays unset; the rest of the title works.
+        if (placements.load()) {
+            const AdPlacement& top = placements.icons[static_cast<size_t>(b)];
+            const AdPlacement& middle = placements.icons[static_cast<size_t>(1 - b)];
+            if (!s_astrskIcon && l.r > 1.59f) {
+                NendIconModule::createNADIconLoader(top.apiKey, top.spotId);
+                for (float x : kIconX)
+                    NendIconModule::createNADIconView({x * l.u, l.h - 10 * l.u}, nullptr, false,
+                                                      true, {0, 0, 0});
+                NendIconModule::load();
+            }
+            NendIconModuleAB::createNADIconLoader(middle.apiKey, middle.spotId);
+            for (float x : kIconX)
+                NendIconModuleAB::createNADIconView({x * l.u, l.h / 2 - 300 * l.u}, nullptr, false,
+                                                    true, {0, 0, 0});
+            NendInterstitialModule::sharedNendInterstitialModule();
+            const AdPlacement& interstitial =
+                placements.interstitials[static_cast<size_t>(lrand48() % 2)];
+            NendInterstitialModule::createNADInterstitial(interstitial.apiKey, interstitial.spotId);
+        }
+        s_iconSetUp = false;
+    }
+    if (s_astrskIcon) {
+        if (l.r > 1.59f) {
+            Astrsk::showAstrskIcon();
+            NendIconModule::showNADIconView();
+        }
+    } else {
+        Astrsk::hideAstrskIcon();
+        if (l.r > 1.7f) NendIconModule::showNADIconView();
+        // The middle row belongs to the result dialog.
+        NendIconModuleAB::hideNADIconView();
+    }
+}
+
+void TitleScene::hideIcon() {
+    NendIconModule::hideNADIconView();
+    NendIconModuleAB::hideNADIconView();
+    Astrsk::hideAstrskIcon();
+}
+
+void TitleScene::resetIconSetUp() {
+    s_iconSetUp = true;
+    s_astrskIcon = false;
+}

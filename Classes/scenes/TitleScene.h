@@ -1,0 +1,47 @@
+// The first screen and the hub the player comes back to: the title, the highest level
+// reached, play, leaderboards and recommended apps, the sound switch and the advertisement
+// placements. The back key offers leaving the app through the host's exit advertisement.
+#pragma once
+
+#include "fw/KeyCode.h"
+#include "fw/Layer.h"
+
+namespace fw {
+class Event;
+class KeyListener;
+class Scene;
+class ToggleItem;
+}  // namespace fw
+
+class TitleScene : public fw::Layer {
+  public:
+    // A new scene whose only child is a new title.
+    static fw::Scene* createScene();
+    static TitleScene* create();
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void onKeyReleased(fw::KeyCode keyCode, fw::Event* event);
+
+    // The sound switch: entry 0 is on, entry 1 off.
+    void createIconMenu();
+    fw::ToggleItem* getSoundToggle() const { return soundToggle; }
+
+    // Sets the icon advertisements up the first time in a run, then shows or hides them.
+    void showIcon();
+    static void hideIcon();
+    // Forgets the set-up, as a new run of the app would (for tests).
+    static void resetIconSetUp();
+
+  private:
+    void onButton(int index);
+
+    fw::ToggleItem* soundToggle = nullptr;   // a grandchild, through its menu
+    fw::KeyListener* keyListener = nullptr;  // registered between onEnter and onExit
+    bool leaving = false;                    // a scene change has been asked for
+
+    // For the whole run: the placements are created once, on the first entry to any title.
+    static bool s_iconSetUp;
+    static bool s_astrskIcon;  // the provider chosen at set-up: the Astrsk icon, or nend rows
+};
