@@ -17,7 +17,7 @@ endif()
 
 set(entry "[Desktop Entry]
 Type=Application
-Version=1.5
+Version=1.4
 Name=Reversi
 Name[ja]=リバーシ
 GenericName=Board game

@@ -1,0 +1,320 @@
+// The desktop host's services as the game reaches them: through the bridges, into the
+// registry the desktop program fills.
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PlatformFixture.h"
+#include "TestShell.h"
+#include "data/GameData.h"
+#include "fw/Device.h"
+#include "fw/Director.h"
+#include "fw/HostMethods.h"
+#include "host/DesktopServices.h"
+#include "platform/Admob.h"
+#include "platform/Aid.h"
+#include "platform/Astrsk.h"
+#include "platform/GameKitHelper.h"
+#include "platform/GoogleGameKit.h"
+#include "platform/HostBridge.h"
+#include "platform/HostCatalog.h"
+#include "platform/NativeCallbacks.h"
+#include "platform/NendIconModule.h"
+#include "platform/NendIconModuleAB.h"
+#include "platform/NendInterstitialModule.h"
+#include "platform/Platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game as the desktop program runs it: the host's end is nativeEnd.
+struct GameApp : fw::Application {
+    GameApp() { setHostEndHandler(Java_jp_velrune_dralkin_AppActivity_nativeEnd); }
+    bool applicationDidFinishLaunching() override { return true; }
+};
+
+struct Heard : GameKitDelegate {
+    std::vector<std::string> events;
+    void onLocalPlayerAuthenticationChanged(bool signedIn) override {
+        events.push_back(signedIn ? "in:" + GameKitHelper::getInstance()->getLocalPlayerName()
+                                  : std::string("out"));
+    }
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// 2024-03-05 06:07:08 in the local time zone.
+std::time_t fixedTime() {
+    std::tm t{};
+    t.tm_year = 124;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 6;
+    t.tm_min = 7;
+    t.tm_sec = 8;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+class DesktopServicesTest : public PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        host_.reset();  // the desktop's services, not the recording host
+        fw::Device::setLanguageOverride("en");
+        pictures_ = harness_->writableDir() + "../pictures";
+        fs::create_directories(pictures_);
+        startServices();
+    }
+
+    // As a new run of the program: the app's memory and the registry are fresh, files stay.
+    void restartProgram() {
+        restartApp();
+        fw::HostMethods::clear();
+        shell_ = std::make_shared<TestShell>();
+        startServices();
+    }
+
+    void startServices() {
+        host::DesktopServices::Config config;
+        config.shell = shell_;
+        config.picturesDir = pictures_;
+        config.playerName = "Alice";
+        config.clock = fixedTime;
+        host::DesktopServices::registerAll(app_, config);
+    }
+
+    std::string writable() const { return harness_->writableDir(); }
+    std::vector<std::string> picturesSaved() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(pictures_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    GameApp app_;
+    std::shared_ptr<TestShell> shell_ = std::make_shared<TestShell>();
+    std::string pictures_;
+};
+
+TEST_F(DesktopServicesTest, ShareCopiesTheTextAndThePictureAndSaysWhere) {
+    const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(5000, '\x11');
+    writeFile(writable() + "screenshot.jpg", jpeg);
+    Platform::tweet("Won at level 3 by 40 to 24", writable() + "screenshot.jpg");
+    Platform::tweet("Again", writable() + "screenshot.jpg");
+
+    EXPECT_EQ(shell_->clipboard, "Again");
+    EXPECT_EQ(picturesSaved(), (std::vector<std::string>{"reversi-20240305-060708-2.jpg",
+                                                         "reversi-20240305-060708.jpg"}));
+    EXPECT_EQ(readFile(pictures_ + "/reversi-20240305-060708.jpg"), jpeg);
+    ASSERT_EQ(shell_->messages.size(), 2u);
+    EXPECT_EQ(shell_->messages[0].text,
+              "The result text is on the clipboard.\n"
+              "The picture was saved as:\n" +
+                  pictures_ + "/reversi-20240305-060708.jpg");
+}
+
+TEST_F(DesktopServicesTest, ShareNeverCopiesFromOutsideTheAppsDirectoryAndSaysSo) {
+    const std::string outside = writable() + "../outside.jpg";
+    writeFile(outside, "secret");
+    fs::create_symlink(outside, writable() + "link.jpg");
+    fs::create_directories(writable() + "folder.jpg");
+    struct Case {
+        std::string picture;
+        std::string message;
+    };
+    const Case cases[] = {
+        {outside, "The result text is on the clipboard.\nThe picture could not be saved."},
+        {writable() + "link.jpg",
+         "The result text is on the clipboard.\nThe picture could not be saved."},
+        {writable() + "../writable/../outside.jpg",
+         "The result text is on the clipboard.\nThe picture could not be saved."},
+        {writable() + "missing.jpg",
+         "The result text is on the clipboard.\nThe picture could not be saved."},
+        {writable() + "folder.jpg",
+         "The result text is on the clipboard.\nThe picture could not be saved."},
+        {"", "The result text is on the clipboard."},
+    };
+    for (const Case& c : cases) {
+        shell_->messages.clear();
+        Platform::tweet("text", c.picture);
+        ASSERT_EQ(shell_->messages.size(), 1u) << c.picture;
+        EXPECT_EQ(shell_->messages[0].text, c.message) << c.picture;
+    }
+    EXPECT_TRUE(picturesSaved().empty());
+}
+
+TEST_F(DesktopServicesTest, ShareWithoutClipboardOrPicturesFolderStillTellsThePlayer) {
+    writeFile(writable() + "screenshot.jpg", "jpeg");
+    shell_->clipboardWorks = false;
+    fs::remove_all(pictures_);  // no pictures folder: the app's own directory
+    Platform::tweet("Lost at level 9", writable() + "screenshot.jpg");
+    ASSERT_EQ(shell_->messages.size(), 1u);
+    EXPECT_EQ(shell_->messages[0].text,
+              "The clipboard cannot be used. The result text:\nLost at level 9\n"
+              "The picture was saved as:\n" +
+                  writable() + "reversi-20240305-060708.jpg");
+    EXPECT_EQ(readFile(writable() + "reversi-20240305-060708.jpg"), "jpeg");
+
+    shell_->canShow = false;
+    testing::internal::CaptureStdout();
+    Platform::tweet("Drew", "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Share the result\nThe clipboard cannot be used. The result text:\nDrew\n");
+}
+
+TEST_F(DesktopServicesTest, SignInReportsTheLocalProfileAndIsRememberedAcrossRuns) {
+    Heard heard;
+    GameKitHelper::getInstance()->addListener(&heard);
+    EXPECT_FALSE(GameKitHelper::isSignedIn());
+    GameKitHelper::signIn();
+    EXPECT_TRUE(GameKitHelper::isSignedIn());
+    EXPECT_EQ(heard.events, std::vector<std::string>{"in:Alice"});
+
+    restartProgram();
+    Heard next;
+    GameKitHelper::getInstance()->addListener(&next);
+    EXPECT_EQ(GameKitHelper::getInstance()->getLocalPlayerName(), "");
+    EXPECT_TRUE(GameKitHelper::isSignedIn()) << "signed in again as the game first asks";
+    EXPECT_EQ(GameKitHelper::getInstance()->getLocalPlayerName(), "Alice");
+    EXPECT_EQ(next.events, std::vector<std::string>{"in:Alice"});
+
+    GoogleGameKit::signOut();
+    EXPECT_FALSE(GameKitHelper::isSignedIn());
+    EXPECT_EQ(next.events, (std::vector<std::string>{"in:Alice", "out"}));
+    restartProgram();
+    EXPECT_FALSE(GameKitHelper::isSignedIn());
+}
+
+TEST_F(DesktopServicesTest, LeaderboardsKeepTheBestValuesAcrossRestarts) {
+    GameKitHelper::signIn();
+    GameKitHelper::leaderboards();
+    ASSERT_EQ(shell_->messages.size(), 1u);
+    EXPECT_EQ(shell_->messages[0].title, "Leaderboards");
+    EXPECT_EQ(shell_->messages[0].text,
+              "Player: Alice\n\nLevel cleared: -\nStars: -\nGames played: -");
+
+    // Three finished games, the way the game scene submits them: a win at the highest level,
+    // a loss, then a win at a lower level.
+    GameKitHelper* kit = GameKitHelper::getInstance();
+    kit->submitLeaderboardGames(41);
+    kit->submitLeaderboardLevel(12);
+    kit->submitLeaderboardStar(30);
+    kit->submitLeaderboardGames(42);
+    kit->submitLeaderboardGames(43);
+    kit->submitLeaderboardStar(29);  // lower: the board keeps 30
+
+    restartProgram();
+    GameKitHelper::getInstance()->leaderboards();
+    ASSERT_EQ(shell_->messages.size(), 1u);
+    EXPECT_EQ(shell_->messages[0].text,
+              "Player: Alice\n\nLevel cleared: 12\nStars: 30\nGames played: 43");
+
+    kit = GameKitHelper::getInstance();
+    kit->submitLeaderboardLevel(11);
+    kit->submitLeaderboardGames(44);
+    restartProgram();
+    GameKitHelper::leaderboards();
+    EXPECT_EQ(shell_->messages.back().text,
+              "Player: Alice\n\nLevel cleared: 12\nStars: 30\nGames played: 44");
+
+    GameKitHelper::resetLeaderboards();
+    restartProgram();
+    GameKitHelper::leaderboards();
+    EXPECT_EQ(shell_->messages.back().text,
+              "Player: Alice\n\nLevel cleared: -\nStars: -\nGames played: -");
+}
+
+TEST_F(DesktopServicesTest, LeaderboardsAreShownInTheDevicesLanguage) {
+    fw::Device::setLanguageOverride("ja");
+    GameKitHelper::submitLeaderboardStar(7);
+    GameKitHelper::leaderboards();
+    ASSERT_EQ(shell_->messages.size(), 1u);
+    EXPECT_EQ(shell_->messages[0].title, "ランキング");
+    EXPECT_EQ(shell_->messages[0].text,
+              "プレイヤー: Alice\n\nクリアしたレベル: -\nスターの数: 7\n対局数: -");
+}
+
+TEST_F(DesktopServicesTest, AdvertisementsAreAcceptedAndShowNothing) {
+    for (const HostMethodName& m : HostCatalog::all()) {
+        bool isAd = m.classPath != HostBridge::kActivityClass &&
+                    m.classPath != HostBridge::kFrameworkActivityClass;
+        if (isAd) {
+            EXPECT_NE(fw::HostMethods::find(m.classPath, m.name, m.signature), nullptr)
+                << m.classPath << " " << m.name;
+        }
+    }
+    const std::string key(40, 'a');
+    Admob::showAdmobInterstitial();
+    Admob::showAdmobBanner();
+    Admob::hideAdmobBanner();
+    Aid::showAidDemandAd();
+    Aid::setAidStyle(true);
+    Astrsk::showAstrskWallMediation();
+    Astrsk::showAstrskIcon();
+    Astrsk::hideAstrskIcon();
+    NendIconModule::createNADIconLoader(key, "1");
+    NendIconModule::createNADIconView({0, 1126});
+    NendIconModule::load();
+    NendIconModule::showNADIconView();
+    NendIconModuleAB::createNADIconLoader(key, "2");
+    NendIconModuleAB::createNADIconView({125, 268});
+    NendIconModuleAB::showNADIconView();
+    NendIconModuleAB::hideNADIconView();
+    NendInterstitialModule::sharedNendInterstitialModule()->createNADInterstitial(key, "3");
+    EXPECT_FALSE(Admob::isAdmobInterstitialLoaded());
+    EXPECT_TRUE(shell_->messages.empty());
+    EXPECT_TRUE(shell_->questions.empty());
+    EXPECT_EQ(shell_->clipboard, "");
+    harness_->step();
+    EXPECT_FALSE(fw::Director::getInstance()->hasEnded());
+}
+
+struct ExitCase {
+    std::optional<bool> answer;
+    bool ends;
+};
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << (c.answer ? (*c.answer ? "yes" : "no") : "cannot ask");
+}
+class ExitOfferTest : public DesktopServicesTest, public ::testing::WithParamInterface<ExitCase> {};
+INSTANTIATE_TEST_SUITE_P(Answers, ExitOfferTest,
+                         ::testing::Values(ExitCase{false, false}, ExitCase{true, true},
+                                           ExitCase{std::nullopt, true}));
+
+// No is staying; yes, or no way to ask, is leaving as closing the window does.
+TEST_P(ExitOfferTest, AsksAndOnYesEndsThroughNativeEnd) {
+    shell_->answer = GetParam().answer;
+    GameData::getInstance()->load();
+    GameData::getInstance()->highestLevel = 23;
+    Aid::showAidExitAd();
+    harness_->step();
+    EXPECT_EQ(shell_->questions, std::vector<std::string>{"Quit the game?"});
+    EXPECT_EQ(fw::Director::getInstance()->hasEnded(), GetParam().ends);
+    restartApp();
+    GameData::getInstance()->load();
+    EXPECT_EQ(GameData::getInstance()->highestLevel, GetParam().ends ? 23 : 1)
+        << "nativeEnd saves the progress";
+}
+
+TEST_F(DesktopServicesTest, TheVersionIsTheGames) {
+    const char* version = Platform::getVersionName();
+    ASSERT_NE(version, nullptr);
+    EXPECT_STREQ(version, REVERSI_VERSION);
+}
+
+}  // namespace

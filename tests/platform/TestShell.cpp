@@ -1,0 +1,19 @@
+#include "TestShell.h"
+
+bool TestShell::setClipboardText(const std::string& text) {
+    if (!clipboardWorks) return false;
+    clipboard = text;
+    return true;
+}
+
+bool TestShell::inform(const std::string& title, const std::string& message) {
+    if (!canShow) return false;
+    messages.push_back({title, message});
+    return true;
+}
+
+std::optional<bool> TestShell::ask(const std::string&, const std::string& question,
+                                   const std::string&, const std::string&) {
+    questions.push_back(question);
+    return answer;
+}
