@@ -180,7 +180,8 @@ bool Settings::flush() {
     document.save(text, "  ");
 
     std::string temporary = path_ + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                    0600);  // the player's own
     if (fd < 0) {
         logTagged(LogPriority::Error, "settings", "cannot write %s: %s", temporary.c_str(),
                   std::strerror(errno));

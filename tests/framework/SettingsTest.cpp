@@ -50,6 +50,15 @@ TEST(Settings, EveryKindSurvivesAFlushAndARelaunch) {
         EXPECT_EQ(s->getString("s" + std::to_string(i), "x"), texts[i]) << i;
 }
 
+TEST(Settings, TheFileIsTheOwnersOnly) {
+    Harness h;
+    Settings* s = Settings::getInstance();
+    s->setInteger("level", 3);
+    ASSERT_TRUE(s->flush());
+    const auto others = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(fs::status(s->getFilePath()).permissions() & others, fs::perms::none);
+}
+
 TEST(Settings, MissingKeysAndOtherKindsGiveTheDefault) {
     Harness h;
     Settings* s = Settings::getInstance();
