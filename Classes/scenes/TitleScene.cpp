@@ -128,6 +128,13 @@ fw::Scene* TitleScene::createScene() {
     return scene;
 }
 
+bool TitleScene::loadSheet() {
+    // The archive key is a build setting; it reaches the reader before the sheet is read.
+    for (int part = 0; part < 4; ++part)
+        fw::TextureArchive::setKeyPart(part, reversi::kTextureKey[static_cast<size_t>(part)]);
+    return fw::SpriteFrameCache::getInstance()->addSheet("game.plist", "game.pvr.ccz");
+}
+
 TitleScene* TitleScene::create() {
     auto* layer = new TitleScene();
     return fw::finishCreate(layer, layer->init());
@@ -135,10 +142,7 @@ TitleScene* TitleScene::create() {
 
 bool TitleScene::init() {
     if (!Layer::init()) return false;
-    // The archive key is a build setting; it reaches the reader before the sheet is read.
-    for (int part = 0; part < 4; ++part)
-        fw::TextureArchive::setKeyPart(part, reversi::kTextureKey[static_cast<size_t>(part)]);
-    fw::SpriteFrameCache::getInstance()->addSheet("game.plist", "game.pvr.ccz");
+    loadSheet();
 
     Layout l = layout();
     float u = l.u;

@@ -24,6 +24,10 @@ class TitleScene : public fw::Layer {
     void onExit() override;
     void onKeyReleased(fw::KeyCode keyCode, fw::Event* event);
 
+    // Hands the texture-archive key over and loads the sheet of every screen's images; false
+    // when the sheet cannot be read. The title does this first.
+    static bool loadSheet();
+
     // The sound switch: entry 0 is on, entry 1 off.
     void createIconMenu();
     fw::ToggleItem* getSoundToggle() const { return soundToggle; }

@@ -1,11 +1,12 @@
 #include "SceneStage.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "data/GameData.h"
 #include "data/LocalizedString.h"
-#include "reversi/TextureKey.h"
 #include "scenes/TitleScene.h"
 
 namespace {
@@ -29,8 +30,7 @@ SceneStage::~SceneStage() {
 }
 
 void SceneStage::loadSheet() {
-    fw::TextureArchive::setKey(reversi::kTextureKey);
-    fw::SpriteFrameCache::getInstance()->addSheet("game.plist", "game.pvr.ccz");
+    ASSERT_TRUE(TitleScene::loadSheet());
 }
 
 void SceneStage::show(fw::Scene* scene) {

@@ -12,6 +12,7 @@
 
 #include "SceneStage.h"
 #include "data/GameData.h"
+#include "reversi/TextureKey.h"
 #include "scenes/AdPlacements.h"
 #include "scenes/LevelSelectScene.h"
 #include "scenes/TitleScene.h"
@@ -120,6 +121,16 @@ TEST_P(TitleLayout, PlacesTheTextsButtonsAndSwitchByTheAspectRatio) {
     ASSERT_NE(toggle, nullptr);
     expectNear(fw::Harness::centreOf(toggle), mid + fw::Vec2{248 * u, c.toggleY * u}, "switch");
     EXPECT_NEAR(toggle->getContentSize().width, 84 * u, 0.01f);
+}
+
+TEST(Title, HandsTheArchiveKeyOverAndLoadsTheSheet) {
+    SceneStage s;
+    ASSERT_FALSE(fw::TextureArchive::hasKey());
+    startTitle(s);
+    EXPECT_EQ(fw::TextureArchive::getKey(), reversi::kTextureKey);
+    for (const char* frame : {"se_on.png", "se_off.png", "icon_lock.png", "icon_home.png",
+                              "star1.png", "star2.png", "star3.png"})
+        EXPECT_NE(fw::SpriteFrameCache::getInstance()->getFrame(frame), nullptr) << frame;
 }
 
 TEST(Title, KeepsTheTitleWidthInJapanese) {
