@@ -36,6 +36,8 @@ std::string resourcesDir() {
     return env ? env : REVERSI_RESOURCES_DIR;
 }
 
+}  // namespace
+
 // The engine as the game creates it, with the shipped data.
 Engine* startEngine() {
     setAssetReader(directoryReader(resourcesDir()));
@@ -47,6 +49,8 @@ Engine* startEngine() {
     }
     return engine;
 }
+
+namespace {
 
 std::optional<std::string> option(const Arguments& args, const std::string& name) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {

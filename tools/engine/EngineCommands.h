@@ -7,6 +7,11 @@
 
 using Arguments = std::vector<std::string>;
 
+class Engine;
+
+// The engine as the game creates it, with the shipped data; exits when the data is unusable.
+Engine* startEngine();
+
 int solveCommand(const Arguments& args);
 int searchCommand(const Arguments& args);
 int moveCommand(const Arguments& args);

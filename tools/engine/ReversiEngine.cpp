@@ -1,9 +1,11 @@
 // reversi-engine: the computer player from the command line, for measuring and for scripts.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "EngineCommands.h"
+#include "NboardCommands.h"
 
 namespace {
 
@@ -12,7 +14,12 @@ constexpr const char* USAGE =
     "  solve FILE.obf [--wld] [--first N]     exact (or win/draw/loss) solves of a suite\n"
     "  search POSITION --depth D              one mid-game search\n"
     "  move POSITION --level L                the computer's choice at a level\n"
-    "  match --black L --white L --games N [--openings FILE]\n"
+    "  match --black L --white L --games N [--openings FILE]   level against level\n"
+    "  match --engine \"PROGRAM ARGS\" [--depth D] [--engine-depth D] [--games N]\n"
+    "        [--openings FILE | --opening-plies N --seed S] [--timeout SECONDS]\n"
+    "                                         against another NBoard engine program\n"
+    "  nboard [--depths]                      an NBoard protocol (version 2) engine\n"
+    "  analyze GAME [--depth D]               a game scored move by move\n"
     "  perft D                                move-path counts from the start\n"
     "  bench                                  a fixed set of searches and solves\n"
     "POSITION: 64 cells a1..h8 of X, O and -, then the side to move (X or O).\n";
@@ -29,7 +36,12 @@ int main(int argc, char** argv) {
     if (command == "solve") return solveCommand(args);
     if (command == "search") return searchCommand(args);
     if (command == "move") return moveCommand(args);
-    if (command == "match") return matchCommand(args);
+    if (command == "match") {
+        const bool engineMatch = std::find(args.begin(), args.end(), "--engine") != args.end();
+        return engineMatch ? engineMatchCommand(args) : matchCommand(args);
+    }
+    if (command == "nboard") return nboardCommand(args);
+    if (command == "analyze") return analyzeCommand(args);
     if (command == "perft") return perftCommand(args);
     if (command == "bench") return benchCommand(args);
     std::fputs(USAGE, stderr);

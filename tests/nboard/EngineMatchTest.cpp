@@ -1,0 +1,172 @@
+#include <chrono>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EngineMatch.h"
+#include "MoveText.h"
+#include "NboardTestSupport.h"
+#include "PeerProcess.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto SHORT_TIMEOUT = 500ms;
+
+MatchOptions selfMatch(int games) {
+    MatchOptions o;
+    o.peerCommand = {REVERSI_ENGINE_PROGRAM, "nboard"};
+    o.depth = 1;
+    o.peerDepth = 2;
+    o.games = games;
+    o.openingPlies = 6;
+    return o;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+TEST(EngineMatch, AgainstItselfOverPipesWithColoursSwapped) {
+    std::ostringstream out;
+    MatchTotals t;
+    std::string error;
+    ASSERT_TRUE(runEngineMatch(testEngine(), selfMatch(4), out, t, error)) << error;
+    EXPECT_EQ(t.games, 4);
+    EXPECT_EQ(t.wins + t.draws + t.losses, 4);
+    EXPECT_EQ(t.ourForfeits + t.peerForfeits, 0);
+    EXPECT_GT(t.peerMoves, 0);
+    const std::vector<std::string> text = lines(out.str());
+    ASSERT_EQ(text.size(), 4u + 4u) << out.str();
+    const std::regex game(R"(game number=(\d) opening=([a-h1-8]{12}) ours=(black|white) )"
+                          R"(discs=(\d+)-(\d+) margin=([-+]\d+) result=(win|loss|draw))");
+    std::smatch m[4];
+    long margin = 0;
+    for (int g = 0; g < 4; ++g) {
+        ASSERT_TRUE(std::regex_match(text[g], m[g], game)) << text[g];
+        EXPECT_EQ(m[g][3], g % 2 == 0 ? "black" : "white");
+        margin += std::stol(m[g][6]);
+        const int black = std::stoi(m[g][4]), white = std::stoi(m[g][5]);
+        const int ours = g % 2 == 0 ? black - white : white - black;
+        EXPECT_EQ(ours > 0, m[g][7] == "win") << text[g];
+        EXPECT_EQ(ours < 0, m[g][7] == "loss") << text[g];
+    }
+    EXPECT_EQ(m[0][2], m[1][2]);
+    EXPECT_EQ(m[2][2], m[3][2]);
+    EXPECT_NE(m[0][2], m[2][2]);
+    EXPECT_EQ(margin, t.margin);
+    EXPECT_EQ(text[4].substr(0, 40), "engine                       games  wins");
+    EXPECT_EQ(text[5].rfind("reversi-engine depth 1", 0), 0u) << text[5];
+    EXPECT_EQ(text[6].rfind("reversi-engine depth 2", 0), 0u) << text[6];
+    EXPECT_EQ(text[7].rfind("result games=4 wins=" + std::to_string(t.wins), 0), 0u) << text[7];
+}
+
+struct BrokenPeer {
+    const char* name;
+    const char* script;  // run by /bin/sh
+    bool matchEnds;
+    const char* detail;
+};
+
+// Peers that answer pings but play nonsense lose by forfeit; peers that stop answering end
+// the match with the reason.
+TEST(EngineMatch, BrokenPeersForfeitOrEndTheMatch) {
+    const BrokenPeer peers[] = {
+        {"garbage move",
+         "while read c a; do case $c in ping) echo \"pong $a\";; go) echo '=== Q9';; esac; done",
+         false, "peer: not a move: 'Q9'"},
+        {"illegal move",
+         "while read c a; do case $c in ping) echo \"pong $a\";; go) echo '=== A1';; esac; done",
+         false, "peer: illegal move a1"},
+        {"overlong lines then a pass",
+         "while read c a; do printf '%0100000d\\n' 0; case $c in ping) echo \"pong $a\";; "
+         "go) echo '=== PA';; esac; done",
+         false, "peer: illegal move pass"},
+        {"exits", "read c; exit 0", true, "it closed its output"},
+        {"silent", "while read c; do :; done", true, "no answer within the time limit"},
+    };
+    for (const BrokenPeer& p : peers) {
+        MatchOptions o = selfMatch(2);
+        o.peerCommand = {"/bin/sh", "-c", p.script};
+        o.moveTimeout = SHORT_TIMEOUT;
+        std::ostringstream out;
+        MatchTotals t;
+        std::string error;
+        const bool ok = runEngineMatch(testEngine(), o, out, t, error);
+        EXPECT_EQ(ok, !p.matchEnds) << p.name;
+        if (p.matchEnds) {
+            EXPECT_NE(error.find(p.detail), std::string::npos) << p.name << ": " << error;
+            continue;
+        }
+        EXPECT_EQ(t.peerForfeits, 2) << p.name;
+        EXPECT_EQ(t.wins, 2) << p.name;
+        EXPECT_EQ(t.margin, 2 * 64) << p.name;
+        EXPECT_NE(out.str().find(std::string("forfeit=\"") + p.detail), std::string::npos)
+            << p.name << ": " << out.str();
+    }
+}
+
+TEST(EngineMatch, AProgramThatCannotRunIsReported) {
+    MatchOptions o = selfMatch(2);
+    o.peerCommand = {"/nonexistent/engine"};
+    std::ostringstream out;
+    MatchTotals t;
+    std::string error;
+    EXPECT_FALSE(runEngineMatch(testEngine(), o, out, t, error));
+    EXPECT_EQ(error, "cannot run /nonexistent/engine: No such file or directory");
+}
+
+TEST(EngineMatch, RandomOpeningsAreLegalDifferentAndRepeatable) {
+    const std::vector<GameRecord> a = randomOpenings(20, 8, 7), b = randomOpenings(20, 8, 7);
+    ASSERT_EQ(a.size(), 20u);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, randomOpenings(20, 8, 8));
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].moves().size(), 8u);
+        EXPECT_EQ(a[i].start(), GamePosition::start());
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(a[i], a[j]);
+    }
+    // After one move there are only four openings.
+    EXPECT_EQ(randomOpenings(10, 1, 7).size(), 4u);
+}
+
+// The real program on pipes, as a GUI drives it: answers are flushed line by line and a bad
+// or overlong line costs one error line.
+TEST(NboardProgram, AnswersOverPipesAndSurvivesBadInput) {
+    auto started = PeerProcess::start({REVERSI_ENGINE_PROGRAM, "nboard"});
+    ASSERT_TRUE(started) << started.error;
+    PeerProcess& engine = **started.value;
+    const std::vector<std::pair<std::string, std::string>> exchanges = {
+        {"nboard 2", "set myname reversi-engine"},
+        {"ping 1", "pong 1"},
+        {std::string("\x01\x02\xff garbage"), "status error: unknown command '\?\?\?'"},
+        {std::string(200000, 'y'), "status error: line longer than 65600 bytes ignored"},
+        {"set game (;GM[Othello]BO[8 nonsense];)", "status error: game not read: offset "},
+        {"set depth 1", ""},
+        {"move f5", ""},
+        {"go", "=== "},
+        {"ping 2", "pong 2"},
+    };
+    std::string line;
+    for (const auto& [command, answer] : exchanges) {
+        ASSERT_TRUE(engine.send(command));
+        if (answer.empty()) continue;
+        ASSERT_EQ(engine.readLine(line, 10s), PeerProcess::Read::LINE) << command;
+        EXPECT_EQ(line.rfind(answer, 0), 0u) << command << " -> " << line;
+        if (command == "go") {
+            EXPECT_TRUE(GameRecord(gameOf("f5"))
+                            .current()
+                            .isLegal(parseMoveToken(line.substr(4, 2))->square))
+                << line;
+            ASSERT_EQ(engine.readLine(line, 10s), PeerProcess::Read::LINE);
+            EXPECT_EQ(line.rfind("nodestats ", 0), 0u) << line;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "EngineSearch.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "ai/RootSearch.h"
+#include "ai/Scores.h"
+#include "ai/SearchState.h"
+#include "engine/Engine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool hasScore(const SearchReport& r) {
+    return r.type == REPORT_MIDGAME || r.type == REPORT_EXACT || r.type == REPORT_WLD ||
+           r.type == REPORT_SELECTIVE;
+}
+
+void placeOnBoard(Engine& engine, const GamePosition& p) {
+    Color cells[BOARD_SQUARES];
+    p.toCells(cells);
+    engine.setPosition(cells, p.side());
+}
+
+MoveAnswer answerOf(const GamePosition& p, Square move, const SearchReport& r, const int* pv,
+                    int pvLength) {
+    MoveAnswer a;
+    a.move = move;
+    a.hasScore = hasScore(r);
+    a.score = r.score;
+    a.depth = r.depth;
+    a.fromBook = r.fromBook != 0;
+    a.exact = r.type == REPORT_EXACT || r.type == REPORT_WLD;
+    a.variation = legalVariation(p, pv, pvLength);
+    if (a.variation.empty() || a.variation.front() != move) a.variation = {move};
+    return a;
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+double scoreInDiscs(int score) {
+    return static_cast<double>(score) / DISC_SCORE;
+}
+
+std::vector<Square> legalVariation(const GamePosition& start, const int* squares, int count) {
+    std::vector<Square> out;
+    GamePosition p = start;
+    for (int i = 0; i < count && i < MAX_VARIATION; ++i) {
+        if (!p.isLegal(squares[i]) && p.mustPass()) {
+            p.pass();
+            out.push_back(NO_MOVE);
+        }
+        if (!p.play(squares[i])) break;
+        out.push_back(squares[i]);
+    }
+    while (!out.empty() && out.back() == NO_MOVE) out.pop_back();
+    return out;
+}
+
+MoveAnswer chooseMove(Engine& engine, const GamePosition& p, const SearchLimits& limits,
+                      SearchCost* cost) {
+    if (!p.hasFilledCentre() || p.legalMoves() == 0) return {};
+    placeOnBoard(engine, p);
+    engine.userColor = opponent(p.side());
+    engine.setLevel(p.side(), limits.level);
+    searchState.lastReport = EMPTY_REPORT;
+    searchState.variationLength[0] = 0;
+    searchState.nodes = 0;
+    const auto start = Clock::now();
+    const Square move = engine.playCom();
+    if (cost) *cost = {searchState.nodes, secondsSince(start)};
+    return answerOf(p, move, searchState.lastReport, searchState.variation[0],
+                    searchState.variationLength[0]);
+}
+
+std::vector<MoveAnswer> rankAllMoves(Engine& engine, const GamePosition& p,
+                                     const SearchLimits& limits, SearchCost* cost) {
+    std::vector<MoveAnswer> ranked;
+    if (!p.hasFilledCentre() || p.legalMoves() == 0) return ranked;
+    placeOnBoard(engine, p);
+    const auto start = Clock::now();
+    rankMoves(p.side(), limits.midgameDepth, limits.exactEmpties, limits.wldEmpties);
+    if (cost) *cost = {searchState.nodes, secondsSince(start)};
+    for (int i = 0; i < candidateCount(); ++i) {
+        const Candidate c = getCandidate(i);
+        MoveAnswer a = answerOf(p, c.move, c.report, c.variation, c.variationLength);
+        // A candidate's report is of the search after its move: one ply more from here.
+        a.depth = a.exact ? p.empties() : limits.midgameDepth <= 1 ? 1 : c.report.depth + 1;
+        ranked.push_back(std::move(a));
+    }
+    return ranked;
+}

@@ -1,0 +1,160 @@
+#include "PeerProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr std::size_t READ_CHUNK = 4096;
+constexpr auto EXIT_GRACE = 2000ms;  // after its input closes, before it is made to stop
+constexpr auto EXIT_POLL = 10ms;
+constexpr int EXEC_FAILED = 127;
+
+struct Pipe {
+    int read = -1, write = -1;
+};
+
+bool makePipe(Pipe& p) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    p = {fds[0], fds[1]};
+    return true;
+}
+
+void closeFd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+// Waits for the child to end within `grace`; true when it has been reaped.
+bool reapWithin(pid_t pid, std::chrono::milliseconds grace) {
+    const auto deadline = Clock::now() + grace;
+    for (;;) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) return true;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(EXIT_POLL);
+    }
+}
+
+[[noreturn]] void runChild(const std::vector<std::string>& argv, const Pipe& in, const Pipe& out,
+                           const Pipe& report) {
+    dup2(in.read, STDIN_FILENO);
+    dup2(out.write, STDOUT_FILENO);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    const int error = errno;
+    [[maybe_unused]] const ssize_t n = write(report.write, &error, sizeof error);
+    _exit(EXEC_FAILED);
+}
+
+}  // namespace
+
+Parsed<std::unique_ptr<PeerProcess>> PeerProcess::start(const std::vector<std::string>& argv) {
+    using Result = Parsed<std::unique_ptr<PeerProcess>>;
+    if (argv.empty()) return Result::failure("no program to run");
+    Pipe in, out, report;
+    if (!makePipe(in) || !makePipe(out) || !makePipe(report)) {
+        for (int* fd : {&in.read, &in.write, &out.read, &out.write, &report.read, &report.write})
+            closeFd(*fd);
+        return Result::failure(std::string("pipe: ") + std::strerror(errno));
+    }
+    const pid_t pid = fork();
+    if (pid == 0) runChild(argv, in, out, report);
+    const int forkError = errno;
+    closeFd(in.read);
+    closeFd(out.write);
+    closeFd(report.write);
+    if (pid < 0) {
+        for (int* fd : {&in.write, &out.read, &report.read}) closeFd(*fd);
+        return Result::failure(std::string("fork: ") + std::strerror(forkError));
+    }
+    // The report pipe closes on a successful exec and carries errno on a failed one.
+    int execError = 0;
+    ssize_t n;
+    do {
+        n = read(report.read, &execError, sizeof execError);
+    } while (n < 0 && errno == EINTR);
+    closeFd(report.read);
+    std::unique_ptr<PeerProcess> peer(new PeerProcess(pid, in.write, out.read));
+    if (n == static_cast<ssize_t>(sizeof execError)) {
+        return Result::failure("cannot run " + argv[0] + ": " + std::strerror(execError));
+    }
+    return {std::move(peer), {}};
+}
+
+PeerProcess::PeerProcess(pid_t pid, int toChild, int fromChild)
+    : pid_(pid), toChild_(toChild), fromChild_(fromChild) {}
+
+PeerProcess::~PeerProcess() {
+    closeFd(toChild_);
+    closeFd(fromChild_);
+    if (reapWithin(pid_, EXIT_GRACE)) return;
+    kill(pid_, SIGTERM);
+    if (reapWithin(pid_, EXIT_GRACE)) return;
+    kill(pid_, SIGKILL);
+    reapWithin(pid_, EXIT_GRACE);
+}
+
+bool PeerProcess::send(std::string_view line) {
+    std::string data(line);
+    data += '\n';
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(toChild_, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool PeerProcess::takeLine(std::string& line, bool& tooLong) {
+    const std::size_t end = pending_.find('\n');
+    if (end == std::string::npos) {
+        if (pending_.size() > MAX_LINE_BYTES) {
+            skipping_ = true;
+            pending_.clear();
+        }
+        return false;
+    }
+    tooLong = skipping_ || end > MAX_LINE_BYTES;
+    skipping_ = false;
+    line = tooLong ? std::string() : pending_.substr(0, end);
+    pending_.erase(0, end + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+PeerProcess::Read PeerProcess::readLine(std::string& line, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        bool tooLong = false;
+        if (takeLine(line, tooLong)) return tooLong ? Read::TOO_LONG : Read::LINE;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return Read::TIMEOUT;
+        pollfd p{fromChild_, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return ready == 0 ? Read::TIMEOUT : Read::CLOSED;
+        char chunk[READ_CHUNK];
+        const ssize_t n = read(fromChild_, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Read::CLOSED;
+        pending_.append(chunk, static_cast<std::size_t>(n));
+    }
+}
