@@ -413,6 +413,12 @@ int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, 
         if (v > best) {
             best = v;
             bestMove = s;
+            if (remaining == 1) {
+                searchState.variation[plyOffset][0] = s;
+                searchState.variationLength[plyOffset] = 1;
+            } else {
+                setVariation(plyOffset, s);  // followed by the reply found below
+            }
             if (best >= beta) {
                 promoteMove(i);
                 break;
@@ -427,8 +433,6 @@ int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, 
         switchSide();
         return v;
     }
-    searchState.variation[plyOffset][0] = bestMove;
-    searchState.variationLength[plyOffset] = 1;
     if (remaining == SHALLOW_PLIES && storing(useTable)) {
         storeEntry(MIDGAME_SEARCH, best, bestMove, resultFlags(best, alpha, beta), remaining, 0);
     }

@@ -253,6 +253,7 @@ int searchCommand(const Arguments& args) {
     }
     Engine* engine = startEngine();
     engine->setPosition(position->cells, position->side);
+    setNoise(false);  // the same position always gives the same answer
     const auto start = Clock::now();
     const Square move = computeMove(position->side, true, false, depth, 0, 0, nullptr);
     return reportMove(move, secondsSince(start));
@@ -451,6 +452,7 @@ int benchCommand(const Arguments& args) {
         p.side = engine->turnColor;
         positions.push_back(p);
     }
+    setNoise(false);  // figures that repeat from run to run
     for (int depth : DEPTHS) {
         std::uint64_t nodes = 0;
         double seconds = 0;
