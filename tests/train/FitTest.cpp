@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "EngineSession.h"
+#include "PatternFit.h"
+#include "StreamEncoder.h"
+#include "TrainTestSupport.h"
+#include "ai/EvalStages.h"
+
+namespace {
+
+using namespace train;
+
+constexpr double DISC = 128.0;
+
+// The eight symmetries of the board applied to a set.
+Bits transformBits(Bits b, int symmetry) {
+    Bits out = 0;
+    for (; b; b &= b - 1) {
+        const int i = std::countr_zero(b);
+        int x = i % 8, y = i / 8;
+        if (symmetry & 1) x = 7 - x;
+        if (symmetry & 2) y = 7 - y;
+        if (symmetry & 4) std::swap(x, y);
+        out |= Bits{1} << (8 * y + x);
+    }
+    return out;
+}
+
+// A random true model: every parameter of every stage drawn, mirror entries shared by
+// construction (the parameters are the canonical entries).
+std::vector<double> randomParameters(int stages, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> entry(-300, 300), constant(-400, 400);
+    std::vector<double> theta(std::size_t(stages) * STAGE_PARAMETERS);
+    for (std::size_t k = 0; k < theta.size(); ++k) {
+        const std::size_t local = k % STAGE_PARAMETERS;
+        theta[k] = local <= PARITY_PARAMETER ? constant(rng) : entry(rng);
+    }
+    return theta;
+}
+
+std::vector<Sample> labelledBy(const PatternFit& truth, const std::vector<Position>& positions,
+                               bool validation) {
+    std::vector<Sample> out;
+    for (const Position& p : positions) {
+        Sample s = makeSample(p, 0, validation);
+        s.target = static_cast<float>(truth.predict(s));
+        out.push_back(s);
+    }
+    return out;
+}
+
+TEST(Fit, RecoversKnownConstantsThroughInterpolationAndTheFinalStage) {
+    // Tables zero, constants known: each ply mixes two stages (or a stage and ply 60) with
+    // the engine's weights, so the fit only finds these values if it mixes them the same way.
+    const StagePlan plan({20, 40});
+    std::vector<double> theta(2 * STAGE_PARAMETERS, 0.0);
+    theta[BASE_PARAMETER] = 640;
+    theta[PARITY_PARAMETER] = -128;
+    theta[STAGE_PARAMETERS + BASE_PARAMETER] = -256;
+    theta[STAGE_PARAMETERS + PARITY_PARAMETER] = 256;
+    const std::vector<Sample> none;
+    PatternFit truth(plan, none);
+    const_cast<std::vector<double>&>(truth.parameters()) = theta;
+    const std::vector<Sample> samples = labelledBy(truth, train_test::randomPositions(6000, 3), false);
+
+    PatternFit fit(plan, samples);
+    FitSettings settings;
+    // The true model has no penalty and no error, so it is the optimum for any ridge.
+    settings.ridge = 10;
+    settings.iterations = 300;
+    settings.tolerance = 1e-9;
+    fit.solve(settings);
+    for (int k : {0, 1}) {
+        EXPECT_NEAR(fit.parameters()[k * STAGE_PARAMETERS + BASE_PARAMETER],
+                    theta[k * STAGE_PARAMETERS + BASE_PARAMETER], 1.0) << "stage " << k;
+        EXPECT_NEAR(fit.parameters()[k * STAGE_PARAMETERS + PARITY_PARAMETER],
+                    theta[k * STAGE_PARAMETERS + PARITY_PARAMETER], 1.0) << "stage " << k;
+    }
+    double largestEntry = 0;
+    for (std::size_t k = 0; k < fit.parameters().size(); ++k) {
+        if (k % STAGE_PARAMETERS > PARITY_PARAMETER) largestEntry = std::max(largestEntry, std::abs(fit.parameters()[k]));
+    }
+    EXPECT_LT(largestEntry, 2.0);
+    EXPECT_LT(fit.meanAbsoluteError(false)[MAX_PLY + 1], 0.01);
+}
+
+TEST(Fit, FitsARandomModelAndPredictsItsSymmetricImages) {
+    const StagePlan plan({12, 30, 47});
+    const std::vector<Sample> none;
+    PatternFit truth(plan, none);
+    const_cast<std::vector<double>&>(truth.parameters()) = randomParameters(3, 5);
+
+    const std::vector<Position> positions = train_test::randomPositions(3000, 9);
+    const std::vector<Sample> samples = labelledBy(truth, positions, false);
+    PatternFit fit(plan, samples);
+    FitSettings settings;
+    settings.ridge = 1e-4;
+    settings.iterations = 250;
+    settings.tolerance = 1e-9;
+    settings.threads = 2;
+    fit.solve(settings);
+    EXPECT_LT(fit.meanAbsoluteError(false)[MAX_PLY + 1], 0.05) << "discs on the training positions";
+
+    // The images under the board's symmetries and under exchanging the colours read the same
+    // entries, so the fit must predict them as well as the positions it saw.
+    double worst = 0;
+    for (std::size_t i = 0; i < positions.size(); i += 7) {
+        for (int symmetry = 1; symmetry < 8; ++symmetry) {
+            Position q;
+            q.black = transformBits(positions[i].white, symmetry);
+            q.white = transformBits(positions[i].black, symmetry);
+            q.side = opponent(positions[i].side);
+            const Sample s = makeSample(q, 0, false);
+            worst = std::max(worst, std::abs(fit.predict(s) - samples[i].target) / DISC);
+            ASSERT_NEAR(truth.predict(s), samples[i].target, 1e-3) << "the model is symmetric";
+        }
+    }
+    EXPECT_LT(worst, 0.5);
+}
+
+TEST(Fit, TheEngineEvaluatesTheWrittenModelAsTheFitPredicts) {
+    startEngine(REVERSI_RESOURCES_DIR);
+    const StagePlan plan({3, 10, 11, 35, 58, 59});
+    const std::vector<Sample> none;
+    PatternFit truth(plan, none);
+    const_cast<std::vector<double>&>(truth.parameters()) = randomParameters(6, 17);
+    int clipped = 0;
+    const EvalModel model = modelFromParameters(plan, truth.parameters(), "test", 32767, clipped);
+    EXPECT_EQ(clipped, 0);
+    ASSERT_EQ(loadCoefficients(encodeStream(model)), DataStatus::READY);
+
+    // The engine's records per ply as the plan has them.
+    for (int ply = 0; ply <= MAX_PLY; ++ply) {
+        const PlyMix& m = plan.mix(ply);
+        EXPECT_EQ(plyRecord[ply], m.record) << "ply " << ply;
+    }
+    int checked = 0;
+    for (const Position& p : train_test::randomPositions(4000, 21)) {
+        const Sample s = makeSample(p, 0, false);
+        // Rounding of 46 entries and the engine's truncating interpolation: under a disc.
+        ASSERT_NEAR(engineEvaluation(p), truth.predict(s), 100.0) << "ply " << p.ply();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4000);
+}
+
+TEST(Fit, WrittenStagesCannotTakeTheSixteenBitSumOutOfRange) {
+    const StagePlan plan({30});
+    std::vector<double> theta(STAGE_PARAMETERS, 0.0);
+    std::mt19937 rng(4);
+    std::uniform_int_distribution<int> large(-8000, 8000);
+    for (double& v : theta) v = large(rng);
+    int clipped = 0;
+    const EvalModel model = modelFromParameters(plan, theta, "test", 32767, clipped);
+    EXPECT_GT(clipped, 0);
+    EXPECT_LE(worstCaseSum(model.stages[0]), 32767);
+    std::string error;
+    EXPECT_TRUE(checkModel(model, error)) << error;
+
+    // Values already inside the bound are written as fitted, rounded.
+    std::vector<double> small(STAGE_PARAMETERS, 0.0);
+    small[tableParameter(corner2x5, 5)] = 100.4;
+    small[BASE_PARAMETER] = -7.6;
+    const EvalModel kept = modelFromParameters(plan, small, "test", 32767, clipped);
+    EXPECT_EQ(clipped, 0);
+    EXPECT_EQ(kept.stages[0].values[TABLE_SHAPES[corner2x5].offset + 5], 100);
+    EXPECT_EQ(kept.stages[0].baseTerm, -8);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Fixtures shared by the training tests: literal games and an independent exact solver.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <random>
+#include <vector>
+
+#include "Rules.h"
+
+namespace train_test {
+
+using train::Bits;
+using train::Position;
+
+// A tournament game with passes at moves 54, 59 and 60 (black 43, white 21).
+inline constexpr const char* GAME_WITH_PASSES =
+    "f5d6c3d3c4f4f6f3e6e7f7c5b6g6e3f8g4g3e2f2h3e1c6h5h4g5c7h2d2a6d7c8h7g2g7b5c2b3f1g1d1b1h6h8d8"
+    "c1h1e8b4a4b7b8a1b2a2a3a5g8a7a8";
+// Black wipes white out in nine moves.
+inline constexpr const char* WIPE_OUT_GAME = "f5d6c5f6e7f4g5e6e3";
+
+inline std::vector<Square> moves(const char* text) {
+    std::vector<Square> m;
+    train::parseMovesText(text, m);
+    return m;
+}
+
+// Plain negamax over every move: the exact final margin for the side to move, empty squares
+// to the side ahead. Only for positions with few empty squares.
+inline int bruteForce(Bits own, Bits opp, bool passed = false) {
+    const Bits moves = train::legalMoves(own, opp);
+    if (moves == 0) {
+        if (passed) {
+            const int a = std::popcount(own), b = std::popcount(opp), rest = 64 - a - b;
+            return a > b ? a - b + rest : a < b ? a - b - rest : 0;
+        }
+        return -bruteForce(opp, own, true);
+    }
+    int best = -65;
+    for (Bits m = moves; m; m &= m - 1) {
+        const int bit = std::countr_zero(m);
+        const Bits f = train::flipsOf(own, opp, bit);
+        best = std::max(best, -bruteForce(opp & ~f, own | f | Bits{1} << bit));
+    }
+    return best;
+}
+
+// Positions of random legal games from a fixed seed, the side to move always able to move.
+inline std::vector<Position> randomPositions(int count, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<Position> out;
+    while (static_cast<int>(out.size()) < count) {
+        Position p = Position::initial();
+        while (!p.gameOver() && static_cast<int>(out.size()) < count) {
+            if (!p.canMove()) p.pass();
+            out.push_back(p);
+            std::vector<int> bits;
+            for (Bits m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1) bits.push_back(std::countr_zero(m));
+            p.play(train::squareOf(bits[rng() % bits.size()]));
+        }
+    }
+    return out;
+}
+
+}  // namespace train_test

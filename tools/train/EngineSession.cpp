@@ -1,0 +1,95 @@
+#include "EngineSession.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ai/ComputerPlayer.h"
+#include "ai/RootSearch.h"
+#include "ai/Evaluation.h"
+#include "ai/Scores.h"
+#include "engine/Board.h"
+
+namespace train {
+
+namespace {
+
+constexpr int SOLVE_ANYTHING = 64;   // exact and WLD limits that cover every position
+constexpr int PREPARING_DEPTH = 2;   // the shortest mid-game search before a solve
+
+}  // namespace
+
+Engine* startEngine(const std::string& dataDir) {
+    setAssetReader(directoryReader(dataDir));
+    Engine* engine = Engine::getInstance();
+    // An engine made before the reader was set (tests) loads its data now.
+    if (computerPlayerStatus() != DataStatus::READY) loadComputerPlayer();
+    if (computerPlayerStatus() != DataStatus::READY) {
+        std::fprintf(stderr, "error: evaluation data in %s: %s\n", dataDir.c_str(),
+                     describeStatus(computerPlayerStatus()));
+        std::exit(1);
+    }
+    setNoise(false);
+    return engine;
+}
+
+void setEnginePosition(const Position& p) {
+    Color cells[64];
+    for (int i = 0; i < 64; ++i) {
+        const Bits b = Bits{1} << i;
+        cells[i] = p.black & b ? BLACK : p.white & b ? WHITE : EMPTY;
+    }
+    Engine::getInstance()->setPosition(cells, p.side);
+}
+
+Position enginePosition(Color side) {
+    Position p;
+    for (int i = 0; i < 64; ++i) {
+        const Color c = board.cells[squareOf(i)];
+        if (c == BLACK) p.black |= Bits{1} << i;
+        if (c == WHITE) p.white |= Bits{1} << i;
+    }
+    p.side = side;
+    return p;
+}
+
+int engineEvaluation(const Position& p) {
+    for (int i = 0; i < 64; ++i) {
+        const Bits b = Bits{1} << i;
+        board.cells[squareOf(i)] = p.black & b ? BLACK : p.white & b ? WHITE : EMPTY;
+    }
+    board.ply = p.ply();
+    board.discCount[BLACK][board.ply] = std::popcount(p.black);
+    board.discCount[WHITE][board.ply] = std::popcount(p.white);
+    return evaluatePosition(p.side);
+}
+
+int solveExact(Color side) {
+    SearchReport report{};
+    computeMove(side, false, false, PREPARING_DEPTH, SOLVE_ANYTHING, SOLVE_ANYTHING, &report);
+    if (report.type != REPORT_EXACT) {
+        std::fprintf(stderr, "error: the solver reported type %d, not an exact result\n", report.type);
+        std::exit(1);
+    }
+    return report.score / DISC_SCORE;
+}
+
+std::vector<int> solvePlan(const LabelPlan& plan) {
+    std::vector<int> scores;
+    if (plan.firstSolved < 0) return scores;
+    Engine* engine = Engine::getInstance();
+    setEnginePosition(plan.positions[plan.firstSolved].position);
+    for (std::size_t i = plan.firstSolved; i < plan.positions.size(); ++i) {
+        const GamePosition& g = plan.positions[i];
+        if (engine->turnColor != g.position.side) engine->pass();
+        if (!(enginePosition(g.position.side) == g.position)) {
+            std::fprintf(stderr, "error: the engine's board left the game at move %zu\n", i);
+            std::exit(1);
+        }
+        scores.push_back(solveExact(g.position.side));
+        engine->playUser(squareColumn(g.move), squareRow(g.move));
+    }
+    return scores;
+}
+
+}  // namespace train

@@ -1,0 +1,163 @@
+// train-fit: the evaluation fitted to the labels, for one or more stage plans and ridge
+// penalties; the plan and penalty with the smallest validation error are written as a model
+// file for the packer.
+//
+//   train-fit --labels DIR [--labels DIR]... --stages P,P,... [--stages ...]
+//             [--ridge R]... [--iterations N] [--threads T] [--model OUT] [--errors OUT]
+//             [--training-games N]
+//
+// Prints per candidate its error (mean absolute, in discs, validation games) by ply and
+// overall; --errors writes the chosen fit's table. --training-games keeps only the first N
+// games' training positions (how the error falls with data).
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "EvalModel.h"
+#include "FileBytes.h"
+#include "LabelSet.h"
+#include "Options.h"
+#include "PatternFit.h"
+
+namespace {
+
+using namespace train;
+
+constexpr int SUM_LIMIT = 32767;  // the evaluation's 16-bit sum
+
+bool parsePlies(const std::string& text, std::vector<int>& plies) {
+    plies.clear();
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) {
+        char* end = nullptr;
+        const long v = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0') return false;
+        plies.push_back(static_cast<int>(v));
+    }
+    return StagePlan::valid(plies);
+}
+
+std::string pliesText(const std::vector<int>& plies) {
+    std::string t;
+    for (std::size_t i = 0; i < plies.size(); ++i) t += (i ? "," : "") + std::to_string(plies[i]);
+    return t;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options(argc, argv);
+    const auto labelDirs = options.all("--labels");
+    const auto stageTexts = options.all("--stages");
+    auto ridgeTexts = options.all("--ridge");
+    if (ridgeTexts.empty()) ridgeTexts.push_back("1");
+    const int iterations = options.number("--iterations", 200);
+    const int threads = options.number("--threads", 8);
+    const int trainingGames = options.number("--training-games", 0);
+    const std::string modelPath = options.text("--model"), errorsPath = options.text("--errors");
+    std::vector<std::vector<int>> plans;
+    for (const std::string& t : stageTexts) {
+        std::vector<int> plies;
+        if (!parsePlies(t, plies)) {
+            std::fprintf(stderr, "error: bad stage list %s\n", t.c_str());
+            return 2;
+        }
+        plans.push_back(plies);
+    }
+    if (labelDirs.empty() || plans.empty() || !options.ok()) {
+        std::fprintf(stderr,
+                     "usage: train-fit --labels DIR... --stages P,P,...  [--stages ...] [--ridge R]... "
+                     "[--iterations N] [--threads T] [--model OUT] [--errors OUT] [--training-games N]\n");
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<LabelRecord> labels;
+    for (const std::string& dir : labelDirs) {
+        int files = 0;
+        if (!readLabelDirectory(dir, labels, files)) {
+            std::fprintf(stderr, "error: cannot read labels in %s\n", dir.c_str());
+            return 1;
+        }
+    }
+    if (trainingGames > 0) {
+        std::erase_if(labels, [&](const LabelRecord& r) {
+            return !r.validation && r.game >= static_cast<std::uint32_t>(trainingGames);
+        });
+    }
+    const std::vector<Sample> samples = samplesFromLabels(labels, threads);
+    std::size_t validation = 0;
+    for (const Sample& s : samples) validation += s.validation;
+    std::printf("samples total=%zu training=%zu validation=%zu seconds=%.1f\n", samples.size(),
+                samples.size() - validation, validation, seconds(start));
+    std::fflush(stdout);
+
+    double bestError = 1e9;
+    std::vector<double> bestErrors;
+    std::vector<double> bestTheta;
+    std::vector<int> bestPlies;
+    double bestRidge = 0;
+    for (const auto& plies : plans) {
+        for (const std::string& ridgeText : ridgeTexts) {
+            FitSettings settings;
+            settings.ridge = std::atof(ridgeText.c_str());
+            settings.iterations = iterations;
+            settings.threads = threads;
+            const auto fitStart = std::chrono::steady_clock::now();
+            PatternFit fit{StagePlan(plies), samples};
+            int used = 0;
+            fit.solve(settings, [&](int it, double) { used = it; });
+            const auto errors = fit.meanAbsoluteError(true);
+            const auto trainErrors = fit.meanAbsoluteError(false);
+            std::printf("fit stages=%zu plies=%s ridge=%g iterations=%d validation_mae=%.4f "
+                        "training_mae=%.4f mae_ply30=%.3f mae_ply40=%.3f seconds=%.1f\n",
+                        plies.size(), pliesText(plies).c_str(), settings.ridge, used,
+                        errors[MAX_PLY + 1], trainErrors[MAX_PLY + 1], errors[30], errors[40],
+                        seconds(fitStart));
+            std::fflush(stdout);
+            if (errors[MAX_PLY + 1] < bestError) {
+                bestError = errors[MAX_PLY + 1];
+                bestErrors = errors;
+                bestTheta = fit.parameters();
+                bestPlies = plies;
+                bestRidge = settings.ridge;
+            }
+        }
+    }
+    std::printf("chosen plies=%s ridge=%g validation_mae=%.4f\n", pliesText(bestPlies).c_str(),
+                bestRidge, bestError);
+    if (!errorsPath.empty()) {
+        std::ofstream out(errorsPath);
+        out << "# ply validation_mae_discs (train-fit, plies " << pliesText(bestPlies) << ", ridge "
+            << bestRidge << ")\n";
+        for (int ply = 0; ply <= MAX_PLY; ++ply) {
+            if (bestErrors[ply] >= 0) out << ply << ' ' << bestErrors[ply] << '\n';
+        }
+    }
+    if (!modelPath.empty()) {
+        int clipped = 0;
+        char creator[256];
+        std::snprintf(creator, sizeof creator,
+                      "tools/train (train-fit): %zu labelled positions, stage plies %s, ridge %g",
+                      samples.size(), pliesText(bestPlies).c_str(), bestRidge);
+        const EvalModel model = modelFromParameters(StagePlan(bestPlies), bestTheta, creator, SUM_LIMIT, clipped);
+        int worst = 0;
+        for (const ModelStage& s : model.stages) worst = std::max(worst, worstCaseSum(s));
+        std::string error;
+        if (!checkModel(model, error)) {
+            std::fprintf(stderr, "error: fitted model: %s\n", error.c_str());
+            return 1;
+        }
+        if (!writeFileBytes(modelPath, writeModel(model))) {
+            std::fprintf(stderr, "error: cannot write %s\n", modelPath.c_str());
+            return 1;
+        }
+        std::printf("model out=%s stages=%zu clipped_entries=%d worst_case_sum=%d\n", modelPath.c_str(),
+                    model.stages.size(), clipped, worst);
+    }
+    return 0;
+}

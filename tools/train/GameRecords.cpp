@@ -1,0 +1,216 @@
+#include "GameRecords.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unordered_set>
+
+namespace train {
+
+namespace {
+
+constexpr int VALIDATION_SHARE = 10;  // one game in this many
+constexpr const char* NO_RESULT = "?";
+
+// Result "41-23"; false when the tag holds something else.
+bool parseResult(std::string_view value, int& black, int& white) {
+    const auto dash = value.find('-');
+    if (dash == std::string_view::npos) return false;
+    int b = 0, w = 0;
+    if (std::sscanf(std::string(value).c_str(), "%d-%d", &b, &w) != 2) return false;
+    if (b < 0 || w < 0 || b + w > 64) return false;
+    black = b;
+    white = w;
+    return true;
+}
+
+std::string_view tagValue(std::string_view line) {
+    const auto open = line.find('"');
+    const auto close = line.rfind('"');
+    if (open == std::string_view::npos || close <= open) return {};
+    return line.substr(open + 1, close - open - 1);
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return s;
+}
+
+}  // namespace
+
+void parseTaggedGames(std::string_view text, std::vector<GameRecord>& out) {
+    bool inGame = false;
+    bool movesBroken = false;
+    GameRecord game;
+    auto finish = [&] {
+        if (inGame) {
+            if (movesBroken) game.moves.clear();  // replay rejects it, so it is counted
+            out.push_back(std::move(game));
+        }
+        game = GameRecord{};
+        movesBroken = false;
+    };
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            if (line.rfind("[Event ", 0) == 0) {
+                finish();
+                inGame = true;
+            }
+            if (line.rfind("[Result ", 0) == 0 &&
+                !parseResult(tagValue(line), game.blackDiscs, game.whiteDiscs)) {
+                game.blackDiscs = game.whiteDiscs = -1;
+            }
+            continue;
+        }
+        if (!inGame) continue;
+        std::istringstream words{std::string(line)};
+        for (std::string word; words >> word;) {
+            if (word.back() == '.') continue;  // a move number
+            const Square s = parseSquareName(word);
+            if (s == NO_MOVE) {
+                movesBroken = true;
+                continue;
+            }
+            game.moves.push_back(s);
+        }
+    }
+    finish();
+}
+
+Replay replayMoves(const std::vector<Square>& moves) {
+    Replay r;
+    r.end = Position::initial();
+    if (moves.empty()) return r;
+    for (Square s : moves) {
+        if (!playResolvingPass(r.end, s)) {
+            r.status = ReplayStatus::broken;
+            return r;
+        }
+        ++r.movesPlayed;
+    }
+    r.status = r.end.gameOver() ? ReplayStatus::finished : ReplayStatus::unfinished;
+    return r;
+}
+
+std::uint64_t movesHash(const std::vector<Square>& moves) {
+    // FNV-1a over the square codes, then a final mix so that the low digits are well spread.
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (Square s : moves) {
+        h ^= static_cast<std::uint64_t>(s);
+        h *= 0x100000001b3ULL;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+bool isValidationHash(std::uint64_t hash) { return hash % VALIDATION_SHARE == 0; }
+
+std::vector<GameRecord> cleanRecords(std::vector<GameRecord> raw, RecordStats& stats) {
+    std::vector<GameRecord> kept;
+    std::unordered_set<std::string> seen;
+    for (GameRecord& game : raw) {
+        ++stats.read;
+        const Replay r = replayMoves(game.moves);
+        if (r.status == ReplayStatus::broken) {
+            ++stats.broken;
+            continue;
+        }
+        if (r.status == ReplayStatus::finished && game.blackDiscs >= 0) {
+            const int b = std::popcount(r.end.black), w = std::popcount(r.end.white);
+            const int margin = game.blackDiscs - game.whiteDiscs;
+            if (margin != b - w && margin != r.end.finalMarginForBlack()) {
+                ++stats.resultMismatch;
+                continue;
+            }
+        }
+        game.moves = startingWithF5(game.moves);
+        if (!seen.insert(movesText(game.moves)).second) {
+            ++stats.duplicates;
+            continue;
+        }
+        game.hash = movesHash(game.moves);
+        game.validation = isValidationHash(game.hash);
+        stats.finished += r.status == ReplayStatus::finished;
+        stats.validation += game.validation;
+        kept.push_back(std::move(game));
+    }
+    std::sort(kept.begin(), kept.end(), [](const GameRecord& a, const GameRecord& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.moves < b.moves;
+    });
+    stats.kept = static_cast<int>(kept.size());
+    return kept;
+}
+
+std::string gamesFileLine(const GameRecord& game) {
+    char head[64];
+    std::snprintf(head, sizeof head, "%016llx %c ", static_cast<unsigned long long>(game.hash),
+                  game.validation ? 'V' : 'T');
+    const std::string result = game.blackDiscs < 0 ? std::string(NO_RESULT)
+                                                   : std::to_string(game.blackDiscs) + "-" +
+                                                         std::to_string(game.whiteDiscs);
+    return head + result + " " + movesText(game.moves);
+}
+
+bool parseGamesFileLine(std::string_view line, GameRecord& game) {
+    line = trimmed(line);
+    std::istringstream in{std::string(line)};
+    std::string hash, split, result, moves;
+    if (!(in >> hash >> split >> result >> moves)) return false;
+    if (hash.size() != 16 || (split != "T" && split != "V")) return false;
+    game = GameRecord{};
+    game.hash = std::stoull(hash, nullptr, 16);
+    game.validation = split == "V";
+    if (result != NO_RESULT && !parseResult(result, game.blackDiscs, game.whiteDiscs)) return false;
+    return parseMovesText(moves, game.moves);
+}
+
+bool writeGamesFile(const std::string& path, const std::vector<GameRecord>& games,
+                    const std::string& header) {
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary);
+        if (!out) return false;
+        std::istringstream lines(header);
+        for (std::string line; std::getline(lines, line);) out << "# " << line << '\n';
+        for (const GameRecord& game : games) out << gamesFileLine(game) << '\n';
+        if (!out) return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+bool readGamesFile(const std::string& path, std::vector<GameRecord>& games) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    games.clear();
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        GameRecord game;
+        if (!parseGamesFileLine(line, game)) return false;
+        games.push_back(std::move(game));
+    }
+    return true;
+}
+
+bool readWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+}  // namespace train

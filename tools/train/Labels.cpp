@@ -1,0 +1,101 @@
+#include "Labels.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace train {
+
+namespace {
+
+constexpr char LABEL_MAGIC[8] = {'R', 'V', 'L', 'A', 'B', 'E', 'L', '1'};
+
+}  // namespace
+
+std::vector<GamePosition> gamePositions(const std::vector<Square>& moves) {
+    std::vector<GamePosition> out;
+    Position p = Position::initial();
+    for (Square s : moves) {
+        if (!p.canMove()) p.pass();
+        out.push_back({p, s});
+        if (!p.play(s)) return {};  // the records were checked; a fault here is the caller's
+    }
+    return out;
+}
+
+LabelPlan planLabels(const std::vector<Square>& moves, int solveEmpties) {
+    LabelPlan plan;
+    plan.positions = gamePositions(moves);
+    for (std::size_t i = 0; i < plan.positions.size(); ++i) {
+        if (plan.positions[i].position.empties() <= solveEmpties) {
+            plan.firstSolved = static_cast<int>(i);
+            return plan;
+        }
+    }
+    const Replay r = replayMoves(moves);
+    if (r.status == ReplayStatus::finished) {
+        plan.finishedEarly = true;
+        plan.finalMarginForBlack = r.end.finalMarginForBlack();
+    } else {
+        plan.positions.clear();
+    }
+    return plan;
+}
+
+std::vector<LabelRecord> labelsFromPlan(const LabelPlan& plan, const std::vector<int>& solved,
+                                        std::uint32_t game, bool validation) {
+    std::vector<LabelRecord> out;
+    auto add = [&](const Position& p, int score, LabelKind kind) {
+        out.push_back({p.black, p.white, game, static_cast<std::uint8_t>(p.side),
+                       static_cast<std::int8_t>(score), kind, static_cast<std::uint8_t>(validation)});
+    };
+    if (plan.finishedEarly) {
+        for (const GamePosition& g : plan.positions) {
+            const int m = plan.finalMarginForBlack;
+            add(g.position, g.position.side == BLACK ? m : -m, LabelKind::finished);
+        }
+        return out;
+    }
+    if (plan.firstSolved < 0 || solved.empty()) return out;
+    const Position& anchor = plan.positions[plan.firstSolved].position;
+    for (int i = 0; i < plan.firstSolved; ++i) {
+        const Position& p = plan.positions[i].position;
+        add(p, p.side == anchor.side ? solved[0] : -solved[0], LabelKind::propagated);
+    }
+    for (std::size_t k = 0; k < solved.size(); ++k) {
+        add(plan.positions[plan.firstSolved + k].position, solved[k], LabelKind::solved);
+    }
+    return out;
+}
+
+bool writeLabelFile(const std::string& path, const std::vector<LabelRecord>& records) {
+    const std::string temporary = path + ".part";
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) return false;
+    const std::uint32_t count = static_cast<std::uint32_t>(records.size());
+    bool ok = std::fwrite(LABEL_MAGIC, 1, sizeof LABEL_MAGIC, f) == sizeof LABEL_MAGIC &&
+              std::fwrite(&count, sizeof count, 1, f) == 1 &&
+              std::fwrite(records.data(), sizeof(LabelRecord), records.size(), f) == records.size();
+    ok = std::fclose(f) == 0 && ok;
+    return ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+bool readLabelFile(const std::string& path, std::vector<LabelRecord>& records) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char magic[sizeof LABEL_MAGIC];
+    std::uint32_t count = 0;
+    bool ok = std::fread(magic, 1, sizeof magic, f) == sizeof magic &&
+              std::memcmp(magic, LABEL_MAGIC, sizeof magic) == 0 &&
+              std::fread(&count, sizeof count, 1, f) == 1;
+    if (ok) {
+        const std::size_t at = records.size();
+        records.resize(at + count);
+        ok = std::fread(records.data() + at, sizeof(LabelRecord), count, f) == count;
+        if (!ok) records.resize(at);
+    }
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace train

@@ -1,0 +1,289 @@
+#include "PatternFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace train {
+
+namespace {
+
+constexpr double DISC = 128.0;
+
+// Runs body(begin, end, thread) over [0, n) split into `threads` parts.
+template <class Body>
+void parallelFor(std::size_t n, int threads, Body body) {
+    threads = std::max(1, threads);
+    if (threads == 1 || n < 1024) {
+        body(std::size_t{0}, n, 0);
+        return;
+    }
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        const std::size_t begin = n * t / threads, end = n * (t + 1) / threads;
+        pool.emplace_back([=] { body(begin, end, t); });
+    }
+    for (std::thread& th : pool) th.join();
+}
+
+double dot(const std::vector<double>& a, const std::vector<double>& b) {
+    double s = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
+    return s;
+}
+
+bool fitted(int stage) { return stage >= 0 && stage != FINAL; }
+
+// The share of a ply's evaluation that the given ply-60 stage supplies.
+double finalShare(const PlyMix& m) {
+    return (m.lowerStage == FINAL ? m.lowerWeight : 0.0) + (m.upperStage == FINAL ? m.upperWeight : 0.0);
+}
+
+bool isPatternParameter(std::size_t k) {
+    const std::size_t local = k % STAGE_PARAMETERS;
+    return local != BASE_PARAMETER && local != PARITY_PARAMETER;
+}
+
+}  // namespace
+
+Sample makeSample(const Position& p, double targetDiscs, bool validation) {
+    Sample s;
+    s.entries = useParameters(p);
+    s.target = static_cast<float>(targetDiscs * DISC);
+    s.finalSum = static_cast<std::int16_t>(finalStageSum(p));
+    s.ply = static_cast<std::uint8_t>(p.ply());
+    s.validation = validation;
+    return s;
+}
+
+std::vector<Sample> samplesFromLabels(const std::vector<LabelRecord>& labels, int threads) {
+    std::vector<Sample> samples(labels.size());
+    parallelFor(labels.size(), threads, [&](std::size_t begin, std::size_t end, int) {
+        for (std::size_t i = begin; i < end; ++i) {
+            samples[i] = makeSample(positionOf(labels[i]), labels[i].score, labels[i].validation != 0);
+        }
+    });
+    return samples;
+}
+
+PatternFit::PatternFit(StagePlan plan, const std::vector<Sample>& samples)
+    : plan_(std::move(plan)), samples_(samples),
+      theta_(std::size_t(plan_.stageCount()) * STAGE_PARAMETERS, 0.0) {
+    for (std::size_t i = 0; i < samples_.size(); ++i) {
+        if (!samples_[i].validation) training_.push_back(static_cast<std::uint32_t>(i));
+    }
+}
+
+double PatternFit::apply(const std::vector<double>& x, const Sample& s) const {
+    const PlyMix& m = plan_.mix(s.ply);
+    auto stageSum = [&](int stage) {
+        const double* t = x.data() + std::size_t(stage) * STAGE_PARAMETERS;
+        double sum = t[BASE_PARAMETER] + (s.ply % 2 ? t[PARITY_PARAMETER] : 0.0);
+        for (std::uint32_t e : s.entries) sum += t[e];
+        return sum;
+    };
+    double v = 0;
+    if (fitted(m.lowerStage)) v += m.lowerWeight * stageSum(m.lowerStage);
+    if (fitted(m.upperStage)) v += m.upperWeight * stageSum(m.upperStage);
+    return v;
+}
+
+double PatternFit::predict(const Sample& s) const {
+    const PlyMix& m = plan_.mix(s.ply);
+    return apply(theta_, s) + finalShare(m) * s.finalSum;
+}
+
+void PatternFit::multiply(const std::vector<double>& x, std::vector<double>& out, int threads) const {
+    out.resize(training_.size());
+    parallelFor(training_.size(), threads, [&](std::size_t begin, std::size_t end, int) {
+        for (std::size_t j = begin; j < end; ++j) out[j] = apply(x, samples_[training_[j]]);
+    });
+}
+
+void PatternFit::multiplyTransposed(const std::vector<double>& r, std::vector<double>& out,
+                                    int threads) const {
+    threads = std::max(1, threads);
+    std::vector<std::vector<double>> partial(threads);
+    parallelFor(training_.size(), threads, [&](std::size_t begin, std::size_t end, int t) {
+        std::vector<double>& acc = partial[t];
+        acc.assign(theta_.size(), 0.0);
+        for (std::size_t j = begin; j < end; ++j) {
+            const Sample& s = samples_[training_[j]];
+            const PlyMix& m = plan_.mix(s.ply);
+            auto spread = [&](int stage, double w) {
+                double* a = acc.data() + std::size_t(stage) * STAGE_PARAMETERS;
+                const double v = w * r[j];
+                a[BASE_PARAMETER] += v;
+                if (s.ply % 2) a[PARITY_PARAMETER] += v;
+                for (std::uint32_t e : s.entries) a[e] += v;
+            };
+            if (fitted(m.lowerStage)) spread(m.lowerStage, m.lowerWeight);
+            if (fitted(m.upperStage)) spread(m.upperStage, m.upperWeight);
+        }
+    });
+    out.assign(theta_.size(), 0.0);
+    parallelFor(theta_.size(), threads, [&](std::size_t begin, std::size_t end, int) {
+        for (const auto& acc : partial) {
+            if (acc.empty()) continue;
+            for (std::size_t k = begin; k < end; ++k) out[k] += acc[k];
+        }
+    });
+}
+
+void PatternFit::solve(const FitSettings& settings,
+                       const std::function<void(int, double)>& progress) {
+    const int threads = settings.threads;
+    const std::size_t n = theta_.size();
+    std::vector<double> penalty(n);
+    for (std::size_t k = 0; k < n; ++k) penalty[k] = isPatternParameter(k) ? settings.ridge : 0.0;
+
+    // Right-hand side: targets less the given ply-60 share.
+    std::vector<double> b(training_.size());
+    for (std::size_t j = 0; j < training_.size(); ++j) {
+        const Sample& s = samples_[training_[j]];
+        const PlyMix& m = plan_.mix(s.ply);
+        b[j] = s.target - finalShare(m) * s.finalSum;
+    }
+
+    // Jacobi preconditioner: the diagonal of the normal matrix (repeats within a position
+    // counted once each, which is near enough for a preconditioner).
+    std::vector<double> diagonal;
+    {
+        std::vector<std::vector<double>> partial(std::max(1, threads));
+        parallelFor(training_.size(), threads, [&](std::size_t begin, std::size_t end, int t) {
+            std::vector<double>& acc = partial[t];
+            acc.assign(n, 0.0);
+            for (std::size_t j = begin; j < end; ++j) {
+                const Sample& s = samples_[training_[j]];
+                const PlyMix& m = plan_.mix(s.ply);
+                auto spread = [&](int stage, double w) {
+                    double* a = acc.data() + std::size_t(stage) * STAGE_PARAMETERS;
+                    a[BASE_PARAMETER] += w * w;
+                    if (s.ply % 2) a[PARITY_PARAMETER] += w * w;
+                    for (std::uint32_t e : s.entries) a[e] += w * w;
+                };
+                if (fitted(m.lowerStage)) spread(m.lowerStage, m.lowerWeight);
+                if (fitted(m.upperStage)) spread(m.upperStage, m.upperWeight);
+            }
+        });
+        diagonal.assign(n, 0.0);
+        for (const auto& acc : partial) {
+            if (acc.empty()) continue;
+            for (std::size_t k = 0; k < n; ++k) diagonal[k] += acc[k];
+        }
+        for (std::size_t k = 0; k < n; ++k) diagonal[k] += penalty[k];
+    }
+    auto precondition = [&](const std::vector<double>& r, std::vector<double>& z) {
+        z.resize(n);
+        for (std::size_t k = 0; k < n; ++k) z[k] = diagonal[k] > 0 ? r[k] / diagonal[k] : 0.0;
+    };
+    std::vector<double> ax, normal;
+    auto normalTimes = [&](const std::vector<double>& x, std::vector<double>& out) {
+        multiply(x, ax, threads);
+        multiplyTransposed(ax, out, threads);
+        for (std::size_t k = 0; k < n; ++k) out[k] += penalty[k] * x[k];
+    };
+
+    // r = A'b - N theta
+    std::vector<double> r;
+    multiplyTransposed(b, r, threads);
+    normalTimes(theta_, normal);
+    for (std::size_t k = 0; k < n; ++k) r[k] -= normal[k];
+    std::vector<double> z, p, q;
+    precondition(r, z);
+    p = z;
+    double rz = dot(r, z);
+    const double first = std::sqrt(dot(r, r));
+    for (int it = 1; it <= settings.iterations && first > 0; ++it) {
+        normalTimes(p, q);
+        const double pq = dot(p, q);
+        if (pq <= 0) break;
+        const double alpha = rz / pq;
+        for (std::size_t k = 0; k < n; ++k) {
+            theta_[k] += alpha * p[k];
+            r[k] -= alpha * q[k];
+        }
+        const double ratio = std::sqrt(dot(r, r)) / first;
+        if (progress) progress(it, ratio);
+        if (ratio < settings.tolerance) break;
+        precondition(r, z);
+        const double rzNext = dot(r, z);
+        const double beta = rzNext / rz;
+        rz = rzNext;
+        for (std::size_t k = 0; k < n; ++k) p[k] = z[k] + beta * p[k];
+    }
+}
+
+std::vector<double> PatternFit::meanAbsoluteError(bool validation) const {
+    std::vector<double> sum(MAX_PLY + 2, 0.0), count(MAX_PLY + 2, 0.0);
+    for (const Sample& s : samples_) {
+        if ((s.validation != 0) != validation) continue;
+        const double e = std::abs(predict(s) - s.target) / DISC;
+        sum[s.ply] += e;
+        count[s.ply] += 1;
+        sum[MAX_PLY + 1] += e;
+        count[MAX_PLY + 1] += 1;
+    }
+    for (std::size_t i = 0; i < sum.size(); ++i) sum[i] = count[i] > 0 ? sum[i] / count[i] : -1.0;
+    return sum;
+}
+
+int worstCaseSum(const ModelStage& stage) {
+    int total = std::max(std::abs(stage.baseTerm), std::abs(stage.baseTerm + stage.parityTerm));
+    for (const PatternUse& use : PATTERN_USES) {
+        const TableShape& shape = TABLE_SHAPES[use.table];
+        int largest = 0;
+        for (int i = 0; i < shape.entries; ++i) {
+            largest = std::max(largest, std::abs(int(stage.values[shape.offset + i])));
+        }
+        total += largest;
+    }
+    return total;
+}
+
+EvalModel modelFromParameters(const StagePlan& plan, const std::vector<double>& theta,
+                              const std::string& creator, int sumLimit, int& clipped) {
+    EvalModel model;
+    model.creator = creator;
+    clipped = 0;
+    auto rounded = [](double v) {
+        return static_cast<int>(std::clamp(std::lround(v), long{MODEL_MIN_VALUE}, long{MODEL_MAX_VALUE}));
+    };
+    for (int m = 0; m < plan.stageCount(); ++m) {
+        const double* t = theta.data() + std::size_t(m) * STAGE_PARAMETERS;
+        ModelStage stage;
+        stage.ply = plan.plies()[m];
+        stage.baseTerm = rounded(t[BASE_PARAMETER]);
+        stage.parityTerm = rounded(t[PARITY_PARAMETER]);
+        stage.values.resize(BLOCK_VALUES);
+        for (int k = 0; k < PATTERN_TABLE_COUNT; ++k) {
+            const TableShape& shape = TABLE_SHAPES[k];
+            for (int i = 0; i < shape.entries; ++i) {
+                stage.values[shape.offset + i] =
+                    static_cast<std::int16_t>(rounded(t[tableParameter(PatternTable(k), i)]));
+            }
+        }
+        if (worstCaseSum(stage) > sumLimit) {
+            // The largest cap on |entry| that keeps the bound; every table shares it.
+            int low = 0, high = MODEL_MAX_VALUE;
+            auto boundWithCap = [&](int cap) {
+                ModelStage capped = stage;
+                for (auto& v : capped.values) v = static_cast<std::int16_t>(std::clamp<int>(v, -cap, cap));
+                return worstCaseSum(capped);
+            };
+            while (low < high) {
+                const int mid = (low + high + 1) / 2;
+                if (boundWithCap(mid) <= sumLimit) low = mid; else high = mid - 1;
+            }
+            for (auto& v : stage.values) {
+                const int c = std::clamp<int>(v, -low, low);
+                clipped += c != v;
+                v = static_cast<std::int16_t>(c);
+            }
+        }
+        model.stages.push_back(std::move(stage));
+    }
+    return model;
+}
+
+}  // namespace train
