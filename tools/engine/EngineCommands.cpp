@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int DEFAULT_OPENING_PLIES = 8;
 constexpr unsigned OPENING_SEED = 2026;
 constexpr int PROGRESS_EVERY = 1;
+constexpr int CENTRE_CELLS[] = {27, 28, 35, 36};  // d4, e4, d5, e5 as cells a1..h8
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -85,7 +86,8 @@ struct Position {
     Color side;
 };
 
-// 64 cells of X, O and - followed by X or O, with or without a space between.
+// 64 cells of X, O and - followed by X or O, with or without a space between; the four
+// centre cells filled.
 std::optional<Position> parsePosition(const std::string& text) {
     std::string compact;
     for (char ch : text) {
@@ -107,6 +109,11 @@ std::optional<Position> parsePosition(const std::string& text) {
     const char side = compact[64];
     if (side != 'X' && side != 'O') return std::nullopt;
     p.side = side == 'X' ? BLACK : WHITE;
+    // Every game keeps its centre filled; the engine's per-ply tables count on at least the
+    // four discs of the start (ply = discs - 4), so nothing else reaches the board.
+    for (int centre : CENTRE_CELLS) {
+        if (p.cells[centre] == EMPTY) return std::nullopt;
+    }
     return p;
 }
 
