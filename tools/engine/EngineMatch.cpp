@@ -126,7 +126,7 @@ void printGame(std::ostream& out, int number, const GameRecord& opening, Color o
 std::string tableRow(const std::string& name, int games, int wins, int draws, int losses,
                      double margin, double secondsPerMove) {
     char row[160];
-    std::snprintf(row, sizeof row, "%-28s %5d %5d %5d %6d %+8.2f %9.3f", name.c_str(), games, wins,
+    std::snprintf(row, sizeof row, "%-28s %5d %5d %5d %6d %+8.2f %9.4f", name.c_str(), games, wins,
                   draws, losses, margin, secondsPerMove);
     return row;
 }
