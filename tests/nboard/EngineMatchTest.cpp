@@ -135,6 +135,17 @@ TEST(EngineMatch, RandomOpeningsAreLegalDifferentAndRepeatable) {
     EXPECT_EQ(randomOpenings(10, 1, 7).size(), 4u);
 }
 
+TEST(PeerProcess, WritingToAProgramThatEndedFailsWithoutASignal) {
+    auto started = PeerProcess::start({"/bin/sh", "-c", "exit 0"});
+    ASSERT_TRUE(started) << started.error;
+    PeerProcess& peer = **started.value;
+    std::string line;
+    EXPECT_EQ(peer.readLine(line, 10s), PeerProcess::Read::CLOSED);
+    bool failed = false;
+    for (int i = 0; i < 100 && !failed; ++i) failed = !peer.send("ping 1");
+    EXPECT_TRUE(failed);
+}
+
 // The real program on pipes, as a GUI drives it: answers are flushed line by line and a bad
 // or overlong line costs one error line.
 TEST(NboardProgram, AnswersOverPipesAndSurvivesBadInput) {

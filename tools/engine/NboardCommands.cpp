@@ -1,7 +1,5 @@
 #include "NboardCommands.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -173,7 +171,6 @@ int engineMatchCommand(const Arguments& args) {
         }
         o.openings = std::move(*openings);
     }
-    signal(SIGPIPE, SIG_IGN);  // a peer that dies shows as a failed write, not our death
     Engine* engine = startEngine();
     MatchTotals totals;
     std::string error;

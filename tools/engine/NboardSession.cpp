@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr std::size_t MAX_LINE_BYTES = MAX_GGF_BYTES + 64;  // "set game " and some slack
+constexpr std::size_t COMMAND_SLACK = 64;  // room for "set game " before a game text
+constexpr std::size_t MAX_LINE_BYTES = MAX_GGF_BYTES + COMMAND_SLACK;
 constexpr int VARIANCE = 0;  // the protocol's spread of a search line; ours are point values
 
 std::string discs(int score) {

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -46,6 +48,26 @@ bool reapWithin(pid_t pid, std::chrono::milliseconds grace) {
         if (Clock::now() >= deadline) return false;
         std::this_thread::sleep_for(EXIT_POLL);
     }
+}
+
+// A write to a program that has ended fails with EPIPE; the SIGPIPE it raises would end us, so
+// it is blocked around the write and taken back if it was ours.
+ssize_t writeQuietly(int fd, const char* data, std::size_t size) {
+    sigset_t pipeSignal, previous, pending;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    sigpending(&pending);
+    const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+    const ssize_t n = write(fd, data, size);
+    const int error = errno;
+    if (n < 0 && error == EPIPE && !alreadyPending) {
+        const timespec noWait{0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &noWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return n;
 }
 
 [[noreturn]] void runChild(const std::vector<std::string>& argv, const Pipe& in, const Pipe& out,
@@ -114,7 +136,7 @@ bool PeerProcess::send(std::string_view line) {
     data += '\n';
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = write(toChild_, data.data() + done, data.size() - done);
+        const ssize_t n = writeQuietly(toChild_, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);

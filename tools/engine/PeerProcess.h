@@ -24,7 +24,7 @@ class PeerProcess {
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
 
-    // False when the program no longer reads (it ended or closed its input).
+    // False when the program no longer reads (it ended or closed its input); never a signal.
     bool send(std::string_view line);
     // The next line without its end; TOO_LONG skips a line longer than MAX_LINE_BYTES.
     Read readLine(std::string& line, std::chrono::milliseconds timeout);
