@@ -1,5 +1,5 @@
 #include <chrono>
-#include <regex>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,22 +43,35 @@ TEST(EngineMatch, AgainstItselfOverPipesWithColoursSwapped) {
     EXPECT_GT(t.peerMoves, 0);
     const std::vector<std::string> text = lines(out.str());
     ASSERT_EQ(text.size(), 4u + 4u) << out.str();
-    const std::regex game(R"(game number=(\d) opening=([a-h1-8]{12}) ours=(black|white) )"
-                          R"(discs=(\d+)-(\d+) margin=([-+]\d+) result=(win|loss|draw))");
-    std::smatch m[4];
+    std::map<std::string, std::string> fields[4];
     long margin = 0;
     for (int g = 0; g < 4; ++g) {
-        ASSERT_TRUE(std::regex_match(text[g], m[g], game)) << text[g];
-        EXPECT_EQ(m[g][3], g % 2 == 0 ? "black" : "white");
-        margin += std::stol(m[g][6]);
-        const int black = std::stoi(m[g][4]), white = std::stoi(m[g][5]);
+        const std::vector<std::string> w = words(text[g]);
+        ASSERT_EQ(w.size(), 7u) << text[g];
+        EXPECT_EQ(w[0], "game");
+        for (std::size_t k = 1; k < w.size(); ++k) {
+            const std::size_t eq = w[k].find('=');
+            ASSERT_NE(eq, std::string::npos) << text[g];
+            fields[g][w[k].substr(0, eq)] = w[k].substr(eq + 1);
+        }
+        std::map<std::string, std::string>& f = fields[g];
+        EXPECT_EQ(f["number"], std::to_string(g + 1));
+        EXPECT_EQ(f["ours"], g % 2 == 0 ? "black" : "white");
+        const Parsed<GameRecord> opening = readMoveList(f["opening"], GamePosition::start());
+        ASSERT_TRUE(opening) << text[g];
+        EXPECT_EQ(opening.value->moves().size(), 6u) << text[g];
+        const std::size_t dash = f["discs"].find('-');
+        const int black = std::stoi(f["discs"].substr(0, dash));
+        const int white = std::stoi(f["discs"].substr(dash + 1));
         const int ours = g % 2 == 0 ? black - white : white - black;
-        EXPECT_EQ(ours > 0, m[g][7] == "win") << text[g];
-        EXPECT_EQ(ours < 0, m[g][7] == "loss") << text[g];
+        margin += std::stol(f["margin"]);
+        EXPECT_EQ(ours > 0, f["result"] == "win") << text[g];
+        EXPECT_EQ(ours < 0, f["result"] == "loss") << text[g];
+        EXPECT_EQ(ours == 0, f["result"] == "draw") << text[g];
     }
-    EXPECT_EQ(m[0][2], m[1][2]);
-    EXPECT_EQ(m[2][2], m[3][2]);
-    EXPECT_NE(m[0][2], m[2][2]);
+    EXPECT_EQ(fields[0]["opening"], fields[1]["opening"]);
+    EXPECT_EQ(fields[2]["opening"], fields[3]["opening"]);
+    EXPECT_NE(fields[0]["opening"], fields[2]["opening"]);
     EXPECT_EQ(margin, t.margin);
     EXPECT_EQ(text[4].substr(0, 40), "engine                       games  wins");
     EXPECT_EQ(text[5].rfind("reversi-engine depth 1", 0), 0u) << text[5];

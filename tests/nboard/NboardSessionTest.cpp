@@ -1,4 +1,3 @@
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,14 +35,55 @@ std::string startGame() {
     return "set game " + writeGgf({GameRecord(), "gui", "engine", ""});
 }
 
-// The square named by a "=== MOVE[/eval/time]" or "search PV ..." line's first move.
-Square firstMove(const std::string& text) {
-    return parseMoveToken(text.substr(0, 2))->square;
+// How many entries of a variation are legal one after another from p.
+std::size_t legalVariationLength(GamePosition p, const std::vector<Square>& variation) {
+    std::size_t n = 0;
+    while (n < variation.size() && p.apply(variation[n])) ++n;
+    return n;
 }
 
-const std::regex MOVE_LINE(R"(=== ([A-H][1-8]|PA)(/-?[0-9]+\.[0-9]{2}/[0-9]+\.[0-9]{3})?)");
-const std::regex SEARCH_LINE(R"(search (([A-H][1-8]|PA)+) -?[0-9]+\.[0-9]{2} 0 [0-9]+)");
-const std::regex NODESTATS_LINE(R"(nodestats [0-9]+ [0-9]+\.[0-9]{3})");
+// "=== MOVE" or "=== MOVE/eval/time", eval to 2 places and time to 3.
+struct MoveLine {
+    Square move = NO_MOVE;
+    bool scored = false;
+    double eval = 0;
+};
+std::optional<MoveLine> moveLine(const std::string& line) {
+    const std::vector<std::string> w = words(line);
+    if (w.size() != 2 || w[0] != "===") return std::nullopt;
+    const std::size_t slash = w[1].find('/');
+    const auto move = protocolMoves(w[1].substr(0, slash));
+    if (!move || move->size() != 1) return std::nullopt;
+    MoveLine m{move->front(), false, 0};
+    if (slash == std::string::npos) return m;
+    const std::string rest = w[1].substr(slash + 1);
+    const std::size_t second = rest.find('/');
+    if (second == std::string::npos) return std::nullopt;
+    const std::string eval = rest.substr(0, second), time = rest.substr(second + 1);
+    if (!isDecimal(eval, 2) || !isDecimal(time, 3) || time[0] == '-') return std::nullopt;
+    m.scored = true;
+    m.eval = std::stod(eval);
+    return m;
+}
+
+// "search PV EVAL 0 DEPTH".
+struct SearchLine {
+    std::vector<Square> variation;
+    double eval = 0;
+    int depth = 0;
+};
+std::optional<SearchLine> searchLine(const std::string& line) {
+    const std::vector<std::string> w = words(line);
+    if (w.size() != 5 || w[0] != "search" || w[3] != "0") return std::nullopt;
+    const auto pv = protocolMoves(w[1]);
+    if (!pv || !isDecimal(w[2], 2) || !isWholeNumber(w[4])) return std::nullopt;
+    return SearchLine{*pv, std::stod(w[2]), std::stoi(w[4])};
+}
+
+bool isNodestatsLine(const std::string& line) {
+    const std::vector<std::string> w = words(line);
+    return w.size() == 3 && w[0] == "nodestats" && isWholeNumber(w[1]) && isDecimal(w[2], 3);
+}
 
 TEST(NboardSession, AWholeGameWithPassesAsAGuiPlaysIt) {
     Gui gui(testEngine());
@@ -56,12 +96,13 @@ TEST(NboardSession, AWholeGameWithPassesAsAGuiPlaysIt) {
         const GamePosition& p = expected.current();
         const std::vector<std::string> go = gui.send("go");
         ASSERT_EQ(go.size(), p.mustPass() ? 1u : 2u) << i;
-        ASSERT_TRUE(std::regex_match(go[0], MOVE_LINE)) << go[0];
+        const auto answer = moveLine(go[0]);
+        ASSERT_TRUE(answer) << go[0];
         if (p.mustPass()) {
             EXPECT_EQ(go[0], "=== PA") << i;
         } else {
-            EXPECT_TRUE(p.isLegal(firstMove(go[0].substr(4)))) << i << ": " << go[0];
-            EXPECT_TRUE(std::regex_match(go[1], NODESTATS_LINE)) << go[1];
+            EXPECT_TRUE(p.isLegal(answer->move)) << i << ": " << go[0];
+            EXPECT_TRUE(isNodestatsLine(go[1])) << go[1];
         }
         if (i % 5 == 0 || p.mustPass()) {
             const std::vector<std::string> hint = gui.send("hint 3");
@@ -69,16 +110,17 @@ TEST(NboardSession, AWholeGameWithPassesAsAGuiPlaysIt) {
                 p.mustPass() ? 1 : std::min<std::size_t>(3, legalSquares(p).size());
             ASSERT_EQ(hint.size(), shown + 1) << i;
             for (std::size_t k = 0; k < shown; ++k) {
-                std::smatch m;
-                ASSERT_TRUE(std::regex_match(hint[k], m, SEARCH_LINE)) << hint[k];
-                const std::string pv = m[1];
+                const auto search = searchLine(hint[k]);
+                ASSERT_TRUE(search) << hint[k];
                 if (p.mustPass()) {
-                    EXPECT_EQ(pv.substr(0, 2), "PA");
+                    EXPECT_EQ(search->variation.front(), NO_MOVE) << hint[k];
                 } else {
-                    EXPECT_TRUE(p.isLegal(firstMove(pv))) << hint[k];
+                    EXPECT_TRUE(p.isLegal(search->variation.front())) << hint[k];
                 }
+                EXPECT_EQ(legalVariationLength(p, search->variation), search->variation.size())
+                    << hint[k];
             }
-            EXPECT_TRUE(std::regex_match(hint[shown], NODESTATS_LINE)) << hint[shown];
+            EXPECT_TRUE(isNodestatsLine(hint[shown])) << hint[shown];
         }
         // The engine does not play its own answer: the GUI sends the game's move.
         EXPECT_EQ(gui.session().game().current(), p) << i;
@@ -104,7 +146,9 @@ TEST(NboardSession, SetGameTakesAGameWithPassesAndTheEngineAnswersFromItsEnd) {
     EXPECT_EQ(gui.session().game(), upToPass);
     const std::vector<std::string> go = gui.send("go");
     ASSERT_FALSE(go.empty());
-    EXPECT_TRUE(upToPass.current().isLegal(firstMove(go[0].substr(4)))) << go[0];
+    const auto answer = moveLine(go[0]);
+    ASSERT_TRUE(answer) << go[0];
+    EXPECT_TRUE(upToPass.current().isLegal(answer->move)) << go[0];
 }
 
 TEST(NboardSession, AGuiMayLeaveOutAForcedPass) {
@@ -131,23 +175,22 @@ TEST(NboardSession, EndgameAnswersCarryExactScores) {
     ASSERT_GT(legalSquares(p).size(), 1u);
     gui.send("set game " + writeGgf({GameRecord(p), "", "", ""}));
     const std::vector<std::string> go = gui.send("go");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(go[0], m, std::regex(R"(=== ([A-H][1-8])/(-?[0-9.]+)/.*)")))
-        << go[0];
-    EXPECT_EQ(std::stod(m[2]), exactValue(p)) << go[0];
+    const auto answer = moveLine(go[0]);
+    ASSERT_TRUE(answer && answer->scored) << go[0];
+    EXPECT_EQ(answer->eval, exactValue(p)) << go[0];
     GamePosition after = p;
-    after.play(firstMove(m[1]));
+    ASSERT_TRUE(after.play(answer->move));
     EXPECT_EQ(-exactValue(after), exactValue(p));
 
     const std::vector<std::string> hint = gui.send("hint 64");
     ASSERT_EQ(hint.size(), legalSquares(p).size() + 1);
     for (std::size_t k = 0; k + 1 < hint.size(); ++k) {
-        ASSERT_TRUE(
-            std::regex_match(hint[k], m, std::regex(R"(search ([A-H][1-8])\S* (\S+) 0 (\d+))")));
+        const auto search = searchLine(hint[k]);
+        ASSERT_TRUE(search) << hint[k];
         GamePosition q = p;
-        q.play(firstMove(m[1]));
-        EXPECT_EQ(std::stod(m[2]), -exactValue(q)) << hint[k];
-        EXPECT_EQ(std::stoi(m[3]), p.empties()) << hint[k];
+        ASSERT_TRUE(q.play(search->variation.front()));
+        EXPECT_EQ(search->eval, -exactValue(q)) << hint[k];
+        EXPECT_EQ(search->depth, p.empties()) << hint[k];
     }
 }
 

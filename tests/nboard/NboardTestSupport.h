@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "GameRecord.h"
+#include "MoveText.h"
 #include "ai/ComputerPlayer.h"
 #include "engine/Engine.h"
 #include "engine/RandomSource.h"
@@ -57,6 +60,48 @@ inline int exactValue(GamePosition p) {
         best = std::max(best, -exactValue(q));
     }
     return best;
+}
+
+// Blank-separated words of a line.
+inline std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        if (end > at) out.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+// A signed decimal with exactly `places` digits after the point ("-1.25" for 2).
+inline bool isDecimal(const std::string& text, std::size_t places) {
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos || text.size() - point - 1 != places) return false;
+    const std::size_t from = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (point == from) return false;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (i != point && (text[i] < '0' || text[i] > '9')) return false;
+    }
+    return true;
+}
+
+inline bool isWholeNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Moves written one after another, "F5D6PA": nullopt unless every pair is a move.
+inline std::optional<std::vector<Square>> protocolMoves(const std::string& text) {
+    if (text.empty() || text.size() % 2 != 0) return std::nullopt;
+    std::vector<Square> moves;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const std::string pair = text.substr(i, 2);
+        const bool upper = pair == "PA" || (pair[0] >= 'A' && pair[0] <= 'H');
+        const auto token = parseMoveToken(pair);
+        if (!upper || !token) return std::nullopt;
+        moves.push_back(token->square);
+    }
+    return moves;
 }
 
 inline std::vector<Square> legalSquares(const GamePosition& p) {
