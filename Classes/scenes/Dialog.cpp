@@ -1,0 +1,198 @@
+#include "scenes/Dialog.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/LocalizedString.h"
+#include "data/Utility.h"
+#include "fw/Event.h"
+#include "fw/EventDispatcher.h"
+#include "fw/FadeTo.h"
+#include "fw/KeyListener.h"
+#include "fw/Label.h"
+#include "fw/Menu.h"
+#include "fw/MenuItem.h"
+#include "fw/NineSliceSprite.h"
+#include "fw/RemoveSelf.h"
+#include "fw/Sequence.h"
+#include "fw/TouchListener.h"
+#include "scenes/Layout.h"
+
+namespace {
+
+constexpr fw::Rgb BUTTON_FACE{241, 241, 198};
+
+fw::NineSliceSprite* buttonImage(const std::string& caption, float fontSize, fw::Rgb face,
+                                 fw::Rgb ink) {
+    const float u = layout::unit();
+    fw::NineSliceSprite* box =
+        fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(60 * u));
+    if (!box) return nullptr;
+    box->setPreferredSize({160 * u, 70 * u});
+    box->setColor(face);
+    box->setCascadeOpacityEnabled(true);
+    fw::Label* label = fw::Label::create(caption, layout::FONT, fontSize);
+    label->setColor(ink);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(80 * u, 35 * u);
+    box->addChild(label);
+    return box;
+}
+
+}  // namespace
+
+Dialog* Dialog::create(const std::string& text, int kind, Callback callback, float fontSize) {
+    auto* dialog = new Dialog();
+    return fw::finishCreate(dialog,
+                            dialog->initWithString(text, kind, std::move(callback), fontSize));
+}
+
+Dialog::~Dialog() {
+    if (touchListener_) {
+        if (fw::Director* director = fw::Director::existing())
+            director->getEventDispatcher()->removeListener(touchListener_);
+        touchListener_->release();
+    }
+    if (keyListener_) keyListener_->release();
+}
+
+bool Dialog::initWithString(const std::string& text, int kind, Callback callback,
+                            float fontSize) {
+    if (!Layer::init()) return false;
+    callback_ = std::move(callback);
+    kind_ = kind;
+    const float u = layout::unit();
+    const fw::Size window = layout::window();
+    setPosition(window.width / 2, window.height / 2);
+    setCascadeOpacityEnabled(true);
+
+    fw::Label* label = fw::Label::create(text, layout::FONT, fontSize);
+    label->setColor(layout::BLACK);
+    label->setPosition(0, 0);
+    addChild(label, 1, LABEL_TAG);
+
+    fw::NineSliceSprite* box =
+        fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(80 * u));
+    const fw::Size text_size = label->getContentSize();
+    fw::Size boxSize;
+    const bool withButtons = kind == 2 || kind == 3;
+    if (!withButtons) {
+        boxSize = {std::max(text_size.width + 40 * u, 320 * u),
+                   std::max(text_size.height + 40 * u, 120 * u)};
+    } else {
+        boxSize = {std::max(text_size.width + 40 * u, 480 * u),
+                   std::max(text_size.height + 120 * u, 240 * u)};
+        label->setPosition(0, boxSize.height / 5);
+    }
+    if (box) {
+        box->setColor(layout::WHITE);
+        box->setPreferredSize(boxSize);
+        addChild(box, 0, BOX_TAG);
+    }
+
+    if (withButtons) {
+        static const char* const captions[2][2] = {{"yes", "no"}, {"ok", nullptr}};
+        const int count = kind == 2 ? 2 : 1;
+        std::vector<fw::MenuItem*> items;
+        for (int i = 0; i < count; ++i) {
+            const std::string caption =
+                LocalizedString::getInstance()->getValueForKey(captions[kind - 2][i]);
+            fw::MenuItem* item = fw::MenuItem::create(
+                buttonImage(caption, fontSize, BUTTON_FACE, layout::BLACK),
+                buttonImage(caption, fontSize, layout::PRESSED, layout::INK),
+                [this, i](fw::MenuItem*) {
+                    if (callback_) callback_(i);
+                });
+            const float x = kind == 2 ? static_cast<float>(static_cast<int>((200 * i - 100) * u)) : 0;
+            item->setPosition(x, -boxSize.height / 4);
+            buttons_[i] = item;
+            items.push_back(item);
+        }
+        fw::Menu* menu = fw::Menu::create(items);
+        // Inside the dialog, whose origin is the window centre.
+        menu->setPosition(0, 0);
+        // The buttons fade on their own.
+        menu->setCascadeOpacityEnabled(false);
+        addChild(menu, 1, MENU_TAG);
+    }
+
+    setTouchEnabled(true);
+    return true;
+}
+
+void Dialog::setTouchEnabled(bool enabled) {
+    fw::EventDispatcher* dispatcher = getEventDispatcher();
+    if (touchListener_) {
+        dispatcher->removeListener(touchListener_);
+        touchListener_->release();
+        touchListener_ = nullptr;
+    }
+    if (!enabled) return;
+    touchListener_ = fw::TouchListener::create();
+    touchListener_->retain();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](fw::Touch* t, fw::Event* e) {
+        return onTouchBegan(t, e);
+    };
+    touchListener_->onTouchEnded = [this](fw::Touch* t, fw::Event* e) { onTouchEnded(t, e); };
+    dispatcher->addListener(touchListener_, this);
+}
+
+bool Dialog::onTouchBegan(fw::Touch*, fw::Event*) {
+    return true;
+}
+
+void Dialog::onTouchEnded(fw::Touch*, fw::Event*) {
+    if (kind_ == 1 && callback_) callback_(0);
+}
+
+void Dialog::onKeyReleased(fw::KeyCode key, fw::Event* event) {
+    if (key != fw::KeyCode::Back) return;
+    fw::MenuItem* target = buttons_[1] ? buttons_[1] : buttons_[0];
+    if (!target) return;
+    auto* menu = dynamic_cast<fw::Menu*>(getChildByTag(MENU_TAG));
+    if (!menu) return;
+    // The callback may close this dialog: keep it until the menu is switched off.
+    fw::RefPtr<Dialog> self(this);
+    if (menu->isEnabled()) {
+        target->activate();
+        event->stopPropagation();
+    }
+    // A second back press passes on to the owner.
+    menu->setEnabled(false);
+}
+
+void Dialog::onEnter() {
+    Layer::onEnter();
+    keyListener_ = fw::KeyListener::create();
+    keyListener_->retain();
+    keyListener_->onKeyReleased = [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); };
+    getEventDispatcher()->addListener(keyListener_, this);
+}
+
+void Dialog::onExit() {
+    if (keyListener_) {
+        getEventDispatcher()->removeListener(keyListener_);
+        keyListener_->release();
+        keyListener_ = nullptr;
+    }
+    Layer::onExit();
+}
+
+void Dialog::fadeIn(float seconds) {
+    setOpacity(0);
+    runAction(fw::FadeTo::create(seconds, 255));
+    for (fw::MenuItem* button : buttons_) {
+        if (!button) continue;
+        button->setOpacity(0);
+        button->runAction(fw::FadeTo::create(seconds, 255));
+    }
+}
+
+void Dialog::fadeOut(float seconds) {
+    if (auto* menu = dynamic_cast<fw::Menu*>(getChildByTag(MENU_TAG))) menu->setEnabled(false);
+    setTag(CLOSING_TAG);
+    runAction(fw::Sequence::create({fw::FadeTo::create(seconds, 0), fw::RemoveSelf::create()}));
+    for (fw::MenuItem* button : buttons_)
+        if (button) button->runAction(fw::FadeTo::create(seconds / 2, 0));
+}

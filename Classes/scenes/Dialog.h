@@ -1,0 +1,58 @@
+// The small modal message box of the game screen: a line of text and none, one or two
+// buttons. While open it swallows every touch and the back key presses its cancelling
+// button. The owner hears the answer through the callback and closes the dialog itself.
+//
+// Kinds: 0 no buttons; 1 no buttons, the end of any touch answers 0; 2 "yes" (0) and
+// "no" (1); 3 "ok" (0).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "fw/KeyCode.h"
+#include "fw/Layer.h"
+
+namespace fw {
+class Event;
+class KeyListener;
+class MenuItem;
+class Touch;
+class TouchListener;
+}  // namespace fw
+
+class Dialog : public fw::Layer {
+  public:
+    using Callback = std::function<void(int code)>;
+
+    static constexpr int TAG = 10;         // an open dialog in its owner
+    static constexpr int CLOSING_TAG = -1;  // a dialog fading out
+    static constexpr int Z_ORDER = 1000;
+    static constexpr int BOX_TAG = 10;
+    static constexpr int LABEL_TAG = 11;
+    static constexpr int MENU_TAG = 12;
+
+    static Dialog* create(const std::string& text, int kind, Callback callback, float fontSize);
+    bool initWithString(const std::string& text, int kind, Callback callback, float fontSize);
+    ~Dialog() override;
+
+    void fadeIn(float seconds);
+    // Disables the buttons at once and removes the dialog at the end.
+    void fadeOut(float seconds);
+    void setTouchEnabled(bool enabled);
+
+    bool onTouchBegan(fw::Touch* touch, fw::Event* event);
+    void onTouchEnded(fw::Touch* touch, fw::Event* event);
+    void onKeyReleased(fw::KeyCode key, fw::Event* event);
+    void onEnter() override;
+    void onExit() override;
+
+    int getKind() const { return kind_; }
+    fw::MenuItem* getButton(int i) const { return buttons_[i]; }
+
+  private:
+    int kind_ = 0;
+    Callback callback_;
+    fw::MenuItem* buttons_[2] = {nullptr, nullptr};
+    fw::TouchListener* touchListener_ = nullptr;
+    fw::KeyListener* keyListener_ = nullptr;
+};

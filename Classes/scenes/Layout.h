@@ -1,0 +1,31 @@
+// The house look shared by the play screens: the layout unit, the window, colours and the font.
+#pragma once
+
+#include "fw/Color.h"
+#include "fw/Director.h"
+#include "fw/Geometry.h"
+#include "fw/View.h"
+
+namespace layout {
+
+constexpr const char* FONT = "fonts/gjgb.ttf";
+constexpr fw::Rgb BACKGROUND{9, 173, 113};
+constexpr fw::Rgb CELL{37, 203, 146};
+constexpr fw::Rgb INK{36, 58, 36};
+constexpr fw::Rgb PRESSED{160, 192, 160};
+constexpr fw::Rgb WHITE{255, 255, 255};
+constexpr fw::Rgb BLACK{0, 0, 0};
+constexpr float SCENE_FADE = 0.3f;  // seconds of a scene change through the background colour
+
+// There is no design resolution: everything is laid out in pixels scaled by the frame width
+// over 640.
+inline float unit() {
+    fw::View* view = fw::Director::getInstance()->getView();
+    return view ? view->getFrameSize().width / 640.0f : 1.0f;
+}
+
+inline fw::Size window() {
+    return fw::Director::getInstance()->getWindowSize();
+}
+
+}  // namespace layout

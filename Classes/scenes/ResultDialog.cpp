@@ -1,0 +1,236 @@
+#include "scenes/ResultDialog.h"
+
+#include <string>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/LocalizedString.h"
+#include "data/Utility.h"
+#include "fw/ColorLayer.h"
+#include "fw/EventDispatcher.h"
+#include "fw/FadeTo.h"
+#include "fw/KeyListener.h"
+#include "fw/Label.h"
+#include "fw/Menu.h"
+#include "fw/MenuItem.h"
+#include "fw/NineSliceSprite.h"
+#include "fw/RemoveSelf.h"
+#include "fw/Sequence.h"
+#include "fw/Sprite.h"
+#include "fw/String.h"
+#include "fw/TouchListener.h"
+#include "scenes/HostCalls.h"
+#include "scenes/Layout.h"
+
+namespace {
+
+const std::string& text(const char* key) {
+    return LocalizedString::getInstance()->getValueForKey(key);
+}
+
+fw::Label* label(const std::string& s, float size, fw::Rgb color, fw::Vec2 position) {
+    fw::Label* l = fw::Label::create(s, layout::FONT, size);
+    l->setColor(color);
+    l->setAnchorPoint({0.5f, 0.5f});
+    l->setPosition(position);
+    return l;
+}
+
+fw::NineSliceSprite* box(float size, fw::Size preferred, fw::Rgb tint) {
+    fw::NineSliceSprite* b =
+        fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(size));
+    if (!b) return nullptr;
+    b->setPreferredSize(preferred);
+    b->setColor(tint);
+    return b;
+}
+
+// Icon and caption on an 84u x 92u face; with a box behind them when pressed.
+fw::Node* choiceImage(const char* icon, const std::string& caption, bool pressed) {
+    const float u = layout::unit();
+    const fw::Size size{84 * u, 92 * u};
+    fw::Node* face = pressed ? box(60 * u, size, layout::PRESSED) : nullptr;
+    if (!face) {
+        face = fw::Node::create();
+        face->setContentSize(size);
+    }
+    if (fw::Sprite* sprite = fw::Sprite::createWithFrameName(icon)) {
+        sprite->setPosition(42 * u, 56 * u);
+        sprite->setScale(u);
+        sprite->setColor(layout::INK);
+        face->addChild(sprite);
+    }
+    face->addChild(
+        label(caption, 15 * u, pressed ? layout::INK : layout::BLACK, {42 * u, 12 * u}));
+    return face;
+}
+
+fw::Node* recommendImage(bool pressed) {
+    const float u = layout::unit();
+    const fw::Size size{360 * u, 70 * u};
+    fw::Node* face = fw::Node::create();
+    face->setContentSize(size);
+    face->setAnchorPoint({0.5f, 0.5f});
+    if (fw::NineSliceSprite* b = box(80 * u, size, pressed ? layout::PRESSED : layout::WHITE)) {
+        b->setAnchorPoint({0, 0});
+        b->setPosition(0, 0);
+        face->addChild(b);
+    }
+    face->addChild(label(text("today_recommend"), 36 * u, layout::INK, {180 * u, 35 * u}));
+    return face;
+}
+
+}  // namespace
+
+ResultDialog* ResultDialog::create(int userIsWhite, int black, int white, int level,
+                                   bool levelUp, Callback callback) {
+    auto* dialog = new ResultDialog();
+    return fw::finishCreate(dialog, dialog->initWithColor(userIsWhite, black, white, level,
+                                                          levelUp, std::move(callback)));
+}
+
+ResultDialog::~ResultDialog() {
+    if (touchListener_) touchListener_->release();
+    if (keyListener_) keyListener_->release();
+}
+
+bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int level, bool levelUp,
+                                 Callback callback) {
+    if (!Layer::init()) return false;
+    callback_ = std::move(callback);
+    const float u = layout::unit();
+    const fw::Size window = layout::window();
+    setPosition(window.width / 2, window.height / 2);
+    setCascadeOpacityEnabled(true);
+
+    fw::ColorLayer* shade = fw::ColorLayer::create({0, 0, 0, 192}, window);
+    shade->setPosition(-window.width / 2, -window.height / 2);
+    addChild(shade);
+
+    if (fw::NineSliceSprite* panel = box(80 * u, {480 * u, 360 * u}, layout::WHITE)) {
+        panel->setPosition(0, 70 * u);
+        addChild(panel);
+    }
+
+    const int player = userIsWhite ? white : black;
+    const int computer = userIsWhite ? black : white;
+    const char* heading = "lose";
+    fw::Rgb headingColor{0, 0, 255};
+    if (player > computer) {
+        heading = "win";
+        headingColor = {255, 0, 0};
+    } else if (player == computer) {
+        heading = "draw";
+        headingColor = {0, 255, 0};
+    }
+    addChild(label(text(heading), 100 * u, headingColor, {0, 140 * u}));
+
+    if (player > computer) {
+        const std::string star =
+            fw::formatString("star%d.png", GameData::calcStar(black, white));
+        if (fw::Sprite* stars = fw::Sprite::createWithFrameName(star)) {
+            stars->setScale(u);
+            stars->setPosition(0, 90 * u);
+            addChild(stars);
+        }
+    }
+
+    const std::string levelLine = levelUp
+        ? fw::formatString(text("level_up").c_str(), level, level + 1)
+        : fw::formatString(text("level").c_str(), level);
+    addChild(label(levelLine, 36 * u, layout::INK, {0, 214 * u}));
+
+    static const char* const captions[3] = {"play", "tweet", "home"};
+    static const char* const icons[3] = {"icon_arrow.png", "icon_tweet.png", "icon_home.png"};
+    std::vector<fw::MenuItem*> items;
+    for (int i = 0; i < 3; ++i) {
+        const std::string& caption = text(captions[i]);
+        fw::MenuItem* item = fw::MenuItem::create(
+            choiceImage(icons[i], caption, false), choiceImage(icons[i], caption, true),
+            [this, i](fw::MenuItem*) {
+                if (callback_) callback_(i);
+            });
+        item->setPosition((130.0f * i - 130) * u, -50 * u);
+        items.push_back(item);
+    }
+
+    // The player's side at the left, the computer's at the right.
+    const bool sides[2] = {userIsWhite != 0, userIsWhite == 0};
+    const int counts[2] = {player, computer};
+    const float iconX[2] = {-130 * u, 50 * u};
+    const float countX[2] = {-60 * u, 120 * u};
+    for (int k = 0; k < 2; ++k) {
+        if (fw::Sprite* disk = fw::Sprite::createWithFrameName(
+                sides[k] ? "disk_count_white.png" : "disk_count_black.png")) {
+            disk->setScale(u);
+            disk->setPosition(iconX[k], 51 * u);
+            addChild(disk);
+        }
+        addChild(label(std::to_string(counts[k]), 50 * u, layout::INK, {countX[k], 50 * u}));
+    }
+
+    fw::MenuItem* recommend = fw::MenuItem::create(
+        recommendImage(false), recommendImage(true),
+        [](fw::MenuItem*) { HostCalls::showAstrskWallMediation(); });
+    recommend->setPosition(0, -200 * u);
+    items.push_back(recommend);
+
+    fw::Menu* menu = fw::Menu::create(items);
+    menu->setPosition(0, 0);
+    addChild(menu);
+
+    setTouchEnabled(true);
+    return true;
+}
+
+void ResultDialog::setTouchEnabled(bool enabled) {
+    fw::EventDispatcher* dispatcher = getEventDispatcher();
+    if (touchListener_) {
+        dispatcher->removeListener(touchListener_);
+        touchListener_->release();
+        touchListener_ = nullptr;
+    }
+    if (!enabled) return;
+    touchListener_ = fw::TouchListener::create();
+    touchListener_->retain();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](fw::Touch* t, fw::Event* e) {
+        return onTouchBegan(t, e);
+    };
+    dispatcher->addListener(touchListener_, this);
+}
+
+bool ResultDialog::onTouchBegan(fw::Touch*, fw::Event*) {
+    return true;
+}
+
+void ResultDialog::onKeyReleased(fw::KeyCode key, fw::Event*) {
+    if (key == fw::KeyCode::Back && callback_) callback_(PLAY);
+}
+
+void ResultDialog::onEnter() {
+    Layer::onEnter();
+    keyListener_ = fw::KeyListener::create();
+    keyListener_->retain();
+    keyListener_->onKeyReleased = [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); };
+    getEventDispatcher()->addListener(keyListener_, this);
+}
+
+void ResultDialog::onExit() {
+    if (keyListener_) {
+        getEventDispatcher()->removeListener(keyListener_);
+        keyListener_->release();
+        keyListener_ = nullptr;
+    }
+    Layer::onExit();
+}
+
+void ResultDialog::fadeIn(float seconds) {
+    setOpacity(0);
+    runAction(fw::FadeTo::create(seconds, 255));
+}
+
+void ResultDialog::fadeOut(float seconds) {
+    setTag(-1);
+    runAction(fw::Sequence::create({fw::FadeTo::create(seconds, 0), fw::RemoveSelf::create()}));
+}

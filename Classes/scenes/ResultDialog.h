@@ -1,0 +1,46 @@
+// The end-of-game screen over the final board: a shade, a panel with win, draw or loss, the
+// stars of a win, the level (or level-up) line, both disc counts, and the play, share and
+// home buttons; below it the recommended-apps button. The choice goes to the callback:
+// 0 play (also the back key), 1 share, 2 home.
+#pragma once
+
+#include <functional>
+
+#include "fw/KeyCode.h"
+#include "fw/Layer.h"
+
+namespace fw {
+class Event;
+class KeyListener;
+class Touch;
+class TouchListener;
+}  // namespace fw
+
+class ResultDialog : public fw::Layer {
+  public:
+    using Callback = std::function<void(int choice)>;
+
+    static constexpr int PLAY = 0;
+    static constexpr int SHARE = 1;
+    static constexpr int HOME = 2;
+
+    static ResultDialog* create(int userIsWhite, int black, int white, int level, bool levelUp,
+                                Callback callback);
+    bool initWithColor(int userIsWhite, int black, int white, int level, bool levelUp,
+                       Callback callback);
+    ~ResultDialog() override;
+
+    void fadeIn(float seconds);
+    void fadeOut(float seconds);
+    void setTouchEnabled(bool enabled);
+
+    bool onTouchBegan(fw::Touch* touch, fw::Event* event);
+    void onKeyReleased(fw::KeyCode key, fw::Event* event);
+    void onEnter() override;
+    void onExit() override;
+
+  private:
+    Callback callback_;
+    fw::TouchListener* touchListener_ = nullptr;
+    fw::KeyListener* keyListener_ = nullptr;
+};

@@ -1,0 +1,49 @@
+// A headless stage for the game's screens: the harness with the built assets, the sprite
+// sheets and the engine attached, fresh progress, English texts, and recorders of the host
+// calls and of the effect sounds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "engine/Types.h"
+
+class GameScene;
+
+struct PlayedSound {
+    std::string name;
+    float volume;
+};
+
+class GameStage : public ::testing::Test {
+  protected:
+    GameStage() : GameStage(fw::Size{640, 1136}) {}
+    explicit GameStage(fw::Size frame);
+    ~GameStage() override;
+
+    // A new game scene run as the only scene; its layer.
+    GameScene* startGame();
+    GameScene* runningGame() const;
+    // Puts 64 cells (row 0 first, ".", "x" black, "o" white) on the engine's board with `side`
+    // to move and lets the scene go on from there in `state`.
+    void putPosition(GameScene* scene, const char* rows, Color side, int userColor, int state);
+    // Steps single frames until the scene's turn state differs from `state`; the number of
+    // frames, or -1 after `limit` frames.
+    int framesUntilLeaving(GameScene* scene, int state, int limit = 2000);
+    // Plays a tap on a board cell (index y*8 + x).
+    void tapCell(GameScene* scene, int cell);
+    // Everything the host was asked, as "method(arguments)".
+    std::vector<std::string> hostCallsNamed(const std::string& method) const;
+    std::vector<std::string> soundNames() const;
+
+    fw::Harness h;
+    std::vector<std::string> hostCalls;
+    std::vector<PlayedSound> sounds;
+    std::vector<std::pair<std::string, std::string>> shares;  // text, picture path
+};
+
+// The English text of a key.
+std::string english(const char* key);
