@@ -150,7 +150,7 @@ TEST_F(Board, ASwitchDuringATurnWinsOverTheTurn) {
     board->setDisk(0, 0, 0, false);
     board->setDisk(0, 0, 2, true);
     h.step(3);
-    board->setDisk(0, 0, 0, false);  // as an undo does right after the computer's move
+    board->setDisk(0, 0, 0, false);  // a refresh while the disc is still turning
     h.step(30);
     auto* disk = dynamic_cast<fw::Sprite*>(board->getChildByTag(10));
     EXPECT_EQ(frameName(disk), "disk_black.png");

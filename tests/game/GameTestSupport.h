@@ -19,7 +19,7 @@ struct PlayedSound {
 };
 
 class GameStage : public ::testing::Test {
-  protected:
+  public:
     GameStage() : GameStage(fw::Size{640, 1136}) {}
     explicit GameStage(fw::Size frame);
     ~GameStage() override;
