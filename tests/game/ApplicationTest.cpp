@@ -1,0 +1,160 @@
+// The application object: launching into the first screen with the saved progress, the sound
+// switch saved off, going to the background and back, and the host ending the app.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "data/GameData.h"
+#include "data/UserDefault.h"
+#include "engine/Engine.h"
+#include "fw/fw.h"
+#include "scenes/GameApplication.h"
+#include "scenes/GameScene.h"
+#include "scenes/GameSound.h"
+#include "scenes/StandInTitle.h"
+
+namespace {
+
+const char* const kOneEdge =
+    ".oxxxxxx"
+    "........"
+    "........"
+    "........"
+    "........"
+    "........"
+    "........"
+    "........";
+
+class Application : public GameStage {
+  public:
+    // What a new process would find: only the settings file is left.
+    static void forgetEverythingButTheFile() {
+        GameData::destroyInstance();
+        my::UserDefault::destroyInstance();
+    }
+    std::string settingsFile() const { return h.writableDir() + "settings.xml"; }
+
+    // From the first screen into a game, played to its end from the one-edge position.
+    GameScene* playAWholeGame() {
+        StandInTitle* title = fw::Harness::findFirst<StandInTitle>(h.runningScene());
+        if (!title) return nullptr;
+        title->play();
+        h.advance(0.5f);
+        GameScene* scene = runningGame();
+        if (!scene) return nullptr;
+        putPosition(scene, kOneEdge, BLACK, Engine::getInstance()->userColor,
+                    Engine::getInstance()->userColor == BLACK ? GameScene::USER_TURN
+                                                              : GameScene::COM_WAIT);
+        if (Engine::getInstance()->userColor == BLACK) tapCell(scene, 0);
+        while (scene->getTurnState() != GameScene::RESULT_SHOWN) h.step();
+        return scene;
+    }
+};
+
+TEST_F(Application, FirstLaunchShowsTheFirstScreenWithLevelOneAndTheSoundOn) {
+    GameApplication app;
+    ASSERT_TRUE(h.launch(app));
+    fw::SurfaceAttributes a = fw::Application::getSurfaceAttributes();
+    EXPECT_EQ((std::vector<int>{a.redBits, a.greenBits, a.blueBits, a.alphaBits, a.depthBits,
+                                a.stencilBits}),
+              (std::vector<int>{8, 8, 8, 8, 24, 8}));
+    fw::Director* director = fw::Director::getInstance();
+    EXPECT_EQ(director->getAnimationInterval(), 1.0 / 60);
+    EXPECT_EQ(director->getProjection(), fw::Director::Projection::TwoD);
+    EXPECT_NE(fw::Harness::findFirst<StandInTitle>(h.runningScene()), nullptr);
+    GameData* data = GameData::getInstance();
+    EXPECT_EQ(data->highestLevel, 1);
+    EXPECT_TRUE(data->sound);
+    EXPECT_EQ(fw::Audio::getInstance()->getEffectsVolume(), 1.0f);
+    if (fw::Audio::getInstance()->hasDevice()) {
+        for (const char* effect : GameSound::ALL)
+            EXPECT_TRUE(fw::Audio::getInstance()->isEffectLoaded(effect)) << effect;
+    }
+    EXPECT_NE(fw::Harness::findLabel(h.runningScene(), fw::formatString(english("level").c_str(), 1)),
+              nullptr);
+}
+
+TEST_F(Application, WithTheSoundSavedOffNothingIsHeardInAWholeGame) {
+    GameData::getInstance()->sound = false;
+    ASSERT_TRUE(GameData::getInstance()->save());
+    forgetEverythingButTheFile();
+
+    GameApplication app;
+    ASSERT_TRUE(h.launch(app));
+    EXPECT_FALSE(GameData::getInstance()->sound);
+    EXPECT_EQ(fw::Audio::getInstance()->getEffectsVolume(), 0.0f);
+    ASSERT_NE(playAWholeGame(), nullptr);
+    ASSERT_FALSE(sounds.empty());
+    for (const PlayedSound& s : sounds) EXPECT_EQ(s.volume, 0.0f) << s.name;
+    // The player's own tap is not even played.
+    EXPECT_EQ(soundNames(), (std::vector<std::string>{"sound/decide.ogg", "sound/win.ogg"}));
+}
+
+TEST_F(Application, TheBackgroundSavesFinishedGamesOnlyAndTheForegroundGoesOn) {
+    GameApplication app;
+    ASSERT_TRUE(h.launch(app));
+    GameScene* finished = playAWholeGame();
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(GameData::getInstance()->getGames(), 1);
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));  // nothing is written after a game
+
+    // The next game, one move into it, when the app goes to the background.
+    finished->onResult(0);
+    h.advance(0.5f);
+    GameScene* next = runningGame();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, finished);
+    while (next->getTurnState() != GameScene::USER_TURN) h.step();
+    for (int cell = 0; cell < 64; ++cell)
+        if (Engine::getInstance()->isCanFlip(cell % 8, cell / 8)) {
+            tapCell(next, cell);
+            break;
+        }
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(fw::Director::getInstance()->isAnimating());
+    EXPECT_TRUE(std::filesystem::exists(settingsFile()));
+    const int state = next->getTurnState();
+    h.advance(1);
+    EXPECT_EQ(next->getTurnState(), state);  // nothing moves in the background
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(fw::Director::getInstance()->isAnimating());
+    h.advance(1);
+    EXPECT_NE(next->getTurnState(), state);
+
+    fw::Director::destroyInstance();
+    forgetEverythingButTheFile();
+    GameData* data = GameData::getInstance();
+    data->load();
+    EXPECT_EQ(data->getGames(), 1);
+    EXPECT_EQ(data->highestLevel, 2);
+    EXPECT_EQ(data->getStar(1), 3);
+}
+
+TEST_F(Application, TheHostEndingTheAppSavesAndEndsTheDirector) {
+    GameApplication app;
+    ASSERT_TRUE(h.launch(app));
+    ASSERT_NE(playAWholeGame(), nullptr);
+    app.hostEnd();
+    h.step();
+    EXPECT_TRUE(fw::Director::getInstance()->hasEnded());
+    forgetEverythingButTheFile();
+    GameData::getInstance()->load();
+    EXPECT_EQ(GameData::getInstance()->getGames(), 1);
+    EXPECT_EQ(GameData::getInstance()->highestLevel, 2);
+}
+
+TEST_F(Application, TheNativeStartHookMakesTheGamesApplication) {
+    std::vector<std::string> lines;
+    fw::setLogHandler([&](fw::LogPriority p, const std::string& tag, const std::string&) {
+        if (p == fw::LogPriority::Debug && tag == "main") lines.push_back(tag);
+    });
+    std::unique_ptr<fw::Application> app(fw::nativeStart());
+    fw::setLogHandler(nullptr);
+    EXPECT_NE(dynamic_cast<GameApplication*>(app.get()), nullptr);
+    EXPECT_EQ(fw::Application::getInstance(), app.get());
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+}  // namespace

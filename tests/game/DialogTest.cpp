@@ -1,0 +1,165 @@
+// The message dialog: its box by kind and text, the buttons' places, touches swallowed, the
+// back key pressing the cancelling button once, and closing.
+
+#include <string>
+#include <vector>
+
+#include "GameTestSupport.h"
+#include "fw/fw.h"
+#include "scenes/Dialog.h"
+
+namespace {
+
+struct DialogStage {
+    std::vector<int> answers;
+    std::vector<std::string> behind;  // what reached the scene behind the dialog
+    Dialog* dialog = nullptr;
+    fw::Scene* scene = nullptr;
+
+    // A scene with a full-window button and a back-key listener behind the dialog.
+    DialogStage(fw::Harness& h, const std::string& text, int kind, bool withCallback = true) {
+        scene = fw::Scene::create();
+        fw::Size window = h.frameSize();
+        fw::MenuItem* under = fw::MenuItem::create(
+            fw::ColorLayer::create({0, 0, 0, 255}, window),
+            [this](fw::MenuItem*) { behind.push_back("tap"); });
+        scene->addChild(fw::Menu::create({under}));
+        fw::KeyListener* keys = fw::KeyListener::create();
+        keys->onKeyReleased = [this](fw::KeyCode, fw::Event*) { behind.push_back("back"); };
+        scene->getEventDispatcher()->addListener(keys, scene);
+        Dialog::Callback callback;
+        if (withCallback) callback = [this](int code) { answers.push_back(code); };
+        dialog = Dialog::create(text, kind, callback, 30);
+        dialog->fadeIn(0.2f);
+        scene->addChild(dialog, Dialog::Z_ORDER, Dialog::TAG);
+        h.runScene(scene);
+        h.advance(0.25f);
+    }
+    fw::Size box() const { return dialog->getChildByTag(Dialog::BOX_TAG)->getContentSize(); }
+    fw::Node* label() const { return dialog->getChildByTag(Dialog::LABEL_TAG); }
+};
+
+class Dialogs : public GameStage {};
+
+TEST_F(Dialogs, BoxesGrowWithTheTextAndNeverShrinkBelowTheirKindsMinimum) {
+    struct Case {
+        const char* text;
+        int kind;
+        float minWidth, minHeight, extraWidth, extraHeight, labelY;
+    };
+    const Case cases[] = {
+        {"Pass", 0, 320, 120, 40, 40, 0},
+        {"A message much wider than the smallest box can hold", 0, 320, 120, 40, 40, 0},
+        {"Tap", 1, 320, 120, 40, 40, 0},
+        {"Quit?", 2, 480, 240, 40, 120, 1},
+        {"A question much wider than the smallest box of two buttons", 2, 480, 240, 40, 120, 1},
+        {"Two\nlines", 3, 480, 240, 40, 120, 1},
+    };
+    for (const Case& c : cases) {
+        DialogStage stage(h, c.text, c.kind);
+        fw::Size text = stage.label()->getContentSize();
+        EXPECT_FLOAT_EQ(stage.box().width, std::max(text.width + c.extraWidth, c.minWidth)) << c.text;
+        EXPECT_FLOAT_EQ(stage.box().height, std::max(text.height + c.extraHeight, c.minHeight))
+            << c.text;
+        EXPECT_FLOAT_EQ(stage.label()->getPositionY(), c.labelY * stage.box().height / 5) << c.text;
+        EXPECT_EQ(stage.dialog->getPosition(), fw::Vec2(320, 568));
+    }
+    DialogStage wide(h, cases[1].text, 0);
+    EXPECT_GT(wide.box().width, 320);
+}
+
+TEST_F(Dialogs, YesAndNoSitLeftAndRightAQuarterDownAndBackAnswersNoOnce) {
+    DialogStage stage(h, "Quit?", 2);
+    fw::MenuItem* yes = stage.dialog->getButton(0);
+    fw::MenuItem* no = stage.dialog->getButton(1);
+    ASSERT_NE(yes, nullptr);
+    ASSERT_NE(no, nullptr);
+    const float quarter = -stage.box().height / 4;
+    EXPECT_EQ(yes->getPosition(), fw::Vec2(-100, quarter));
+    EXPECT_EQ(no->getPosition(), fw::Vec2(100, quarter));
+    EXPECT_NE(fw::Harness::findLabel(yes, english("yes")), nullptr);
+    EXPECT_NE(fw::Harness::findLabel(no, english("no")), nullptr);
+
+    h.pressBack();
+    EXPECT_EQ(stage.answers, (std::vector<int>{1}));
+    EXPECT_TRUE(stage.behind.empty());  // the press stopped there
+    h.pressBack();
+    h.pressBack();
+    EXPECT_EQ(stage.answers, (std::vector<int>{1}));
+    EXPECT_EQ(stage.behind, (std::vector<std::string>{"back", "back"}));
+    // Its buttons are switched off with the back key's press.
+    h.tapNode(yes);
+    EXPECT_EQ(stage.answers, (std::vector<int>{1}));
+}
+
+TEST_F(Dialogs, TheButtonsAnswerWithTheirCodesAndTouchesNeverReachBehind) {
+    DialogStage stage(h, "Quit?", 2);
+    h.tapNode(stage.dialog->getButton(0));
+    h.tapNode(stage.dialog->getButton(1));
+    h.tap({10, 10});  // far outside the box
+    h.tap({320, 568});
+    EXPECT_EQ(stage.answers, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(stage.behind.empty());
+}
+
+TEST_F(Dialogs, OkIsPressedByTheBackKey) {
+    DialogStage stage(h, "No", 3);
+    EXPECT_EQ(stage.dialog->getButton(1), nullptr);
+    EXPECT_EQ(stage.dialog->getButton(0)->getPosition(), fw::Vec2(0, -stage.box().height / 4));
+    EXPECT_NE(fw::Harness::findLabel(stage.dialog, english("ok")), nullptr);
+    h.pressBack();
+    EXPECT_EQ(stage.answers, (std::vector<int>{0}));
+}
+
+TEST_F(Dialogs, WithoutButtonsTheBackKeyPassesOnAndOnlyKindOneAnswersTouches) {
+    DialogStage silent(h, "Pass", 0);
+    h.tap({320, 568});
+    h.pressBack();
+    EXPECT_TRUE(silent.answers.empty());
+    EXPECT_EQ(silent.behind, (std::vector<std::string>{"back"}));
+
+    DialogStage tap(h, "Tap", 1);
+    h.tap({5, 5});
+    h.touchBegan({320, 568});
+    EXPECT_EQ(tap.answers, (std::vector<int>{0}));
+    h.touchEnded({400, 100});
+    EXPECT_EQ(tap.answers, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(tap.behind.empty());
+
+    DialogStage noCallback(h, "Tap", 1, false);  // an empty callback is never called
+    h.tap({320, 568});
+    EXPECT_TRUE(noCallback.behind.empty());
+}
+
+TEST_F(Dialogs, FadingOutSwitchesTheButtonsOffAtOnceAndRemovesTheDialog) {
+    DialogStage stage(h, "Quit?", 2);
+    EXPECT_EQ(stage.dialog->getOpacity(), 255);
+    stage.dialog->fadeOut(0.2f);
+    EXPECT_EQ(stage.dialog->getTag(), Dialog::CLOSING_TAG);
+    h.tapNode(stage.dialog->getButton(0));
+    h.pressBack();
+    EXPECT_TRUE(stage.answers.empty());
+    fw::RefPtr<Dialog> kept(stage.dialog);
+    h.step(6);  // 0.09 s: the buttons fade twice as fast
+    EXPECT_LT(stage.dialog->getButton(0)->getOpacity(), stage.dialog->getOpacity());
+    h.advance(0.2f);
+    EXPECT_EQ(kept->getParent(), nullptr);
+    EXPECT_EQ(fw::Harness::findAll<Dialog>(stage.scene).size(), 0u);
+}
+
+TEST_F(Dialogs, FadingInStartsTransparent) {
+    Dialog* dialog = Dialog::create("Quit?", 2, nullptr, 30);
+    fw::Scene* scene = fw::Scene::create();
+    scene->addChild(dialog);
+    dialog->fadeIn(0.2f);
+    EXPECT_EQ(dialog->getOpacity(), 0);
+    EXPECT_EQ(dialog->getButton(0)->getOpacity(), 0);
+    h.runScene(scene);
+    h.advance(0.1f);  // with the first frame, 8 frames of 1/64 s: 0.125 of 0.2 s
+    EXPECT_NEAR(dialog->getOpacity(), 255 * 0.625, 2);
+    h.advance(0.15f);
+    EXPECT_EQ(dialog->getOpacity(), 255);
+    EXPECT_EQ(dialog->getButton(1)->getOpacity(), 255);
+}
+
+}  // namespace
