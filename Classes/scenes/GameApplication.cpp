@@ -16,7 +16,7 @@
 #include "fw/Scene.h"
 #include "fw/View.h"
 #include "scenes/GameSound.h"
-#include "scenes/StandInTitle.h"
+#include "scenes/TitleScene.h"
 
 fw::Application* fw::nativeStart() {
     fw::logTagged(fw::LogPriority::Debug, "main", "native start");
@@ -26,11 +26,6 @@ fw::Application* fw::nativeStart() {
 GameApplication::GameApplication() {
     // The computer's level schedules draw from lrand48: each launch plays differently.
     srand48(static_cast<long>(std::time(nullptr)));
-    // The host ending the app: the progress reaches storage, then the director ends.
-    setHostEndHandler([] {
-        GameData::getInstance()->save();
-        fw::Director::getInstance()->end();
-    });
 }
 
 void GameApplication::initGLContextAttrs() {
@@ -58,7 +53,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     fw::Audio* audio = fw::Audio::getInstance();
     if (!data->sound) audio->setEffectsVolume(0.0f);
 
-    fw::Scene* first = StandInTitle::createScene();
+    fw::Scene* first = TitleScene::createScene();
     for (const char* effect : GameSound::ALL) audio->preloadEffect(effect);
     director->runScene(first);
     return true;

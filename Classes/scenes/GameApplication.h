@@ -1,6 +1,6 @@
 // The application object the framework drives: it configures the director, loads the saved
-// progress, applies the sound switch, preloads the effects and shows the first screen; going
-// to the background saves the progress.
+// progress, applies the sound switch, preloads the effects and shows the title; going to the
+// background saves the progress (the host's nativeEnd saves it too).
 #pragma once
 
 #include "fw/Application.h"

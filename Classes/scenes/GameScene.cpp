@@ -21,13 +21,15 @@
 #include "fw/Sprite.h"
 #include "fw/SpriteFrameCache.h"
 #include "fw/String.h"
+#include "platform/GameKitHelper.h"
+#include "platform/NendIconModuleAB.h"
+#include "platform/Platform.h"
 #include "scenes/BoardLayer.h"
 #include "scenes/Dialog.h"
 #include "scenes/GameSound.h"
-#include "scenes/HostCalls.h"
 #include "scenes/Layout.h"
 #include "scenes/ResultDialog.h"
-#include "scenes/StandInTitle.h"
+#include "scenes/TitleScene.h"
 
 namespace {
 
@@ -306,7 +308,7 @@ void GameScene::destoryGame() {
         GameSound::play(GameSound::DECIDE);
         if (answer == 0) {
             GameSound::play(GameSound::DECIDE);
-            leaveTo(StandInTitle::createScene());
+            leaveTo(TitleScene::createScene());
         } else {
             closeDialog(DIALOG_FADE);
         }
@@ -336,6 +338,7 @@ void GameScene::onEnter() {
     keyListener_->retain();
     keyListener_->onKeyReleased = [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); };
     getEventDispatcher()->addListener(keyListener_, this);
+    NendIconModuleAB::hideNADIconView();
 }
 
 void GameScene::onExit() {
@@ -345,6 +348,7 @@ void GameScene::onExit() {
         keyListener_ = nullptr;
     }
     Layer::onExit();
+    NendIconModuleAB::hideNADIconView();
 }
 
 void GameScene::onKeyReleased(fw::KeyCode key, fw::Event*) {
@@ -365,7 +369,7 @@ void GameScene::finishGame() {
     GameData* data = GameData::getInstance();
     Engine* engine = Engine::getInstance();
     data->addGame();
-    HostCalls::submitLeaderboardGames(data->getGames());
+    GameKitHelper::submitLeaderboardGames(data->getGames());
 
     levelUp_ = false;
     const int top = data->highestLevel;
@@ -376,13 +380,13 @@ void GameScene::finishGame() {
     if (win) data->setDisk(level, b, w);
     if (top == level && top != GameData::LEVEL_COUNT) {
         if (win) {
-            HostCalls::submitLeaderboardLevel(top);
+            GameKitHelper::submitLeaderboardLevel(top);
             data->highestLevel = top + 1;
             levelUp_ = true;
-            HostCalls::submitLeaderboardStar(data->getStarAll());
+            GameKitHelper::submitLeaderboardStar(data->getStarAll());
         }
     } else if (win) {
-        HostCalls::submitLeaderboardStar(data->getStarAll());
+        GameKitHelper::submitLeaderboardStar(data->getStarAll());
     }
     GameSound::play(win ? GameSound::WIN : GameSound::LOSE);
 
@@ -414,7 +418,7 @@ void GameScene::onResult(int choice) {
             break;
         case ResultDialog::HOME:
             GameSound::play(GameSound::DECIDE);
-            leaveTo(StandInTitle::createScene());
+            leaveTo(TitleScene::createScene());
             if (dialog) dialog->fadeOut(RESULT_FADE_OUT);
             break;
         default:
@@ -452,7 +456,7 @@ void GameScene::tweet() {
             const std::string message = fw::formatString(
                 text(key).c_str(), GameData::getInstance()->currentLevel, p, q);
             // A picture that could not be written is not shared as if it had been.
-            if (!path.empty()) HostCalls::tweet(message, path);
+            if (!path.empty()) Platform::tweet(message, path);
             finished();
         });
     if (!saving) finished();

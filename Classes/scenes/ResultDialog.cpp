@@ -19,7 +19,8 @@
 #include "fw/Sprite.h"
 #include "fw/String.h"
 #include "fw/TouchListener.h"
-#include "scenes/HostCalls.h"
+#include "platform/Astrsk.h"
+#include "platform/NendIconModuleAB.h"
 #include "scenes/Layout.h"
 
 namespace {
@@ -90,6 +91,7 @@ ResultDialog* ResultDialog::create(int userIsWhite, int black, int white, int le
 }
 
 ResultDialog::~ResultDialog() {
+    NendIconModuleAB::hideNADIconView();
     if (touchListener_) touchListener_->release();
     if (keyListener_) keyListener_->release();
 }
@@ -171,7 +173,7 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
 
     fw::MenuItem* recommend = fw::MenuItem::create(
         recommendImage(false), recommendImage(true),
-        [](fw::MenuItem*) { HostCalls::showAstrskWallMediation(); });
+        [](fw::MenuItem*) { Astrsk::showAstrskWallMediation(); });
     recommend->setPosition(0, -200 * u);
     items.push_back(recommend);
 
@@ -228,9 +230,13 @@ void ResultDialog::onExit() {
 void ResultDialog::fadeIn(float seconds) {
     setOpacity(0);
     runAction(fw::FadeTo::create(seconds, 255));
+    // The middle row of icon advertisements shows while the result is up.
+    NendIconModuleAB::showNADIconView();
+    NendIconModuleAB::load();
 }
 
 void ResultDialog::fadeOut(float seconds) {
     setTag(-1);
     runAction(fw::Sequence::create({fw::FadeTo::create(seconds, 0), fw::RemoveSelf::create()}));
+    NendIconModuleAB::hideNADIconView();
 }

@@ -13,7 +13,7 @@
 #include "scenes/GameApplication.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameSound.h"
-#include "scenes/StandInTitle.h"
+#include "scenes/TitleScene.h"
 
 namespace {
 
@@ -36,11 +36,16 @@ class Application : public GameStage {
     }
     std::string settingsFile() const { return h.writableDir() + "settings.xml"; }
 
-    // From the first screen into a game, played to its end from the one-edge position.
+    // From the title into a game at level 1, played to its end from the one-edge position.
     GameScene* playAWholeGame() {
-        StandInTitle* title = fw::Harness::findFirst<StandInTitle>(h.runningScene());
-        if (!title) return nullptr;
-        title->play();
+        // Play on the title, then level 1 on the level select.
+        fw::Label* play = fw::Harness::findLabel(h.runningScene(), english("play"));
+        if (!play) return nullptr;
+        h.tap(fw::Harness::centreOf(play));
+        h.advance(0.5f);
+        fw::Label* one = fw::Harness::findLabel(h.runningScene(), "1");
+        if (!one) return nullptr;
+        h.tap(fw::Harness::centreOf(one));
         h.advance(0.5f);
         GameScene* scene = runningGame();
         if (!scene) return nullptr;
@@ -63,7 +68,7 @@ TEST_F(Application, FirstLaunchShowsTheFirstScreenWithLevelOneAndTheSoundOn) {
     fw::Director* director = fw::Director::getInstance();
     EXPECT_EQ(director->getAnimationInterval(), 1.0 / 60);
     EXPECT_EQ(director->getProjection(), fw::Director::Projection::TwoD);
-    EXPECT_NE(fw::Harness::findFirst<StandInTitle>(h.runningScene()), nullptr);
+    EXPECT_NE(fw::Harness::findFirst<TitleScene>(h.runningScene()), nullptr);
     GameData* data = GameData::getInstance();
     EXPECT_EQ(data->highestLevel, 1);
     EXPECT_TRUE(data->sound);
@@ -88,8 +93,9 @@ TEST_F(Application, WithTheSoundSavedOffNothingIsHeardInAWholeGame) {
     ASSERT_NE(playAWholeGame(), nullptr);
     ASSERT_FALSE(sounds.empty());
     for (const PlayedSound& s : sounds) EXPECT_EQ(s.volume, 0.0f) << s.name;
-    // The player's own tap is not even played.
-    EXPECT_EQ(soundNames(), (std::vector<std::string>{"sound/decide.ogg", "sound/win.ogg"}));
+    // The game's own: the player's tap is not even played, the win is, silently.
+    EXPECT_EQ(soundNames(), (std::vector<std::string>{"sound/win.ogg"}));
+    EXPECT_EQ(fw::Audio::getInstance()->getEffectsVolume(), 0.0f);
 }
 
 TEST_F(Application, TheBackgroundSavesFinishedGamesOnlyAndTheForegroundGoesOn) {
@@ -130,19 +136,6 @@ TEST_F(Application, TheBackgroundSavesFinishedGamesOnlyAndTheForegroundGoesOn) {
     EXPECT_EQ(data->getGames(), 1);
     EXPECT_EQ(data->highestLevel, 2);
     EXPECT_EQ(data->getStar(1), 3);
-}
-
-TEST_F(Application, TheHostEndingTheAppSavesAndEndsTheDirector) {
-    GameApplication app;
-    ASSERT_TRUE(h.launch(app));
-    ASSERT_NE(playAWholeGame(), nullptr);
-    app.hostEnd();
-    h.step();
-    EXPECT_TRUE(fw::Director::getInstance()->hasEnded());
-    forgetEverythingButTheFile();
-    GameData::getInstance()->load();
-    EXPECT_EQ(GameData::getInstance()->getGames(), 1);
-    EXPECT_EQ(GameData::getInstance()->highestLevel, 2);
 }
 
 TEST_F(Application, TheNativeStartHookMakesTheGamesApplication) {

@@ -7,7 +7,7 @@
 #include "GameTestSupport.h"
 #include "fw/fw.h"
 #include "scenes/BoardLayer.h"
-#include "scenes/StandInTitle.h"
+#include "scenes/TitleScene.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_P(BoardGeometry, CellsLinesBoardAndDotsFollowTheFrameWidth) {
     fw::Harness h(c.frame);
     fw::Files::getInstance()->addSearchDir(REVERSI_RESOURCES_DIR);
     fw::Files::getInstance()->addSearchDir(REVERSI_SOURCE_RESOURCES_DIR);
-    ASSERT_TRUE(StandInTitle::loadSheet());
+    ASSERT_TRUE(TitleScene::loadSheet());
     BoardOnStage stage(h, c.lineWidth);
     BoardLayer* board = stage.board;
     EXPECT_EQ(board->getLineWidth(), c.line);

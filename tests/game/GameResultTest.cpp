@@ -17,7 +17,7 @@
 #include "scenes/Dialog.h"
 #include "scenes/GameScene.h"
 #include "scenes/ResultDialog.h"
-#include "scenes/StandInTitle.h"
+#include "scenes/TitleScene.h"
 
 namespace {
 
@@ -86,7 +86,10 @@ TEST_P(GameEnd, RecordsSubmitsSoundsAndShowsTheResult) {
     EXPECT_EQ(data->getGames(), 1);
     EXPECT_EQ(data->highestLevel, e.highestAfter);
     EXPECT_EQ(scene->isLevelUp(), e.levelUp);
-    EXPECT_EQ(hostCalls, e.calls);
+    EXPECT_EQ(submissions(), e.calls);
+    // The middle row of icon advertisements shows with the result.
+    EXPECT_EQ(host.names().back(), "load");
+    EXPECT_EQ(host.callsTo("showNADIconView").back().classPath, "jp/velrune/dralkin/NendIconModuleAB");
     EXPECT_EQ(sounds.back().name, e.sound);
     const bool won = std::string(e.heading) == "win";
     EXPECT_EQ(data->getStar(e.level), won ? 3 : 0);
@@ -180,15 +183,15 @@ TEST_F(GameEndChoices, HomeGoesToTheFirstScreenAndOtherCodesDoNothing) {
     EXPECT_EQ(soundNames(), (std::vector<std::string>{"sound/decide.ogg", "sound/decide.ogg"}));
     h.advance(0.5f);
     EXPECT_EQ(runningGame(), nullptr);
-    EXPECT_NE(fw::Harness::findFirst<StandInTitle>(h.runningScene()), nullptr);
+    EXPECT_NE(fw::Harness::findFirst<TitleScene>(h.runningScene()), nullptr);
 }
 
 TEST_F(GameEndChoices, TheRecommendedAppsButtonOpensTheWallAndNothingElse) {
     GameScene* scene = playToResult(kLevelUp);
-    hostCalls.clear();
+    host.clear();
     h.tapNode(choice(scene, 3));
     h.advance(0.5f);
-    EXPECT_EQ(hostCalls, (std::vector<std::string>{"showAstrskWallMediation"}));
+    EXPECT_EQ(host.names(), (std::vector<std::string>{"showAstrskWallMediation"}));
     EXPECT_EQ(runningGame(), scene);
 }
 
@@ -223,22 +226,22 @@ TEST_F(GameEndChoices, ShareSendsTheTextAndTheFinalBoardWithoutTheDialogOnce) {
     EXPECT_FLOAT_EQ(fw::Image::getImageToJPGRate(), 1.3f);
     h.tapNode(choice(scene, ResultDialog::SHARE));  // ignored until the picture is written
     h.tapNode(choice(scene, ResultDialog::HOME));   // ignored as well
-    EXPECT_TRUE(shares.empty());
+    EXPECT_TRUE(shares().empty());
     h.step();
-    ASSERT_EQ(shares.size(), 1u);
+    ASSERT_EQ(shares().size(), 1u);
     EXPECT_FALSE(scene->isTweeting());
     EXPECT_EQ(fw::Image::getImageToJPGRate(), 0.0f);
-    EXPECT_EQ(shares[0].first, fw::formatString(english("tweet_win").c_str(), 7, 8, 0));
-    EXPECT_EQ(shares[0].second, h.writableDir() + "screenshot.jpg");
+    EXPECT_EQ(shares()[0].first, fw::formatString(english("tweet_win").c_str(), 7, 8, 0));
+    EXPECT_EQ(shares()[0].second, h.writableDir() + "screenshot.jpg");
     h.advance(0.5f);
-    EXPECT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares().size(), 1u);
     EXPECT_EQ(runningGame(), scene);
     auto* dialog = scene->getChildByTag(Dialog::TAG);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
 
     // A band 1.3 times as high as wide (832 rows), centred: 152 rows dropped at the top.
-    Picture picture(shares[0].second);
+    Picture picture(shares()[0].second);
     ASSERT_NE(picture.surface, nullptr);
     EXPECT_EQ(picture.surface->w, 640);
     EXPECT_EQ(picture.surface->h, 832);
@@ -252,7 +255,7 @@ TEST_F(GameEndChoices, ShareSendsTheTextAndTheFinalBoardWithoutTheDialogOnce) {
     // Sharing again later works.
     h.tapNode(choice(scene, ResultDialog::SHARE));
     h.step();
-    EXPECT_EQ(shares.size(), 2u);
+    EXPECT_EQ(shares().size(), 2u);
 }
 
 TEST_F(GameEndChoices, ADrawSharesTheDrawText) {
@@ -260,8 +263,8 @@ TEST_F(GameEndChoices, ADrawSharesTheDrawText) {
     GameScene* scene = playToResult(draw);
     scene->onResult(ResultDialog::SHARE);
     h.step();
-    ASSERT_EQ(shares.size(), 1u);
-    EXPECT_EQ(shares[0].first, fw::formatString(english("tweet_draw").c_str(), 2, 3, 3));
+    ASSERT_EQ(shares().size(), 1u);
+    EXPECT_EQ(shares()[0].first, fw::formatString(english("tweet_draw").c_str(), 2, 3, 3));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "GameTestSupport.h"
 
+#include <variant>
+
 #include "data/GameData.h"
 #include "data/LocalizedString.h"
 #include "data/UserDefault.h"
@@ -8,8 +10,7 @@
 #include "scenes/GameApplication.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameSound.h"
-#include "scenes/HostCalls.h"
-#include "scenes/StandInTitle.h"
+#include "scenes/TitleScene.h"
 
 namespace {
 
@@ -21,38 +22,15 @@ void resetProgress() {
 
 }  // namespace
 
-GameStage::GameStage(fw::Size frame) : h(frame) {
+GameStage::GameStage(fw::Size frame) : h(frame), host() {
     h.setFrameDelta(1.0f / 64);  // exact in binary, so waits can be counted in frames
     fw::Files::getInstance()->addSearchDir(REVERSI_RESOURCES_DIR);
     fw::Files::getInstance()->addSearchDir(REVERSI_SOURCE_RESOURCES_DIR);
     fw::Device::setLanguageOverride("en");
     resetProgress();
-    EXPECT_TRUE(StandInTitle::loadSheet());
+    EXPECT_TRUE(TitleScene::loadSheet());
     GameApplication::attachEngine();
 
-    for (const char* method : {"submitLeaderboardGames", "submitLeaderboardLevel",
-                               "submitLeaderboardStar"}) {
-        std::string name = method;
-        fw::HostMethods::add(HostCalls::ACTIVITY, method, "(I)V",
-                             [this, name](const std::vector<fw::HostValue>& args) {
-                                 int value = args.empty() ? -1 : std::get<int>(args[0]);
-                                 hostCalls.push_back(name + "(" + std::to_string(value) + ")");
-                                 return fw::HostValue();
-                             });
-    }
-    fw::HostMethods::add(HostCalls::ACTIVITY, "openTweetDialog",
-                         "(Ljava/lang/String;Ljava/lang/String;)V",
-                         [this](const std::vector<fw::HostValue>& args) {
-                             shares.emplace_back(std::get<std::string>(args.at(0)),
-                                                 std::get<std::string>(args.at(1)));
-                             hostCalls.push_back("openTweetDialog");
-                             return fw::HostValue();
-                         });
-    fw::HostMethods::add(HostCalls::ACTIVITY, "showAstrskWallMediation", "()V",
-                         [this](const std::vector<fw::HostValue>&) {
-                             hostCalls.push_back("showAstrskWallMediation");
-                             return fw::HostValue();
-                         });
     GameSound::setObserver(
         [this](const std::string& name, float volume) { sounds.push_back({name, volume}); });
     GameData::getInstance()->currentLevel = 1;
@@ -99,10 +77,23 @@ void GameStage::tapCell(GameScene* scene, int cell) {
     h.tap(board->toWorld(board->getCellCenter(cell)));
 }
 
-std::vector<std::string> GameStage::hostCallsNamed(const std::string& method) const {
+std::vector<std::string> GameStage::submissions() const {
     std::vector<std::string> found;
-    for (const std::string& call : hostCalls)
-        if (call.rfind(method, 0) == 0) found.push_back(call);
+    for (const HostCall& call : host.calls()) {
+        if (call.name.rfind("submitLeaderboard", 0) != 0) continue;
+        const int* value = call.arguments.empty() ? nullptr : std::get_if<int>(&call.arguments[0]);
+        found.push_back(call.name + "(" + (value ? std::to_string(*value) : "?") + ")");
+    }
+    return found;
+}
+
+std::vector<std::pair<std::string, std::string>> GameStage::shares() const {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const HostCall& call : host.callsTo("openTweetDialog")) {
+        const auto* text = std::get_if<std::string>(&call.arguments.at(0));
+        const auto* picture = std::get_if<std::string>(&call.arguments.at(1));
+        found.emplace_back(text ? *text : "?", picture ? *picture : "?");
+    }
     return found;
 }
 

@@ -1,6 +1,6 @@
 // A headless stage for the game's screens: the harness with the built assets, the sprite
-// sheets and the engine attached, fresh progress, English texts, and recorders of the host
-// calls and of the effect sounds.
+// sheets and the engine attached, fresh progress, English texts, a host that records what it
+// is asked, and a recorder of the effect sounds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "RecordingHost.h"
 #include "engine/Types.h"
 
 class GameScene;
@@ -35,14 +36,15 @@ class GameStage : public ::testing::Test {
     int framesUntilLeaving(GameScene* scene, int state, int limit = 2000);
     // Plays a tap on a board cell (index y*8 + x).
     void tapCell(GameScene* scene, int cell);
-    // Everything the host was asked, as "method(arguments)".
-    std::vector<std::string> hostCallsNamed(const std::string& method) const;
+    // The leaderboard submissions, in order, as "method(score)".
+    std::vector<std::string> submissions() const;
+    // The shares the host was asked for: text and picture path.
+    std::vector<std::pair<std::string, std::string>> shares() const;
     std::vector<std::string> soundNames() const;
 
     fw::Harness h;
-    std::vector<std::string> hostCalls;
+    RecordingHost host;  // after the harness, which empties the host's methods
     std::vector<PlayedSound> sounds;
-    std::vector<std::pair<std::string, std::string>> shares;  // text, picture path
 };
 
 // The English text of a key.

@@ -13,7 +13,7 @@
 #include "scenes/Dialog.h"
 #include "scenes/GameScene.h"
 #include "scenes/ResultDialog.h"
-#include "scenes/StandInTitle.h"
+#include "scenes/TitleScene.h"
 
 namespace {
 
@@ -311,7 +311,7 @@ TEST_F(TurnLoop, LeavingTheGameByYesGoesHomeAndSavesNothingOfIt) {
     h.tapNode(question->getButton(0));  // yes
     h.advance(0.5f);
     EXPECT_EQ(fw::Harness::findFirst<GameScene>(h.runningScene()), nullptr);
-    EXPECT_NE(fw::Harness::findFirst<StandInTitle>(h.runningScene()), nullptr);
+    EXPECT_NE(fw::Harness::findFirst<TitleScene>(h.runningScene()), nullptr);
     EXPECT_EQ(GameData::getInstance()->getGames(), 0);
 }
 
