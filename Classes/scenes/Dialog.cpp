@@ -73,15 +73,15 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
 
     fw::NineSliceSprite* box =
         fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(80 * u));
-    const fw::Size text_size = label->getContentSize();
+    const fw::Size textSize = label->getContentSize();
     fw::Size boxSize;
     const bool withButtons = kind == 2 || kind == 3;
     if (!withButtons) {
-        boxSize = {std::max(text_size.width + 40 * u, 320 * u),
-                   std::max(text_size.height + 40 * u, 120 * u)};
+        boxSize = {std::max(textSize.width + 40 * u, 320 * u),
+                   std::max(textSize.height + 40 * u, 120 * u)};
     } else {
-        boxSize = {std::max(text_size.width + 40 * u, 480 * u),
-                   std::max(text_size.height + 120 * u, 240 * u)};
+        boxSize = {std::max(textSize.width + 40 * u, 480 * u),
+                   std::max(textSize.height + 120 * u, 240 * u)};
         label->setPosition(0, boxSize.height / 5);
     }
     if (box) {

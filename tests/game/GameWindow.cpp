@@ -385,7 +385,7 @@ TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
     // Each turn: click the first marked square, wait for the marks to go and come back (or
     // for the game to end).
     int moves = 0;
-    Screen last = opening;
+    Screen last = opening, board = opening;
     while (!last.shaded()) {
         std::vector<int> marks = last.marks();
         if (!marks.empty()) {
@@ -404,6 +404,8 @@ TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
         ASSERT_TRUE(waitFor(
             [&] {
                 last = look();
+                // The final board stands for 0.7 s, turned over after 0.3, before the result.
+                if (last.at(4, 4).near(kLine, 3)) board = last;
                 return last.shaded() || !last.marks().empty();
             },
             20000ms))
@@ -411,18 +413,9 @@ TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
         ASSERT_LT(moves, 40);
     }
     EXPECT_GE(moves, 5);
-    // The final board under the shade: discs are still told apart.
-    std::this_thread::sleep_for(400ms);
-    Screen result = look();
-    int black = 0, white = 0;
-    for (int cell = 0; cell < 64; ++cell) {
-        int cx, cy;
-        cellCentre(cell, cx, cy);
-        Rgb c = result.at(cx, cy);
-        int sum = c.r + c.g + c.b;
-        if (sum > 150) ++white;
-        else if (sum < 40) ++black;
-    }
+    const int black = board.count(Square::Black), white = board.count(Square::White);
+    EXPECT_GT(black + white, 8);
+    EXPECT_EQ(board.count(Square::Unknown), 0);
 
     // Share: the game writes the screenshot into its data directory, the desktop host copies
     // it into the pictures folder and says so in a message box, which Return closes.
