@@ -1,0 +1,170 @@
+// Soak: the headless game played game after game at mixed levels by a scripted player who
+// taps random squares (legal and not), takes moves back, leaves games and plays again, with
+// the real engine. Prints the games, moves and memory; fails on a stuck screen or an
+// illegal position. Usage: game_soak [games] (default 1000).
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "Harness.h"
+#include "RecordingHost.h"
+#include "data/GameData.h"
+#include "engine/Engine.h"
+#include "fw/fw.h"
+#include "scenes/BoardLayer.h"
+#include "scenes/Dialog.h"
+#include "scenes/GameApplication.h"
+#include "scenes/GameScene.h"
+#include "scenes/ResultDialog.h"
+#include "scenes/TitleScene.h"
+
+namespace {
+
+constexpr int DEFAULT_GAMES = 1000;
+constexpr int LEVELS[] = {1, 12, 30, 48, 60, 75, 85, 90, 93};
+constexpr int FRAME_LIMIT = 20000;  // frames a single game may take before it counts as stuck
+constexpr int REPORT_EVERY = 100;
+constexpr unsigned SEED = 7;
+
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long peakKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct Counts {
+    int games = 0, moves = 0, undos = 0, leaves = 0, illegalTaps = 0, homes = 0;
+};
+
+GameScene* runningGame(fw::Harness& h) {
+    return fw::Harness::findFirst<GameScene>(h.runningScene());
+}
+
+void startGame(fw::Harness& h, int level) {
+    GameData::getInstance()->currentLevel = level;
+    fw::Director::getInstance()->replaceScene(GameScene::createScene());
+    h.step();
+}
+
+// One decision of the player in the current frame.
+void act(fw::Harness& h, GameScene* scene, std::mt19937& rng, Counts& counts) {
+    if (auto* dialog = dynamic_cast<Dialog*>(scene->getChildByTag(Dialog::TAG))) {
+        if (dialog->getKind() >= 2 && dialog->getButton(0)) h.tapNode(dialog->getButton(0));
+        return;
+    }
+    const int state = scene->getTurnState();
+    if (state == GameScene::RESULT_SHOWN) {
+        if (rng() % 5 == 0) {
+            scene->onResult(ResultDialog::HOME);
+            ++counts.homes;
+        } else {
+            scene->onResult(ResultDialog::PLAY);
+        }
+        return;
+    }
+    if (state != GameScene::USER_TURN) return;
+    Engine* engine = Engine::getInstance();
+    const unsigned roll = rng() % 100;
+    if (roll < 2) {
+        scene->onButton(0);  // the leave question; answered yes on the next frame
+        ++counts.leaves;
+        return;
+    }
+    if (roll < 10 && scene->isUndoable()) {
+        scene->onButton(1);
+        ++counts.undos;
+        return;
+    }
+    const bool legalOnly = roll >= 15;
+    for (int tries = 0; tries < 64; ++tries) {
+        const int cell = static_cast<int>(rng() % 64);
+        const bool legal = engine->isCanFlip(cell % 8, cell / 8);
+        if (legalOnly && !legal) continue;
+        BoardLayer* board = scene->getBoardLayer();
+        h.tap(board->toWorld(board->getCellCenter(cell)));
+        legal ? ++counts.moves : ++counts.illegalTaps;
+        return;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int games = argc > 1 ? std::atoi(argv[1]) : DEFAULT_GAMES;
+    if (games < 1) {
+        std::fprintf(stderr, "usage: %s [games]\n", argv[0]);
+        return 2;
+    }
+    fw::Harness h(
+        {320, 568});  // small frames: the engine and the screens, not pixel fill, are soaked
+    RecordingHost host;
+    h.setFrameDelta(1.0f / 30);
+    fw::Files::getInstance()->addSearchDir(REVERSI_RESOURCES_DIR);
+    fw::Files::getInstance()->addSearchDir(REVERSI_SOURCE_RESOURCES_DIR);
+    fw::Device::setLanguageOverride("en");
+    if (!TitleScene::loadSheet()) {
+        std::fprintf(stderr, "error: the sprite sheet did not load from %s\n",
+                     REVERSI_RESOURCES_DIR);
+        return 1;
+    }
+    GameApplication::attachEngine();
+
+    std::mt19937 rng(SEED);
+    Counts counts;
+    long residentAfterFirst = 0;
+    const auto start = std::chrono::steady_clock::now();
+    startGame(h, LEVELS[0]);
+    int framesThisGame = 0;
+    auto gameDone = [&] {
+        ++counts.games;
+        framesThisGame = 0;
+        if (counts.games == REPORT_EVERY / 10) residentAfterFirst = residentKb();
+        if (counts.games % REPORT_EVERY == 0) {
+            std::fprintf(stderr, "games %d/%d resident %ld kB\n", counts.games, games,
+                         residentKb());
+        }
+    };
+    while (counts.games < games) {
+        GameScene* scene = runningGame(h);
+        if (!scene) {
+            // Home or a left game: the title. Play again from there.
+            gameDone();
+            startGame(h, LEVELS[counts.games % std::size(LEVELS)]);
+            continue;
+        }
+        GameScene* previous = scene;
+        act(h, scene, rng, counts);
+        h.step();
+        if (++framesThisGame > FRAME_LIMIT) {
+            std::fprintf(stderr, "error: game %d stuck in state %d\n", counts.games,
+                         scene->getTurnState());
+            return 1;
+        }
+        GameScene* now = runningGame(h);
+        if (now && now != previous) {  // played again
+            gameDone();
+            GameData::getInstance()->currentLevel = LEVELS[counts.games % std::size(LEVELS)];
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "soak games=%d moves=%d illegal_taps=%d undos=%d leaves=%d homes=%d "
+        "seconds=%.1f resident_after_10_kb=%ld resident_end_kb=%ld peak_kb=%ld\n",
+        counts.games, counts.moves, counts.illegalTaps, counts.undos, counts.leaves, counts.homes,
+        seconds, residentAfterFirst, residentKb(), peakKb());
+    return 0;
+}
