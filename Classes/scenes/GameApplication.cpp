@@ -15,6 +15,7 @@
 #include "fw/Log.h"
 #include "fw/Scene.h"
 #include "fw/View.h"
+#include "scenes/GameAssets.h"
 #include "scenes/GameSound.h"
 #include "scenes/TitleScene.h"
 
@@ -47,6 +48,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setProjection(fw::Director::Projection::TwoD);
     director->setAnimationInterval(1.0 / 60);
     attachEngine();
+    // Without its data, art, font or texts the game cannot run: say what is missing and where
+    // it was looked for, and do not start (the host then exits with an error).
+    if (!GameAssets::checkAtLaunch()) return false;
 
     GameData* data = GameData::getInstance();
     data->load();
