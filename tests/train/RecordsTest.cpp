@@ -19,7 +19,8 @@ constexpr std::uint64_t GOLDEN_HASH = 0xcdddf8643c177022ULL;
 constexpr std::uint64_t GOLDEN_WIPE_OUT_HASH = 0xaac75833ee4774f4ULL;
 
 std::string tagged(const char* result, const std::string& moveText) {
-    std::string text = "[Event \"Test\"]\n[Date \"2004\"]\n[Black \"A\"]\n[White \"B\"]\n[Result \"";
+    std::string text =
+        "[Event \"Test\"]\n[Date \"2004\"]\n[Black \"A\"]\n[White \"B\"]\n[Result \"";
     text += result;
     text += "\"]\n";
     for (std::size_t i = 0, n = 1; i < moveText.size(); i += 4, ++n) {
@@ -56,7 +57,8 @@ TEST(Records, PassesAreResolvedByLegalityAndBrokenGamesCounted) {
     // own, is not a pass.
     Position afterF5 = Position::initial();
     ASSERT_TRUE(afterF5.play(toSquare(5, 4)));
-    const Bits blackOnly = legalMoves(afterF5.opp(), afterF5.own()) & ~legalMoves(afterF5.own(), afterF5.opp());
+    const Bits blackOnly =
+        legalMoves(afterF5.opp(), afterF5.own()) & ~legalMoves(afterF5.own(), afterF5.opp());
     ASSERT_NE(blackOnly, 0u);
     const Square s = squareOf(std::countr_zero(blackOnly));
     EXPECT_EQ(replayMoves({toSquare(5, 4), s}).status, ReplayStatus::broken) << squareText(s);
@@ -67,7 +69,7 @@ TEST(Records, CleaningCountsBrokenMismatchedAndDuplicateGames) {
     text += tagged("43-21", train_test::GAME_WITH_PASSES);
     text += tagged("43-21", transposed(train_test::GAME_WITH_PASSES));  // the same game turned
     text += tagged("64-0", train_test::WIPE_OUT_GAME);
-    text += tagged("40-24", train_test::WIPE_OUT_GAME + std::string("") );  // wrong result
+    text += tagged("40-24", train_test::WIPE_OUT_GAME + std::string(""));  // wrong result
     std::string broken = train_test::GAME_WITH_PASSES;
     broken.replace(2 * 49, 2, "d4");
     text += tagged("43-21", broken);
@@ -91,8 +93,9 @@ TEST(Records, CleaningCountsBrokenMismatchedAndDuplicateGames) {
         EXPECT_EQ(g.hash, movesHash(g.moves));
         EXPECT_EQ(g.validation, isValidationHash(g.hash));
     }
-    EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end(),
-                               [](const GameRecord& a, const GameRecord& b) { return a.hash < b.hash; }));
+    EXPECT_TRUE(
+        std::is_sorted(kept.begin(), kept.end(),
+                       [](const GameRecord& a, const GameRecord& b) { return a.hash < b.hash; }));
 }
 
 TEST(Records, TheSplitIsFixedByTheMovesAlone) {
@@ -114,7 +117,8 @@ TEST(Records, GamesFileKeepsEveryGameExactly) {
     parseTaggedGames(tagged("43-21", train_test::GAME_WITH_PASSES) + tagged("?", "f5f6e6f4"), raw);
     RecordStats stats;
     const auto games = cleanRecords(raw, stats);
-    const std::string path = (std::filesystem::temp_directory_path() / "train-games-test.txt").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "train-games-test.txt").string();
     ASSERT_TRUE(writeGamesFile(path, games, "test header\nsecond line"));
     std::vector<GameRecord> back;
     ASSERT_TRUE(readGamesFile(path, back));
@@ -131,6 +135,10 @@ TEST(Records, GamesFileKeepsEveryGameExactly) {
     EXPECT_FALSE(parseGamesFileLine("0123 T 1-2 f5", g));
     EXPECT_FALSE(parseGamesFileLine("0123456789abcdef X 1-2 f5", g));
     EXPECT_FALSE(parseGamesFileLine("0123456789abcdef T 1-2 f5z9", g));
+    // Sixteen characters that are not all hex digits: refused, not thrown.
+    EXPECT_FALSE(parseGamesFileLine("0123456789abcdeg T 1-2 f5", g));
+    EXPECT_FALSE(parseGamesFileLine("+123456789abcdef T 1-2 f5", g));
+    EXPECT_FALSE(parseGamesFileLine("zzzzzzzzzzzzzzzz T 1-2 f5", g));
 }
 
 TEST(Records, RulesAgreeWithTheEngineBoard) {

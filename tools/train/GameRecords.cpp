@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -34,7 +35,8 @@ std::string_view tagValue(std::string_view line) {
 }
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     return s;
 }
@@ -116,7 +118,9 @@ std::uint64_t movesHash(const std::vector<Square>& moves) {
     return h;
 }
 
-bool isValidationHash(std::uint64_t hash) { return hash % VALIDATION_SHARE == 0; }
+bool isValidationHash(std::uint64_t hash) {
+    return hash % VALIDATION_SHARE == 0;
+}
 
 std::vector<GameRecord> cleanRecords(std::vector<GameRecord> raw, RecordStats& stats) {
     std::vector<GameRecord> kept;
@@ -171,7 +175,9 @@ bool parseGamesFileLine(std::string_view line, GameRecord& game) {
     if (!(in >> hash >> split >> result >> moves)) return false;
     if (hash.size() != 16 || (split != "T" && split != "V")) return false;
     game = GameRecord{};
-    game.hash = std::stoull(hash, nullptr, 16);
+    // A damaged file must not throw: sixteen hex digits or the line is refused.
+    const auto parsed = std::from_chars(hash.data(), hash.data() + hash.size(), game.hash, 16);
+    if (parsed.ec != std::errc{} || parsed.ptr != hash.data() + hash.size()) return false;
     game.validation = split == "V";
     if (result != NO_RESULT && !parseResult(result, game.blackDiscs, game.whiteDiscs)) return false;
     return parseMovesText(moves, game.moves);
