@@ -98,6 +98,13 @@ TEST_F(ServiceFilesTest, BoardsKeepTheBestOfEachAndForgetDamagedEntries) {
     EXPECT_EQ(read("damaged.txt"), "games=7\nlevel=1\n");
 }
 
+TEST_F(ServiceFilesTest, TheBoardsFileIsTheOwnersOnly) {
+    LocalLeaderboards boards(path("boards.txt"));
+    ASSERT_TRUE(boards.submit(Board::Level, 7));
+    const auto others = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(fs::status(path("boards.txt")).permissions() & others, fs::perms::none);
+}
+
 TEST_F(ServiceFilesTest, ABestThatCouldNotBeWrittenIsWrittenWithTheNextSubmission) {
     fs::create_directories(path("dir"));
     LocalLeaderboards boards(path("dir/boards.txt"));
