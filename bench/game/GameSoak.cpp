@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
     startGame(h, LEVELS[0]);
     int framesThisGame = 0;
     auto gameDone = [&] {
+        host.clear();  // the recorder's log is the soak's, not the game's, memory
         ++counts.games;
         framesThisGame = 0;
         if (counts.games == REPORT_EVERY / 10) residentAfterFirst = residentKb();
