@@ -1,5 +1,6 @@
 #include "EngineSession.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +8,11 @@
 #include "ai/ComputerPlayer.h"
 #include "ai/RootSearch.h"
 #include "ai/Evaluation.h"
+#include "ai/MidgameSearch.h"
 #include "ai/Scores.h"
+#include "ai/SearchState.h"
+#include "ai/TranspositionTable.h"
+#include "ai/EvalStages.h"
 #include "engine/Board.h"
 
 namespace train {
@@ -62,6 +67,35 @@ int engineEvaluation(const Position& p) {
     board.discCount[BLACK][board.ply] = std::popcount(p.black);
     board.discCount[WHITE][board.ply] = std::popcount(p.white);
     return evaluatePosition(p.side);
+}
+
+Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
+    Deepening out;
+    out.score.assign(maxDepth + 1, 0);
+    out.move.assign(maxDepth + 1, NO_MOVE);
+    out.nodes.assign(maxDepth + 1, 0);
+    // The root driver's preparation (computeMove), without book, noise or history.
+    const int ply = board.ply;
+    board.discCount[BLACK][ply] = countDiscs(BLACK);
+    board.discCount[WHITE][ply] = countDiscs(WHITE);
+    initDirectionLists();
+    generateMoves(side);
+    computeHash(side);
+    std::fill(std::begin(searchState.rootNoise), std::end(searchState.rootNoise), 0);
+    std::fill(std::begin(searchState.moveScore[ply]), std::end(searchState.moveScore[ply]), 0);
+    releaseEvalRecords(ply);
+    for (int d = 1; d <= maxDepth; ++d) {
+        setTableUse(true, true);
+        board.discCount[BLACK][ply] = countDiscs(BLACK);
+        board.discCount[WHITE][ply] = countDiscs(WHITE);
+        inheritMoveOrder(ply + d);
+        const std::uint64_t before = searchState.nodes;
+        out.score[d] = searchMidgameRoot(0, d, side, -SCORE_INFINITE, SCORE_INFINITE, true,
+                                         d >= selectiveFrom, true);
+        out.nodes[d] = searchState.nodes - before;
+        out.move[d] = searchState.variationLength[0] > 0 ? searchState.variation[0][0] : NO_MOVE;
+    }
+    return out;
 }
 
 int solveExact(Color side) {
