@@ -1,12 +1,17 @@
 // book-lines: writes the opening book's line table from game records.
 //
-//   book-lines [--logbook FILE]... [--games FILE]... [--lines N] [--max-length N] --out FILE
+//   book-lines [--logbook FILE]... [--games FILE]... [--lines N] [--max-length N] [--exact]
+//              [--exclude FILE] [--plain FILE] --out FILE
 //
 //   --logbook FILE   lines of moves written together ("c4e3f6..."), one a line, each leaving
 //                    out its first move d3
 //   --games FILE     games in the tagged text form: tag lines "[...]", then numbered moves
 //   --lines N        at most N lines in the table, the three fixed ones included (300)
 //   --max-length N   records count up to their first N moves (20, at most 30)
+//   --exact          exactly N lines: positions taken by count until their leaves make N
+//   --exclude FILE   moves never to take: lines of square names from the start ("f5d6c3"),
+//                    each forbidding its last move after the others; records stop before it
+//   --plain FILE     the whole lines also as text, one a line: moves, a space, the weight
 //   --out FILE       the table's source file
 //
 // The shipped table is made from the repository root with this command (one line):
@@ -21,7 +26,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,19 +59,26 @@ struct Options {
     std::vector<std::string> games;
     int lines = DEFAULT_LINES;
     int maxLength = DEFAULT_MAX_LENGTH;
+    bool exact = false;
+    std::string exclude;
+    std::string plain;
     std::string out;
 };
 
 int usage() {
     std::fprintf(stderr,
                  "usage: book-lines [--logbook FILE]... [--games FILE]... [--lines N] "
-                 "[--max-length N] --out FILE\n");
+                 "[--max-length N] [--exact] [--exclude FILE] [--plain FILE] --out FILE\n");
     return 1;
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--exact") {
+            options.exact = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
         if (flag == "--logbook")
@@ -76,6 +91,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.maxLength = std::atoi(value.c_str());
         else if (flag == "--out")
             options.out = value;
+        else if (flag == "--exclude")
+            options.exclude = value;
+        else if (flag == "--plain")
+            options.plain = value;
         else
             return false;
     }
@@ -120,10 +139,38 @@ int chooseThreshold(const OpeningTree& tree, int budget) {
     return threshold;
 }
 
-std::vector<WeightedLine> bookLines(const OpeningTree& tree, int threshold) {
+std::vector<MoveLine> fixedLines() {
+    std::vector<MoveLine> fixed;
+    for (const FixedLine& line : LEADING_LINES) fixed.push_back(parseMoves(line.moves));
+    fixed.push_back(parseMoves(TRAILING_LINE.moves));
+    return fixed;
+}
+
+// The frequent lines that make exactly `lines` lines with the fixed ones (which may be among
+// them, and then count once).
+std::vector<CountedLine> exactLines(const OpeningTree& tree, int lines) {
     const MoveLine first = parseMoves(LEADING_LINES[0].moves);
     const MoveLine last = parseMoves(TRAILING_LINE.moves);
-    std::vector<CountedLine> frequent = tree.frequentLines(threshold, BOOK_MIN_LINE, first, last);
+    const std::vector<MoveLine> fixed = fixedLines();
+    const int fixedCount = static_cast<int>(fixed.size());
+    int budget = lines - fixedCount;
+    for (;;) {
+        std::vector<CountedLine> ranked = tree.rankedLines(budget, BOOK_MIN_LINE, first, last);
+        int shared = 0;
+        for (const CountedLine& line : ranked) {
+            shared += std::find(fixed.begin(), fixed.end(), line.moves) != fixed.end();
+        }
+        if (budget == lines - fixedCount + shared || static_cast<int>(ranked.size()) < budget) return ranked;
+        budget = lines - fixedCount + shared;
+    }
+}
+
+std::vector<WeightedLine> bookLines(const OpeningTree& tree, int threshold, int exactCount) {
+    const MoveLine first = parseMoves(LEADING_LINES[0].moves);
+    const MoveLine last = parseMoves(TRAILING_LINE.moves);
+    std::vector<CountedLine> frequent = exactCount > 0
+                                            ? exactLines(tree, exactCount)
+                                            : tree.frequentLines(threshold, BOOK_MIN_LINE, first, last);
     int smallest = 0, largest = 0;
     for (const CountedLine& line : frequent) {
         smallest = smallest == 0 ? line.count : std::min(smallest, line.count);
@@ -143,6 +190,50 @@ std::vector<WeightedLine> bookLines(const OpeningTree& tree, int threshold) {
     }
     lines.push_back({last, TRAILING_LINE.weight});
     return lines;
+}
+
+// Excluded moves: one line of square names each, the last move the one forbidden.
+bool readExcluded(const std::string& path, std::vector<MoveLine>& out) {
+    std::ifstream in(path);
+    if (!in) return false;
+    for (std::string text; std::getline(in, text);) {
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+        if (text.empty() || text[0] == '#') continue;
+        MoveLine moves;
+        for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+            moves.push_back(parseSquare(std::string_view(text).substr(i, 2)));
+        }
+        if (!moves.empty()) out.push_back(moves);
+    }
+    return true;
+}
+
+// Cuts every record before its first excluded move; returns how many were cut.
+int cutExcluded(std::vector<MoveLine>& records, const std::vector<MoveLine>& excluded) {
+    std::set<MoveLine> banned(excluded.begin(), excluded.end());
+    int cut = 0;
+    for (MoveLine& moves : records) {
+        MoveLine prefix;
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            prefix.push_back(moves[i]);
+            if (banned.count(prefix)) {
+                moves.resize(i);
+                ++cut;
+                break;
+            }
+        }
+    }
+    return cut;
+}
+
+bool writePlain(const std::string& path, const std::vector<MoveLine>& lines,
+                const std::vector<TableLine>& table) {
+    std::ofstream out(path);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (Square s : lines[i]) out << squareName(s);
+        out << ' ' << table[i].weight << '\n';
+    }
+    return static_cast<bool>(out);
 }
 
 // The table's own rules, checked on what is about to be written.
@@ -187,18 +278,38 @@ int main(int argc, char** argv) {
         }
     }
 
+    int cut = 0;
+    if (!options.exclude.empty()) {
+        std::vector<MoveLine> excluded;
+        if (!readExcluded(options.exclude, excluded)) {
+            std::fprintf(stderr, "cannot read %s\n", options.exclude.c_str());
+            return 2;
+        }
+        cut = cutExcluded(records, excluded);
+    }
+
     OpeningTree tree;
     for (const MoveLine& moves : records) tree.add(moves);
     const int fixedLines = static_cast<int>(std::size(LEADING_LINES)) + 1;
-    const int threshold = chooseThreshold(tree, options.lines - fixedLines);
+    const int threshold = options.exact ? 0 : chooseThreshold(tree, options.lines - fixedLines);
     int shortened = 0;
-    const std::vector<TableLine> table = packLines(bookLines(tree, threshold), shortened);
+    const std::vector<WeightedLine> weighted = bookLines(tree, threshold, options.exact ? options.lines : 0);
+    const std::vector<TableLine> table = packLines(weighted, shortened);
     if (countFaults(table) > 0) return 3;
+    if (options.exact && static_cast<int>(table.size()) != options.lines) {
+        std::fprintf(stderr, "the records hold only %zu lines\n", table.size());
+        return 3;
+    }
+    if (!options.plain.empty() && !writePlain(options.plain, unpackLines(table), table)) {
+        std::fprintf(stderr, "cannot write %s\n", options.plain.c_str());
+        return 2;
+    }
     if (!writeTable(options.out, table, origin(options))) {
         std::fprintf(stderr, "cannot write %s\n", options.out.c_str());
         return 2;
     }
-    std::printf("records=%d rejected=%d threshold=%d lines=%zu shortened=%d out=%s\n", stats.read,
-                stats.rejected, threshold, table.size(), shortened, options.out.c_str());
+    std::printf("records=%d rejected=%d cut=%d threshold=%d lines=%zu shortened=%d out=%s\n",
+                stats.read, stats.rejected, cut, threshold, table.size(), shortened,
+                options.out.c_str());
     return 0;
 }

@@ -40,34 +40,39 @@ void OpeningTree::add(const MoveLine& moves) {
     }
 }
 
-bool OpeningTree::isFrequentLeaf(int node, int threshold, int minLength) const {
+OpeningTree::Kept OpeningTree::keptByThreshold(int threshold) const {
+    Kept kept(nodes_.size());
+    for (std::size_t i = 0; i < nodes_.size(); ++i) kept[i] = nodes_[i].count >= threshold;
+    return kept;
+}
+
+bool OpeningTree::isFrequentLeaf(int node, const Kept& kept, int minLength) const {
     const Node& n = nodes_[node];
-    if (node == ROOT || n.count < threshold || n.depth < minLength) return false;
-    return std::none_of(n.children.begin(), n.children.end(),
-                        [&](int c) { return nodes_[c].count >= threshold; });
+    if (node == ROOT || !kept[node] || n.depth < minLength) return false;
+    return std::none_of(n.children.begin(), n.children.end(), [&](int c) { return kept[c]; });
 }
 
 int OpeningTree::frequentLineCount(int threshold, int minLength) const {
+    const Kept kept = keptByThreshold(threshold);
     int lines = 0;
     for (int i = 0; i < static_cast<int>(nodes_.size()); ++i)
-        lines += isFrequentLeaf(i, threshold, minLength);
+        lines += isFrequentLeaf(i, kept, minLength);
     return lines;
 }
 
-int OpeningTree::shortestLine(int node, int threshold, int minLength) const {
-    if (isFrequentLeaf(node, threshold, minLength)) return nodes_[node].depth;
+int OpeningTree::shortestLine(int node, const Kept& kept, int minLength) const {
+    if (isFrequentLeaf(node, kept, minLength)) return nodes_[node].depth;
     int shortest = INT_MAX;
     for (int c : nodes_[node].children) {
-        if (nodes_[c].count >= threshold)
-            shortest = std::min(shortest, shortestLine(c, threshold, minLength));
+        if (kept[c]) shortest = std::min(shortest, shortestLine(c, kept, minLength));
     }
     return shortest;
 }
 
-void OpeningTree::collect(int node, int threshold, int minLength, const MoveLine& first,
+void OpeningTree::collect(int node, const Kept& kept, int minLength, const MoveLine& first,
                           const MoveLine& last, MoveLine& path,
                           std::vector<CountedLine>& out) const {
-    if (isFrequentLeaf(node, threshold, minLength)) {
+    if (isFrequentLeaf(node, kept, minLength)) {
         out.push_back({path, nodes_[node].count});
         return;
     }
@@ -79,16 +84,16 @@ void OpeningTree::collect(int node, int threshold, int minLength, const MoveLine
         const int place = onFirst && leadsTowards(first, depth, n.move) ? 0
                           : onLast && leadsTowards(last, depth, n.move) ? 2
                                                                         : 1;
-        return std::make_tuple(place, shortestLine(c, threshold, minLength), -n.count, n.move);
+        return std::make_tuple(place, shortestLine(c, kept, minLength), -n.count, n.move);
     };
     std::vector<int> children;
     for (int c : nodes_[node].children) {
-        if (nodes_[c].count >= threshold) children.push_back(c);
+        if (kept[c]) children.push_back(c);
     }
     std::sort(children.begin(), children.end(), [&](int a, int b) { return order(a) < order(b); });
     for (int c : children) {
         path.push_back(nodes_[c].move);
-        collect(c, threshold, minLength, first, last, path, out);
+        collect(c, kept, minLength, first, last, path, out);
         path.pop_back();
     }
 }
@@ -98,6 +103,42 @@ std::vector<CountedLine> OpeningTree::frequentLines(int threshold, int minLength
                                                     const MoveLine& last) const {
     std::vector<CountedLine> lines;
     MoveLine path;
-    collect(ROOT, threshold, minLength, first, last, path, lines);
+    collect(ROOT, keptByThreshold(threshold), minLength, first, last, path, lines);
     return lines;
+}
+
+std::vector<CountedLine> OpeningTree::rankedLines(int lines, int minLength, const MoveLine& first,
+                                                  const MoveLine& last) const {
+    // Parents have at least their children's counts, and equal counts go by depth, so each
+    // position comes after its parent. Keeping one more position adds a line, or lengthens
+    // one (its parent was a leaf), so the count of lines passes through every value.
+    std::vector<int> order(nodes_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return std::make_tuple(-nodes_[a].count, nodes_[a].depth) <
+               std::make_tuple(-nodes_[b].count, nodes_[b].depth);
+    });
+    Kept kept(nodes_.size());
+    std::vector<int> parent(nodes_.size(), -1), keptChildren(nodes_.size(), 0);
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        for (int c : nodes_[i].children) parent[c] = static_cast<int>(i);
+    }
+    int leaves = 0;  // kept positions at least minLength deep with no kept continuation
+    auto isLine = [&](int node) {
+        return node != ROOT && kept[node] && keptChildren[node] == 0 && nodes_[node].depth >= minLength;
+    };
+    for (int node : order) {
+        const int p = parent[node];
+        const int change = (nodes_[node].depth >= minLength ? 1 : 0) - (p >= 0 && isLine(p) ? 1 : 0);
+        if (leaves + change > lines) continue;  // would pass the count: try shorter additions
+        if (p >= 0 && !kept[p]) continue;
+        leaves += change;
+        kept[node] = true;
+        if (p >= 0) ++keptChildren[p];
+        if (leaves == lines) break;
+    }
+    std::vector<CountedLine> out;
+    MoveLine path;
+    collect(ROOT, kept, minLength, first, last, path, out);
+    return out;
 }

@@ -26,6 +26,12 @@ class OpeningTree {
     std::vector<CountedLine> frequentLines(int threshold, int minLength, const MoveLine& first,
                                            const MoveLine& last) const;
 
+    // Exactly `lines` lines (when the records hold that many): the positions are taken in
+    // order of their counts (a position before its continuations on equal counts) until their
+    // leaves make `lines` lines. Same order as frequentLines.
+    std::vector<CountedLine> rankedLines(int lines, int minLength, const MoveLine& first,
+                                         const MoveLine& last) const;
+
   private:
     struct Node {
         Square move;
@@ -34,9 +40,13 @@ class OpeningTree {
         std::vector<int> children;
     };
 
-    bool isFrequentLeaf(int node, int threshold, int minLength) const;
-    int shortestLine(int node, int threshold, int minLength) const;
-    void collect(int node, int threshold, int minLength, const MoveLine& first,
+    // The positions a selection keeps: by count at least a threshold, or by rank.
+    using Kept = std::vector<bool>;
+    Kept keptByThreshold(int threshold) const;
+
+    bool isFrequentLeaf(int node, const Kept& kept, int minLength) const;
+    int shortestLine(int node, const Kept& kept, int minLength) const;
+    void collect(int node, const Kept& kept, int minLength, const MoveLine& first,
                  const MoveLine& last, MoveLine& path, std::vector<CountedLine>& out) const;
 
     std::vector<Node> nodes_;
