@@ -172,3 +172,25 @@ TEST(Fit, WrittenStagesCannotTakeTheSixteenBitSumOutOfRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Fit, TheResultDoesNotDependOnTheThreadCount) {
+    const StagePlan plan({20, 40});
+    const std::vector<Sample> none;
+    PatternFit truth(plan, none);
+    const_cast<std::vector<double>&>(truth.parameters()) = randomParameters(2, 8);
+    const auto samples = labelledBy(truth, train_test::randomPositions(1500, 12), false);
+    std::vector<double> first;
+    for (int threads : {1, 3, 16}) {
+        PatternFit fit(plan, samples);
+        FitSettings settings;
+        settings.iterations = 20;
+        settings.threads = threads;
+        fit.solve(settings);
+        if (first.empty()) first = fit.parameters();
+        EXPECT_TRUE(fit.parameters() == first) << threads << " threads";
+    }
+}
+
+}  // namespace

@@ -2,8 +2,11 @@
 // exact labels of the validation games: mean absolute error in discs by ply.
 //
 //   train-errors --labels DIR [--labels DIR]... --data DIR [--name NAME] [--training]
+//   train-errors --startup --data DIR
 //
 // One line per ply and one for all plies; --training measures the training games instead.
+// --startup prints how long the engine takes to start with the data (read, decode, build).
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -19,6 +22,13 @@ int main(int argc, char** argv) {
     const std::string dataDir = options.text("--data");
     const std::string name = options.text("--name", dataDir);
     const bool training = options.flag("--training");
+    if (options.flag("--startup") && !dataDir.empty()) {
+        const auto start = std::chrono::steady_clock::now();
+        startEngine(dataDir);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("startup data=%s seconds=%.4f\n", dataDir.c_str(), seconds);
+        return 0;
+    }
     if (dirs.empty() || dataDir.empty()) {
         std::fprintf(stderr, "usage: train-errors --labels DIR... --data DIR [--name NAME] [--training]\n");
         return 2;

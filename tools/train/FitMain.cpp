@@ -1,6 +1,7 @@
 // train-fit: the evaluation fitted to the labels, for one or more stage plans and ridge
 // penalties; the plan and penalty with the smallest validation error are written as a model
-// file for the packer.
+// file for the packer. The plans are compared at the first penalty, the other penalties tried
+// on the best plan.
 //
 //   train-fit --labels DIR [--labels DIR]... --stages P,P,... [--stages ...]
 //             [--ridge R]... [--iterations N] [--threads T] [--model OUT] [--errors OUT]
@@ -101,33 +102,36 @@ int main(int argc, char** argv) {
     std::vector<double> bestTheta;
     std::vector<int> bestPlies;
     double bestRidge = 0;
-    for (const auto& plies : plans) {
-        for (const std::string& ridgeText : ridgeTexts) {
-            FitSettings settings;
-            settings.ridge = std::atof(ridgeText.c_str());
-            settings.iterations = iterations;
-            settings.threads = threads;
-            const auto fitStart = std::chrono::steady_clock::now();
-            PatternFit fit{StagePlan(plies), samples};
-            int used = 0;
-            fit.solve(settings, [&](int it, double) { used = it; });
-            const auto errors = fit.meanAbsoluteError(true);
-            const auto trainErrors = fit.meanAbsoluteError(false);
-            std::printf("fit stages=%zu plies=%s ridge=%g iterations=%d validation_mae=%.4f "
-                        "training_mae=%.4f mae_ply30=%.3f mae_ply40=%.3f seconds=%.1f\n",
-                        plies.size(), pliesText(plies).c_str(), settings.ridge, used,
-                        errors[MAX_PLY + 1], trainErrors[MAX_PLY + 1], errors[30], errors[40],
-                        seconds(fitStart));
-            std::fflush(stdout);
-            if (errors[MAX_PLY + 1] < bestError) {
-                bestError = errors[MAX_PLY + 1];
-                bestErrors = errors;
-                bestTheta = fit.parameters();
-                bestPlies = plies;
-                bestRidge = settings.ridge;
-            }
+    auto tryFit = [&](const std::vector<int>& plies, double ridge) {
+        FitSettings settings;
+        settings.ridge = ridge;
+        settings.iterations = iterations;
+        settings.threads = threads;
+        const auto fitStart = std::chrono::steady_clock::now();
+        PatternFit fit{StagePlan(plies), samples};
+        int used = 0;
+        double ratio = 1;
+        fit.solve(settings, [&](int it, double r) { used = it, ratio = r; });
+        const auto errors = fit.meanAbsoluteError(true);
+        const auto trainErrors = fit.meanAbsoluteError(false);
+        std::printf("fit stages=%zu plies=%s ridge=%g iterations=%d residual=%.2e validation_mae=%.4f "
+                    "training_mae=%.4f mae_ply30=%.3f mae_ply40=%.3f seconds=%.1f\n",
+                    plies.size(), pliesText(plies).c_str(), settings.ridge, used, ratio,
+                    errors[MAX_PLY + 1], trainErrors[MAX_PLY + 1], errors[30], errors[40],
+                    seconds(fitStart));
+        std::fflush(stdout);
+        if (errors[MAX_PLY + 1] < bestError) {
+            bestError = errors[MAX_PLY + 1];
+            bestErrors = errors;
+            bestTheta = fit.parameters();
+            bestPlies = plies;
+            bestRidge = settings.ridge;
         }
-    }
+    };
+    // The stage plans at the first penalty, then the best plan at the other penalties.
+    for (const auto& plies : plans) tryFit(plies, std::atof(ridgeTexts[0].c_str()));
+    const std::vector<int> chosenPlies = bestPlies;
+    for (std::size_t r = 1; r < ridgeTexts.size(); ++r) tryFit(chosenPlies, std::atof(ridgeTexts[r].c_str()));
     std::printf("chosen plies=%s ridge=%g validation_mae=%.4f\n", pliesText(bestPlies).c_str(),
                 bestRidge, bestError);
     if (!errorsPath.empty()) {

@@ -1,6 +1,7 @@
 #include "PatternFit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -70,7 +71,9 @@ PatternFit::PatternFit(StagePlan plan, const std::vector<Sample>& samples)
     : plan_(std::move(plan)), samples_(samples),
       theta_(std::size_t(plan_.stageCount()) * STAGE_PARAMETERS, 0.0) {
     for (std::size_t i = 0; i < samples_.size(); ++i) {
-        if (!samples_[i].validation) training_.push_back(static_cast<std::uint32_t>(i));
+        if (samples_[i].validation) continue;
+        byPly_[samples_[i].ply].push_back(static_cast<std::uint32_t>(training_.size()));
+        training_.push_back(static_cast<std::uint32_t>(i));
     }
 }
 
@@ -100,34 +103,40 @@ void PatternFit::multiply(const std::vector<double>& x, std::vector<double>& out
     });
 }
 
+void PatternFit::spreadByStage(const std::function<double(std::size_t)>& weightOf,
+                               std::vector<double>& out, int threads, bool squared) const {
+    // Each stage's block is summed by one thread, over the positions of the plies that read
+    // the stage, in a fixed order: the same sums whatever the thread count.
+    out.assign(theta_.size(), 0.0);
+    const int stages = plan_.stageCount();
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int k = next++; k < stages; k = next++) {
+            double* a = out.data() + std::size_t(k) * STAGE_PARAMETERS;
+            for (int ply = 0; ply <= MAX_PLY; ++ply) {
+                const PlyMix& m = plan_.mix(ply);
+                const double w = m.lowerStage == k ? m.lowerWeight : m.upperStage == k ? m.upperWeight : 0.0;
+                if (w == 0.0) continue;
+                const double scale = squared ? w * w : w;
+                for (std::uint32_t j : byPly_[ply]) {
+                    const Sample& s = samples_[training_[j]];
+                    const double v = scale * weightOf(j);
+                    a[BASE_PARAMETER] += v;
+                    if (ply % 2) a[PARITY_PARAMETER] += v;
+                    for (std::uint32_t e : s.entries) a[e] += v;
+                }
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::min(std::max(1, threads), stages); ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& th : pool) th.join();
+}
+
 void PatternFit::multiplyTransposed(const std::vector<double>& r, std::vector<double>& out,
                                     int threads) const {
-    threads = std::max(1, threads);
-    std::vector<std::vector<double>> partial(threads);
-    parallelFor(training_.size(), threads, [&](std::size_t begin, std::size_t end, int t) {
-        std::vector<double>& acc = partial[t];
-        acc.assign(theta_.size(), 0.0);
-        for (std::size_t j = begin; j < end; ++j) {
-            const Sample& s = samples_[training_[j]];
-            const PlyMix& m = plan_.mix(s.ply);
-            auto spread = [&](int stage, double w) {
-                double* a = acc.data() + std::size_t(stage) * STAGE_PARAMETERS;
-                const double v = w * r[j];
-                a[BASE_PARAMETER] += v;
-                if (s.ply % 2) a[PARITY_PARAMETER] += v;
-                for (std::uint32_t e : s.entries) a[e] += v;
-            };
-            if (fitted(m.lowerStage)) spread(m.lowerStage, m.lowerWeight);
-            if (fitted(m.upperStage)) spread(m.upperStage, m.upperWeight);
-        }
-    });
-    out.assign(theta_.size(), 0.0);
-    parallelFor(theta_.size(), threads, [&](std::size_t begin, std::size_t end, int) {
-        for (const auto& acc : partial) {
-            if (acc.empty()) continue;
-            for (std::size_t k = begin; k < end; ++k) out[k] += acc[k];
-        }
-    });
+    spreadByStage([&](std::size_t j) { return r[j]; }, out, threads, false);
 }
 
 void PatternFit::solve(const FitSettings& settings,
@@ -148,31 +157,8 @@ void PatternFit::solve(const FitSettings& settings,
     // Jacobi preconditioner: the diagonal of the normal matrix (repeats within a position
     // counted once each, which is near enough for a preconditioner).
     std::vector<double> diagonal;
-    {
-        std::vector<std::vector<double>> partial(std::max(1, threads));
-        parallelFor(training_.size(), threads, [&](std::size_t begin, std::size_t end, int t) {
-            std::vector<double>& acc = partial[t];
-            acc.assign(n, 0.0);
-            for (std::size_t j = begin; j < end; ++j) {
-                const Sample& s = samples_[training_[j]];
-                const PlyMix& m = plan_.mix(s.ply);
-                auto spread = [&](int stage, double w) {
-                    double* a = acc.data() + std::size_t(stage) * STAGE_PARAMETERS;
-                    a[BASE_PARAMETER] += w * w;
-                    if (s.ply % 2) a[PARITY_PARAMETER] += w * w;
-                    for (std::uint32_t e : s.entries) a[e] += w * w;
-                };
-                if (fitted(m.lowerStage)) spread(m.lowerStage, m.lowerWeight);
-                if (fitted(m.upperStage)) spread(m.upperStage, m.upperWeight);
-            }
-        });
-        diagonal.assign(n, 0.0);
-        for (const auto& acc : partial) {
-            if (acc.empty()) continue;
-            for (std::size_t k = 0; k < n; ++k) diagonal[k] += acc[k];
-        }
-        for (std::size_t k = 0; k < n; ++k) diagonal[k] += penalty[k];
-    }
+    spreadByStage([](std::size_t) { return 1.0; }, diagonal, threads, true);
+    for (std::size_t k = 0; k < n; ++k) diagonal[k] += penalty[k];
     auto precondition = [&](const std::vector<double>& r, std::vector<double>& z) {
         z.resize(n);
         for (std::size_t k = 0; k < n; ++k) z[k] = diagonal[k] > 0 ? r[k] / diagonal[k] : 0.0;

@@ -5,6 +5,7 @@
 // stage taken as given.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -54,10 +55,15 @@ class PatternFit {
     double apply(const std::vector<double>& x, const Sample& s) const;
     void multiply(const std::vector<double>& x, std::vector<double>& out, int threads) const;
     void multiplyTransposed(const std::vector<double>& r, std::vector<double>& out, int threads) const;
+    // out = sum over training positions j of weightOf(j) times each stage's share (squared
+    // when asked) at every parameter the position reads.
+    void spreadByStage(const std::function<double(std::size_t)>& weightOf, std::vector<double>& out,
+                       int threads, bool squared) const;
 
     StagePlan plan_;
     const std::vector<Sample>& samples_;
     std::vector<std::uint32_t> training_;  // indices of the training samples
+    std::array<std::vector<std::uint32_t>, MAX_PLY + 1> byPly_;  // positions in training_, by ply
     std::vector<double> theta_;
 };
 
