@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <random>
 #include <string>
@@ -122,11 +125,30 @@ TEST(Packer, FindsRepeatsAndPaysTwoBytesPerLiteralMarker) {
     EXPECT_EQ(decoded, noise);
 }
 
+// The shipped file is either the first evaluation, remade from its committed weights, or the
+// training pipeline's output, whose digest the pipeline records next to its tools.
 TEST(Packer, ShippedDataIsWhatTheToolsMakeFromTheCommittedWeights) {
     const Bytes shipped = ai_test::readBytes(ai_test::shippedDataPath());
-    const Bytes remade = packDataFile(encodeStream(firstEvaluationModel()));
-    EXPECT_TRUE(shipped == remade) << "Resources/title.ccz is stale: remake it from first-evaluation.txt";
     EXPECT_TRUE(std::equal(PACKER_SIGNATURE.begin(), PACKER_SIGNATURE.end(), shipped.begin()));
+    const Bytes remade = packDataFile(encodeStream(firstEvaluationModel()));
+    Bytes decoded;
+    ASSERT_EQ(unpackDataFile(remade, decoded), DataStatus::READY);
+    std::ifstream manifestFile(TRAINED_DATA_MANIFEST, std::ios::binary);
+    const Bytes manifest(std::istreambuf_iterator<char>(manifestFile), {});
+    if (manifest.empty()) {
+        EXPECT_TRUE(shipped == remade) << "Resources/title.ccz is stale: remake it from first-evaluation.txt";
+        return;
+    }
+    std::uint64_t digest = 0xcbf29ce484222325ULL;  // FNV-1a, as the pipeline computes it
+    for (std::uint8_t b : shipped) digest = (digest ^ b) * 0x100000001b3ULL;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "title.ccz fnv1a64=%016llx bytes=%zu",
+                  static_cast<unsigned long long>(digest), shipped.size());
+    const std::string text(manifest.begin(), manifest.end());
+    EXPECT_NE(text.find(expected), std::string::npos)
+        << "Resources/title.ccz is not what tools/train/run-pipeline shipped (" << expected << ")";
+    ASSERT_EQ(unpackDataFile(shipped, decoded), DataStatus::READY);
+    EXPECT_EQ(loadCoefficients(decoded), DataStatus::READY);
 }
 
 TEST(Packer, LoadedTablesHoldTheModelsValues) {

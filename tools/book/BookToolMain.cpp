@@ -26,14 +26,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BookSelection.h"
 #include "BookTable.h"
 #include "OpeningRecords.h"
 #include "OpeningTree.h"
@@ -146,31 +145,12 @@ std::vector<MoveLine> fixedLines() {
     return fixed;
 }
 
-// The frequent lines that make exactly `lines` lines with the fixed ones (which may be among
-// them, and then count once).
-std::vector<CountedLine> exactLines(const OpeningTree& tree, int lines) {
-    const MoveLine first = parseMoves(LEADING_LINES[0].moves);
-    const MoveLine last = parseMoves(TRAILING_LINE.moves);
-    const std::vector<MoveLine> fixed = fixedLines();
-    const int fixedCount = static_cast<int>(fixed.size());
-    int budget = lines - fixedCount;
-    for (;;) {
-        std::vector<CountedLine> ranked = tree.rankedLines(budget, BOOK_MIN_LINE, first, last);
-        int shared = 0;
-        for (const CountedLine& line : ranked) {
-            shared += std::find(fixed.begin(), fixed.end(), line.moves) != fixed.end();
-        }
-        if (budget == lines - fixedCount + shared || static_cast<int>(ranked.size()) < budget) return ranked;
-        budget = lines - fixedCount + shared;
-    }
-}
-
 std::vector<WeightedLine> bookLines(const OpeningTree& tree, int threshold, int exactCount) {
     const MoveLine first = parseMoves(LEADING_LINES[0].moves);
     const MoveLine last = parseMoves(TRAILING_LINE.moves);
-    std::vector<CountedLine> frequent = exactCount > 0
-                                            ? exactLines(tree, exactCount)
-                                            : tree.frequentLines(threshold, BOOK_MIN_LINE, first, last);
+    std::vector<CountedLine> frequent =
+        exactCount > 0 ? exactLines(tree, exactCount, BOOK_MIN_LINE, fixedLines())
+                       : tree.frequentLines(threshold, BOOK_MIN_LINE, first, last);
     int smallest = 0, largest = 0;
     for (const CountedLine& line : frequent) {
         smallest = smallest == 0 ? line.count : std::min(smallest, line.count);
@@ -190,40 +170,6 @@ std::vector<WeightedLine> bookLines(const OpeningTree& tree, int threshold, int 
     }
     lines.push_back({last, TRAILING_LINE.weight});
     return lines;
-}
-
-// Excluded moves: one line of square names each, the last move the one forbidden.
-bool readExcluded(const std::string& path, std::vector<MoveLine>& out) {
-    std::ifstream in(path);
-    if (!in) return false;
-    for (std::string text; std::getline(in, text);) {
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-        if (text.empty() || text[0] == '#') continue;
-        MoveLine moves;
-        for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-            moves.push_back(parseSquare(std::string_view(text).substr(i, 2)));
-        }
-        if (!moves.empty()) out.push_back(moves);
-    }
-    return true;
-}
-
-// Cuts every record before its first excluded move; returns how many were cut.
-int cutExcluded(std::vector<MoveLine>& records, const std::vector<MoveLine>& excluded) {
-    std::set<MoveLine> banned(excluded.begin(), excluded.end());
-    int cut = 0;
-    for (MoveLine& moves : records) {
-        MoveLine prefix;
-        for (std::size_t i = 0; i < moves.size(); ++i) {
-            prefix.push_back(moves[i]);
-            if (banned.count(prefix)) {
-                moves.resize(i);
-                ++cut;
-                break;
-            }
-        }
-    }
-    return cut;
 }
 
 bool writePlain(const std::string& path, const std::vector<MoveLine>& lines,
