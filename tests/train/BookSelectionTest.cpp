@@ -29,7 +29,8 @@ std::vector<MoveLine> randomOpenings(int count, unsigned seed) {
         while (static_cast<int>(moves.size()) < length && !p.gameOver()) {
             if (!p.canMove()) p.pass();
             std::vector<int> bits;
-            for (auto m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1) bits.push_back(std::countr_zero(m));
+            for (auto m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1)
+                bits.push_back(std::countr_zero(m));
             // Mostly the first legal move, so that records share their openings.
             const int bit = bits[rng() % 4 == 0 ? rng() % bits.size() : 0];
             moves.push_back(train::squareOf(bit));
@@ -41,7 +42,8 @@ std::vector<MoveLine> randomOpenings(int count, unsigned seed) {
     return out;
 }
 
-const std::vector<MoveLine> FIXED = {{56, 66, 34, 57, 65}, {56, 66, 34, 46, 65}, {56, 46, 35, 24, 25, 66, 34}};
+const std::vector<MoveLine> FIXED = {
+    {56, 66, 34, 57, 65}, {56, 66, 34, 46, 65}, {56, 46, 35, 24, 25, 66, 34}};
 
 TEST(BookSelection, RankedPositionsGiveEveryLineCountExactly) {
     OpeningTree tree;
@@ -107,7 +109,8 @@ TEST(BookSelection, FixedLinesCountOnceAndTheTableKeepsItsLimits) {
 }
 
 TEST(BookSelection, RecordsStopBeforeTheirFirstExcludedMove) {
-    std::vector<MoveLine> records = {{56, 66, 65, 46, 35}, {56, 66, 65, 47}, {56, 46, 35}, {56, 66, 34}};
+    std::vector<MoveLine> records = {
+        {56, 66, 65, 46, 35}, {56, 66, 65, 47}, {56, 46, 35}, {56, 66, 34}};
     const std::vector<MoveLine> excluded = {{56, 66, 65}, {56, 46, 35, 24}};
     EXPECT_EQ(cutExcluded(records, excluded), 2);
     EXPECT_EQ(records[0], (MoveLine{56, 66}));

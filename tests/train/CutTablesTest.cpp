@@ -81,7 +81,8 @@ TEST(CutTables, DepthsNeverMeasuredKeepWideMargins) {
 
 TEST(CutTables, ShippedTablesHoldTheFixedEntries) {
     for (const auto& e : FIXED_MIDGAME_ENTRIES) {
-        EXPECT_EQ(midgameCutCoefficients[e.ply][e.depth], e.value) << "ply " << e.ply << " depth " << e.depth;
+        EXPECT_EQ(midgameCutCoefficients[e.ply][e.depth], e.value)
+            << "ply " << e.ply << " depth " << e.depth;
     }
     for (const auto& e : FIXED_ENDGAME_ENTRIES) {
         EXPECT_EQ(endgameCutMean[e.ply][e.depth], e.mean);
@@ -89,7 +90,8 @@ TEST(CutTables, ShippedTablesHoldTheFixedEntries) {
     }
     for (int ply = 0; ply < CUT_PLIES; ++ply) {
         EXPECT_EQ(midgameCutCoefficients[ply][0], (CutCoefficients{0, 0, 0, 0}));
-        for (int d = 1; d < CUT_DEPTHS; ++d) EXPECT_GT(endgameCutDeviation[ply][d], 0.0) << ply << " " << d;
+        for (int d = 1; d < CUT_DEPTHS; ++d)
+            EXPECT_GT(endgameCutDeviation[ply][d], 0.0) << ply << " " << d;
     }
 }
 

@@ -65,7 +65,8 @@ TEST(Fit, RecoversKnownConstantsThroughInterpolationAndTheFinalStage) {
     const std::vector<Sample> none;
     PatternFit truth(plan, none);
     const_cast<std::vector<double>&>(truth.parameters()) = theta;
-    const std::vector<Sample> samples = labelledBy(truth, train_test::randomPositions(6000, 3), false);
+    const std::vector<Sample> samples =
+        labelledBy(truth, train_test::randomPositions(6000, 3), false);
 
     PatternFit fit(plan, samples);
     FitSettings settings;
@@ -76,13 +77,16 @@ TEST(Fit, RecoversKnownConstantsThroughInterpolationAndTheFinalStage) {
     fit.solve(settings);
     for (int k : {0, 1}) {
         EXPECT_NEAR(fit.parameters()[k * STAGE_PARAMETERS + BASE_PARAMETER],
-                    theta[k * STAGE_PARAMETERS + BASE_PARAMETER], 1.0) << "stage " << k;
+                    theta[k * STAGE_PARAMETERS + BASE_PARAMETER], 1.0)
+            << "stage " << k;
         EXPECT_NEAR(fit.parameters()[k * STAGE_PARAMETERS + PARITY_PARAMETER],
-                    theta[k * STAGE_PARAMETERS + PARITY_PARAMETER], 1.0) << "stage " << k;
+                    theta[k * STAGE_PARAMETERS + PARITY_PARAMETER], 1.0)
+            << "stage " << k;
     }
     double largestEntry = 0;
     for (std::size_t k = 0; k < fit.parameters().size(); ++k) {
-        if (k % STAGE_PARAMETERS > PARITY_PARAMETER) largestEntry = std::max(largestEntry, std::abs(fit.parameters()[k]));
+        if (k % STAGE_PARAMETERS > PARITY_PARAMETER)
+            largestEntry = std::max(largestEntry, std::abs(fit.parameters()[k]));
     }
     EXPECT_LT(largestEntry, 2.0);
     EXPECT_LT(fit.meanAbsoluteError(false)[MAX_PLY + 1], 0.01);

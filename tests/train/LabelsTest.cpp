@@ -70,7 +70,8 @@ TEST(Labels, AGameEndingBeforeTheSolvedPositionsTakesItsFinalMargin) {
 TEST(Labels, LabelFilesRoundTripAndRejectDamage) {
     const LabelPlan plan = planLabels(moves(train_test::WIPE_OUT_GAME), SMALL_SOLVE);
     const auto labels = labelsFromPlan(plan, {}, 3, false);
-    const std::string path = (std::filesystem::temp_directory_path() / "train-labels-test.bin").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "train-labels-test.bin").string();
     ASSERT_TRUE(writeLabelFile(path, labels));
     std::vector<LabelRecord> back;
     ASSERT_TRUE(readLabelFile(path, back));

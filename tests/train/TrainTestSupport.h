@@ -56,7 +56,8 @@ inline std::vector<Position> randomPositions(int count, unsigned seed) {
             if (!p.canMove()) p.pass();
             out.push_back(p);
             std::vector<int> bits;
-            for (Bits m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1) bits.push_back(std::countr_zero(m));
+            for (Bits m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1)
+                bits.push_back(std::countr_zero(m));
             p.play(train::squareOf(bits[rng() % bits.size()]));
         }
     }

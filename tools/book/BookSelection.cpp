@@ -17,7 +17,8 @@ std::vector<CountedLine> exactLines(const OpeningTree& tree, int lines, int minL
         for (const CountedLine& line : ranked) {
             shared += std::find(fixed.begin(), fixed.end(), line.moves) != fixed.end();
         }
-        if (budget == lines - fixedCount + shared || static_cast<int>(ranked.size()) < budget) return ranked;
+        if (budget == lines - fixedCount + shared || static_cast<int>(ranked.size()) < budget)
+            return ranked;
         budget = lines - fixedCount + shared;
     }
 }
@@ -26,7 +27,8 @@ bool readExcluded(const std::string& path, std::vector<MoveLine>& out) {
     std::ifstream in(path);
     if (!in) return false;
     for (std::string text; std::getline(in, text);) {
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.pop_back();
         if (text.empty() || text[0] == '#') continue;
         MoveLine moves;
         for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
@@ -53,4 +55,3 @@ int cutExcluded(std::vector<MoveLine>& records, const std::vector<MoveLine>& exc
     }
     return cut;
 }
-

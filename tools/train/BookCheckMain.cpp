@@ -61,7 +61,8 @@ std::map<std::string, double> readDone(const std::vector<std::string>& paths) {
         for (std::string text; std::getline(in, text);) {
             char moves[256];
             double loss = 0;
-            if (std::sscanf(text.c_str(), "check %255s loss=%lf", moves, &loss) == 2) done[moves] = loss;
+            if (std::sscanf(text.c_str(), "check %255s loss=%lf", moves, &loss) == 2)
+                done[moves] = loss;
         }
     }
     return done;
@@ -71,10 +72,14 @@ int searchCommand(const Options& o) {
     bool ok = false;
     const auto lines = readPlain(o.text("--plain"), ok);
     int shard = 0, shards = 1;
-    if (!o.text("--shard").empty() && std::sscanf(o.text("--shard").c_str(), "%d/%d", &shard, &shards) != 2) ok = false;
+    if (!o.text("--shard").empty() &&
+        std::sscanf(o.text("--shard").c_str(), "%d/%d", &shard, &shards) != 2)
+        ok = false;
     const int depth = o.number("--depth", DEFAULT_DEPTH);
     if (!ok || shards < 1 || shard < 0 || shard >= shards || depth < 2 || !o.ok()) {
-        std::fprintf(stderr, "usage: train-book-check search --plain FILE [--done FILE]... [--depth D] [--shard K/N]\n");
+        std::fprintf(stderr,
+                     "usage: train-book-check search --plain FILE [--done FILE]... [--depth D] "
+                     "[--shard K/N]\n");
         return 2;
     }
     const auto done = readDone(o.all("--done"));
@@ -120,7 +125,9 @@ int excludeCommand(const Options& o) {
     const double margin = o.real("--margin", 2.0);
     const std::string out = o.text("--out");
     if (!ok || out.empty() || !o.ok()) {
-        std::fprintf(stderr, "usage: train-book-check exclude --plain FILE --done FILE... --margin M --out FILE\n");
+        std::fprintf(
+            stderr,
+            "usage: train-book-check exclude --plain FILE --done FILE... --margin M --out FILE\n");
         return 2;
     }
     std::set<std::string> kept;
@@ -142,7 +149,8 @@ int excludeCommand(const Options& o) {
         }
     }
     std::ofstream file(out);
-    file << "# moves losing more than " << margin << " discs at the book check's depth (train-book-check)\n";
+    file << "# moves losing more than " << margin
+         << " discs at the book check's depth (train-book-check)\n";
     int excluded = 0;
     double worstKept = 0;
     for (const auto& [m, loss] : done) {
@@ -150,15 +158,17 @@ int excludeCommand(const Options& o) {
             file << m << '\n';
             ++excluded;
         }
-        if (inLines.count(m) && (loss <= margin || kept.count(m))) worstKept = std::max(worstKept, loss);
+        if (inLines.count(m) && (loss <= margin || kept.count(m)))
+            worstKept = std::max(worstKept, loss);
     }
     if (!file) {
         std::fprintf(stderr, "error: cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("book moves=%zu unchecked=%d over_margin=%d fixed_over_margin=%d excluded_total=%d "
-                "largest_loss_kept=%.2f\n",
-                inLines.size(), unchecked, excludedInLines, fixedOverMargin, excluded, worstKept);
+    std::printf(
+        "book moves=%zu unchecked=%d over_margin=%d fixed_over_margin=%d excluded_total=%d "
+        "largest_loss_kept=%.2f\n",
+        inLines.size(), unchecked, excludedInLines, fixedOverMargin, excluded, worstKept);
     return 0;
 }
 

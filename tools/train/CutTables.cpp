@@ -27,7 +27,9 @@ constexpr CheckRow CHECK_ROWS[] = {
 // seldom fire: a mid-game margin of 4 discs + 0.1 per depth, an endgame deviation that
 // widens for shallower checks.
 constexpr std::array<float, 4> UNMEASURED_MIDGAME = {0.0f, 0.0f, 4.0f, 0.1f};
-double unmeasuredEndgameDeviation(int depth) { return 3.72 + 0.5 * (4 - depth); }
+double unmeasuredEndgameDeviation(int depth) {
+    return 3.72 + 0.5 * (4 - depth);
+}
 
 constexpr int FIRST_ENDGAME_CHECK_PLY = 33, LAST_ENDGAME_CHECK_PLY = 47;
 constexpr int LAST_ORDERING_PLY = 48;  // the solver's ordering reads plies up to here
@@ -140,9 +142,11 @@ CutFit fitCutTables(const std::vector<MeasuredPosition>& measured, double z) {
         for (int d = 1; d < CUT_TABLE_DEPTHS; ++d) {
             Moments m = mid[ply][d];
             if (m.n == 0) continue;  // not measured at this ply: filled below
-            for (int radius = 1; m.n < MIN_GROUP_SAMPLES && radius <= 4; ++radius) m = pooled(mid, ply, d, radius);
+            for (int radius = 1; m.n < MIN_GROUP_SAMPLES && radius <= 4; ++radius)
+                m = pooled(mid, ply, d, radius);
             if (m.n < MIN_GROUP_SAMPLES) continue;
-            fit.midgame[ply][d] = {static_cast<float>(m.mean()), 0.0f, static_cast<float>(z * m.deviation()), 0.0f};
+            fit.midgame[ply][d] = {static_cast<float>(m.mean()), 0.0f,
+                                   static_cast<float>(z * m.deviation()), 0.0f};
             have[ply][d] = true;
             ++fit.midgameMeasured;
         }
@@ -153,8 +157,14 @@ CutFit fitCutTables(const std::vector<MeasuredPosition>& measured, double z) {
             fit.midgame[ply][d] = UNMEASURED_MIDGAME;
             for (int k = 1; k < CUT_TABLE_PLIES; ++k) {
                 const int below = ply - k, above = ply + k;
-                if (below >= 0 && have[below][d]) { fit.midgame[ply][d] = fit.midgame[below][d]; break; }
-                if (above < CUT_TABLE_PLIES && have[above][d]) { fit.midgame[ply][d] = fit.midgame[above][d]; break; }
+                if (below >= 0 && have[below][d]) {
+                    fit.midgame[ply][d] = fit.midgame[below][d];
+                    break;
+                }
+                if (above < CUT_TABLE_PLIES && have[above][d]) {
+                    fit.midgame[ply][d] = fit.midgame[above][d];
+                    break;
+                }
             }
         }
     }
@@ -166,7 +176,8 @@ CutFit fitCutTables(const std::vector<MeasuredPosition>& measured, double z) {
         for (int ply = FIRST_ENDGAME_CHECK_PLY; ply <= LAST_ORDERING_PLY; ++ply) {
             Moments m = end[ply][d];
             if (m.n == 0) continue;
-            for (int radius = 1; m.n < MIN_GROUP_SAMPLES && radius <= 2; ++radius) m = pooled(end, ply, d, radius);
+            for (int radius = 1; m.n < MIN_GROUP_SAMPLES && radius <= 2; ++radius)
+                m = pooled(end, ply, d, radius);
             if (m.n < MIN_GROUP_SAMPLES) continue;
             fit.endgameMean[ply][d] = m.mean();
             fit.endgameDeviation[ply][d] = m.deviation();
@@ -174,13 +185,15 @@ CutFit fitCutTables(const std::vector<MeasuredPosition>& measured, double z) {
             ++fit.endgameMeasured;
         }
         if (points.empty()) {
-            for (int ply = 0; ply < CUT_TABLE_PLIES; ++ply) fit.endgameDeviation[ply][d] = unmeasuredEndgameDeviation(d);
+            for (int ply = 0; ply < CUT_TABLE_PLIES; ++ply)
+                fit.endgameDeviation[ply][d] = unmeasuredEndgameDeviation(d);
             continue;
         }
         // Least-squares lines of mean and deviation against the ply.
         double sx = 0, sy = 0, ss = 0, sxx = 0, sxy = 0, sxs = 0;
         for (const auto& p : points) {
-            sx += p[0], sy += p[1], ss += p[2], sxx += p[0] * p[0], sxy += p[0] * p[1], sxs += p[0] * p[2];
+            sx += p[0], sy += p[1], ss += p[2], sxx += p[0] * p[0], sxy += p[0] * p[1],
+                sxs += p[0] * p[2];
         }
         const double n = points.size(), den = n * sxx - sx * sx;
         const double bm = den > 0 ? (n * sxy - sx * sy) / den : 0, am = (sy - bm * sx) / n;
@@ -188,7 +201,8 @@ CutFit fitCutTables(const std::vector<MeasuredPosition>& measured, double z) {
         const int firstMeasured = static_cast<int>(points.front()[0]);
         const int lastMeasured = static_cast<int>(points.back()[0]);
         for (int ply = 0; ply < CUT_TABLE_PLIES; ++ply) {
-            if (ply >= firstMeasured && ply <= lastMeasured && fit.endgameDeviation[ply][d] > 0) continue;
+            if (ply >= firstMeasured && ply <= lastMeasured && fit.endgameDeviation[ply][d] > 0)
+                continue;
             const int at = std::clamp(ply, FIRST_ENDGAME_CHECK_PLY, LAST_ORDERING_PLY);
             if (at < firstMeasured) {
                 fit.endgameMean[ply][d] = am + bm * at;
@@ -208,9 +222,11 @@ CutFit fitCutTables(const std::vector<MeasuredPosition>& measured, double z) {
     }
     for (int ply : {10, 20, 30, 40}) {
         char line[256];
-        std::snprintf(line, sizeof line, "midgame ply=%d shift_d2=%.3f margin_d2=%.3f shift_d4=%.3f margin_d4=%.3f "
-                      "shift_d6=%.3f margin_d6=%.3f", ply, fit.midgame[ply][2][0], fit.midgame[ply][2][2],
-                      fit.midgame[ply][4][0], fit.midgame[ply][4][2], fit.midgame[ply][6][0], fit.midgame[ply][6][2]);
+        std::snprintf(line, sizeof line,
+                      "midgame ply=%d shift_d2=%.3f margin_d2=%.3f shift_d4=%.3f margin_d4=%.3f "
+                      "shift_d6=%.3f margin_d6=%.3f",
+                      ply, fit.midgame[ply][2][0], fit.midgame[ply][2][2], fit.midgame[ply][4][0],
+                      fit.midgame[ply][4][2], fit.midgame[ply][6][0], fit.midgame[ply][6][2]);
         fit.summary.push_back(line);
     }
     for (int ply : {34, 38, 40, 42, 46}) {
@@ -254,8 +270,8 @@ std::string selectivitySource(const CutFit& fit, std::size_t positions, double z
         out << "    {{";
         for (int d = 0; d < CUT_TABLE_DEPTHS; ++d) {
             const auto& g = fit.midgame[ply][d];
-            out << (d ? ", " : "") << '{' << number(g[0]) << "f, " << number(g[1]) << "f, " << number(g[2])
-                << "f, " << number(g[3]) << "f}";
+            out << (d ? ", " : "") << '{' << number(g[0]) << "f, " << number(g[1]) << "f, "
+                << number(g[2]) << "f, " << number(g[3]) << "f}";
         }
         out << "}},  // ply " << ply << '\n';
     }
@@ -275,7 +291,8 @@ std::string selectivitySource(const CutFit& fit, std::size_t positions, double z
     return out.str();
 }
 
-bool writeSelectivitySource(const std::string& path, const CutFit& fit, std::size_t positions, double z) {
+bool writeSelectivitySource(const std::string& path, const CutFit& fit, std::size_t positions,
+                            double z) {
     std::ofstream out(path + ".part");
     out << selectivitySource(fit, positions, z);
     out.close();

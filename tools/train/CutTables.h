@@ -63,6 +63,7 @@ extern const std::array<FixedMidgameEntry, 4> FIXED_MIDGAME_ENTRIES;
 extern const std::array<FixedEndgameEntry, 1> FIXED_ENDGAME_ENTRIES;
 
 std::string selectivitySource(const CutFit& fit, std::size_t positions, double z);
-bool writeSelectivitySource(const std::string& path, const CutFit& fit, std::size_t positions, double z);
+bool writeSelectivitySource(const std::string& path, const CutFit& fit, std::size_t positions,
+                            double z);
 
 }  // namespace train

@@ -38,7 +38,8 @@ bool parseRange(const std::string& text, int& a, int& b) {
 }
 
 // Validation positions at a ply, the side to move able to move, in file order.
-std::vector<Position> positionsAt(const std::vector<GameRecord>& games, int ply, int skip, int count) {
+std::vector<Position> positionsAt(const std::vector<GameRecord>& games, int ply, int skip,
+                                  int count) {
     std::vector<Position> out;
     int seen = 0;
     for (const GameRecord& g : games) {
@@ -53,14 +54,19 @@ std::vector<Position> positionsAt(const std::vector<GameRecord>& games, int ply,
     return out;
 }
 
-bool proven(int score) { return std::abs(score) >= 25000; }
+bool proven(int score) {
+    return std::abs(score) >= 25000;
+}
 
 int pairsCommand(const Options& o) {
     std::vector<GameRecord> games;
     int a = 0, b = 0;
     const std::string out = o.text("--out");
-    if (!readGamesFile(o.text("--games"), games) || !parseRange(o.text("--plies"), a, b) || out.empty()) {
-        std::fprintf(stderr, "usage: train-cuts pairs --games FILE --plies A-B --per-ply N --out FILE ...\n");
+    if (!readGamesFile(o.text("--games"), games) || !parseRange(o.text("--plies"), a, b) ||
+        out.empty()) {
+        std::fprintf(
+            stderr,
+            "usage: train-cuts pairs --games FILE --plies A-B --per-ply N --out FILE ...\n");
         return 2;
     }
     const int perPly = o.number("--per-ply", 20), skip = o.number("--skip", 0);
@@ -121,8 +127,8 @@ int fitCommand(const Options& o) {
         std::fprintf(stderr, "error: cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("cuts positions=%zu midgame_groups=%d endgame_groups=%d z=%g out=%s\n", measured.size(),
-                fit.midgameMeasured, fit.endgameMeasured, z, out.c_str());
+    std::printf("cuts positions=%zu midgame_groups=%d endgame_groups=%d z=%g out=%s\n",
+                measured.size(), fit.midgameMeasured, fit.endgameMeasured, z, out.c_str());
     for (const std::string& line : fit.summary) std::printf("%s\n", line.c_str());
     return 0;
 }
@@ -131,7 +137,8 @@ int agreeCommand(const Options& o) {
     std::vector<GameRecord> games;
     int a = 0, b = 0;
     if (!readGamesFile(o.text("--games"), games) || !parseRange(o.text("--plies"), a, b)) {
-        std::fprintf(stderr, "usage: train-cuts agree --games FILE --plies A-B --positions N ...\n");
+        std::fprintf(stderr,
+                     "usage: train-cuts agree --games FILE --plies A-B --positions N ...\n");
         return 2;
     }
     const int count = o.number("--positions", 20), skip = o.number("--skip", 0);
@@ -154,9 +161,9 @@ int agreeCommand(const Options& o) {
             if (d > depth) continue;
             std::uint64_t nf = 0, ns = 0;
             for (int k = 1; k <= d; ++k) nf += full.nodes[k], ns += selective.nodes[k];
-            line << " same" << d << '=' << (full.move[d] == selective.move[d]) << " full_nodes" << d << '='
-                 << nf << " selective_nodes" << d << '=' << ns << " full_score" << d << '=' << full.score[d]
-                 << " selective_score" << d << '=' << selective.score[d];
+            line << " same" << d << '=' << (full.move[d] == selective.move[d]) << " full_nodes" << d
+                 << '=' << nf << " selective_nodes" << d << '=' << ns << " full_score" << d << '='
+                 << full.score[d] << " selective_score" << d << '=' << selective.score[d];
         }
         std::printf("%s\n", line.str().c_str());
         std::fflush(stdout);

@@ -6,21 +6,21 @@
 #include <cstdlib>
 
 #include "ai/ComputerPlayer.h"
-#include "ai/RootSearch.h"
+#include "ai/EvalStages.h"
 #include "ai/Evaluation.h"
 #include "ai/MidgameSearch.h"
+#include "ai/RootSearch.h"
 #include "ai/Scores.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
-#include "ai/EvalStages.h"
 #include "engine/Board.h"
 
 namespace train {
 
 namespace {
 
-constexpr int SOLVE_ANYTHING = 64;   // exact and WLD limits that cover every position
-constexpr int PREPARING_DEPTH = 2;   // the shortest mid-game search before a solve
+constexpr int SOLVE_ANYTHING = 64;  // exact and WLD limits that cover every position
+constexpr int PREPARING_DEPTH = 2;  // the shortest mid-game search before a solve
 
 }  // namespace
 
@@ -102,7 +102,8 @@ int solveExact(Color side) {
     SearchReport report{};
     computeMove(side, false, false, PREPARING_DEPTH, SOLVE_ANYTHING, SOLVE_ANYTHING, &report);
     if (report.type != REPORT_EXACT) {
-        std::fprintf(stderr, "error: the solver reported type %d, not an exact result\n", report.type);
+        std::fprintf(stderr, "error: the solver reported type %d, not an exact result\n",
+                     report.type);
         std::exit(1);
     }
     return report.score / DISC_SCORE;

@@ -35,9 +35,9 @@ int engineEvaluation(const Position& p);
 // `selectiveFrom` on (the engine's own choice is 9; above maxDepth means full width). The
 // table is kept between depths. Scores for the side to move, 128 per disc.
 struct Deepening {
-    std::vector<int> score;                // by depth, entry 0 unused
+    std::vector<int> score;  // by depth, entry 0 unused
     std::vector<Square> move;
-    std::vector<std::uint64_t> nodes;      // nodes of each depth's search alone
+    std::vector<std::uint64_t> nodes;  // nodes of each depth's search alone
 };
 Deepening deepen(Color side, int maxDepth, int selectiveFrom);
 constexpr int ENGINE_SELECTIVE_FROM = 9;

@@ -25,12 +25,14 @@ int main(int argc, char** argv) {
     if (options.flag("--startup") && !dataDir.empty()) {
         const auto start = std::chrono::steady_clock::now();
         startEngine(dataDir);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("startup data=%s seconds=%.4f\n", dataDir.c_str(), seconds);
         return 0;
     }
     if (dirs.empty() || dataDir.empty()) {
-        std::fprintf(stderr, "usage: train-errors --labels DIR... --data DIR [--name NAME] [--training]\n");
+        std::fprintf(stderr,
+                     "usage: train-errors --labels DIR... --data DIR [--name NAME] [--training]\n");
         return 2;
     }
     std::vector<LabelRecord> labels;
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
         all += sum[ply];
         n += count[ply];
     }
-    std::printf("errors name=%s ply=all positions=%ld mae=%.3f\n", name.c_str(), n, n ? all / n : 0.0);
+    std::printf("errors name=%s ply=all positions=%ld mae=%.3f\n", name.c_str(), n,
+                n ? all / n : 0.0);
     return 0;
 }

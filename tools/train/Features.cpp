@@ -56,13 +56,18 @@ UseEntries useParameters(const Position& p) {
     const auto indices = useIndices(p.black, p.white, p.side);
     const ParameterMaps& m = maps();
     UseEntries out{};
-    for (int u = 0; u < PATTERN_USE_COUNT; ++u) out[u] = m.compact[PATTERN_USES[u].table][indices[u]];
+    for (int u = 0; u < PATTERN_USE_COUNT; ++u)
+        out[u] = m.compact[PATTERN_USES[u].table][indices[u]];
     return out;
 }
 
-int tableParameter(PatternTable table, int index) { return static_cast<int>(maps().compact[table][index]); }
+int tableParameter(PatternTable table, int index) {
+    return static_cast<int>(maps().compact[table][index]);
+}
 
-TableEntry parameterEntry(int parameter) { return maps().entry[parameter]; }
+TableEntry parameterEntry(int parameter) {
+    return maps().entry[parameter];
+}
 
 }  // namespace train
 
@@ -99,12 +104,15 @@ const std::vector<std::int16_t>& finalTable(PatternTable t) {
 
 }  // namespace
 
-int finalStageEntry(PatternTable table, int index) { return finalTable(table)[index]; }
+int finalStageEntry(PatternTable table, int index) {
+    return finalTable(table)[index];
+}
 
 int finalStageSum(const Position& p) {
     const auto indices = useIndices(p.black, p.white, p.side);
     int sum = 0;
-    for (int u = 0; u < PATTERN_USE_COUNT; ++u) sum += finalTable(PATTERN_USES[u].table)[indices[u]];
+    for (int u = 0; u < PATTERN_USE_COUNT; ++u)
+        sum += finalTable(PATTERN_USES[u].table)[indices[u]];
     return sum;
 }
 

@@ -71,9 +71,10 @@ int main(int argc, char** argv) {
         plans.push_back(plies);
     }
     if (labelDirs.empty() || plans.empty() || !options.ok()) {
-        std::fprintf(stderr,
-                     "usage: train-fit --labels DIR... --stages P,P,...  [--stages ...] [--ridge R]... "
-                     "[--iterations N] [--threads T] [--model OUT] [--errors OUT] [--training-games N]\n");
+        std::fprintf(
+            stderr,
+            "usage: train-fit --labels DIR... --stages P,P,...  [--stages ...] [--ridge R]... "
+            "[--iterations N] [--threads T] [--model OUT] [--errors OUT] [--training-games N]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -114,11 +115,12 @@ int main(int argc, char** argv) {
         fit.solve(settings, [&](int it, double r) { used = it, ratio = r; });
         const auto errors = fit.meanAbsoluteError(true);
         const auto trainErrors = fit.meanAbsoluteError(false);
-        std::printf("fit stages=%zu plies=%s ridge=%g iterations=%d residual=%.2e validation_mae=%.4f "
-                    "training_mae=%.4f mae_ply30=%.3f mae_ply40=%.3f seconds=%.1f\n",
-                    plies.size(), pliesText(plies).c_str(), settings.ridge, used, ratio,
-                    errors[MAX_PLY + 1], trainErrors[MAX_PLY + 1], errors[30], errors[40],
-                    seconds(fitStart));
+        std::printf(
+            "fit stages=%zu plies=%s ridge=%g iterations=%d residual=%.2e validation_mae=%.4f "
+            "training_mae=%.4f mae_ply30=%.3f mae_ply40=%.3f seconds=%.1f\n",
+            plies.size(), pliesText(plies).c_str(), settings.ridge, used, ratio,
+            errors[MAX_PLY + 1], trainErrors[MAX_PLY + 1], errors[30], errors[40],
+            seconds(fitStart));
         std::fflush(stdout);
         if (errors[MAX_PLY + 1] < bestError) {
             bestError = errors[MAX_PLY + 1];
@@ -131,7 +133,8 @@ int main(int argc, char** argv) {
     // The stage plans at the first penalty, then the best plan at the other penalties.
     for (const auto& plies : plans) tryFit(plies, std::atof(ridgeTexts[0].c_str()));
     const std::vector<int> chosenPlies = bestPlies;
-    for (std::size_t r = 1; r < ridgeTexts.size(); ++r) tryFit(chosenPlies, std::atof(ridgeTexts[r].c_str()));
+    for (std::size_t r = 1; r < ridgeTexts.size(); ++r)
+        tryFit(chosenPlies, std::atof(ridgeTexts[r].c_str()));
     std::printf("chosen plies=%s ridge=%g validation_mae=%.4f\n", pliesText(bestPlies).c_str(),
                 bestRidge, bestError);
     if (!errorsPath.empty()) {
@@ -148,7 +151,8 @@ int main(int argc, char** argv) {
         std::snprintf(creator, sizeof creator,
                       "tools/train (train-fit): %zu labelled positions, stage plies %s, ridge %g",
                       samples.size(), pliesText(bestPlies).c_str(), bestRidge);
-        const EvalModel model = modelFromParameters(StagePlan(bestPlies), bestTheta, creator, SUM_LIMIT, clipped);
+        const EvalModel model =
+            modelFromParameters(StagePlan(bestPlies), bestTheta, creator, SUM_LIMIT, clipped);
         int worst = 0;
         for (const ModelStage& s : model.stages) worst = std::max(worst, worstCaseSum(s));
         std::string error;
@@ -160,8 +164,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "error: cannot write %s\n", modelPath.c_str());
             return 1;
         }
-        std::printf("model out=%s stages=%zu clipped_entries=%d worst_case_sum=%d\n", modelPath.c_str(),
-                    model.stages.size(), clipped, worst);
+        std::printf("model out=%s stages=%zu clipped_entries=%d worst_case_sum=%d\n",
+                    modelPath.c_str(), model.stages.size(), clipped, worst);
     }
     return 0;
 }

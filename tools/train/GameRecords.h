@@ -29,12 +29,12 @@ struct GameRecord {
 
 struct RecordStats {
     int read = 0;
-    int broken = 0;           // a move that neither side can play there, or no moves at all
-    int resultMismatch = 0;   // a finished game whose stated result is not its final board
-    int duplicates = 0;       // the same moves as an earlier game, up to the start's symmetry
+    int broken = 0;          // a move that neither side can play there, or no moves at all
+    int resultMismatch = 0;  // a finished game whose stated result is not its final board
+    int duplicates = 0;      // the same moves as an earlier game, up to the start's symmetry
     int kept = 0;
-    int finished = 0;         // of those kept: neither side can move at the end
-    int validation = 0;       // of those kept: in the validation split
+    int finished = 0;    // of those kept: neither side can move at the end
+    int validation = 0;  // of those kept: in the validation split
 };
 
 // Appends the games of one file in the tagged text form, unchecked.

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const LabelPlan plan = planLabels(games[g].moves, solveEmpties);
         const std::vector<int> solved = solvePlan(plan);
-        const auto records = labelsFromPlan(plan, solved, static_cast<std::uint32_t>(g), games[g].validation);
+        const auto records =
+            labelsFromPlan(plan, solved, static_cast<std::uint32_t>(g), games[g].validation);
         labels.insert(labels.end(), records.begin(), records.end());
         labelled += !records.empty();
         skipped += records.empty();

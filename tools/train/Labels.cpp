@@ -47,7 +47,8 @@ std::vector<LabelRecord> labelsFromPlan(const LabelPlan& plan, const std::vector
     std::vector<LabelRecord> out;
     auto add = [&](const Position& p, int score, LabelKind kind) {
         out.push_back({p.black, p.white, game, static_cast<std::uint8_t>(p.side),
-                       static_cast<std::int8_t>(score), kind, static_cast<std::uint8_t>(validation)});
+                       static_cast<std::int8_t>(score), kind,
+                       static_cast<std::uint8_t>(validation)});
     };
     if (plan.finishedEarly) {
         for (const GamePosition& g : plan.positions) {

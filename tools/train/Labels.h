@@ -52,7 +52,7 @@ std::vector<GamePosition> gamePositions(const std::vector<Square>& moves);
 // the game ends before that. Empty when the game stops before both.
 struct LabelPlan {
     std::vector<GamePosition> positions;
-    int firstSolved = -1;     // index into positions, -1 when none is solved
+    int firstSolved = -1;  // index into positions, -1 when none is solved
     bool finishedEarly = false;
     int finalMarginForBlack = 0;
 };

@@ -108,7 +108,8 @@ std::vector<std::vector<Square>> readOpenings(const std::string& path) {
     for (std::string line; std::getline(in, line);) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
         std::vector<Square> moves;
-        if (!line.empty() && line[0] != '#' && parseMovesText(line, moves)) openings.push_back(moves);
+        if (!line.empty() && line[0] != '#' && parseMovesText(line, moves))
+            openings.push_back(moves);
     }
     return openings;
 }
@@ -121,8 +122,8 @@ int main(int argc, char** argv) {
     const int aLevel = o.number("--a-level", -1), bLevel = o.number("--b-level", -1);
     const int first = o.number("--first", 0), games = o.number("--games", 2);
     const auto openings = readOpenings(o.text("--openings"));
-    if (aData.empty() || bData.empty() || aLevel < 0 || aLevel > 100 || bLevel < 0 || bLevel > 100 ||
-        openings.empty() || games < 1 || !o.ok()) {
+    if (aData.empty() || bData.empty() || aLevel < 0 || aLevel > 100 || bLevel < 0 ||
+        bLevel > 100 || openings.empty() || games < 1 || !o.ok()) {
         std::fprintf(stderr,
                      "usage: train-match --a-data DIR --b-data DIR --a-level L --b-level L "
                      "--openings FILE [--first G] [--games N]\n");
@@ -137,7 +138,8 @@ int main(int argc, char** argv) {
         b.ask("new " + std::to_string(bLevel) + " " + std::to_string(opponent(aColor)));
         Position p = Position::initial();
         auto play = [&](Square s) {
-            const std::string command = "play " + (s == NO_MOVE ? std::string("pass") : squareText(s));
+            const std::string command =
+                "play " + (s == NO_MOVE ? std::string("pass") : squareText(s));
             a.ask(command);
             b.ask(command);
         };
@@ -181,7 +183,7 @@ int main(int argc, char** argv) {
                     aColor == BLACK ? "black" : "white", m);
         std::fflush(stdout);
     }
-    std::printf("match games=%d a_wins=%d draws=%d a_losses=%d a_points=%.1f a_margin=%d\n", games, wins,
-                draws, losses, wins + 0.5 * draws, margin);
+    std::printf("match games=%d a_wins=%d draws=%d a_losses=%d a_points=%.1f a_margin=%d\n", games,
+                wins, draws, losses, wins + 0.5 * draws, margin);
     return 0;
 }

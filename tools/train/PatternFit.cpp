@@ -33,11 +33,14 @@ double dot(const std::vector<double>& a, const std::vector<double>& b) {
     return s;
 }
 
-bool fitted(int stage) { return stage >= 0 && stage != FINAL; }
+bool fitted(int stage) {
+    return stage >= 0 && stage != FINAL;
+}
 
 // The share of a ply's evaluation that the given ply-60 stage supplies.
 double finalShare(const PlyMix& m) {
-    return (m.lowerStage == FINAL ? m.lowerWeight : 0.0) + (m.upperStage == FINAL ? m.upperWeight : 0.0);
+    return (m.lowerStage == FINAL ? m.lowerWeight : 0.0) +
+           (m.upperStage == FINAL ? m.upperWeight : 0.0);
 }
 
 bool isPatternParameter(std::size_t k) {
@@ -61,14 +64,16 @@ std::vector<Sample> samplesFromLabels(const std::vector<LabelRecord>& labels, in
     std::vector<Sample> samples(labels.size());
     parallelFor(labels.size(), threads, [&](std::size_t begin, std::size_t end, int) {
         for (std::size_t i = begin; i < end; ++i) {
-            samples[i] = makeSample(positionOf(labels[i]), labels[i].score, labels[i].validation != 0);
+            samples[i] =
+                makeSample(positionOf(labels[i]), labels[i].score, labels[i].validation != 0);
         }
     });
     return samples;
 }
 
 PatternFit::PatternFit(StagePlan plan, const std::vector<Sample>& samples)
-    : plan_(std::move(plan)), samples_(samples),
+    : plan_(std::move(plan)),
+      samples_(samples),
       theta_(std::size_t(plan_.stageCount()) * STAGE_PARAMETERS, 0.0) {
     for (std::size_t i = 0; i < samples_.size(); ++i) {
         if (samples_[i].validation) continue;
@@ -96,7 +101,8 @@ double PatternFit::predict(const Sample& s) const {
     return apply(theta_, s) + finalShare(m) * s.finalSum;
 }
 
-void PatternFit::multiply(const std::vector<double>& x, std::vector<double>& out, int threads) const {
+void PatternFit::multiply(const std::vector<double>& x, std::vector<double>& out,
+                          int threads) const {
     out.resize(training_.size());
     parallelFor(training_.size(), threads, [&](std::size_t begin, std::size_t end, int) {
         for (std::size_t j = begin; j < end; ++j) out[j] = apply(x, samples_[training_[j]]);
@@ -115,7 +121,9 @@ void PatternFit::spreadByStage(const std::function<double(std::size_t)>& weightO
             double* a = out.data() + std::size_t(k) * STAGE_PARAMETERS;
             for (int ply = 0; ply <= MAX_PLY; ++ply) {
                 const PlyMix& m = plan_.mix(ply);
-                const double w = m.lowerStage == k ? m.lowerWeight : m.upperStage == k ? m.upperWeight : 0.0;
+                const double w = m.lowerStage == k   ? m.lowerWeight
+                                 : m.upperStage == k ? m.upperWeight
+                                                     : 0.0;
                 if (w == 0.0) continue;
                 const double scale = squared ? w * w : w;
                 for (std::uint32_t j : byPly_[ply]) {
@@ -233,7 +241,8 @@ EvalModel modelFromParameters(const StagePlan& plan, const std::vector<double>& 
     model.creator = creator;
     clipped = 0;
     auto rounded = [](double v) {
-        return static_cast<int>(std::clamp(std::lround(v), long{MODEL_MIN_VALUE}, long{MODEL_MAX_VALUE}));
+        return static_cast<int>(
+            std::clamp(std::lround(v), long{MODEL_MIN_VALUE}, long{MODEL_MAX_VALUE}));
     };
     for (int m = 0; m < plan.stageCount(); ++m) {
         const double* t = theta.data() + std::size_t(m) * STAGE_PARAMETERS;
@@ -254,12 +263,16 @@ EvalModel modelFromParameters(const StagePlan& plan, const std::vector<double>& 
             int low = 0, high = MODEL_MAX_VALUE;
             auto boundWithCap = [&](int cap) {
                 ModelStage capped = stage;
-                for (auto& v : capped.values) v = static_cast<std::int16_t>(std::clamp<int>(v, -cap, cap));
+                for (auto& v : capped.values)
+                    v = static_cast<std::int16_t>(std::clamp<int>(v, -cap, cap));
                 return worstCaseSum(capped);
             };
             while (low < high) {
                 const int mid = (low + high + 1) / 2;
-                if (boundWithCap(mid) <= sumLimit) low = mid; else high = mid - 1;
+                if (boundWithCap(mid) <= sumLimit)
+                    low = mid;
+                else
+                    high = mid - 1;
             }
             for (auto& v : stage.values) {
                 const int c = std::clamp<int>(v, -low, low);

@@ -19,7 +19,7 @@ namespace train {
 
 struct Sample {
     UseEntries entries;
-    float target;      // evaluation units, 128 per disc, for the side to move
+    float target;           // evaluation units, 128 per disc, for the side to move
     std::int16_t finalSum;  // the ply-60 stage's sum for this position
     std::uint8_t ply;
     std::uint8_t validation;
@@ -29,9 +29,9 @@ Sample makeSample(const Position& p, double targetDiscs, bool validation);
 std::vector<Sample> samplesFromLabels(const std::vector<LabelRecord>& labels, int threads);
 
 struct FitSettings {
-    double ridge = 1.0;        // penalty per squared table entry, relative to one position
+    double ridge = 1.0;  // penalty per squared table entry, relative to one position
     int iterations = 200;
-    double tolerance = 1e-6;   // stop when the gradient norm falls by this factor
+    double tolerance = 1e-6;  // stop when the gradient norm falls by this factor
     int threads = 1;
 };
 
@@ -54,7 +54,8 @@ class PatternFit {
   private:
     double apply(const std::vector<double>& x, const Sample& s) const;
     void multiply(const std::vector<double>& x, std::vector<double>& out, int threads) const;
-    void multiplyTransposed(const std::vector<double>& r, std::vector<double>& out, int threads) const;
+    void multiplyTransposed(const std::vector<double>& r, std::vector<double>& out,
+                            int threads) const;
     // out = sum over training positions j of weightOf(j) times each stage's share (squared
     // when asked) at every parameter the position reads.
     void spreadByStage(const std::function<double(std::size_t)>& weightOf, std::vector<double>& out,
@@ -62,7 +63,7 @@ class PatternFit {
 
     StagePlan plan_;
     const std::vector<Sample>& samples_;
-    std::vector<std::uint32_t> training_;  // indices of the training samples
+    std::vector<std::uint32_t> training_;                        // indices of the training samples
     std::array<std::vector<std::uint32_t>, MAX_PLY + 1> byPly_;  // positions in training_, by ply
     std::vector<double> theta_;
 };

@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
                   "finished=%d validation=%d",
                   files.size(), stats.read, stats.broken, stats.resultMismatch, stats.duplicates,
                   stats.kept, stats.finished, stats.validation);
-    const std::string header = "Made by tools/train (train-records) from " + dir +
-                               "\n" + summary +
+    const std::string header = "Made by tools/train (train-records) from " + dir + "\n" + summary +
                                "\nhash split result moves; lines in hash order";
     if (!writeGamesFile(out, games, header)) {
         std::fprintf(stderr, "error: cannot write %s\n", out.c_str());

@@ -55,7 +55,9 @@ Position Position::initial() {
     return p;
 }
 
-int Position::empties() const { return 64 - std::popcount(black | white); }
+int Position::empties() const {
+    return 64 - std::popcount(black | white);
+}
 
 bool Position::gameOver() const {
     return legalMoves(black, white) == 0 && legalMoves(white, black) == 0;
@@ -127,10 +129,14 @@ bool parseMovesText(std::string_view text, std::vector<Square>& moves) {
 Square transformSquare(Square s, StartSymmetry t) {
     const int x = squareColumn(s), y = squareRow(s);
     switch (t) {
-        case StartSymmetry::identity: return s;
-        case StartSymmetry::transpose: return toSquare(y, x);
-        case StartSymmetry::rotate180: return toSquare(7 - x, 7 - y);
-        case StartSymmetry::antiTranspose: return toSquare(7 - y, 7 - x);
+        case StartSymmetry::identity:
+            return s;
+        case StartSymmetry::transpose:
+            return toSquare(y, x);
+        case StartSymmetry::rotate180:
+            return toSquare(7 - x, 7 - y);
+        case StartSymmetry::antiTranspose:
+            return toSquare(7 - y, 7 - x);
     }
     return s;
 }

@@ -15,8 +15,12 @@ namespace train {
 
 using Bits = std::uint64_t;
 
-constexpr int bitOf(Square s) { return squareColumn(s) + 8 * squareRow(s); }
-constexpr Square squareOf(int bit) { return toSquare(bit % 8, bit / 8); }
+constexpr int bitOf(Square s) {
+    return squareColumn(s) + 8 * squareRow(s);
+}
+constexpr Square squareOf(int bit) {
+    return toSquare(bit % 8, bit / 8);
+}
 
 // Discs flipped by a move on `bit` (0 when the move is illegal or the square is taken).
 Bits flipsOf(Bits own, Bits opp, int bit);

@@ -12,9 +12,9 @@
 namespace train {
 
 struct PlyMix {
-    int record;       // the record that evaluates the ply
-    int lowerStage;   // index into the stage list, or FINAL for the ply-60 stage
-    int upperStage;   // the same, or -1 for none
+    int record;          // the record that evaluates the ply
+    int lowerStage;      // index into the stage list, or FINAL for the ply-60 stage
+    int upperStage;      // the same, or -1 for none
     double lowerWeight;  // shares of the two stages, summing to 1
     double upperWeight;
 };
