@@ -5,10 +5,10 @@
 //
 //   train-fit --labels DIR [--labels DIR]... --stages P,P,... [--stages ...]
 //             [--ridge R]... [--iterations N] [--threads T] [--model OUT] [--errors OUT]
-//             [--training-games N]
+//             [--training-games N] [--plan-errors OUT]
 //
 // Prints per candidate its error (mean absolute, in discs, validation games) by ply and
-// overall; --errors writes the chosen fit's table. --training-games keeps only the first N
+// overall; --errors writes the chosen fit's table, --plan-errors every candidate's by ply. --training-games keeps only the first N
 // games' training positions (how the error falls with data).
 #include <chrono>
 #include <cstdio>
@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
     const int threads = options.number("--threads", 8);
     const int trainingGames = options.number("--training-games", 0);
     const std::string modelPath = options.text("--model"), errorsPath = options.text("--errors");
+    const std::string planErrorsPath = options.text("--plan-errors");
+    std::ofstream planErrors;
+    if (!planErrorsPath.empty()) planErrors.open(planErrorsPath);
     std::vector<std::vector<int>> plans;
     for (const std::string& t : stageTexts) {
         std::vector<int> plies;
@@ -122,6 +125,12 @@ int main(int argc, char** argv) {
             errors[MAX_PLY + 1], trainErrors[MAX_PLY + 1], errors[30], errors[40],
             seconds(fitStart));
         std::fflush(stdout);
+        for (int ply = 0; ply <= MAX_PLY && planErrors.is_open(); ++ply) {
+            if (errors[ply] >= 0) {
+                planErrors << "plan=" << pliesText(plies) << " ridge=" << ridge << " ply=" << ply
+                           << " mae=" << errors[ply] << '\n';
+            }
+        }
         if (errors[MAX_PLY + 1] < bestError) {
             bestError = errors[MAX_PLY + 1];
             bestErrors = errors;
