@@ -8,8 +8,9 @@
 //             [--training-games N] [--plan-errors OUT]
 //
 // Prints per candidate its error (mean absolute, in discs, validation games) by ply and
-// overall; --errors writes the chosen fit's table, --plan-errors every candidate's by ply. --training-games keeps only the first N
-// games' training positions (how the error falls with data).
+// overall; --errors writes the chosen fit's table, --plan-errors every candidate's by ply.
+// --training-games keeps only the first N games' training positions (how the error falls with
+// data).
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -153,6 +154,29 @@ int main(int argc, char** argv) {
         for (int ply = 0; ply <= MAX_PLY; ++ply) {
             if (bestErrors[ply] >= 0) out << ply << ' ' << bestErrors[ply] << '\n';
         }
+    }
+    // Entries the bound clips are fixed at their bound and the rest fitted again around them,
+    // twice (a refit may push others past the bound, which the final writing clips).
+    constexpr int CLIP_ROUNDS = 2;
+    for (int round = 0; round < CLIP_ROUNDS && !modelPath.empty(); ++round) {
+        int clipped = 0;
+        const StagePlan plan(bestPlies);
+        const EvalModel model = modelFromParameters(plan, bestTheta, "", SUM_LIMIT, clipped);
+        if (clipped == 0) break;
+        std::vector<double> values;
+        std::vector<bool> fixed = clippedParameters(plan, bestTheta, model, values);
+        PatternFit fit{plan, samples};
+        fit.setParameters(values, std::move(fixed));
+        FitSettings settings;
+        settings.ridge = bestRidge;
+        settings.iterations = std::max(1, iterations / 2);
+        settings.threads = threads;
+        fit.solve(settings);
+        bestTheta = fit.parameters();
+        bestErrors = fit.meanAbsoluteError(true);
+        std::printf("refit clipped=%d validation_mae=%.4f mae_ply30=%.3f mae_ply40=%.3f\n", clipped,
+                    bestErrors[MAX_PLY + 1], bestErrors[30], bestErrors[40]);
+        std::fflush(stdout);
     }
     if (!modelPath.empty()) {
         int clipped = 0;

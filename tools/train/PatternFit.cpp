@@ -167,9 +167,14 @@ void PatternFit::solve(const FitSettings& settings,
     std::vector<double> diagonal;
     spreadByStage([](std::size_t) { return 1.0; }, diagonal, threads, true);
     for (std::size_t k = 0; k < n; ++k) diagonal[k] += penalty[k];
-    auto precondition = [&](const std::vector<double>& r, std::vector<double>& z) {
+    // Fixed parameters stay out of the search: their gradient and steps are zero.
+    const bool anyFixed = !fixed_.empty();
+    auto precondition = [&](std::vector<double>& r, std::vector<double>& z) {
         z.resize(n);
-        for (std::size_t k = 0; k < n; ++k) z[k] = diagonal[k] > 0 ? r[k] / diagonal[k] : 0.0;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (anyFixed && fixed_[k]) r[k] = 0;
+            z[k] = diagonal[k] > 0 ? r[k] / diagonal[k] : 0.0;
+        }
     };
     std::vector<double> ax, normal;
     auto normalTimes = [&](const std::vector<double>& x, std::vector<double>& out) {
@@ -208,6 +213,11 @@ void PatternFit::solve(const FitSettings& settings,
     }
 }
 
+void PatternFit::setParameters(std::vector<double> theta, std::vector<bool> fixed) {
+    theta_ = std::move(theta);
+    fixed_ = std::move(fixed);
+}
+
 std::vector<double> PatternFit::meanAbsoluteError(bool validation) const {
     std::vector<double> sum(MAX_PLY + 2, 0.0), count(MAX_PLY + 2, 0.0);
     for (const Sample& s : samples_) {
@@ -233,6 +243,25 @@ int worstCaseSum(const ModelStage& stage) {
         total += largest;
     }
     return total;
+}
+
+std::vector<bool> clippedParameters(const StagePlan& plan, const std::vector<double>& theta,
+                                    const EvalModel& model, std::vector<double>& values) {
+    std::vector<bool> clipped(theta.size(), false);
+    values = theta;
+    for (int m = 0; m < plan.stageCount(); ++m) {
+        const ModelStage& stage = model.stages[m];
+        for (int k = PARITY_PARAMETER + 1; k < STAGE_PARAMETERS; ++k) {
+            const std::size_t at = std::size_t(m) * STAGE_PARAMETERS + k;
+            const TableEntry e = parameterEntry(k);
+            const int written = stage.values[TABLE_SHAPES[e.table].offset + e.index];
+            if (written != std::lround(theta[at])) {
+                clipped[at] = true;
+                values[at] = written;
+            }
+        }
+    }
+    return clipped;
 }
 
 EvalModel modelFromParameters(const StagePlan& plan, const std::vector<double>& theta,

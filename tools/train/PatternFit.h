@@ -43,6 +43,9 @@ class PatternFit {
     void solve(const FitSettings& settings,
                const std::function<void(int iteration, double gradientRatio)>& progress = {});
 
+    // Starts the next solve from these parameters; those marked fixed keep their values.
+    void setParameters(std::vector<double> theta, std::vector<bool> fixed = {});
+
     // The fitted evaluation of a sample, in evaluation units.
     double predict(const Sample& s) const;
     const StagePlan& plan() const { return plan_; }
@@ -66,6 +69,7 @@ class PatternFit {
     std::vector<std::uint32_t> training_;                        // indices of the training samples
     std::array<std::vector<std::uint32_t>, MAX_PLY + 1> byPly_;  // positions in training_, by ply
     std::vector<double> theta_;
+    std::vector<bool> fixed_;
 };
 
 // The fitted parameters as a model file's stages (rounded, bounded to the model's range).
@@ -77,5 +81,9 @@ EvalModel modelFromParameters(const StagePlan& plan, const std::vector<double>& 
 
 // The largest |sum| any position can give with a stage's values: constant plus entries.
 int worstCaseSum(const ModelStage& stage);
+
+// The parameters that a model written from `theta` clips, and the values it gives them.
+std::vector<bool> clippedParameters(const StagePlan& plan, const std::vector<double>& theta,
+                                    const EvalModel& model, std::vector<double>& values);
 
 }  // namespace train
