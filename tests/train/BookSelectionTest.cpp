@@ -120,3 +120,11 @@ TEST(BookSelection, RecordsStopBeforeTheirFirstExcludedMove) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BookSelection, TheShippedTableHoldsExactly741Lines) {
+    EXPECT_EQ(builtInBookLines().size(), 741u);
+}
+
+}  // namespace

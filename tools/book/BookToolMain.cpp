@@ -14,7 +14,10 @@
 //   --plain FILE     the whole lines also as text, one a line: moves, a space, the weight
 //   --out FILE       the table's source file
 //
-// The shipped table is made from the repository root with this command (one line):
+// The shipped table of 741 lines is made by the training pipeline (tools/train/run-pipeline,
+// its book step), which drives this tool over the logbook and the tournament archives with
+// --lines 741 --exact --max-length 24 and the moves its search check excluded. The first
+// table, 299 lines from the logbook alone, came from:
 //   build/tools/book/book-lines --logbook ../shared/data/logistello/logbook.gam
 //       --out Classes/ai/BookLines.cpp
 //
