@@ -2,6 +2,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EngineMatch.h"
@@ -154,8 +155,14 @@ TEST(PeerProcess, WritingToAProgramThatEndedFailsWithoutASignal) {
     PeerProcess& peer = **started.value;
     std::string line;
     EXPECT_EQ(peer.readLine(line, 10s), PeerProcess::Read::CLOSED);
+    // Its output can close a moment before its input does, while it is still ending: writes
+    // succeed until then.
     bool failed = false;
-    for (int i = 0; i < 100 && !failed; ++i) failed = !peer.send("ping 1");
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!failed && std::chrono::steady_clock::now() < deadline) {
+        failed = !peer.send("ping 1");
+        if (!failed) std::this_thread::sleep_for(1ms);
+    }
     EXPECT_TRUE(failed);
 }
 
