@@ -1,0 +1,92 @@
+// The real program in a real window, for tests: an X server of our own (Xvfb), child
+// processes that go with the test, and the program's window found, looked at and driven
+// through the X test extension.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace window_testing {
+
+struct Rgb {
+    int r, g, b;
+    bool near(Rgb o, int tolerance = 3) const;
+};
+std::ostream& operator<<(std::ostream& os, Rgb c);
+
+// Polls `condition` every 20 ms until it holds or `limit` has passed; its last answer.
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
+// A child process, killed if the test does not wait for it.
+class Child {
+  public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child();
+    // Runs args[0] from the path with `env` ("NAME=value") added to ours.
+    void start(const std::vector<std::string>& args, const std::vector<std::string>& env);
+    // The exit status, or -1 when it did not exit in time.
+    int wait(std::chrono::milliseconds limit);
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// An X server of our own, on a free display it picks itself.
+class VirtualScreen {
+  public:
+    VirtualScreen();
+    ~VirtualScreen();
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+    Display* display() const { return display_; }
+    const std::string& name() const { return name_; }
+
+  private:
+    Child server_;
+    std::string name_;
+    Display* display_ = nullptr;
+};
+
+// A shown window of that name anywhere under `under`, or 0.
+Window findWindow(Display* d, Window under, const std::string& name);
+// Waits up to `limit` for a shown window of that name on the screen; 0 if none came.
+Window waitForWindow(const VirtualScreen& screen, const std::string& name,
+                     std::chrono::milliseconds limit);
+// A shown top-level window other than `main` (a message box of the host), or 0.
+Window otherWindow(Display* d, Window main);
+
+// The program's window and what can be done to it.
+class ProgramWindow {
+  public:
+    ProgramWindow(Display* d, Window w);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // A screenshot of the window, as 0xRRGGBB per pixel, row by row.
+    std::vector<std::uint32_t> screenshot() const;
+    Rgb pixel(int x, int y) const;
+    bool savePng(const std::string& path) const;
+    void click(int x, int y);
+    // Keys go to this window (there is no window manager to give it the focus).
+    void focus();
+    void pressKey(KeySym key);
+    // What the window manager's close button does.
+    void close();
+
+  private:
+    Display* d_;
+    Window w_;
+    int width_ = 0, height_ = 0, left_ = 0, top_ = 0;
+};
+
+}  // namespace window_testing
