@@ -58,24 +58,9 @@ void assignStageRanges(const StageList& list) {
     }
 }
 
-// Between two stages every second ply counted down from the upper stage gets a record of its
-// own and the ply below it shares that record, halving the interpolation work.
+// Sharing a record between two plies halves the interpolation work.
 void buildPlyRecordMap(const StageList& list) {
-    bool isStage[STAGE_RECORD_COUNT] = {};
-    for (int i = 0; i < list.count; ++i) isStage[list.plies[i]] = true;
-    const int first = list.plies[0];
-    for (int ply = 0; ply < first; ++ply) plyRecord[ply] = first;
-    for (int i = 0; i < list.count; ++i) plyRecord[list.plies[i]] = list.plies[i];
-    int record = FINAL_STAGE;
-    for (int ply = FINAL_STAGE - 1; ply >= first; --ply) {
-        if (isStage[ply]) {
-            record = ply;
-        } else if (record == ply + 2) {
-            plyRecord[ply] = record = ply;
-        } else {
-            plyRecord[ply] = record;
-        }
-    }
+    buildPlyRecords(list.plies, list.count, plyRecord);
 }
 
 // Every record the map points at can hold a block at the same time, no more.
@@ -241,5 +226,23 @@ void interpolateTable(std::int16_t* destination, int entries, const std::int16_t
     const int total = upperWeight + lowerWeight;
     for (int i = 0; i < entries; ++i) {
         destination[i] = static_cast<std::int16_t>((upperWeight * upper[i] + lowerWeight * lower[i]) / total);
+    }
+}
+
+void buildPlyRecords(const int* stagePlies, int stageCount, int* records) {
+    bool isStage[STAGE_RECORD_COUNT] = {};
+    for (int i = 0; i < stageCount; ++i) isStage[stagePlies[i]] = true;
+    const int first = stagePlies[0];
+    for (int ply = 0; ply < first; ++ply) records[ply] = first;
+    for (int i = 0; i < stageCount; ++i) records[stagePlies[i]] = stagePlies[i];
+    int record = FINAL_STAGE;
+    for (int ply = FINAL_STAGE - 1; ply >= first; --ply) {
+        if (isStage[ply]) {
+            record = ply;
+        } else if (record == ply + 2) {
+            records[ply] = record = ply;
+        } else {
+            records[ply] = record;
+        }
     }
 }

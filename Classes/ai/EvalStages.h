@@ -52,6 +52,11 @@ void readPatternTable(CoefficientReader& in, std::int16_t* table, const int* can
 // Fills the ply-60 record so that a full board evaluates to 128 times the disc difference.
 void buildFinalStage();
 
+// The ply-to-record map of a stage list (increasing plies, the last one 60): below the first
+// stage its record; between two stages every second ply counted down from the upper stage
+// gets a record of its own and the ply below it shares that record.
+void buildPlyRecords(const int* stagePlies, int stageCount, int* records);
+
 bool prepareStage(int record);
 void releaseEvalRecords(int ply);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ai/EvalStages.h"
+
 namespace train {
 
 bool StagePlan::valid(const std::vector<int>& plies) {
@@ -16,24 +18,11 @@ StagePlan::StagePlan(std::vector<int> plies) : plies_(std::move(plies)) {
         if (ply == MAX_PLY) return FINAL;
         return static_cast<int>(std::find(plies_.begin(), plies_.end(), ply) - plies_.begin());
     };
-    // The ply-to-record map: below the first stage its record; between stages every second
-    // ply counted down from the stage above has a record, shared with the ply below it.
+    // The engine's own ply-to-record map.
     std::array<int, MAX_PLY + 1> record{};
     std::array<bool, MAX_PLY + 1> isStage{};
     for (int s : all) isStage[s] = true;
-    const int first = all.front();
-    for (int ply = 0; ply < first; ++ply) record[ply] = first;
-    for (int s : all) record[s] = s;
-    int current = MAX_PLY;
-    for (int ply = MAX_PLY - 1; ply >= first; --ply) {
-        if (isStage[ply]) {
-            current = ply;
-        } else if (current == ply + 2) {
-            record[ply] = current = ply;
-        } else {
-            record[ply] = current;
-        }
-    }
+    buildPlyRecords(all.data(), static_cast<int>(all.size()), record.data());
     for (int ply = 0; ply <= MAX_PLY; ++ply) {
         PlyMix& m = mixes_[ply];
         const int r = m.record = record[ply];
