@@ -18,7 +18,7 @@ Files*& instance() {
     return p;
 }
 
-// The base directory specification ignores relative paths in these variables.
+// A relative path in these variables is ignored, as the XDG base directory rules say.
 std::string absoluteFromEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value && value[0] == '/' ? std::string(value) : std::string();

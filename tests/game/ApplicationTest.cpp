@@ -17,16 +17,6 @@
 
 namespace {
 
-const char* const kOneEdge =
-    ".oxxxxxx"
-    "........"
-    "........"
-    "........"
-    "........"
-    "........"
-    "........"
-    "........";
-
 class Application : public GameStage {
   public:
     // What a new process would find: only the settings file is left.

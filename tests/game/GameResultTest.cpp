@@ -21,16 +21,6 @@
 
 namespace {
 
-// Black takes b1 from the corner and white has no disc left: 8 to 0.
-const char* const kOneEdge =
-    ".oxxxxxx"
-    "........"
-    "........"
-    "........"
-    "........"
-    "........"
-    "........"
-    "........";
 // Black takes b1 from the corner; then nobody can move: 3 to 3.
 const char* const kDraw =
     ".ox....o"

@@ -49,3 +49,14 @@ class GameStage : public ::testing::Test {
 
 // The English text of a key.
 std::string english(const char* key);
+
+// Black takes b1 from the corner and white has no disc left: 8 to 0.
+inline constexpr const char* kOneEdge =
+    ".oxxxxxx"
+    "........"
+    "........"
+    "........"
+    "........"
+    "........"
+    "........"
+    "........";
