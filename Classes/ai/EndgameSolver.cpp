@@ -22,6 +22,7 @@ namespace {
 constexpr int BOARD_DISCS = 64;
 constexpr Square LIST_HEAD = 0;
 constexpr Square LIST_END = 99;
+constexpr int FIXED_ORDER_EMPTIES = 4;  // solved by solveTwo .. solveFour, which keep no move
 
 constexpr Square sq(const char* name) {
     return toSquare(name[0] - 'a', name[1] - '1');
@@ -304,6 +305,30 @@ int solveSmall(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int 
         default:
             return solveParity(mover, opp, alpha, beta, margin, empties, passAllowed);
     }
+}
+
+// The fixed-order solvers keep no move; a solve of four or fewer empties tries the root's
+// moves here so that it returns one like every larger solve.
+int solveSmallRoot(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
+                   int empties) {
+    countNode();
+    int best = -SOLVE_INFINITE;
+    for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
+        const int f = tryMove(s, mover, opp);
+        if (!f) continue;
+        const std::uint64_t own = movedOwn;
+        unlink(s);
+        const int v = -solveSmall(opp & ~own, own, -beta, -std::max(alpha, best),
+                                  -(margin + 1 + 2 * f), empties - 1, true);
+        relink(s);
+        if (v > best) {
+            best = v;
+            solver.rootMove = s;
+            if (best >= beta) break;
+        }
+    }
+    if (best != -SOLVE_INFINITE) return best;
+    return -solveSmall(opp, mover, -beta, -alpha, -margin, empties, false);
 }
 
 int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
@@ -600,6 +625,8 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
         buildEmptyList(filled);
         if (empties >= 9)
             return solveOrdered(mover, opp, alpha, beta, c, empties, margin, passAllowed);
+        if (plyOffset == 0 && empties <= FIXED_ORDER_EMPTIES && empties > 0 && passAllowed)
+            return solveSmallRoot(mover, opp, alpha, beta, margin, empties);
         return solveSmall(mover, opp, alpha, beta, margin, empties, passAllowed);
     }
 
@@ -756,7 +783,10 @@ int solveFromPosition(Color c, int alpha, int beta, int selectivity) {
     solver.rootEmpties = BOARD_DISCS - popCount(mover | opp);
     solver.rootMove = NO_MOVE;
     bool selectiveUsed = false;
-    return solveNode(0, mover, opp, c, alpha, beta, selectivity, selectiveUsed, true);
+    const int v = solveNode(0, mover, opp, c, alpha, beta, selectivity, selectiveUsed, true);
+    // A side that must pass has no move of its own; whatever the solve noted was the reply's.
+    if (mobilityBits(mover, opp) == 0) solver.rootMove = NO_MOVE;
+    return v;
 }
 
 void setSolverOptions(SolverOptions o) {

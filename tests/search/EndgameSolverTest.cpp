@@ -50,30 +50,6 @@ Color sideOf(char c) {
     return c == 'X' ? BLACK : WHITE;
 }
 
-// Exact final margin for the side to move by plain minimax on the mailbox board.
-int minimax(Color side, bool passed) {
-    generateMoves(side);
-    const int ply = board.ply;
-    const int n = board.moveListLength[ply];
-    if (n == 0) {
-        if (passed) {
-            const int own = countDiscs(side), opp = countDiscs(opponent(side));
-            const int empties = 64 - own - opp;
-            return own > opp ? own - opp + empties : own < opp ? own - opp - empties : 0;
-        }
-        return -minimax(opponent(side), true);
-    }
-    Square moves[64];
-    std::copy_n(board.moveList[ply], n, moves);
-    int best = -100;
-    for (int i = 0; i < n; ++i) {
-        makeMoveNoHash(side, moves[i]);
-        best = std::max(best, -minimax(opponent(side), false));
-        unmakeMoveNoHash(side, moves[i]);
-    }
-    return best;
-}
-
 TEST_F(EndgameSolverTest, LastFlipCountsMatchTheMailbox) {
     std::mt19937 rng(7);
     for (int game = 0; game < 300; ++game) {

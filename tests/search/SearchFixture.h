@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <random>
@@ -86,6 +87,30 @@ inline Color playRandomly(std::mt19937& rng, int empties) {
     board.discCount[WHITE][board.ply] = countDiscs(WHITE);
     computeHash(side);
     return side;
+}
+
+// Exact final margin for the side to move by plain minimax on the mailbox board.
+inline int minimax(Color side, bool passed = false) {
+    generateMoves(side);
+    const int ply = board.ply;
+    const int n = board.moveListLength[ply];
+    if (n == 0) {
+        if (passed) {
+            const int own = countDiscs(side), opp = countDiscs(opponent(side));
+            const int empties = 64 - own - opp;
+            return own > opp ? own - opp + empties : own < opp ? own - opp - empties : 0;
+        }
+        return -minimax(opponent(side), true);
+    }
+    Square moves[64];
+    std::copy_n(board.moveList[ply], n, moves);
+    int best = -100;
+    for (int i = 0; i < n; ++i) {
+        makeMoveNoHash(side, moves[i]);
+        best = std::max(best, -minimax(opponent(side), false));
+        unmakeMoveNoHash(side, moves[i]);
+    }
+    return best;
 }
 
 // Everything a search must leave as it found it.

@@ -1,0 +1,191 @@
+// Endings played out by the top levels against themselves, one game session each as in the
+// app, from positions of tournament games held out of training: how many moves near the end
+// score worse than the best move (by plain minimax), and what the endings cost.
+//
+//   endings_bench [RECORDS.pgn] [--games N] [--empties E] [--check C] [--levels L,L,...]
+//   (defaults: the 2025 archive, 40 games, 20 empties, every move at 6 or fewer empties
+//   checked, levels 93, 99 and 100)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameRecords.h"
+#include "ai/ComputerPlayer.h"
+#include "engine/Board.h"
+#include "engine/Engine.h"
+#include "engine/RandomSource.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Settings {
+    std::string records = REVERSI_SHARED_DATA_DIR "/wthor/WTH_2025.pgn";
+    int games = 40;
+    int startEmpties = 20;
+    int checkEmpties = 6;
+    std::vector<int> levels = {93, 99, 100};
+};
+
+int emptiesOnBoard() {
+    return BOARD_SQUARES - countDiscs(BLACK) - countDiscs(WHITE);
+}
+
+int finalMargin(Color side) {
+    const int own = countDiscs(side), opp = countDiscs(opponent(side));
+    const int rest = BOARD_SQUARES - own - opp;
+    return own > opp ? own - opp + rest : own < opp ? own - opp - rest : 0;
+}
+
+int minimax(Color side, bool passed) {
+    generateMoves(side);
+    const int ply = board.ply;
+    const int n = board.moveListLength[ply];
+    if (n == 0) return passed ? finalMargin(side) : -minimax(opponent(side), true);
+    Square moves[BOARD_SQUARES];
+    std::copy_n(board.moveList[ply], n, moves);
+    int best = -BOARD_SQUARES - 1;
+    for (int i = 0; i < n; ++i) {
+        makeMoveNoHash(side, moves[i]);
+        best = std::max(best, -minimax(opponent(side), false));
+        unmakeMoveNoHash(side, moves[i]);
+    }
+    return best;
+}
+
+// The records' position at `empties` empty squares, reached through the engine as a game.
+bool replayTo(Engine& engine, const std::vector<Square>& moves, int empties) {
+    engine.newGame();
+    for (Square s : moves) {
+        if (emptiesOnBoard() <= empties) break;
+        if (!engine.isCanPlay(engine.turnColor)) engine.pass();
+        if (!engine.isCanFlip(s)) return false;
+        engine.playUser(squareColumn(s), squareRow(s));
+    }
+    return emptiesOnBoard() == empties && !engine.isGameOver();
+}
+
+struct Tally {
+    int checked = 0, worse = 0, lostDiscs = 0;
+    double seconds = 0, slowest = 0;
+};
+
+void playOut(Engine& engine, int level, int checkEmpties, Tally& tally) {
+    engine.setLevel(BLACK, level);
+    engine.setLevel(WHITE, level);
+    while (!engine.isGameOver()) {
+        const Color c = engine.turnColor;
+        if (!engine.isCanPlay(c)) {
+            engine.pass();
+            continue;
+        }
+        const bool check = emptiesOnBoard() <= checkEmpties;
+        std::vector<std::pair<Square, int>> values;
+        if (check) {
+            generateMoves(c);
+            const int ply = board.ply;
+            const std::vector<Square> moves(board.moveList[ply],
+                                            board.moveList[ply] + board.moveListLength[ply]);
+            for (Square m : moves) {
+                makeMoveNoHash(c, m);
+                values.emplace_back(m, -minimax(opponent(c), false));
+                unmakeMoveNoHash(c, m);
+            }
+        }
+        const auto start = Clock::now();
+        const Square move = engine.playCom();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        tally.seconds += seconds;
+        tally.slowest = std::max(tally.slowest, seconds);
+        if (!check) continue;
+        int best = -BOARD_SQUARES - 1, played = best;
+        for (const auto& [m, v] : values) {
+            best = std::max(best, v);
+            if (m == move) played = v;
+        }
+        ++tally.checked;
+        if (played < best) {
+            ++tally.worse;
+            tally.lostDiscs += best - played;
+        }
+    }
+}
+
+bool parse(int argc, char** argv, Settings& s) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--games" && hasValue) {
+            s.games = std::atoi(argv[++i]);
+        } else if (a == "--empties" && hasValue) {
+            s.startEmpties = std::atoi(argv[++i]);
+        } else if (a == "--check" && hasValue) {
+            s.checkEmpties = std::atoi(argv[++i]);
+        } else if (a == "--levels" && hasValue) {
+            s.levels.clear();
+            std::istringstream in(argv[++i]);
+            for (std::string t; std::getline(in, t, ',');) s.levels.push_back(std::atoi(t.c_str()));
+        } else if (a.rfind("--", 0) != 0) {
+            s.records = a;
+        } else {
+            return false;
+        }
+    }
+    return s.games > 0 && s.startEmpties > 0 && s.startEmpties < 60 && s.checkEmpties >= 0 &&
+           s.checkEmpties <= 12 && !s.levels.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (!parse(argc, argv, settings)) {
+        std::fprintf(stderr,
+                     "usage: endings_bench [RECORDS.pgn] [--games N] [--empties E] "
+                     "[--check C (0..12)] [--levels L,L,...]\n");
+        return 2;
+    }
+    std::string text;
+    if (!train::readWholeFile(settings.records, text)) {
+        std::fprintf(stderr, "error: cannot read %s\n", settings.records.c_str());
+        return 1;
+    }
+    std::vector<train::GameRecord> raw;
+    train::parseTaggedGames(text, raw);
+    train::RecordStats stats;
+    const std::vector<train::GameRecord> records = train::cleanRecords(std::move(raw), stats);
+
+    setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
+    Engine& engine = *Engine::getInstance();
+    if (computerPlayerStatus() != DataStatus::READY) {
+        std::fprintf(stderr, "error: the evaluation data in %s does not load\n",
+                     REVERSI_RESOURCES_DIR);
+        return 1;
+    }
+    seedRandom(FIXED_SEED);  // the same hash keys, and so the same figures, on every run
+    srand48(1);
+
+    for (int level : settings.levels) {
+        Tally tally;
+        int games = 0;
+        for (const train::GameRecord& record : records) {
+            if (games == settings.games) break;
+            if (!record.validation || !replayTo(engine, record.moves, settings.startEmpties)) {
+                continue;
+            }
+            ++games;
+            playOut(engine, level, settings.checkEmpties, tally);
+        }
+        std::printf(
+            "endings level=%d games=%d from_empties=%d checked_moves=%d worse_moves=%d "
+            "discs_lost=%d seconds=%.2f slowest_move=%.3f\n",
+            level, games, settings.startEmpties, tally.checked, tally.worse, tally.lostDiscs,
+            tally.seconds, tally.slowest);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,145 @@
+#include "SearchFixture.h"
+
+#include "ai/RootSearch.h"
+#include "engine/Engine.h"
+
+namespace {
+
+class EndgameMoveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
+        engine = Engine::getInstance();
+        ASSERT_EQ(computerPlayerStatus(), DataStatus::READY);
+        seedRandom(1);
+        srand48(1);
+    }
+    void put(const char* text, Color side) {
+        Color cells[64];
+        for (int i = 0; i < 64; ++i) {
+            cells[i] = text[i] == 'X' ? BLACK : text[i] == 'O' ? WHITE : EMPTY;
+        }
+        engine->setPosition(cells, side);
+    }
+    Engine* engine = nullptr;
+};
+
+// Every legal move of `side` with its final margin by plain minimax.
+std::vector<std::pair<Square, int>> moveValues(Color side) {
+    generateMoves(side);
+    const int ply = board.ply;
+    const std::vector<Square> moves(board.moveList[ply],
+                                    board.moveList[ply] + board.moveListLength[ply]);
+    std::vector<std::pair<Square, int>> values;
+    for (Square m : moves) {
+        makeMoveNoHash(side, m);
+        values.emplace_back(m, -minimax(opponent(side)));
+        unmakeMoveNoHash(side, m);
+    }
+    return values;
+}
+
+int bestOf(const std::vector<std::pair<Square, int>>& values) {
+    int best = -100;
+    for (const auto& [move, v] : values) best = std::max(best, v);
+    return best;
+}
+
+// The value of `move`, or a value below every margin when it is not legal.
+int valueOf(const std::vector<std::pair<Square, int>>& values, Square move) {
+    for (const auto& [m, v] : values) {
+        if (m == move) return v;
+    }
+    return -100;
+}
+
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
+
+struct SmallEnding {
+    const char* what;
+    const char* cells;
+    char side;
+};
+
+// In every position but the first, the first move the generator lists is not the best.
+constexpr SmallEnding SMALL_ENDINGS[] = {
+    {"one empty", "XXXXXXXXXXXOXXX-XXXOOOXOXXXOXXXXXXOOOOXXOOXOXXOXOOOXXOXXOOOXXXXX", 'O'},
+    {"two empties, one of two moves wins",
+     "X-OOOOOOXXOOOXOOXOXOOOXOXXOXXXXXXOXOXOXXOXXXXXXXXOXXXOOX-OOOOOOO", 'X'},
+    {"two empties, the best move makes the opponent pass",
+     "OOOOOOOXXOOOOOXXX-OXXXXXXXXOXXXXXXXXOXXXOXOXXOOOOOXOXOOOOOOOOOO-", 'X'},
+    {"two empties, a draw", "OOOOOOOXXOOOOXXXXXXOXXXXXXOOXXXXXOOXXXXXXOOXXXOOX-OXXOOOX-OOOOOO",
+     'X'},
+    {"three empties, one of two moves wins",
+     "OO-XXXOOO-OXXOOOOOOXXOOOOOOOXXOOXOXXOOXOXXOXXXXXXXXOOOOOXX-XOOOO", 'O'},
+    {"three empties, the best moves make the opponent pass",
+     "-XXXXXXXOXXXOOXXOOOXOOOXOOOOXXOXOOOOXOXXOOOXXXXXOOXXXXXXOX-XXO-X", 'O'},
+    {"three empties, a draw", "OXXXXXXOO-XXOXXOOXXOXOXOOXOXXOXOOOXXXOXOOXOOXOXOXXOXOOOOXOX-XOO-",
+     'O'},
+    {"four empties, one of two moves wins",
+     "O-OOOOO-OOOOOOOOOOOOXXOXOOXXOOX-OOXXOXX-OOXOXXOXOXOOOOOOXOOOOOOO", 'X'},
+    {"four empties, the best move makes the opponent pass",
+     "-OOOOOOXOOOOOOOX-OOOOOOXXOOOOOOXXXXOOOO-XOXXOXXXXOOOXO-XXXXXXXOX", 'X'},
+    {"four empties, a draw", "X-OOOOO-OX-OOXOOOXXOXXOXOXOOOOOXOOOOOXOXOOOOXXOXOOOXOOXXOOOOOO-X",
+     'X'},
+};
+
+TEST_F(EndgameMoveTest, TheLastMovesAreTheBest) {
+    for (const SmallEnding& e : SMALL_ENDINGS) {
+        SCOPED_TRACE(e.what);
+        const Color side = e.side == 'X' ? BLACK : WHITE;
+        put(e.cells, side);
+        const auto values = moveValues(side);
+        const int best = bestOf(values);
+
+        // In a game: the computer's earlier solve left its endgame flag set, so no mid-game
+        // search runs and the solve alone must give the move.
+        engine->userColor = opponent(side);
+        engine->setLevel(side, 100);
+        computeMove(side, true, true, 12, 18, 20, nullptr);
+        const Square played = engine->playCom();
+        EXPECT_EQ(valueOf(values, played), best) << squareName(played);
+
+        // A solve on its own, exact and win/draw/loss.
+        put(e.cells, side);
+        const Square exact = solveEndgame(side, false);
+        EXPECT_EQ(valueOf(values, exact), best) << squareName(exact);
+        EXPECT_EQ(searchState.report.score, 128 * best);
+        const Square wld = solveEndgame(side, true);
+        EXPECT_EQ(sign(valueOf(values, wld)), sign(best)) << squareName(wld);
+    }
+}
+
+TEST_F(EndgameMoveTest, RandomEndingsPlayedOutByTheTopLevelsLoseNothing) {
+    // The computer plays both sides from 8 empties to the end of one game: every move keeps
+    // the best final margin.
+    std::mt19937 rng(17);
+    for (const int level : {99, 100}) {
+        for (int game = 0; game < 6; ++game) {
+            const Color side = playRandomly(rng, 8);
+            if (side == EMPTY) continue;
+            Color cells[64];
+            for (int i = 0; i < 64; ++i) cells[i] = board.cells[toSquare(i % 8, i / 8)];
+            engine->setPosition(cells, side);
+            engine->setLevel(BLACK, level);
+            engine->setLevel(WHITE, level);
+            while (!engine->isGameOver()) {
+                const Color c = engine->turnColor;
+                if (!engine->isCanPlay(c)) {
+                    engine->pass();
+                    continue;
+                }
+                const auto values = moveValues(c);
+                const int empties = 64 - countDiscs(BLACK) - countDiscs(WHITE);
+                const Square move = engine->playCom();
+                EXPECT_EQ(valueOf(values, move), bestOf(values))
+                    << "level " << level << " at " << empties << " empties played "
+                    << squareName(move);
+            }
+        }
+    }
+}
+
+}  // namespace
