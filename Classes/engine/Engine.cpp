@@ -91,6 +91,9 @@ void Engine::newGame() {
     for (auto& row : gameRecord) {
         for (Square& slot : row) slot = NO_MOVE;
     }
+    for (auto& row : recordPlayed) {
+        for (bool& played : row) played = false;
+    }
     for (Color c : {BLACK, WHITE}) {
         cornerChancePly[c] = NOT_YET;
         cornerThreatPly[c] = NOT_YET;
@@ -116,23 +119,23 @@ void Engine::setLevel(int color, int newLevel) {
     level[color] = newLevel;
 }
 
-void Engine::setRecord(Color c, Square square) {
+void Engine::setRecord(Color c, Square square, bool played) {
     // A record index outside the record only comes from a caller breaking the turn order;
     // the move is still played, only not recorded.
     if (recordIndex < 0 || recordIndex >= RECORD_PAIRS) return;
     gameRecord[rowOf(c)][recordIndex] = square;
+    recordPlayed[rowOf(c)][recordIndex] = played;
 }
 
 void Engine::storeMove(int square) {
-    if (!isPlayable(square) || board.cells[square] != EMPTY ||
-        makeMove(turnColor, square, true) == 0) {
-        debugLog("are!?");
-    }
+    const bool played = isPlayable(square) && board.cells[square] == EMPTY &&
+                        makeMove(turnColor, square, true) != 0;
+    if (!played) debugLog("are!?");
     if (turnColor == WHITE && recordIndex >= 0 && recordIndex < RECORD_PAIRS &&
         gameRecord[1][recordIndex] != NO_MOVE) {
         recordIndex += 1;
     }
-    setRecord(turnColor, square);
+    setRecord(turnColor, square, played);
 }
 
 void Engine::handOver(Color mover) {
@@ -216,7 +219,7 @@ void Engine::pass() {
     releaseComputerRecords();
     generateMoves(turnColor);
     if (turnColor == BLACK) recordIndex += 1;
-    setRecord(turnColor, NO_MOVE);
+    setRecord(turnColor, NO_MOVE, false);
     generateMoves(turnColor);
     legalMoveCount[turnColor] = board.moveListLength[board.ply];
     turnColor = opponent(turnColor);
@@ -233,16 +236,24 @@ bool Engine::undo() {
     for (;;) {
         turnColor = opponent(turnColor);
         Square& slot = gameRecord[rowOf(turnColor)][recordIndex];
+        bool& played = recordPlayed[rowOf(turnColor)][recordIndex];
         bool playerMoveUndone = false;
-        if (slot != NO_MOVE) {
+        if (played) {
             unmakeMove(turnColor, slot);
             playerMoveUndone = turnColor == userColor;
         }
         slot = NO_MOVE;
+        played = false;
         if (turnColor == BLACK) recordIndex -= 1;
         if (playerMoveUndone || recordIndex < 0) break;
     }
     const int ply = board.ply;
+    // A refused move left the ply where it was, so the lists of this ply may belong to the
+    // computer's reply; the player's own moves are listed last.
+    for (Color c : {opponent(turnColor), turnColor}) {
+        generateMoves(c);
+        legalMoveCount[c] = board.moveListLength[ply];
+    }
     for (Color c : {BLACK, WHITE}) {
         if (cornerChancePly[c] > ply) cornerChancePly[c] = NOT_YET;
         if (cornerThreatPly[c] > ply) cornerThreatPly[c] = NOT_YET;

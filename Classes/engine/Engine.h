@@ -49,16 +49,18 @@ class Engine {
     std::vector<int> rankSchedule[3][3];
 
     // The game record by turn pairs: row 0 black's moves, row 1 white's; NO_MOVE for a pass
-    // or an empty slot.
+    // or an empty slot. A refused square stays in the record but never reached the board, so
+    // undo passes over it as over a pass.
     int recordIndex = -1;
     Square gameRecord[2][RECORD_PAIRS] = {};
+    bool recordPlayed[2][RECORD_PAIRS] = {};
 
   private:
     Engine() = default;
     void init();
     void handOver(Color mover);
     Square chooseComputerMove(Color c, int ply, int rank, int profile);
-    void setRecord(Color c, Square square);
+    void setRecord(Color c, Square square, bool played);
 
     // The computer player's hooks.
     void startComputerPlayer();

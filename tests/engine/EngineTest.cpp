@@ -211,6 +211,47 @@ TEST_F(EngineTest, IllegalMoveIsLoggedAndTheTurnStillPasses) {
     Engine::setDebugLog(nullptr);
 }
 
+TEST_F(EngineTest, UndoPassesOverARefusedMove) {
+    // The player (black) taps a square that is no move, the computer replies, the player
+    // undoes: the board goes back to where it stood before the player's last real move.
+    Engine::setDebugLog(captureLog);
+    struct Case {
+        std::string line;
+        int refusedX, refusedY;  // d4 is occupied, a1 flips nothing
+        std::size_t keptMoves;
+    } cases[] = {
+        {"", 3, 3, 0},
+        {"", 0, 0, 0},
+        {"d3 c3 c4 e3", 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line + " then " + squareName(toSquare(c.refusedX, c.refusedY)));
+        const std::vector<std::string> line = tokens(c.line);
+        engine->newGame();
+        play(engine, line, c.keptMoves);
+        Color kept[CELL_BLOCK_SIZE];
+        std::memcpy(kept, board.cells, sizeof kept);
+        const std::vector<std::string> rest(line.begin() + c.keptMoves, line.end());
+        play(engine, rest, rest.size());
+        engine->playUser(c.refusedX, c.refusedY);
+        ASSERT_EQ(engine->turnColor, WHITE);
+        const Square reply = board.moveList[board.ply][0];
+        engine->playUser(squareColumn(reply), squareRow(reply));
+        ASSERT_TRUE(engine->undo());
+        EXPECT_EQ(std::memcmp(kept, board.cells, sizeof kept), 0);
+        EXPECT_EQ(board.ply, static_cast<int>(c.keptMoves));
+        EXPECT_EQ(engine->turnColor, BLACK);
+        EXPECT_EQ(engine->recordIndex, static_cast<int>(c.keptMoves) / 2 - 1);
+        // The player's moves of the restored position, not the computer's of the refusal.
+        const BitboardPair sets = toBitboards(BLACK);
+        const std::uint64_t legal = mobilityBits(sets.own.bits(), sets.opponent.bits());
+        for (int i = 0; i < 64; ++i) {
+            EXPECT_EQ(engine->isCanFlip(i % 8, i / 8), (legal >> i & 1) != 0) << i;
+        }
+    }
+    Engine::setDebugLog(nullptr);
+}
+
 TEST_F(EngineTest, GameEndsExactlyWhenNeitherSideCanMove) {
     std::mt19937 rng(5);
     for (int game = 0; game < 50; ++game) {
