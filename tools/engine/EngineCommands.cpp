@@ -18,6 +18,7 @@
 #include "engine/Board.h"
 #include "engine/Engine.h"
 #include "engine/Perft.h"
+#include "engine/RandomSource.h"
 
 namespace {
 
@@ -52,6 +53,14 @@ Engine* startEngine() {
 }
 
 namespace {
+
+// The engine seeds its random source from the clock; the hash keys drawn from it decide which
+// table entries collide, and with them the node counts. Figures meant to repeat use one seed.
+Engine* startMeasuringEngine() {
+    Engine* engine = startEngine();
+    seedRandom(FIXED_SEED);
+    return engine;
+}
 
 std::optional<std::string> option(const Arguments& args, const std::string& name) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
@@ -196,7 +205,7 @@ int solveCommand(const Arguments& args) {
     }
     const bool wld = flag(args, "--wld");
     const int first = intOption(args, "--first", static_cast<int>(suite.size()));
-    Engine* engine = startEngine();
+    Engine* engine = startMeasuringEngine();
     int correct = 0, count = 0;
     std::uint64_t totalNodes = 0;
     double totalSeconds = 0;
@@ -435,7 +444,7 @@ int perftCommand(const Arguments& args) {
 int benchCommand(const Arguments& args) {
     (void)args;
     // A fixed mid-game position set: random openings played out by level 60.
-    Engine* engine = startEngine();
+    Engine* engine = startMeasuringEngine();
     constexpr int POSITIONS = 20;
     constexpr int DEPTHS[] = {8, 10, 12};
     std::vector<Position> positions;
