@@ -18,7 +18,6 @@ constexpr int PRESEARCH_DEEPER_FROM = 10;  // remaining plies from which pre-sea
 constexpr int SHALLOW_PLIES = 2;           // nodes this close to the horizon skip hash updates
 constexpr int FIRST_SELECTIVE_DEPTH = 9;
 constexpr int CUT_FROM_PLY_OFFSET = 8;  // a check's ply offset + D must reach this
-constexpr int NOISELESS_FROM = 25000;   // finished-game scores take no root noise
 constexpr int HASH_MOVE_BONUS = 10000;
 constexpr std::uint64_t COMPACT_EVERY_MASK = 4095;
 constexpr int COMPACT_KEEP = 24;
@@ -175,7 +174,7 @@ int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, in
         auto child = [&](int a, int b) {
             const int r = searchMidgameNode(plyOffset + 1, horizon, opponent(c), a, b, o.useTable,
                                             o.selective, true);
-            return std::abs(r) < NOISELESS_FROM ? -r + noise : -r;
+            return std::abs(r) < FINISHED_SCORE_THRESHOLD ? -r + noise : -r;  // none on a finished game
         };
         int v;
         if (i == 0) {
@@ -208,9 +207,8 @@ enum class CutTest { BOTH_SIDES, LOW_SIDE, HIGH_SIDE };
 
 // Depth-1 check: one static evaluation per move. Returns true with `result` set when the
 // node is cut; otherwise leaves the evaluations as ordering scores (`scored` set).
-bool depthOneCut(int plyOffset, Color c, int low, int high, int alpha, int beta,
-                 const NodeOptions& o, Square hashMove, int& result, bool& scored) {
-    (void)plyOffset;
+bool depthOneCut(Color c, int low, int high, int alpha, int beta, Square hashMove, int& result,
+                 bool& scored) {
     const int ply = board.ply;
     int* score = searchState.moveScore[ply];
     board.moveListLength[ply] = 0;
@@ -228,9 +226,6 @@ bool depthOneCut(int plyOffset, Color c, int low, int high, int alpha, int beta,
         unmakeMoveNoHash(c, s);
         countNode();
         if (value >= high) {
-            if (storing(o.useTable)) {
-                storeEntry(MIDGAME_SEARCH, beta, s, MIDGAME_ENTRY | LOWER_BOUND, 0, SELECTIVE_FLAG);
-            }
             result = beta;
             return true;
         }
@@ -241,10 +236,6 @@ bool depthOneCut(int plyOffset, Color c, int low, int high, int alpha, int beta,
     board.moveList[ply][count] = NO_MOVE;
     board.moveListLength[ply] = count;
     if (count > 0 && !aboveLow) {
-        if (storing(o.useTable)) {
-            storeEntry(MIDGAME_SEARCH, alpha, hashMove, MIDGAME_ENTRY | UPPER_BOUND, 0,
-                       SELECTIVE_FLAG);
-        }
         result = alpha;
         return true;
     }
@@ -252,7 +243,9 @@ bool depthOneCut(int plyOffset, Color c, int low, int high, int alpha, int beta,
     return false;
 }
 
-// The multi-level probability cut. Returns true with `result` when a check cuts.
+// The multi-level probability cut. Returns true with `result` when a check cuts. A cut's
+// bound is not stored: measured, an entry for it at the depth it stands for saved fewer nodes
+// than none at all, as it pushes out entries of full searches.
 bool forwardCut(int plyOffset, int remaining, Color c, int alpha, int beta, const NodeOptions& o,
                 Square hashMove, int& result, bool& scored) {
     const int ply = board.ply;
@@ -265,7 +258,7 @@ bool forwardCut(int plyOffset, int remaining, Color c, int alpha, int beta, cons
         const int high = beta + check.shift[ply] + check.margin[ply];
         const int low = alpha + check.shift[ply] - check.margin[ply];
         if (d == 1) {
-            if (depthOneCut(plyOffset, c, low, high, alpha, beta, o, hashMove, result, scored)) {
+            if (depthOneCut(c, low, high, alpha, beta, hashMove, result, scored)) {
                 return true;
             }
             first = false;
@@ -295,11 +288,6 @@ bool forwardCut(int plyOffset, int remaining, Color c, int alpha, int beta, cons
         }
         if (cutHigh || cutLow) {
             result = cutHigh ? beta : alpha;
-            if (storing(o.useTable)) {
-                storeEntry(MIDGAME_SEARCH, result, hashMove,
-                           MIDGAME_ENTRY | (cutHigh ? LOWER_BOUND : UPPER_BOUND), 0,
-                           SELECTIVE_FLAG);
-            }
             return true;
         }
     }
