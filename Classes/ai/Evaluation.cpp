@@ -1,5 +1,6 @@
 #include "ai/Evaluation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -54,8 +55,10 @@ int evaluatePosition(Color c) {
     const int constant = ply % 2 == 0 ? record.evenConstant : record.oddConstant;
     const int sum = c == BLACK ? patternSum<BLACK>(record, board.cells)
                                : patternSum<WHITE>(record, board.cells);
-    // Trained tables keep the sum inside 16 bits; outside it wraps, as the tables expect.
-    return static_cast<std::int16_t>(constant + sum);
+    // Trained tables keep the sum inside 16 bits; outside it wraps, as the tables expect. No
+    // estimate may reach the scores the search reads as a finished game's.
+    return std::clamp<int>(static_cast<std::int16_t>(constant + sum), -MAX_STATIC_SCORE,
+                           MAX_STATIC_SCORE);
 }
 
 int finalScore(Color c) {

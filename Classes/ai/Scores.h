@@ -7,3 +7,8 @@ constexpr int DISC_SCORE = 128;
 constexpr int GAME_OVER_SCORE = 29000;
 constexpr int WIPEOUT_SCORE = GAME_OVER_SCORE + 64;  // one side has no discs left
 constexpr int SCORE_INFINITE = 12345678;             // the full search window
+// The search reads |score| from here on as a finished game's, never as an evaluation's.
+constexpr int FINISHED_SCORE_THRESHOLD = 25000;
+// The most |evaluation| the data may give: eight discs below the finished range, room for the
+// root noise and the truncation of interpolated plies on top of a stage's worst case.
+constexpr int MAX_STATIC_SCORE = FINISHED_SCORE_THRESHOLD - 8 * DISC_SCORE;

@@ -11,6 +11,7 @@
 #include "SquareWeights.h"
 #include "StreamEncoder.h"
 #include "ai/PackedData.h"
+#include "ai/Scores.h"
 
 namespace {
 
@@ -56,6 +57,10 @@ int referenceEvaluation(Color c) {
     return static_cast<std::int16_t>(sum);
 }
 
+int bounded(int score) {
+    return std::clamp(score, -MAX_STATIC_SCORE, MAX_STATIC_SCORE);
+}
+
 class EvaluationOf : public ::testing::TestWithParam<Data> {
 protected:
     void SetUp() override { loadData(GetParam()); }
@@ -68,9 +73,28 @@ TEST_P(EvaluationOf, EqualsThePlainSumOfTheTables) {
         if (countDiscs(BLACK) == 0 || countDiscs(WHITE) == 0) continue;  // scored as a wipe-out
         for (Color c : {BLACK, WHITE}) {
             const int fast = evaluatePosition(c);  // prepares the record the reference reads
-            ASSERT_EQ(fast, referenceEvaluation(c)) << "ply " << board.ply;
+            ASSERT_EQ(fast, bounded(referenceEvaluation(c))) << "ply " << board.ply;
         }
     }
+}
+
+TEST(Evaluation, NeverReachesTheScoresOfAFinishedGame) {
+    // Random tables sum far beyond any trained ones; the search must still never read an
+    // estimate as a finished game.
+    loadData(Data::RANDOM_STREAM);
+    std::mt19937 rng(8);
+    int beyond = 0;
+    for (int game = 0; game < 200; ++game) {
+        playRandomGame(rng, 1 + game % 59);
+        if (countDiscs(BLACK) == 0 || countDiscs(WHITE) == 0) continue;
+        for (Color c : {BLACK, WHITE}) {
+            const int score = evaluatePosition(c);
+            ASSERT_LE(std::abs(score), MAX_STATIC_SCORE) << "ply " << board.ply;
+            beyond += std::abs(referenceEvaluation(c)) > MAX_STATIC_SCORE;
+        }
+    }
+    EXPECT_GT(beyond, 0);
+    static_assert(MAX_STATIC_SCORE < FINISHED_SCORE_THRESHOLD);
 }
 
 TEST_P(EvaluationOf, IsTheSameUnderTheEightSymmetriesOfTheBoard) {

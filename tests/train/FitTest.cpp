@@ -8,6 +8,7 @@
 #include "StreamEncoder.h"
 #include "TrainTestSupport.h"
 #include "ai/EvalStages.h"
+#include "ai/Scores.h"
 
 namespace {
 
@@ -152,20 +153,48 @@ TEST(Fit, TheEngineEvaluatesTheWrittenModelAsTheFitPredicts) {
     EXPECT_EQ(checked, 4000);
 }
 
-TEST(Fit, WrittenStagesCannotTakeTheSixteenBitSumOutOfRange) {
+TEST(Fit, WrittenStagesStayWithinTheSumLimitAndBelowFinishedScores) {
     const StagePlan plan({30});
     std::vector<double> theta(STAGE_PARAMETERS, 0.0);
     std::mt19937 rng(4);
     std::uniform_int_distribution<int> large(-8000, 8000);
     for (double& v : theta) v = large(rng);
-    int clipped = 0;
-    const EvalModel model = modelFromParameters(plan, theta, "test", 32767, clipped);
-    EXPECT_GT(clipped, 0);
-    EXPECT_LE(worstCaseSum(model.stages[0]), 32767);
-    std::string error;
-    EXPECT_TRUE(checkModel(model, error)) << error;
+    struct Case {
+        const char* name;
+        int sumLimit;
+        int bound;  // the tighter of the sum limit and the static score limit
+    };
+    const Case cases[] = {
+        {"the 16-bit sum", 32767, MAX_STATIC_SCORE},
+        {"a sum limit below the static one", 20000, 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int clipped = 0;
+        const EvalModel model = modelFromParameters(plan, theta, "test", c.sumLimit, clipped);
+        EXPECT_GT(clipped, 0);
+        const int worst = worstCaseSum(model.stages[0]);
+        EXPECT_LE(worst, c.bound);
+        // The cap is the largest that keeps the bound: one more adds at most 1 per use.
+        EXPECT_GT(worst, c.bound - PATTERN_USE_COUNT);
+        std::string error;
+        EXPECT_TRUE(checkModel(model, error)) << error;
+    }
+
+    // The eight corner2x5 uses reading one entry of 2000, plus the base term: the largest
+    // static score is kept, one unit more is not.
+    constexpr int ENTRY = 2000;
+    for (const int over : {0, 1}) {
+        std::vector<double> edge(STAGE_PARAMETERS, 0.0);
+        edge[tableParameter(corner2x5, 7)] = ENTRY;
+        edge[BASE_PARAMETER] = MAX_STATIC_SCORE - 8 * ENTRY + over;
+        int clipped = 0;
+        const EvalModel model = modelFromParameters(plan, edge, "test", 32767, clipped);
+        EXPECT_EQ(clipped, over) << "over the bound by " << over;
+    }
 
     // Values already inside the bound are written as fitted, rounded.
+    int clipped = 0;
     std::vector<double> small(STAGE_PARAMETERS, 0.0);
     small[tableParameter(corner2x5, 5)] = 100.4;
     small[BASE_PARAMETER] = -7.6;

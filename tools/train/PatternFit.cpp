@@ -5,6 +5,8 @@
 #include <cmath>
 #include <thread>
 
+#include "ai/Scores.h"
+
 namespace train {
 
 namespace {
@@ -269,6 +271,8 @@ EvalModel modelFromParameters(const StagePlan& plan, const std::vector<double>& 
     EvalModel model;
     model.creator = creator;
     clipped = 0;
+    // Beyond the 16-bit sum, a static score must never pass for a finished game's.
+    const int limit = std::min(sumLimit, MAX_STATIC_SCORE);
     auto rounded = [](double v) {
         return static_cast<int>(
             std::clamp(std::lround(v), long{MODEL_MIN_VALUE}, long{MODEL_MAX_VALUE}));
@@ -287,7 +291,7 @@ EvalModel modelFromParameters(const StagePlan& plan, const std::vector<double>& 
                     static_cast<std::int16_t>(rounded(t[tableParameter(PatternTable(k), i)]));
             }
         }
-        if (worstCaseSum(stage) > sumLimit) {
+        if (worstCaseSum(stage) > limit) {
             // The largest cap on |entry| that keeps the bound; every table shares it.
             int low = 0, high = MODEL_MAX_VALUE;
             auto boundWithCap = [&](int cap) {
@@ -298,7 +302,7 @@ EvalModel modelFromParameters(const StagePlan& plan, const std::vector<double>& 
             };
             while (low < high) {
                 const int mid = (low + high + 1) / 2;
-                if (boundWithCap(mid) <= sumLimit)
+                if (boundWithCap(mid) <= limit)
                     low = mid;
                 else
                     high = mid - 1;

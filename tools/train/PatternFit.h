@@ -73,9 +73,10 @@ class PatternFit {
 };
 
 // The fitted parameters as a model file's stages (rounded, bounded to the model's range).
-// Then every stage is limited so that no position can take the 16-bit sum out of range:
-// its largest constant plus, over the 46 uses, the largest entry of each use's table stays
-// within `sumLimit`; entries beyond a common cap are clipped to it. `clipped` counts them.
+// Then every stage is limited so that no position can take the 16-bit sum out of range or
+// score as a finished game: its largest constant plus, over the 46 uses, the largest entry of
+// each use's table stays within `sumLimit` and MAX_STATIC_SCORE (ai/Scores.h); entries beyond
+// a common cap are clipped to it. `clipped` counts them.
 EvalModel modelFromParameters(const StagePlan& plan, const std::vector<double>& theta,
                               const std::string& creator, int sumLimit, int& clipped);
 
