@@ -169,12 +169,6 @@ void buildEmptyList(std::uint64_t filled) {
     solver.empties.prev[LIST_END] = last;
 }
 
-int finalMargin(int margin, int empties) {
-    if (margin > 0) return margin + empties;
-    if (margin < 0) return margin - empties;
-    return 0;
-}
-
 int popCount(std::uint64_t b) {
     return std::popcount(b);
 }
@@ -206,11 +200,6 @@ bool usableEndgameEntry(const ProbeResult& r, int empties, int maxSelectivity, C
 int boundFlags(int best, int alpha, int beta) {
     if (best >= beta) return ENDGAME_ENTRY | LOWER_BOUND;
     return ENDGAME_ENTRY | (best > alpha ? EXACT_SCORE : UPPER_BOUND);
-}
-
-void switchSide() {
-    board.hashA ^= hashKeys.switchKeyA;
-    board.hashB ^= hashKeys.switchKeyB;
 }
 
 int solveTwo(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, Square s1,
@@ -331,11 +320,12 @@ int solveSmallRoot(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, 
     return -solveSmall(opp, mover, -beta, -alpha, -margin, empties, false);
 }
 
-int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                int empties, bool passAllowed) {
-    countNode();
-    if (stabilityCut(mover, opp, alpha, beta, empties)) return alpha;
+// The moves of the parity solvers: those in quadrants with an odd number of empties first.
+// Returns the best score, with the move that reached it (NO_MOVE when the mover has none).
+int solveByParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
+                  int empties, Square& bestMove) {
     int best = -SOLVE_INFINITE;
+    bestMove = NO_MOVE;
     for (const bool oddPass : {true, false}) {
         for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
             const unsigned quadrant = quadrantOf(s);
@@ -351,12 +341,22 @@ int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int
             relink(s);
             if (v > best) {
                 best = v;
+                bestMove = s;
                 noteRootMove(empties, s);
                 if (best >= beta) return best;
             }
         }
     }
-    if (best != -SOLVE_INFINITE) return best;
+    return best;
+}
+
+int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
+                int empties, bool passAllowed) {
+    countNode();
+    if (stabilityCut(mover, opp, alpha, beta, empties)) return alpha;
+    Square bestMove;
+    const int best = solveByParity(mover, opp, alpha, beta, margin, empties, bestMove);
+    if (bestMove != NO_MOVE) return best;
     if (passAllowed) return -solveParity(opp, mover, -beta, -alpha, -margin, empties, false);
     return finalMargin(margin, empties);
 }
@@ -372,37 +372,15 @@ int solveWithTable(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, 
         return hit.score;
     }
     if (stabilityCut(mover, opp, alpha, beta, EMPTIES)) return alpha;
-    int best = -SOLVE_INFINITE;
-    Square bestMove = NO_MOVE;
-    for (const bool oddPass : {true, false}) {
-        for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
-            const unsigned quadrant = quadrantOf(s);
-            if (((solver.parity & quadrant) != 0) != oddPass) continue;
-            const int f = tryMove(s, mover, opp);
-            if (!f) continue;
-            const std::uint64_t own = movedOwn;
-            unlink(s);
-            solver.parity ^= quadrant;
-            const int v = -solveParity(opp & ~own, own, -beta, -std::max(alpha, best),
-                                       -(margin + 1 + 2 * f), EMPTIES - 1, true);
-            solver.parity ^= quadrant;
-            relink(s);
-            if (v > best) {
-                best = v;
-                bestMove = s;
-                noteRootMove(EMPTIES, s);
-                if (best >= beta) goto store;
-            }
-        }
-    }
+    Square bestMove;
+    const int best = solveByParity(mover, opp, alpha, beta, margin, EMPTIES, bestMove);
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return finalMargin(margin, EMPTIES);
-        switchSide();
+        switchHashSide();
         const int v = -solveWithTable(opp, mover, -beta, -alpha, opponent(c), -margin, false);
-        switchSide();
+        switchHashSide();
         return v;
     }
-store:
     endgameStore(best, bestMove, boundFlags(best, alpha, beta), EMPTIES, 0);
     return best;
 }
@@ -451,10 +429,10 @@ int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Co
     }
     if (count == 0) {
         if (!passAllowed) return finalMargin(margin, empties);
-        switchSide();
+        switchHashSide();
         const int v =
             -solveOrdered(opp, mover, -beta, -alpha, opponent(c), empties, -margin, false);
-        switchSide();
+        switchHashSide();
         return v;
     }
 
@@ -658,10 +636,10 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
             endVariation(plyOffset);
             return finalMargin(margin, empties);
         }
-        switchSide();
+        switchHashSide();
         const int v = -solveNode(plyOffset, opp, mover, opponent(c), -beta, -alpha, level,
                                  selectiveUsed, false);
-        switchSide();
+        switchHashSide();
         return v;
     }
 
@@ -793,14 +771,6 @@ void setSolverOptions(SolverOptions o) {
     options = o;
 }
 
-Square lastSolverMove() {
-    return solver.rootMove;
-}
-
-double selectivityConfidence(int level) {
-    return CONFIDENCE[std::clamp(level, 0, SELECTIVITY_LEVELS - 1)];
-}
-
 Square solveEndgame(Color c, bool wldOnly) {
     const int ply = board.ply;
     board.discCount[BLACK][ply] = countDiscs(BLACK);
@@ -813,7 +783,7 @@ Square solveEndgame(Color c, bool wldOnly) {
     auto solveAt = [&](int level) {
         const int v =
             wldOnly ? solveFromPosition(c, -1, 1, level) : solveAround(c, estimate, level);
-        if (lastSolverMove() != NO_MOVE) move = lastSolverMove();
+        if (solver.rootMove != NO_MOVE) move = solver.rootMove;
         return v;
     };
     if (empties > SELECTIVE_ABOVE_EMPTIES) {

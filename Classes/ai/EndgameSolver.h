@@ -42,7 +42,3 @@ struct SolverOptions {
     bool table = true;
 };
 void setSolverOptions(SolverOptions o);
-
-// For tests: the best move found by the last solveFromPosition, its confidence per level.
-Square lastSolverMove();
-double selectivityConfidence(int level);

@@ -1,5 +1,7 @@
 #include "ai/LastFlips.h"
 
+#include "engine/Bitboard.h"
+
 namespace {
 
 constexpr int LINE = 8;
@@ -35,12 +37,8 @@ constexpr auto makeLineFlipTable() {
 
 constexpr auto LINE_FLIPS = makeLineFlipTable();
 
-constexpr std::uint64_t FILE_A = 0x0101010101010101ull;
 constexpr std::uint64_t MAIN_DIAGONAL = 0x8040201008040201ull;  // a1..h8
 constexpr std::uint64_t ANTI_DIAGONAL = 0x0102040810204080ull;  // h1..a8
-// Multiplying a column's bits (one per row, at column a) by this gathers row y into bit y
-// of the top byte.
-constexpr std::uint64_t COLUMN_GATHER = 0x0102040810204080ull;
 
 // The diagonal through (x, y) in the direction of a1-h8, as a mask.
 constexpr std::uint64_t mainDiagonalThrough(int x, int y) {
@@ -65,7 +63,7 @@ int countLastFlipsAt(std::uint64_t mover) {
     constexpr std::uint64_t mainMask = mainDiagonalThrough(X, Y);
     constexpr std::uint64_t antiMask = antiDiagonalThrough(X, Y);
     const unsigned row = static_cast<unsigned>(mover >> (8 * Y)) & 0xff;
-    const unsigned column = static_cast<unsigned>((((mover >> X) & FILE_A) * COLUMN_GATHER) >> 56);
+    const unsigned column = columnBits(mover, X);
     const unsigned mainLine = gatherByColumn(mover & mainMask);
     const unsigned antiLine = gatherByColumn(mover & antiMask);
     return LINE_FLIPS[X][row] + LINE_FLIPS[Y][column] + LINE_FLIPS[X][mainLine] +

@@ -60,11 +60,6 @@ bool storing(bool useTable) {
     return useTable && tableStoring();
 }
 
-void switchSide() {
-    board.hashA ^= hashKeys.switchKeyA;
-    board.hashB ^= hashKeys.switchKeyB;
-}
-
 int indexInOrder(int ply, Square s) {
     const Square* order = board.moveOrder[ply];
     for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) {
@@ -415,10 +410,10 @@ int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, 
     }
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return gameOver(plyOffset, c);
-        switchSide();
+        switchHashSide();
         const int v =
             -searchShallowNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable, false);
-        switchSide();
+        switchHashSide();
         return v;
     }
     if (remaining == SHALLOW_PLIES && storing(useTable)) {
@@ -465,10 +460,10 @@ int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, 
     collectMoves(set, c, probing(useTable) ? &stored : nullptr);
     if (set.count == 0) {
         if (!passAllowed) return gameOver(plyOffset, c);
-        switchSide();
+        switchHashSide();
         const int v = -searchMidgameNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
                                          selective, false);
-        switchSide();
+        switchHashSide();
         return v;
     }
     if (!scored) preScore(set, plyOffset, remaining, c);
@@ -493,10 +488,10 @@ int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, 
     collectMoves(set, c, stored.found ? &stored : nullptr);
     if (set.count == 0) {
         if (!passAllowed) return gameOver(plyOffset, c);
-        switchSide();
+        switchHashSide();
         const int v = -searchMidgameRoot(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
                                          selective, false);
-        switchSide();
+        switchHashSide();
         return v;
     }
     preScore(set, plyOffset, remaining, c);

@@ -66,20 +66,10 @@ bool hasMove(Color c) {
     return board.moveListLength[board.ply] > 0;
 }
 
-// Final margin with the empty squares given to the side ahead, from c's viewpoint.
+// The finished game's margin from c's viewpoint.
 int finishedMargin(Color c) {
     const int own = countDiscs(c), opp = countDiscs(opponent(c));
-    const int rest = BOARD_DISCS - own - opp;
-    return own > opp ? own - opp + rest : own < opp ? own - opp - rest : 0;
-}
-
-SearchReport negated(SearchReport r) {
-    r.score = -r.score;
-    if (r.result == RESULT_WIN)
-        r.result = RESULT_LOSS;
-    else if (r.result == RESULT_LOSS)
-        r.result = RESULT_WIN;
-    return r;
+    return finalMargin(own - opp, BOARD_DISCS - own - opp);
 }
 
 // The position after c's move, searched for whoever moves next, as a report for c.
@@ -93,7 +83,7 @@ SearchReport searchAfterMove(Color c, int depth, int exactLimit, int wldLimit, i
     SearchReport r{};
     if (hasMove(other)) {
         computeMove(other, false, false, depth - 1, exactLimit - 1, wldLimit - 1, &r);
-        r = negated(r);
+        r = negatedReport(r);
     } else if (hasMove(c)) {
         computeMove(c, false, false, depth - 1, exactLimit - 1, wldLimit - 1, &r);
     } else {

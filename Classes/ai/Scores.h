@@ -12,3 +12,9 @@ constexpr int FINISHED_SCORE_THRESHOLD = 25000;
 // The most |evaluation| the data may give: eight discs below the finished range, room for the
 // root noise and the truncation of interpolated plies on top of a stage's worst case.
 constexpr int MAX_STATIC_SCORE = FINISHED_SCORE_THRESHOLD - 8 * DISC_SCORE;
+
+// The final disc margin of a finished game from its margin of discs: the empty squares go to
+// the side ahead.
+constexpr int finalMargin(int margin, int empties) {
+    return margin > 0 ? margin + empties : margin < 0 ? margin - empties : 0;
+}

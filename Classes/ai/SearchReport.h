@@ -24,6 +24,16 @@ struct SearchReport {
 
 constexpr SearchReport EMPTY_REPORT = {REPORT_NONE, RESULT_UNKNOWN, 0, 0.0, 0, 0};
 
+// The same result seen by the other side.
+constexpr SearchReport negatedReport(SearchReport r) {
+    r.score = -r.score;
+    if (r.result == RESULT_WIN)
+        r.result = RESULT_LOSS;
+    else if (r.result == RESULT_LOSS)
+        r.result = RESULT_WIN;
+    return r;
+}
+
 constexpr int MAX_VARIATION = 61;
 
 // One root move as ranked by rankMoves.

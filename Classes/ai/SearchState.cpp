@@ -21,13 +21,5 @@ void endVariation(int p) {
 }
 
 void publishReport(const SearchReport& report) {
-    SearchReport r = report;
-    if (searchState.negateReports) {
-        r.score = -r.score;
-        if (r.result == RESULT_WIN)
-            r.result = RESULT_LOSS;
-        else if (r.result == RESULT_LOSS)
-            r.result = RESULT_WIN;
-    }
-    searchState.lastReport = r;
+    searchState.lastReport = searchState.negateReports ? negatedReport(report) : report;
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <bit>
 
+#include "engine/Bitboard.h"
+
 namespace {
 
 constexpr int EDGE = 8;
@@ -96,19 +98,13 @@ void weighOwnStableDiscs() {
     }
 }
 
-constexpr std::uint64_t FILE_A = 0x0101010101010101ull;
 constexpr std::uint64_t FILE_H = FILE_A << 7;
 constexpr std::uint64_t RANK_1 = 0xffull;
 constexpr std::uint64_t RANK_8 = RANK_1 << 56;
 constexpr std::uint64_t BOARD_EDGE = FILE_A | FILE_H | RANK_1 | RANK_8;
-constexpr std::uint64_t COLUMN_GATHER = 0x0102040810204080ull;  // column bits -> top byte
 
 unsigned rowBits(std::uint64_t b, int y) {
     return static_cast<unsigned>(b >> (8 * y)) & 0xff;
-}
-
-unsigned columnBits(std::uint64_t b, int x) {
-    return static_cast<unsigned>((((b >> x) & FILE_A) * COLUMN_GATHER) >> 56);
 }
 
 std::uint64_t spreadRow(unsigned bits, int y) {
@@ -184,8 +180,6 @@ std::uint64_t stableEdgeDiscs(std::uint64_t own, std::uint64_t opp) {
 
 }  // namespace
 
-std::uint64_t lastStableSet = 0;
-
 void buildStabilityTables() {
     for (unsigned bits = 0; bits < binaryToTernary.size(); ++bits) {
         int value = 0;
@@ -229,6 +223,5 @@ int stableDiscs(std::uint64_t own, std::uint64_t opp) {
         if (grown == stable) break;
         stable = grown;
     }
-    lastStableSet = stable;
     return std::popcount(stable);
 }

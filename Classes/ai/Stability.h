@@ -5,8 +5,7 @@
 //                             discs that no sequence of moves along the edge can flip
 //   edgeStability(own, opp)   stable discs of `own` on the four edges, corners counted once
 //   stableDiscs(own, opp)     stable discs of `own` on the whole board (edges, full lines and
-//                             discs held in place by stable neighbours), as a count; the set
-//                             of the last call is kept in lastStableSet
+//                             discs held in place by stable neighbours), as a count
 #pragma once
 
 #include <cstdint>
@@ -16,7 +15,6 @@ constexpr int EDGE_CONTENTS = 6561;  // 3^8
 void buildStabilityTables();
 int edgeStability(std::uint64_t own, std::uint64_t opp);
 int stableDiscs(std::uint64_t own, std::uint64_t opp);
-extern std::uint64_t lastStableSet;
 
 // For tests: the stable discs of an edge content (digit i of `content`, 3^i, is the square at
 // position i: 0 own, 1 empty, 2 opponent) as a mask of positions.

@@ -53,3 +53,13 @@ inline int bitboardFlip(Square s, Bitboard own, Bitboard opp) {
 
 // 64-bit forms used by the hot paths.
 std::uint64_t mobilityBits(std::uint64_t own, std::uint64_t opp);
+
+constexpr std::uint64_t FILE_A = 0x0101010101010101ull;
+// Multiplying a column's bits (one per row, at column a) by this gathers row y into bit y
+// of the top byte.
+constexpr std::uint64_t COLUMN_GATHER = 0x0102040810204080ull;
+
+// Column x of a set as eight bits, row 1 lowest.
+constexpr unsigned columnBits(std::uint64_t b, int x) {
+    return static_cast<unsigned>((((b >> x) & FILE_A) * COLUMN_GATHER) >> 56);
+}

@@ -91,3 +91,9 @@ void initDirectionLists();
 void resetMoveOrder();
 void resetFlipStack();
 void resetBoard();
+
+// A pass: the hash words change to the other side to move, the position stays.
+inline void switchHashSide() {
+    board.hashA ^= hashKeys.switchKeyA;
+    board.hashB ^= hashKeys.switchKeyB;
+}
