@@ -10,6 +10,7 @@
 #include "ai/SearchState.h"
 #include "ai/SelectivityData.h"
 #include "ai/TranspositionTable.h"
+#include "engine/Bitboard.h"
 #include "engine/Board.h"
 
 namespace {
@@ -166,18 +167,23 @@ int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, in
         const Square s = set.moves[i];
         const int noise = withNoise ? searchState.rootNoise[s] : 0;
         makeMove(c, s, true);
+        // A finished game's score takes no noise, so a bound in that range asks the child
+        // about the score itself, and only an estimate's bound is shifted by the noise.
+        auto childBound = [noise](int bound) {
+            return std::abs(bound) < FINISHED_SCORE_THRESHOLD ? noise - bound : -bound;
+        };
         auto child = [&](int a, int b) {
             const int r = searchMidgameNode(plyOffset + 1, horizon, opponent(c), a, b, o.useTable,
                                             o.selective, true);
-            return std::abs(r) < FINISHED_SCORE_THRESHOLD ? -r + noise : -r;  // none on a finished game
+            return std::abs(r) < FINISHED_SCORE_THRESHOLD ? -r + noise : -r;
         };
         int v;
         if (i == 0) {
-            v = child(noise - beta, noise - alpha);
+            v = child(childBound(beta), childBound(alpha));
         } else {
             const int a = std::max(alpha, best);
-            v = child(noise - a - 1, noise - a);
-            if (v > a && v < beta) v = child(noise - beta, SCORE_INFINITE);
+            v = child(childBound(a + 1), childBound(a));
+            if (v > a && v < beta) v = child(childBound(beta), SCORE_INFINITE);
         }
         unmakeMove(c, s);
         searchState.moveScore[ply][s] = v;
@@ -287,6 +293,63 @@ bool forwardCut(int plyOffset, int remaining, Color c, int alpha, int beta, cons
         }
     }
     return false;
+}
+
+bool neitherSideCanMove() {
+    const BitboardPair sets = toBitboards(BLACK);
+    const std::uint64_t black = sets.own.bits(), white = sets.opponent.bits();
+    return mobilityBits(black, white) == 0 && mobilityBits(white, black) == 0;
+}
+
+// After c's move: whether the opponent has a reply that ends the game with a win. A pass
+// ends nothing while c can still move.
+bool replyWinsAtOnce(Color c) {
+    const Color other = opponent(c);
+    generateMoves(other);
+    const int ply = board.ply;
+    Square replies[MOVE_ORDER_LENGTH];
+    const int count = board.moveListLength[ply];
+    std::copy_n(board.moveList[ply], count, replies);
+    for (int i = 0; i < count; ++i) {
+        countNode();
+        makeMoveNoHash(other, replies[i]);
+        const bool won = neitherSideCanMove() && finalScore(other) >= GAME_OVER_SCORE;
+        unmakeMoveNoHash(other, replies[i]);
+        if (won) return true;
+    }
+    return false;
+}
+
+// Depth 1: the move of the best static value among those that do not let the opponent end
+// the game won, with its reply or at once; any move when every one does. A move that ends
+// the game scores the finished game.
+Square searchDepthOne(Color c, int& score) {
+    generateMoves(c);
+    const int ply = board.ply;
+    Square moves[MOVE_ORDER_LENGTH];
+    const int count = board.moveListLength[ply];
+    std::copy_n(board.moveList[ply], count, moves);
+    int bestSafe = -SCORE_INFINITE, bestAny = -SCORE_INFINITE;
+    Square safeMove = NO_MOVE, anyMove = NO_MOVE;
+    for (int i = 0; i < count; ++i) {
+        const Square s = moves[i];
+        countNode();
+        makeMove(c, s, true);
+        const bool over = neitherSideCanMove();
+        const int value = over ? -finalScore(opponent(c)) : -evaluateLeaf(opponent(c));
+        const bool safe = over ? finalScore(opponent(c)) < GAME_OVER_SCORE : !replyWinsAtOnce(c);
+        unmakeMove(c, s);
+        if (value > bestAny) {
+            bestAny = value;
+            anyMove = s;
+        }
+        if (safe && value > bestSafe) {
+            bestSafe = value;
+            safeMove = s;
+        }
+    }
+    score = safeMove != NO_MOVE ? bestSafe : bestAny;
+    return safeMove != NO_MOVE ? safeMove : anyMove;
 }
 
 }  // namespace
@@ -513,31 +576,7 @@ Square searchMidgameAtDepth(Color c, int depth, bool keepHistory) {
     int score;
     Square bestMove = NO_MOVE;
     if (depth == 1) {
-        generateMoves(c);
-        Square moves[MOVE_ORDER_LENGTH];
-        const int count = board.moveListLength[ply];
-        std::copy_n(board.moveList[ply], count, moves);
-        int bestSafe = -SCORE_INFINITE, bestAny = -SCORE_INFINITE;
-        Square safeMove = NO_MOVE, anyMove = NO_MOVE;
-        for (int i = 0; i < count; ++i) {
-            const Square s = moves[i];
-            countNode();
-            makeMove(c, s, true);
-            const int value = -evaluateLeaf(opponent(c));
-            const int reply = searchMidgameNode(1, 2, opponent(c), -SCORE_INFINITE, SCORE_INFINITE,
-                                                false, false, false);
-            unmakeMove(c, s);
-            if (value > bestAny) {
-                bestAny = value;
-                anyMove = s;
-            }
-            if (reply < GAME_OVER_SCORE && value > bestSafe) {
-                bestSafe = value;
-                safeMove = s;
-            }
-        }
-        bestMove = safeMove != NO_MOVE ? safeMove : anyMove;
-        score = safeMove != NO_MOVE ? bestSafe : bestAny;
+        bestMove = searchDepthOne(c, score);
         searchState.variation[0][0] = bestMove;
         searchState.variationLength[0] = bestMove == NO_MOVE ? 0 : 1;
     } else {
