@@ -279,8 +279,6 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
     }
     int d = depthTarget > MIDGAME_START_ABOVE ? startFor(depthTarget, MIDGAME_START) : depthTarget;
 
-    Square best = NO_MOVE;
-    int bestScore = -SCORE_INFINITE;
     for (;;) {
         if (d < depthTarget) {
             d += 2;
@@ -314,10 +312,6 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
                 searchAfterMove(c, d, exactLimit, wldLimit, cand.variation + 1, variationLength);
             cand.variationLength = 1 + variationLength;
             unmakeMove(c, cand.move);
-            if (cand.report.score > bestScore) {
-                bestScore = cand.report.score;
-                best = cand.move;
-            }
             bubbleSortCandidates(count);
         }
         if (d >= depthTarget && exactLimit >= exactTarget && wldLimit >= wldTarget) break;
@@ -327,13 +321,13 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
     searchState.negateReports = false;
     setNoise(true);
     root.candidates_ = count;
-    for (int i = 0; i < count; ++i) {
-        if (root.candidates[i].move != best) continue;
-        const Candidate& cand = root.candidates[i];
-        std::copy_n(cand.variation, cand.variationLength, searchState.variation[0]);
-        searchState.variationLength[0] = cand.variationLength;
-    }
-    return best;
+    // The best move is the first of the last, deepest ranking: a higher score of a shallower
+    // iteration is not comparable with it.
+    if (count == 0) return NO_MOVE;
+    const Candidate& best = root.candidates[0];
+    std::copy_n(best.variation, best.variationLength, searchState.variation[0]);
+    searchState.variationLength[0] = best.variationLength;
+    return best.move;
 }
 
 int candidateCount() {

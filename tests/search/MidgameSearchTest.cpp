@@ -84,8 +84,7 @@ TEST_F(MidgameSearchTest, BestMoveListKeepsFourMovesBestFirst) {
     EXPECT_EQ(std::vector<Square>(list, list + 4), (std::vector<Square>{15, 13, 11, 12}));
 }
 
-TEST_F(MidgameSearchTest, DepthOneAvoidsAMoveThatLosesAtOnce) {
-    // Every search at depth 1 and above leaves the board as it was and returns a legal move.
+TEST_F(MidgameSearchTest, EverySearchReturnsALegalMoveAndRestoresTheBoard) {
     std::mt19937 rng(9);
     for (int i = 0; i < 20; ++i) {
         const Color side = playRandomly(rng, 20 + static_cast<int>(rng() % 30));
@@ -99,6 +98,88 @@ TEST_F(MidgameSearchTest, DepthOneAvoidsAMoveThatLosesAtOnce) {
             before.expectUnchanged();
         }
     }
+}
+
+std::vector<Square> legalMoves(Color side) {
+    generateMoves(side);
+    return {board.moveList[board.ply], board.moveList[board.ply] + board.moveListLength[board.ply]};
+}
+
+// After side's move: whether the opponent has a reply that ends the game won.
+bool opponentWinsWithItsReply(Color side) {
+    const Color other = opponent(side);
+    for (const Square reply : legalMoves(other)) {
+        makeMove(other, reply, true);
+        const bool won = legalMoves(BLACK).empty() && legalMoves(WHITE).empty() &&
+                         countDiscs(other) > countDiscs(side);
+        unmakeMove(other, reply);
+        if (won) return true;
+    }
+    return false;
+}
+
+TEST_F(MidgameSearchTest, DepthOneAvoidsAMoveThatLosesAtOnce) {
+    // The move of the highest static value lets the opponent end the game with its reply.
+    struct Case {
+        const char* cells;
+        char side;
+        const char* losing;
+    } const cases[] = {
+        // b1 then wipes white out.
+        {"----------O-X------OX------XX------XX-------XXX-----------------", 'O', "f5"},
+        // h8 then fills the board with white ahead.
+        {"XXXXXXOOOXXXXOOXOOOOOXX-XOXXXOXOXXOXXXOOXXXOOOOOXXOXOXOXXOOOOOO-", 'X', "h3"},
+        // c4 then leaves neither side a move, with black ahead.
+        {"-OOOOOOX-XOOOOOOXXXXXXOOXX-XXOOOXXXOOOOOXXXOOOOOXXOXXXXXXXXXXXXX", 'O', "a1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells);
+        const Color side = c.side == 'X' ? BLACK : WHITE;
+        setPosition(c.cells, side);
+        const std::vector<Square> moves = legalMoves(side);
+        ASSERT_GE(moves.size(), 2u);
+        Square staticBest = NO_MOVE;
+        int bestValue = -SCORE_INFINITE;
+        for (const Square s : moves) {
+            makeMove(side, s, true);
+            const int value = -evaluateLeaf(opponent(side));
+            const bool loses = opponentWinsWithItsReply(side);
+            unmakeMove(side, s);
+            if (value > bestValue) {
+                bestValue = value;
+                staticBest = s;
+            }
+            ASSERT_EQ(loses, squareName(s) == c.losing) << squareName(s);  // only that one loses
+        }
+        ASSERT_EQ(squareName(staticBest), c.losing);
+        clearTable();
+        const Square move = searchMidgameAtDepth(side, 1, true);
+        EXPECT_TRUE(isLegalMove(move, side));
+        EXPECT_NE(squareName(move), c.losing);
+    }
+}
+
+TEST_F(MidgameSearchTest, DepthOneTakesAMoveThatOnlyMakesTheOpponentPass) {
+    // After b2, the move of the highest static value, white must pass but black plays on.
+    setPosition("XXXXXX--X-OOO--OXXOOOOOOXXOOOOOOOOXXOOXOXOOXOOXOXOOOXXXOX-OOOOOO", BLACK);
+    const Square b2 = toSquare(1, 1);
+    int bestOther = -SCORE_INFINITE;
+    for (const Square s : legalMoves(BLACK)) {
+        makeMove(BLACK, s, true);
+        const int value = -evaluateLeaf(WHITE);
+        if (s == b2) {
+            EXPECT_TRUE(legalMoves(WHITE).empty());
+            EXPECT_FALSE(legalMoves(BLACK).empty());
+        } else {
+            bestOther = std::max(bestOther, value);
+        }
+        unmakeMove(BLACK, s);
+    }
+    makeMove(BLACK, b2, true);
+    ASSERT_GT(-evaluateLeaf(WHITE), bestOther);
+    unmakeMove(BLACK, b2);
+    clearTable();
+    EXPECT_EQ(squareName(searchMidgameAtDepth(BLACK, 1, true)), "b2");
 }
 
 }  // namespace
