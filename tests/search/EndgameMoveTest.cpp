@@ -142,4 +142,45 @@ TEST_F(EndgameMoveTest, RandomEndingsPlayedOutByTheTopLevelsLoseNothing) {
     }
 }
 
+TEST_F(EndgameMoveTest, OnceTheEndgameIsReachedOnlyTheSolverSearches) {
+    std::mt19937 rng(23);
+    Color side = EMPTY;
+    while (side == EMPTY) side = playRandomly(rng, 10);
+    Color cells[64];
+    for (int i = 0; i < 64; ++i) cells[i] = board.cells[toSquare(i % 8, i / 8)];
+    engine->setPosition(cells, side);
+    ASSERT_TRUE(engine->isCanPlay(side));
+    constexpr int UNTOUCHED = 123456;
+    SearchReport report{};
+
+    // A solve without keeping history leaves the mid-game search free to run again.
+    computeMove(side, false, false, 4, 10, 10, &report);
+    searchState.lastScore = UNTOUCHED;
+    EXPECT_TRUE(isLegalMove(computeMove(side, true, false, 4, 6, 6, &report), side));
+    EXPECT_EQ(report.type, REPORT_MIDGAME);
+    EXPECT_NE(searchState.lastScore, UNTOUCHED);
+
+    // With history the solve marks the endgame reached: later moves only solve ...
+    const Square solved = computeMove(side, true, false, 4, 10, 10, &report);
+    EXPECT_EQ(report.type, REPORT_EXACT);
+    const int score = report.score;
+    searchState.lastScore = UNTOUCHED;
+    EXPECT_EQ(computeMove(side, true, false, 4, 10, 10, &report), solved);
+    EXPECT_EQ(report.type, REPORT_EXACT);
+    EXPECT_EQ(report.score, score);
+    EXPECT_EQ(searchState.lastScore, UNTOUCHED);  // no mid-game iteration ran
+    // ... and with limits below the empties nothing is searched at all.
+    EXPECT_EQ(computeMove(side, true, false, 4, 6, 6, &report), NO_MOVE);
+    EXPECT_EQ(report.type, REPORT_NONE);
+    // The other side keeps its own flag; clearing them (a new game, an undo) frees both.
+    const Color other = opponent(side);
+    generateMoves(other);
+    if (board.moveListLength[board.ply] > 0) {
+        EXPECT_TRUE(isLegalMove(computeMove(other, true, false, 4, 6, 6, &report), other));
+    }
+    clearEndgameFlags();
+    EXPECT_TRUE(isLegalMove(computeMove(side, true, false, 4, 6, 6, &report), side));
+    EXPECT_EQ(report.type, REPORT_MIDGAME);
+}
+
 }  // namespace
