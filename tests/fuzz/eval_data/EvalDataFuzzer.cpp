@@ -8,6 +8,8 @@
 //   from the rest of the input up to the length the list needs, give or take a few values:
 //   loads that succeed with arbitrary tables, then a game evaluated ply by ply. Such runs are
 //   slow, so they have a target of their own rather than crowding out the fast ones.
+// data_file_fuzzer (WHOLE_FILES defined): the input is a whole data file, without a mode
+//   byte, so that the shipped file can seed it and its mutants keep their full size.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,6 +30,11 @@ enum Mode : std::uint8_t { FILE_BYTES, STREAM_BYTES, GROWN_STREAM };
 constexpr bool GROWN_ONLY = true;
 #else
 constexpr bool GROWN_ONLY = false;
+#endif
+#ifdef WHOLE_FILES
+constexpr bool FILES_ONLY = true;
+#else
+constexpr bool FILES_ONLY = false;
 #endif
 
 constexpr int MAX_GROWN_STAGES = 3;      // a stored stage and its block cost a run ~0.5 MiB
@@ -91,8 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool started = startBoard();
     (void)started;
     if (size == 0) return 0;
-    const Mode mode = GROWN_ONLY ? GROWN_STREAM : data[0] % 2 == 0 ? FILE_BYTES : STREAM_BYTES;
-    const std::span<const std::uint8_t> in(data + 1, size - 1);
+    const Mode mode = FILES_ONLY    ? FILE_BYTES
+                      : GROWN_ONLY  ? GROWN_STREAM
+                      : data[0] % 2 == 0 ? FILE_BYTES
+                                         : STREAM_BYTES;
+    const std::span<const std::uint8_t> in =
+        FILES_ONLY ? std::span(data, size) : std::span(data + 1, size - 1);
     std::vector<std::uint8_t> stream;
     DataStatus status = DataStatus::NOT_LOADED;
     switch (mode) {
