@@ -215,7 +215,7 @@ TEST(ModelFile, RefusesModelsThePackerCannotCarry) {
     EvalModel read;
     std::string error;
     Bytes truncated = writeModel(good);
-    truncated.resize(truncated.size() - 1);
+    truncated.pop_back();
     EXPECT_FALSE(readModel(truncated, read, error));
     EXPECT_FALSE(readModel(Bytes{'n', 'o', 'p', 'e'}, read, error));
 }

@@ -5,6 +5,9 @@
 
 #include "BookTestSupport.h"
 
+// Replacing the global allocation functions pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<long> allocations{0};
 }

@@ -76,7 +76,7 @@ TEST(TextureArchive, AWrongKeyOrDamageFailsClearly) {
         {"key check", [](auto& a, auto&) { a[27] ^= 1; }, Result::WrongKey},
         {"first image byte", [](auto& a, auto&) { a[32] ^= 1; }, Result::Damaged},
         {"last image byte", [](auto& a, auto&) { a.back() ^= 0x40; }, Result::Damaged},
-        {"cut short", [](auto& a, auto&) { a.resize(a.size() - 1); }, Result::Truncated},
+        {"cut short", [](auto& a, auto&) { a.pop_back(); }, Result::Truncated},
         {"header only", [](auto& a, auto&) { a.resize(20); }, Result::Truncated},
         {"empty", [](auto& a, auto&) { a.clear(); }, Result::NotAnArchive},
         {"trailing bytes", [](auto& a, auto&) { a.push_back(0); }, Result::Damaged},
