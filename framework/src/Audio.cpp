@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include "fw/Files.h"
 #include "fw/Log.h"
 
@@ -15,6 +19,26 @@ namespace {
 Audio*& instance() {
     static Audio* p = nullptr;
     return p;
+}
+
+#if defined(__linux__)
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// On Linux SDL reaches the sound card through libasound, which prints lines of its own on the
+// standard error for every probe that fails (eight without a sound card). Our one line says
+// what happened, so libasound gets a silent error handler; the library stays loaded, so that
+// SDL opens the same copy.
+void quietAlsa() {
+#if defined(__linux__)
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void* const library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!library) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) {
+        set(&ignoreAlsaError);
+    }
+#endif
 }
 
 }  // namespace
@@ -30,6 +54,7 @@ void Audio::destroyInstance() {
 }
 
 Audio::Audio() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no sound device (%s); sounds stay silent", SDL_GetError());
         return;
