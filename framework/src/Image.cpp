@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "fw/Log.h"
 
@@ -16,6 +17,21 @@ float& jpegRatio() {
 }
 
 }  // namespace
+
+bool Image::decodes(std::span<const uint8_t> file, std::string* error, int* width, int* height) {
+    SDL_RWops* stream = file.size() <= static_cast<size_t>(INT32_MAX)
+                            ? SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()))
+                            : nullptr;
+    SDL_Surface* surface = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!surface) {
+        if (error) *error = stream ? IMG_GetError() : "too large";
+        return false;
+    }
+    if (width) *width = surface->w;
+    if (height) *height = surface->h;
+    SDL_FreeSurface(surface);
+    return true;
+}
 
 Image::Band Image::jpegBand(int width, int height, float ratio) {
     if (ratio <= 0) return {0, height};

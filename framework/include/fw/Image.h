@@ -1,14 +1,21 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 struct SDL_Surface;
 
 namespace fw {
 
-// Writing pictures to files.
+// Writing pictures to files, and checking that a picture file decodes.
 class Image {
   public:
+    // True when the bytes decode to a whole picture (every row read, every checksum of the
+    // format right), with its size; otherwise false with the decoder's reason in `error`.
+    static bool decodes(std::span<const uint8_t> file, std::string* error = nullptr,
+                        int* width = nullptr, int* height = nullptr);
+
     // The rows a JPEG keeps: with a ratio r > 0 and an image of w x h pixels, the centred
     // band of min(h, e) rows, e being int(w * r) rounded up to an even number; with r <= 0
     // all rows.
