@@ -73,7 +73,15 @@ bool Files::exists(const std::string& filename) const {
 std::vector<uint8_t> Files::readBytes(const std::string& filename) const {
     std::string path = fullPath(filename);
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    // One read of the known size: byte by byte, the data file and the font cost milliseconds.
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size >= 0 && in.seekg(0)) {
+        std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+        if (in.read(reinterpret_cast<char*>(bytes.data()), size)) return bytes;
+    }
+    in.clear();
+    in.seekg(0);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
