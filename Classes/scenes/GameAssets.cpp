@@ -1,7 +1,6 @@
 #include "scenes/GameAssets.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 #include "ai/ComputerPlayer.h"
@@ -12,6 +11,7 @@
 #include "fw/Image.h"
 #include "fw/Log.h"
 #include "fw/PropertyList.h"
+#include "fw/SpriteSheet.h"
 #include "fw/Sha256.h"
 #include "fw/TextureArchive.h"
 #include "fw/Value.h"
@@ -177,39 +177,27 @@ void checkTextureArchive(int& width, int& height, std::vector<std::string>& out)
     }
 }
 
-bool parseRect(const std::string& text, int& x, int& y, int& w, int& h) {
-    int used = 0;
-    return std::sscanf(text.c_str(), "{{%d,%d},{%d,%d}}%n", &x, &y, &w, &h, &used) == 4 &&
-           static_cast<size_t>(used) == text.size();
-}
-
-// Each frame the screens use is there, unrotated, and inside the texture (when it could be
+// Each frame the screens use is there, usable, and inside the texture (when it could be
 // read).
 void checkSheet(const Sheet& sheet, int width, int height, std::vector<std::string>& out) {
     fw::Value list;
+    fw::SpriteSheet frames;
     std::string error;
-    if (!fw::PropertyList::load(sheet.plist, list, &error))
+    if (!fw::PropertyList::load(sheet.plist, list, &error) ||
+        !fw::SpriteSheet::read(list, frames, &error)) {
         return damaged("the sprite sheet", sheet.plist, error, out);
-    const fw::Value* frames = list.find("frames");
-    if (!frames || frames->getType() != fw::Value::Type::Dictionary)
-        return damaged("the sprite sheet", sheet.plist, "no frames", out);
-    const fw::Value* metadata = list.find("metadata");
-    const fw::Value* texture = metadata ? metadata->find("textureFileName") : nullptr;
-    if (sheet.namesTexture && (!texture || texture->asString() != SHEET_TEXTURE))
+    }
+    if (sheet.namesTexture && frames.textureFileName != SHEET_TEXTURE)
         return damaged("the sprite sheet", sheet.plist,
                        std::string("it does not name its texture ") + SHEET_TEXTURE, out);
     for (const char* name : sheet.frames) {
-        const fw::Value* frame = frames->find(name);
         const std::string said = std::string("frame ") + name + " ";
-        if (!frame) return damaged("the sprite sheet", sheet.plist, said + "is missing", out);
-        const fw::Value* rectText = frame->find("frame");
-        const fw::Value* rotated = frame->find("rotated");
-        int x, y, w, h;
-        if (!rectText || !parseRect(rectText->asString(), x, y, w, h) || w <= 0 || h <= 0)
-            return damaged("the sprite sheet", sheet.plist, said + "has no rectangle", out);
-        if (rotated && rotated->asBool())
-            return damaged("the sprite sheet", sheet.plist, said + "is rotated", out);
-        if (width > 0 && (x < 0 || y < 0 || x > width - w || y > height - h))
+        if (const auto why = frames.unusable.find(name); why != frames.unusable.end())
+            return damaged("the sprite sheet", sheet.plist, said + why->second, out);
+        const auto frame = frames.frames.find(name);
+        if (frame == frames.frames.end())
+            return damaged("the sprite sheet", sheet.plist, said + "is missing", out);
+        if (width > 0 && (frame->second.rect.maxX() > width || frame->second.rect.maxY() > height))
             return damaged("the sprite sheet", sheet.plist,
                            said + "lies outside its " + std::to_string(width) + "x" +
                                std::to_string(height) + " texture",

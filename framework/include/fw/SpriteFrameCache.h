@@ -8,10 +8,8 @@ namespace fw {
 class SpriteFrame;
 class Texture;
 
-// Named frames of sprite sheets. A sheet is a property list whose "frames" dictionary maps
-// each frame name to a dictionary with "frame" ("{{x,y},{w,h}}" in texels), and optionally
-// "offset" ("{x,y}") and "sourceSize" ("{w,h}"); "metadata"/"textureFileName" names the
-// texture when the caller does not.
+// Named frames of sprite sheets: property lists in the form SpriteSheet reads, whose
+// "metadata"/"textureFileName" names the texture when the caller does not.
 class SpriteFrameCache {
   public:
     static SpriteFrameCache* getInstance();
