@@ -1,13 +1,17 @@
 // Soak: the headless game played game after game at mixed levels by a scripted player who
 // taps random squares (legal and not), takes moves back, leaves games and plays again, with
 // the real engine. Prints the games, moves and memory; fails on a stuck screen or an
-// illegal position. Usage: game_soak [games] (default 1000).
+// illegal position. Usage: game_soak [games] (default 1000). SIGINT or SIGTERM ends it after
+// the current step with the summary so far.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -31,6 +35,30 @@ constexpr int LEVELS[] = {1, 12, 30, 48, 60, 75, 85, 90, 93};
 constexpr int FRAME_LIMIT = 20000;  // frames a single game may take before it counts as stuck
 constexpr int REPORT_EVERY = 100;
 constexpr unsigned SEED = 7;
+constexpr int SIGNAL_EXIT_BASE = 128;  // the shell's status for a run ended by a signal
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void requestStop(int signal) {
+    stopSignal = signal;
+}
+
+// Installed after the framework has started, which would otherwise keep the signals for
+// itself as quit events the headless harness never reads.
+void stopOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
+// The game count as a whole number from 1 up; 0 when it is not one.
+int gameCount(const char* text) {
+    const char* end = text + std::strlen(text);
+    int games = 0;
+    const auto [at, error] = std::from_chars(text, end, games);
+    return error == std::errc() && at == end && games >= 1 ? games : 0;
+}
 
 long residentKb() {
     std::ifstream statm("/proc/self/statm");
@@ -103,8 +131,8 @@ void act(fw::Harness& h, GameScene* scene, std::mt19937& rng, Counts& counts) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int games = argc > 1 ? std::atoi(argv[1]) : DEFAULT_GAMES;
-    if (games < 1) {
+    const int games = argc > 1 ? gameCount(argv[1]) : DEFAULT_GAMES;
+    if (argc > 2 || games < 1) {
         std::fprintf(stderr, "usage: %s [games]\n", argv[0]);
         return 2;
     }
@@ -121,6 +149,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     GameApplication::attachEngine();
+    stopOnSignals();
+    std::fprintf(stderr, "soak started: %d games\n", games);
 
     std::mt19937 rng(SEED);
     Counts counts;
@@ -138,7 +168,7 @@ int main(int argc, char** argv) {
                          residentKb());
         }
     };
-    while (counts.games < games) {
+    while (counts.games < games && !stopSignal) {
         GameScene* scene = runningGame(h);
         if (!scene) {
             // Home or a left game: the title. Play again from there.
@@ -162,10 +192,12 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string stopped =
+        stopSignal ? std::string(" stopped_by=SIG") + sigabbrev_np(stopSignal) : "";
     std::printf(
         "soak games=%d moves=%d illegal_taps=%d undos=%d leaves=%d homes=%d "
-        "seconds=%.1f resident_after_10_kb=%ld resident_end_kb=%ld peak_kb=%ld\n",
+        "seconds=%.1f resident_after_10_kb=%ld resident_end_kb=%ld peak_kb=%ld%s\n",
         counts.games, counts.moves, counts.illegalTaps, counts.undos, counts.leaves, counts.homes,
-        seconds, residentAfterFirst, residentKb(), peakKb());
-    return 0;
+        seconds, residentAfterFirst, residentKb(), peakKb(), stopped.c_str());
+    return stopSignal ? SIGNAL_EXIT_BASE + stopSignal : 0;
 }

@@ -33,6 +33,36 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+TEST(EngineMatch, OpeningsAreCountedAndAllOfThemCanBeDrawn) {
+    // Lines from the start by length: every one is an opening up to 8 plies.
+    constexpr long LINES[] = {1, 4, 12, 56, 244, 1396, 8200, 55092, 390216};
+    for (int plies = 0; plies < static_cast<int>(std::size(LINES)); ++plies) {
+        EXPECT_EQ(countOpenings(plies, LINES[plies] + 1), LINES[plies]) << plies;
+        EXPECT_EQ(countOpenings(plies, 3), std::min(3L, LINES[plies])) << plies;
+    }
+    const std::vector<GameRecord> all = randomOpenings(56, 3, 1);
+    ASSERT_EQ(all.size(), 56u);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].moves().size(), 3u);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(all[i], all[j]) << i << " " << j;
+    }
+    EXPECT_EQ(randomOpenings(57, 3, 1).size(), 56u);
+    EXPECT_TRUE(openingShortage(112, 3).empty());
+    EXPECT_EQ(openingShortage(113, 3),
+              "--games 113 needs 57 different openings, but there are only 56 openings of 3 "
+              "plies (at most 112 games)");
+}
+
+TEST(EngineMatch, OpeningFilesAreReadLineByLine) {
+    const Parsed<std::vector<GameRecord>> good = readOpeningLines("# comment\n\nf5d6\r\n f5 f6 \n");
+    ASSERT_TRUE(good) << good.error;
+    ASSERT_EQ(good.value->size(), 2u);
+    EXPECT_EQ((*good.value)[1].moves().size(), 2u);
+    const Parsed<std::vector<GameRecord>> junk = readOpeningLines("f5d6\nf5d6zz\n");
+    EXPECT_FALSE(junk);
+    EXPECT_EQ(junk.error, "line 2: offset 4: not a move: 'zz'");
+}
+
 TEST(EngineMatch, AgainstItselfOverPipesWithColoursSwapped) {
     std::ostringstream out;
     MatchTotals t;

@@ -1,6 +1,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "NboardTestSupport.h"
@@ -13,9 +16,10 @@ struct ToolRun {
 };
 
 // The tool with `arguments` (fixed text of this test, no outside input), its exit status and
-// its standard output and error.
-ToolRun runTool(const std::string& arguments) {
-    const std::string command = std::string(REVERSI_ENGINE_PROGRAM) + " " + arguments + " 2>&1";
+// its standard output and error; `environment` goes before the program ("NAME=value").
+ToolRun runTool(const std::string& arguments, const std::string& environment = "") {
+    const std::string command =
+        environment + " " + std::string(REVERSI_ENGINE_PROGRAM) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ToolRun run{-1, {}};
     if (!pipe) return run;
@@ -74,6 +78,225 @@ TEST(EngineTool, AnalyzeReadsInlineGamesAndReportsBadOnes) {
     const ToolRun depths = runTool("nboard --depths");
     EXPECT_EQ(depths.status, 0);
     EXPECT_NE(depths.output.find("depth 12-60: level 100"), std::string::npos) << depths.output;
+}
+
+// A directory of this test's own files, removed afterwards.
+class Scratch {
+  public:
+    Scratch() {
+        std::string pattern = testing::TempDir() + "engine-tool-XXXXXX";
+        dir_ = mkdtemp(pattern.data()) ? pattern : "";
+        EXPECT_FALSE(dir_.empty());
+    }
+    ~Scratch() { std::filesystem::remove_all(dir_); }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+        return path(name);
+    }
+    std::string directory(const std::string& name) const {
+        std::filesystem::create_directories(path(name));
+        return path(name);
+    }
+
+  private:
+    std::string dir_;
+};
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+const std::string START = "\"" + GamePosition::start().text() + "\"";
+// Suite position 1 of suite-sample.obf: g8 wins by 18.
+const std::string SUITE_POSITION =
+    "--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO-- X";
+
+TEST(EngineTool, NumbersAreWholeTokensWithinTheirRange) {
+    const std::string self = std::string("\"") + REVERSI_ENGINE_PROGRAM + " nboard\"";
+    const struct {
+        std::string arguments, message;
+    } cases[] = {
+        {"search " + START + " --depth 4294967297",
+         "--depth wants a whole number from 1 to 60, not '4294967297'"},
+        {"search " + START + " --depth 0", "--depth wants a whole number from 1 to 60, not '0'"},
+        {"search " + START, "--depth is required"},
+        {"move " + START + " --level abc", "--level wants a whole number from 0 to 100, not 'abc'"},
+        {"move " + START + " --level 101", "--level wants a whole number from 0 to 100"},
+        {"perft 5junk", "perft wants a whole number from 1 to 20, not '5junk'"},
+        {"solve x.obf --first 2x", "--first wants a whole number from 1 to"},
+        {"match --black 1 --white 1x", "--white wants a whole number from 0 to 100, not '1x'"},
+        {"match --black 1 --white 1 --games -2", "--games wants a whole number from 1 to"},
+        {"analyze f5 --depth 99", "--depth wants a whole number from 1 to 60, not '99'"},
+        {"match --engine " + self + " --seed 1e3", "--seed wants a whole number from 0 to"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = runTool(c.arguments);
+        EXPECT_EQ(r.status, 2) << c.arguments << ": " << r.output;
+        EXPECT_TRUE(contains(r.output, "error: " + c.message)) << c.arguments << ": " << r.output;
+        EXPECT_TRUE(contains(r.output, "usage: reversi-engine")) << r.output;
+    }
+}
+
+TEST(EngineTool, UnknownOptionsAreNamed) {
+    const Scratch scratch;
+    const std::string suite = scratch.write("suite.obf", SUITE_POSITION + "\n");
+    const std::vector<std::string> commands = {"search " + START + " --bogus 3 --depth 2",
+                                               "move " + START + " --level 3 --bogus",
+                                               "solve " + suite + " --bogus",
+                                               "match --black 1 --white 1 --bogus",
+                                               "match --engine x --bogus",
+                                               "analyze f5 --bogus",
+                                               "nboard --bogus",
+                                               "perft 3 --bogus",
+                                               "bench --bogus"};
+    for (const std::string& arguments : commands) {
+        const ToolRun r = runTool(arguments);
+        EXPECT_EQ(r.status, 2) << arguments << ": " << r.output;
+        EXPECT_TRUE(contains(r.output, "error: unknown option --bogus\n"))
+            << arguments << ": " << r.output;
+    }
+    const ToolRun noValue = runTool("search " + START + " --depth");
+    EXPECT_EQ(noValue.status, 2);
+    EXPECT_TRUE(contains(noValue.output, "error: --depth wants a value\n")) << noValue.output;
+}
+
+TEST(EngineTool, UnusableFilesAreNamedWithTheReason) {
+    const Scratch scratch;
+    const std::string directory = scratch.directory("dir");
+    const std::string empty = scratch.write("empty", "");
+    const std::string missing = scratch.path("missing.txt");
+    const std::string resources = scratch.directory("resources/title.ccz");
+    const struct {
+        std::string file, reason;
+    } files[] = {
+        {directory, "is a directory"}, {empty, "is empty"}, {missing, "No such file or directory"}};
+    for (const auto& f : files) {
+        for (const std::string& arguments : {"solve " + f.file, "analyze " + f.file,
+                                             "match --black 1 --white 1 --openings " + f.file,
+                                             "match --engine x --openings " + f.file}) {
+            const ToolRun r = runTool(arguments);
+            EXPECT_EQ(r.status, 1) << arguments << ": " << r.output;
+            EXPECT_EQ(r.output, "error: cannot read " + f.file + ": " + f.reason + "\n")
+                << arguments;
+        }
+    }
+    const ToolRun data =
+        runTool("move " + START + " --level 1", "REVERSI_RESOURCES=" + scratch.path("resources"));
+    EXPECT_EQ(data.status, 1) << data.output;
+    EXPECT_EQ(data.output,
+              "error: evaluation data: cannot read " + resources + ": is a directory\n");
+}
+
+TEST(EngineTool, SuiteLinesAreReadWholeAndScoresAreOptional) {
+    const Scratch scratch;
+    const std::string unscored =
+        scratch.write("unscored.obf", SUITE_POSITION + "\n\n" + SUITE_POSITION + "; G8:+18;\n");
+    const ToolRun r = runTool("solve " + unscored);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(contains(r.output, "position index=1 empties=14 move=g8 score=+18 nodes="))
+        << r.output;
+    EXPECT_TRUE(
+        contains(r.output, "position index=2 empties=14 move=g8 score=+18 expected=+18 ok=yes"))
+        << r.output;
+    EXPECT_TRUE(contains(r.output, "total positions=2 correct=1 nodes=")) << r.output;
+    EXPECT_TRUE(contains(r.output, " unchecked=1\n")) << r.output;
+
+    const struct {
+        std::string text, error;
+    } bad[] = {
+        {SUITE_POSITION + "\n\x7f" + "ELF\x02\x01\x01\n", "line 2: not a position"},
+        {SUITE_POSITION + "; G8:+18x;\n", "line 1: not a move and its score: 'G8:+18x'"},
+        {SUITE_POSITION + "; Z9:+18;\n", "line 1: not a move and its score: 'Z9:+18'"},
+        {SUITE_POSITION.substr(0, 60) + "\n", "line 1: not a position"},
+        {"\n \n", "no positions in "},
+    };
+    for (const auto& b : bad) {
+        const std::string file = scratch.write("bad.obf", b.text);
+        const ToolRun run = runTool("solve " + file);
+        EXPECT_EQ(run.status, 1) << b.error << ": " << run.output;
+        EXPECT_TRUE(contains(run.output, "error: ")) << run.output;
+        EXPECT_TRUE(contains(run.output, b.error)) << b.error << ": " << run.output;
+        EXPECT_FALSE(contains(run.output, "total positions")) << run.output;
+    }
+}
+
+TEST(EngineTool, MatchesRefuseMoreGamesThanThereAreOpenings) {
+    const std::string self = std::string("\"") + REVERSI_ENGINE_PROGRAM + " nboard\"";
+    const struct {
+        std::string arguments, message;
+    } cases[] = {
+        {"match --black 1 --white 1 --games 1000000",
+         "--games 1000000 needs 500000 different openings, but there are only 390216 openings "
+         "of 8 plies (at most 780432 games)"},
+        {"match --black 1 --white 1 --games 2147483647",
+         "--games 2147483647 needs 1073741824 different openings"},
+        {"match --engine " + self + " --opening-plies 1 --games 9",
+         "--games 9 needs 5 different openings, but there are only 4 openings of 1 ply"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = runTool(c.arguments);
+        EXPECT_EQ(r.status, 2) << c.arguments << ": " << r.output;
+        EXPECT_TRUE(contains(r.output, "error: " + c.message)) << c.arguments << ": " << r.output;
+    }
+}
+
+TEST(EngineTool, OpeningsWithJunkAreRefusedWithTheirLine) {
+    const Scratch scratch;
+    const std::string file = scratch.write("openings.txt", "# two\nf5d6\nf5d6zz\n");
+    const std::string self = std::string("\"") + REVERSI_ENGINE_PROGRAM + " nboard\"";
+    for (const std::string& arguments :
+         {"match --black 1 --white 1 --games 2 --openings " + file,
+          "match --engine " + self + " --games 2 --openings " + file}) {
+        const ToolRun r = runTool(arguments);
+        EXPECT_EQ(r.status, 1) << arguments << ": " << r.output;
+        EXPECT_EQ(r.output, "error: " + file + " line 3: offset 4: not a move: 'zz'\n")
+            << arguments;
+    }
+}
+
+TEST(EngineTool, AnalyzeTellsAFileFromGameTextByTheDisk) {
+    const Scratch scratch;
+    const std::string game = "\"" + SUITE_POSITION + " g8\"";
+    const std::string file = scratch.write("game.txt", SUITE_POSITION + " g8\n");
+    for (const std::string& source : {game, file}) {
+        const ToolRun r = runTool("analyze " + source + " --depth 2");
+        EXPECT_EQ(r.status, 0) << source << ": " << r.output;
+        EXPECT_EQ(r.output.rfind("move number=1 side=black played=g8 score=", 0), 0u)
+            << source << ": " << r.output;
+    }
+    const std::string missing = scratch.path("games/missing.ggf");
+    const ToolRun r = runTool("analyze " + missing);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(r.output, "error: cannot read " + missing + ": No such file or directory\n");
+}
+
+constexpr int SCORE_PER_DISC = 128;
+
+TEST(EngineTool, FinishedPositionsReportTheFinalMargin) {
+    std::string full(BOARD_SQUARES, 'X');
+    full.replace(0, 24, 24, 'O');  // 40-24, no square left
+    const GamePosition ended = gameOf(GAME_ENDING_WITH_AN_EMPTY).current();  // 25-38, one empty
+    ASSERT_TRUE(ended.isOver());
+    const int blackMargin = 25 - 38 - 1;  // the empty square goes to the winner
+    const int endedScore = (ended.side() == BLACK ? blackMargin : -blackMargin) * SCORE_PER_DISC;
+    const struct {
+        std::string position;
+        int score;
+    } cases[] = {{full + " X", 16 * SCORE_PER_DISC},
+                 {full + " O", -16 * SCORE_PER_DISC},
+                 {ended.text(), endedScore}};
+    for (const auto& c : cases) {
+        for (const std::string& command : {"search \"" + c.position + "\" --depth 4",
+                                           "move \"" + c.position + "\" --level 50"}) {
+            const ToolRun r = runTool(command);
+            EXPECT_EQ(r.status, 0) << command << ": " << r.output;
+            EXPECT_EQ(r.output, "move=none score=" + std::to_string(c.score) +
+                                    " depth=0 nodes=0 seconds=0.000 pv=- type=1 book=0 "
+                                    "game=over\n")
+                << command;
+        }
+    }
 }
 
 }  // namespace

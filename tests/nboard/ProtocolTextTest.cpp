@@ -168,6 +168,7 @@ TEST(MoveText, NumbersAreWholeTokens) {
     EXPECT_FALSE(parseInteger(" 42", 0, 100));
     EXPECT_FALSE(parseInteger("101", 0, 100));
     EXPECT_FALSE(parseInteger("", 0, 100));
+    EXPECT_FALSE(parseInteger("+-5", -10, 10));
 }
 
 }  // namespace

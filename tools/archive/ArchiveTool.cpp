@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FileBytes.h"
 #include "fw/TextureArchive.h"
 
 namespace {
@@ -32,12 +32,6 @@ int usage() {
                  "       reversi_archive open  --key-file KEY archive.ccz image\n"
                  "       reversi_archive check --key-file KEY archive.ccz\n");
     return 2;
-}
-
-std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -64,12 +58,12 @@ bool parseHex(const std::string& word, uint64_t limit, uint64_t& value) {
 }
 
 std::optional<TextureArchive::Key> readKey(const std::string& path) {
-    std::optional<std::vector<uint8_t>> text = readFile(path);
+    const FileBytes text = readFileBytes(path);
     if (!text) {
-        std::fprintf(stderr, "reversi_archive: cannot read the key file %s\n", path.c_str());
+        std::fprintf(stderr, "reversi_archive: key file: %s\n", text.error.c_str());
         return std::nullopt;
     }
-    std::istringstream words(std::string(text->begin(), text->end()));
+    std::istringstream words(std::string(text.bytes->begin(), text.bytes->end()));
     TextureArchive::Key key{};
     std::string word;
     size_t parts = 0;
@@ -124,15 +118,16 @@ int main(int argc, char** argv) {
         return usage();
     std::optional<TextureArchive::Key> key = readKey(keyFile);
     if (!key) return 1;
-    std::optional<std::vector<uint8_t>> input = readFile(files[0]);
-    if (!input) {
-        std::fprintf(stderr, "reversi_archive: cannot read %s\n", files[0].c_str());
+    const FileBytes read = readFileBytes(files[0]);
+    if (!read) {
+        std::fprintf(stderr, "reversi_archive: %s\n", read.error.c_str());
         return 1;
     }
+    const std::vector<uint8_t>& input = *read.bytes;
 
     if (command == "seal") {
         std::vector<uint8_t> archive =
-            TextureArchive::seal(*input, *key, nonce ? *nonce : contentNonce(*input));
+            TextureArchive::seal(input, *key, nonce ? *nonce : contentNonce(input));
         if (!writeFile(files[1], archive)) {
             std::fprintf(stderr, "reversi_archive: cannot write %s\n", files[1].c_str());
             return 1;
@@ -140,7 +135,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<uint8_t> image;
-    TextureArchive::Result result = TextureArchive::open(*input, *key, image);
+    TextureArchive::Result result = TextureArchive::open(input, *key, image);
     if (result != TextureArchive::Result::Ok) {
         std::fprintf(stderr, "reversi_archive: %s: %s\n", files[0].c_str(),
                      TextureArchive::describe(result));

@@ -4,16 +4,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 
+#include "CommandOptions.h"
+#include "EngineMatch.h"
+#include "FileBytes.h"
+#include "GamePosition.h"
+#include "MoveText.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
 #include "ai/RootSearch.h"
+#include "ai/Scores.h"
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
@@ -28,6 +33,27 @@ constexpr int DEFAULT_OPENING_PLIES = 8;
 constexpr unsigned OPENING_SEED = 2026;
 constexpr int PROGRESS_EVERY = 1;
 constexpr int CENTRE_CELLS[] = {27, 28, 35, 36};  // d4, e4, d5, e5 as cells a1..h8
+constexpr int MIN_SEARCH_DEPTH = 1, MAX_SEARCH_DEPTH = 60;
+constexpr int MIN_LEVEL = 0, MAX_LEVEL = 100;
+constexpr int MIN_PERFT_DEPTH = 1, MAX_PERFT_DEPTH = 20;
+constexpr int MAX_SCORE_DISCS = 64;
+constexpr int DEFAULT_MATCH_GAMES = 2;
+constexpr std::size_t MAX_SUITE_FILE_BYTES = 1 << 24;
+constexpr std::size_t MAX_OPENINGS_FILE_BYTES = 1 << 22;
+
+constexpr const char* SOLVE_USAGE = "usage: reversi-engine solve FILE.obf [--wld] [--first N]\n";
+constexpr const char* SEARCH_USAGE = "usage: reversi-engine search POSITION --depth D (1..60)\n";
+constexpr const char* MOVE_USAGE = "usage: reversi-engine move POSITION --level L (0..100)\n";
+constexpr const char* MATCH_USAGE =
+    "usage: reversi-engine match --black L --white L --games N [--openings FILE]\n";
+constexpr const char* PERFT_USAGE = "usage: reversi-engine perft D (1..20)\n";
+constexpr const char* BENCH_USAGE = "usage: reversi-engine bench\n";
+
+constexpr OptionSpec SOLVE_OPTIONS[] = {{"--wld", false}, {"--first", true}};
+constexpr OptionSpec SEARCH_OPTIONS[] = {{"--depth", true}};
+constexpr OptionSpec MOVE_OPTIONS[] = {{"--level", true}};
+constexpr OptionSpec MATCH_OPTIONS[] = {
+    {"--black", true}, {"--white", true}, {"--games", true}, {"--openings", true}};
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -42,14 +68,38 @@ std::string resourcesDir() {
 
 // The engine as the game creates it, with the shipped data.
 Engine* startEngine() {
-    setAssetReader(directoryReader(resourcesDir()));
+    // The tools' own reader, so that a data file that cannot be read says why.
+    static std::string readError;
+    setAssetReader([directory = resourcesDir()](const std::string& name) {
+        FileBytes file = readFileBytes(directory + "/" + name);
+        readError = file.error;
+        return std::move(file.bytes);
+    });
     Engine* engine = Engine::getInstance();
     if (computerPlayerStatus() != DataStatus::READY) {
-        std::fprintf(stderr, "error: evaluation data in %s: %s\n", resourcesDir().c_str(),
-                     describeStatus(computerPlayerStatus()));
+        if (!readError.empty()) {
+            std::fprintf(stderr, "error: evaluation data: %s\n", readError.c_str());
+        } else {
+            std::fprintf(stderr, "error: evaluation data in %s: %s\n", resourcesDir().c_str(),
+                         describeStatus(computerPlayerStatus()));
+        }
         std::exit(1);
     }
     return engine;
+}
+
+int usageError(const std::string& reason, const char* usage) {
+    std::fprintf(stderr, "error: %s\n%s", reason.c_str(), usage);
+    return 2;
+}
+Parsed<std::vector<GameRecord>> readOpeningsFile(const std::string& path) {
+    using Result = Parsed<std::vector<GameRecord>>;
+    const FileBytes file = readFileBytes(path, MAX_OPENINGS_FILE_BYTES);
+    if (!file) return Result::failure(file.error);
+    Result openings = readOpeningLines(std::string(file.bytes->begin(), file.bytes->end()));
+    if (!openings) return Result::failure(path + " " + openings.error);
+    if (openings.value->empty()) return Result::failure("no openings in " + path);
+    return openings;
 }
 
 namespace {
@@ -62,34 +112,6 @@ Engine* startMeasuringEngine() {
     return engine;
 }
 
-std::optional<std::string> option(const Arguments& args, const std::string& name) {
-    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == name) return args[i + 1];
-    }
-    return std::nullopt;
-}
-
-bool flag(const Arguments& args, const std::string& name) {
-    return std::find(args.begin(), args.end(), name) != args.end();
-}
-
-int intOption(const Arguments& args, const std::string& name, int fallback) {
-    const auto v = option(args, name);
-    return v ? std::atoi(v->c_str()) : fallback;
-}
-
-std::string squareName(Square s) {
-    if (s == NO_MOVE) return "pass";
-    return {static_cast<char>('a' + squareColumn(s)), static_cast<char>('1' + squareRow(s))};
-}
-
-Square parseSquare(const std::string& t) {
-    if (t.size() != 2) return NO_MOVE;
-    const int x = std::tolower(t[0]) - 'a', y = t[1] - '1';
-    if (x < 0 || x > 7 || y < 0 || y > 7) return NO_MOVE;
-    return toSquare(x, y);
-}
-
 struct Position {
     Color cells[64];
     Color side;
@@ -97,7 +119,7 @@ struct Position {
 
 // 64 cells of X, O and - followed by X or O, with or without a space between; the four
 // centre cells filled.
-std::optional<Position> parsePosition(const std::string& text) {
+std::optional<Position> parsePosition(std::string_view text) {
     std::string compact;
     for (char ch : text) {
         if (ch != ' ' && ch != '\t') compact += ch;
@@ -145,36 +167,71 @@ long peakResidentKb() {
     return usage.ru_maxrss;
 }
 
+constexpr const char* POSITION_FORMAT =
+    "64 cells a1..h8 of X, O and - with the four centre cells filled, then X or O";
+
 struct SuiteEntry {
     Position position;
-    int bestScore;
+    std::optional<int> bestScore;  // none: the line gives no scores, nothing to check
     std::vector<Square> bestMoves;
 };
 
-std::vector<SuiteEntry> readSuite(const std::string& path, bool& ok) {
-    std::vector<SuiteEntry> suite;
-    std::ifstream in(path);
-    ok = static_cast<bool>(in);
-    for (std::string line; std::getline(in, line);) {
-        if (line.size() < 66) continue;
-        const auto position = parsePosition(line.substr(0, 66));
-        if (!position) continue;
-        SuiteEntry e{*position, 0, {}};
-        std::istringstream rest(line.substr(67));
-        bool first = true;
-        for (std::string item; std::getline(rest, item, ';');) {
-            const auto colon = item.find(':');
-            if (colon == std::string::npos) continue;
-            std::string name = item.substr(0, colon);
-            name.erase(0, name.find_first_not_of(' '));
-            const int score = std::atoi(item.c_str() + colon + 1);
-            if (first) e.bestScore = score;
-            if (score == e.bestScore) e.bestMoves.push_back(parseSquare(name));
-            first = false;
-        }
-        suite.push_back(e);
+// "MOVE:SCORE" items after the position, separated by ';', best first.
+std::string readSuiteScores(std::string_view items, SuiteEntry& e) {
+    while (!items.empty()) {
+        const std::size_t end = std::min(items.find(';'), items.size());
+        const std::string_view item = trim(items.substr(0, end));
+        items.remove_prefix(std::min(end + 1, items.size()));
+        if (item.empty()) continue;
+        const std::size_t colon = item.find(':');
+        const auto square = colon == std::string_view::npos
+                                ? std::nullopt
+                                : parseSquareName(trim(item.substr(0, colon)));
+        const auto score =
+            colon == std::string_view::npos
+                ? std::nullopt
+                : parseInteger(trim(item.substr(colon + 1)), -MAX_SCORE_DISCS, MAX_SCORE_DISCS);
+        if (!square || !score) return "not a move and its score: '" + printable(item) + "'";
+        if (!e.bestScore) e.bestScore = *score;
+        if (*score == *e.bestScore) e.bestMoves.push_back(*square);
     }
-    return suite;
+    return {};
+}
+
+// A suite line: a position, then optionally ';' and the moves' scores.
+Parsed<SuiteEntry> readSuiteLine(std::string_view line) {
+    const std::size_t semicolon = std::min(line.find(';'), line.size());
+    const auto position = parsePosition(line.substr(0, semicolon));
+    if (!position)
+        return Parsed<SuiteEntry>::failure(std::string("not a position (") + POSITION_FORMAT + ")");
+    SuiteEntry e{*position, std::nullopt, {}};
+    if (semicolon < line.size()) {
+        const std::string error = readSuiteScores(line.substr(semicolon + 1), e);
+        if (!error.empty()) return Parsed<SuiteEntry>::failure(error);
+    }
+    return {std::move(e), {}};
+}
+
+// Every line of the file is a position (blank lines aside); the error names the line.
+Parsed<std::vector<SuiteEntry>> readSuite(const std::string& path) {
+    using Result = Parsed<std::vector<SuiteEntry>>;
+    const FileBytes file = readFileBytes(path, MAX_SUITE_FILE_BYTES);
+    if (!file) return Result::failure(file.error);
+    const std::string text(file.bytes->begin(), file.bytes->end());
+    std::vector<SuiteEntry> suite;
+    std::size_t at = 0;
+    for (int number = 1; at < text.size(); ++number) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = trim(std::string_view(text).substr(at, end - at));
+        at = end + 1;
+        if (line.empty()) continue;
+        Parsed<SuiteEntry> entry = readSuiteLine(line);
+        if (!entry)
+            return Result::failure(path + " line " + std::to_string(number) + ": " + entry.error);
+        suite.push_back(std::move(*entry.value));
+    }
+    if (suite.empty()) return Result::failure("no positions in " + path);
+    return {std::move(suite), {}};
 }
 
 struct Percentiles {
@@ -190,52 +247,60 @@ Percentiles percentiles(std::vector<double> v) {
     return {at(0.5), at(0.95), v.back()};
 }
 
+bool sameOutcome(int a, int b) {
+    return (a > 0) == (b > 0) && (a < 0) == (b < 0);
+}
+
 }  // namespace
 
 int solveCommand(const Arguments& args) {
-    if (args.empty()) {
-        std::fprintf(stderr, "usage: reversi-engine solve FILE.obf [--wld] [--first N]\n");
-        return 2;
-    }
-    bool readable = false;
-    const std::vector<SuiteEntry> suite = readSuite(args[0], readable);
-    if (!readable) {
-        std::fprintf(stderr, "error: cannot read %s\n", args[0].c_str());
+    const auto options = CommandOptions::parse(args, SOLVE_OPTIONS);
+    if (!options) return usageError(options.error, SOLVE_USAGE);
+    const auto first = options.value->number("--first", INT_MAX, 1, INT_MAX);
+    if (!first) return usageError(first.error, SOLVE_USAGE);
+    const Arguments& files = options.value->operands();
+    if (files.size() != 1) return usageError("solve takes one suite file", SOLVE_USAGE);
+    const auto suite = readSuite(files[0]);
+    if (!suite) {
+        std::fprintf(stderr, "error: %s\n", suite.error.c_str());
         return 1;
     }
-    const bool wld = flag(args, "--wld");
-    const int first = intOption(args, "--first", static_cast<int>(suite.size()));
+    const bool wld = options.value->flag("--wld");
     Engine* engine = startMeasuringEngine();
-    int correct = 0, count = 0;
+    int correct = 0, count = 0, unchecked = 0;
     std::uint64_t totalNodes = 0;
     double totalSeconds = 0;
-    for (const SuiteEntry& e : suite) {
-        if (count >= first) break;
+    for (const SuiteEntry& e : *suite.value) {
+        if (count >= *first.value) break;
         ++count;
         engine->setPosition(e.position.cells, e.position.side);
         searchState.nodes = 0;
         const auto start = Clock::now();
         const Square move = solveEndgame(e.position.side, wld);
         const double seconds = secondsSince(start);
-        const int score = searchState.report.score / 128;
-        const bool moveOk =
-            std::find(e.bestMoves.begin(), e.bestMoves.end(), move) != e.bestMoves.end();
-        const bool ok = wld ? (score > 0) == (e.bestScore > 0) && (score < 0) == (e.bestScore < 0)
-                            : score == e.bestScore && moveOk;
-        correct += ok;
+        const int score = searchState.report.score / DISC_SCORE;
         totalNodes += searchState.nodes;
         totalSeconds += seconds;
-        std::printf(
-            "position index=%d empties=%d move=%s score=%+d expected=%+d ok=%s nodes=%llu "
-            "seconds=%.3f\n",
-            count, empties(), squareName(move).c_str(), score, e.bestScore, ok ? "yes" : "no",
-            static_cast<unsigned long long>(searchState.nodes), seconds);
+        std::printf("position index=%d empties=%d move=%s score=%+d", count, empties(),
+                    squareName(move).c_str(), score);
+        if (e.bestScore) {
+            const bool moveOk =
+                std::find(e.bestMoves.begin(), e.bestMoves.end(), move) != e.bestMoves.end();
+            const bool ok =
+                wld ? sameOutcome(score, *e.bestScore) : score == *e.bestScore && moveOk;
+            correct += ok;
+            std::printf(" expected=%+d ok=%s", *e.bestScore, ok ? "yes" : "no");
+        } else {
+            ++unchecked;
+        }
+        std::printf(" nodes=%llu seconds=%.3f\n",
+                    static_cast<unsigned long long>(searchState.nodes), seconds);
         std::fflush(stdout);
     }
-    std::printf("total positions=%d correct=%d nodes=%llu seconds=%.3f nps=%.0f\n", count, correct,
-                static_cast<unsigned long long>(totalNodes), totalSeconds,
-                totalSeconds > 0 ? totalNodes / totalSeconds : 0.0);
-    return correct == count ? 0 : 1;
+    std::printf("total positions=%d correct=%d nodes=%llu seconds=%.3f nps=%.0f unchecked=%d\n",
+                count, correct, static_cast<unsigned long long>(totalNodes), totalSeconds,
+                totalSeconds > 0 ? totalNodes / totalSeconds : 0.0, unchecked);
+    return correct + unchecked == count ? 0 : 1;
 }
 
 namespace {
@@ -249,39 +314,61 @@ int reportMove(Square move, double seconds) {
     return 0;
 }
 
-std::optional<Position> positionArgument(const Arguments& args) {
-    // The position may come as one argument or as the board and the side apart (a board
-    // may itself begin with "--", so options are not told apart by their dashes).
-    if (args.empty()) return std::nullopt;
-    std::string text = args[0];
-    if (args.size() > 1 && (args[1] == "X" || args[1] == "O")) text += args[1];
-    return parsePosition(text);
+// The position as one operand, or as the board and the side apart.
+Parsed<Position> positionOperand(const Arguments& operands) {
+    std::string text;
+    for (const std::string& word : operands) text += word;
+    const auto position =
+        operands.empty() || operands.size() > 2 ? std::nullopt : parsePosition(text);
+    if (!position) {
+        return Parsed<Position>::failure("not a position: '" + printable(text) + "' (" +
+                                         POSITION_FORMAT + ")");
+    }
+    return {position, {}};
+}
+
+// Neither side can move: nothing to search, the score is the final margin.
+int reportFinished(const Position& p) {
+    const int margin = GamePosition::fromCells(p.cells, p.side).finalMargin(p.side);
+    std::printf("move=none score=%d depth=0 nodes=0 seconds=0.000 pv=- type=%d book=0 game=over\n",
+                margin * DISC_SCORE, REPORT_EXACT);
+    return 0;
+}
+
+bool isFinished(const Position& p) {
+    return GamePosition::fromCells(p.cells, p.side).isOver();
 }
 
 }  // namespace
 
 int searchCommand(const Arguments& args) {
-    const auto position = positionArgument(args);
-    const int depth = intOption(args, "--depth", 0);
-    if (!position || depth < 1 || depth > 60) {
-        std::fprintf(stderr, "usage: reversi-engine search POSITION --depth D (1..60)\n");
-        return 2;
-    }
+    const auto options = CommandOptions::parse(args, SEARCH_OPTIONS);
+    if (!options) return usageError(options.error, SEARCH_USAGE);
+    const auto position = positionOperand(options.value->operands());
+    if (!position) return usageError(position.error, SEARCH_USAGE);
+    const auto depth =
+        options.value->number("--depth", std::nullopt, MIN_SEARCH_DEPTH, MAX_SEARCH_DEPTH);
+    if (!depth) return usageError(depth.error, SEARCH_USAGE);
+    if (isFinished(*position.value)) return reportFinished(*position.value);
     Engine* engine = startEngine();
-    engine->setPosition(position->cells, position->side);
+    engine->setPosition(position.value->cells, position.value->side);
     setNoise(false);  // the same position always gives the same answer
     const auto start = Clock::now();
-    const Square move = computeMove(position->side, true, false, depth, 0, 0, nullptr);
+    const Square move = computeMove(position.value->side, true, false,
+                                    static_cast<int>(*depth.value), 0, 0, nullptr);
     return reportMove(move, secondsSince(start));
 }
 
 int moveCommand(const Arguments& args) {
-    const auto position = positionArgument(args);
-    const int level = intOption(args, "--level", -1);
-    if (!position || level < 0 || level > 100) {
-        std::fprintf(stderr, "usage: reversi-engine move POSITION --level L (0..100)\n");
-        return 2;
-    }
+    const auto options = CommandOptions::parse(args, MOVE_OPTIONS);
+    if (!options) return usageError(options.error, MOVE_USAGE);
+    const auto parsed = positionOperand(options.value->operands());
+    if (!parsed) return usageError(parsed.error, MOVE_USAGE);
+    const auto levelOption = options.value->number("--level", std::nullopt, MIN_LEVEL, MAX_LEVEL);
+    if (!levelOption) return usageError(levelOption.error, MOVE_USAGE);
+    const Position* position = &*parsed.value;
+    const int level = static_cast<int>(*levelOption.value);
+    if (isFinished(*position)) return reportFinished(*position);
     Engine* engine = startEngine();
     engine->setPosition(position->cells, position->side);
     if (!engine->isCanPlay(position->side)) {
@@ -298,54 +385,26 @@ int moveCommand(const Arguments& args) {
 
 namespace {
 
-using Opening = std::vector<Square>;
-
-// Random legal openings from a fixed seed, different from each other.
-std::vector<Opening> randomOpenings(int count, int plies) {
-    std::mt19937 rng(OPENING_SEED);
-    std::vector<Opening> openings;
-    Engine* engine = Engine::getInstance();
-    while (static_cast<int>(openings.size()) < count) {
-        engine->newGame();
-        Opening line;
-        for (int i = 0; i < plies && !engine->isGameOver(); ++i) {
-            const Color c = engine->turnColor;
-            if (!engine->isCanPlay(c)) {
-                engine->pass();
-                continue;
-            }
-            generateMoves(c);
-            const Square s = board.moveList[board.ply][rng() % board.moveListLength[board.ply]];
-            line.push_back(s);
-            engine->playUser(squareColumn(s), squareRow(s));
-        }
-        if (std::find(openings.begin(), openings.end(), line) == openings.end()) {
-            openings.push_back(line);
-        }
-    }
-    return openings;
+// Random openings for `games` games, or why there are not enough different ones.
+Parsed<std::vector<GameRecord>> randomOpeningsForGames(long games, int plies, unsigned seed) {
+    using Result = Parsed<std::vector<GameRecord>>;
+    const std::string shortage = openingShortage(games, plies);
+    if (!shortage.empty()) return Result::failure(shortage);
+    return {randomOpenings(static_cast<int>(openingsForGames(games)), plies, seed), {}};
 }
 
-std::vector<Opening> readOpenings(const std::string& path, bool& ok) {
-    std::vector<Opening> openings;
-    std::ifstream in(path);
-    ok = static_cast<bool>(in);
-    for (std::string line; std::getline(in, line);) {
-        Opening o;
-        for (std::size_t i = 0; i + 1 < line.size(); i += 2) {
-            const Square s = parseSquare(line.substr(i, 2));
-            if (s == NO_MOVE) break;
-            o.push_back(s);
-        }
-        if (!o.empty()) openings.push_back(o);
+// Puts the opening on the engine's board: its start position, then its moves and passes.
+bool replayOpening(Engine* engine, const GameRecord& opening) {
+    if (!(opening.start() == GamePosition::start())) {
+        Color cells[BOARD_SQUARES];
+        opening.start().toCells(cells);
+        engine->setPosition(cells, opening.start().side());
     }
-    return openings;
-}
-
-// Plays the opening's moves for whichever side may play them.
-bool replayOpening(Engine* engine, const Opening& opening) {
-    for (Square s : opening) {
-        if (!engine->isCanPlay(engine->turnColor)) engine->pass();
+    for (Square s : opening.moves()) {
+        if (s == NO_MOVE) {
+            engine->pass();
+            continue;
+        }
         if (!engine->isCanFlip(s)) return false;
         engine->playUser(squareColumn(s), squareRow(s));
     }
@@ -355,39 +414,45 @@ bool replayOpening(Engine* engine, const Opening& opening) {
 }  // namespace
 
 int matchCommand(const Arguments& args) {
-    const int levelA = intOption(args, "--black", -1), levelB = intOption(args, "--white", -1);
-    const int games = intOption(args, "--games", 2);
-    if (levelA < 0 || levelA > 100 || levelB < 0 || levelB > 100 || games < 1) {
-        std::fprintf(stderr,
-                     "usage: reversi-engine match --black L --white L --games N "
-                     "[--openings FILE]\n");
-        return 2;
+    const auto options = CommandOptions::parse(args, MATCH_OPTIONS);
+    if (!options) return usageError(options.error, MATCH_USAGE);
+    if (!options.value->operands().empty())
+        return usageError("unexpected '" + printable(options.value->operands()[0]) + "'",
+                          MATCH_USAGE);
+    const auto black = options.value->number("--black", std::nullopt, MIN_LEVEL, MAX_LEVEL);
+    const auto white = options.value->number("--white", std::nullopt, MIN_LEVEL, MAX_LEVEL);
+    const auto gamesOption = options.value->number("--games", DEFAULT_MATCH_GAMES, 1, INT_MAX);
+    for (const Parsed<long>* n : {&black, &white, &gamesOption}) {
+        if (!*n) return usageError(n->error, MATCH_USAGE);
     }
-    Engine* engine = startEngine();
-    std::vector<Opening> openings;
-    if (const auto file = option(args, "--openings")) {
-        bool ok = false;
-        openings = readOpenings(*file, ok);
-        if (!ok || openings.empty()) {
-            std::fprintf(stderr, "error: no openings in %s\n", file->c_str());
+    const int levelA = static_cast<int>(*black.value), levelB = static_cast<int>(*white.value);
+    const int games = static_cast<int>(*gamesOption.value);
+    const auto file = options.value->value("--openings");
+    const Parsed<std::vector<GameRecord>> openingList =
+        file ? readOpeningsFile(*file)
+             : randomOpeningsForGames(games, DEFAULT_OPENING_PLIES, OPENING_SEED);
+    if (!openingList) {
+        if (file) {
+            std::fprintf(stderr, "error: %s\n", openingList.error.c_str());
             return 1;
         }
-    } else {
-        openings = randomOpenings((games + 1) / 2, DEFAULT_OPENING_PLIES);
+        return usageError(openingList.error, MATCH_USAGE);
     }
+    const std::vector<GameRecord>& openings = *openingList.value;
+    Engine* engine = startEngine();
 
     int winsA = 0, winsB = 0, draws = 0;
     double marginA = 0;
     std::vector<double> timesA, timesB;
     for (int g = 0; g < games; ++g) {
-        const Opening& opening = openings[(g / 2) % openings.size()];
-        const bool aIsBlack = g % 2 == 0;
+        const GameRecord& opening = openings[(g / GAMES_PER_OPENING) % openings.size()];
+        const bool aIsBlack = g % GAMES_PER_OPENING == 0;
         engine->newGame();
         engine->userColor = aIsBlack ? WHITE : BLACK;  // undo is never used here
         engine->setLevel(BLACK, aIsBlack ? levelA : levelB);
         engine->setLevel(WHITE, aIsBlack ? levelB : levelA);
         if (!replayOpening(engine, opening)) {
-            std::fprintf(stderr, "error: opening %d is not legal\n", g / 2 + 1);
+            std::fprintf(stderr, "error: opening %d is not legal\n", g / GAMES_PER_OPENING + 1);
             return 1;
         }
         while (!engine->isGameOver()) {
@@ -424,11 +489,14 @@ int matchCommand(const Arguments& args) {
 }
 
 int perftCommand(const Arguments& args) {
-    const int depth = args.empty() ? 0 : std::atoi(args[0].c_str());
-    if (depth < 1 || depth > 20) {
-        std::fprintf(stderr, "usage: reversi-engine perft D (1..20)\n");
-        return 2;
-    }
+    const auto options = CommandOptions::parse(args, {});
+    if (!options) return usageError(options.error, PERFT_USAGE);
+    if (options.value->operands().size() != 1)
+        return usageError("perft takes one depth", PERFT_USAGE);
+    const auto parsed =
+        wholeNumber("perft", options.value->operands()[0], MIN_PERFT_DEPTH, MAX_PERFT_DEPTH);
+    if (!parsed) return usageError(parsed.error, PERFT_USAGE);
+    const int depth = static_cast<int>(*parsed.value);
     Engine::getInstance()->newGame();
     for (const auto& [name, perft] :
          {std::pair{"mailbox", &perftMailbox}, std::pair{"bitboard", &perftBitboard}}) {
@@ -442,7 +510,10 @@ int perftCommand(const Arguments& args) {
 }
 
 int benchCommand(const Arguments& args) {
-    (void)args;
+    const auto options = CommandOptions::parse(args, {});
+    if (!options) return usageError(options.error, BENCH_USAGE);
+    if (!options.value->operands().empty())
+        return usageError("bench takes no arguments", BENCH_USAGE);
     // A fixed mid-game position set: random openings played out by level 60.
     Engine* engine = startMeasuringEngine();
     constexpr int POSITIONS = 20;

@@ -5,12 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "GameRecord.h"
+
 using Arguments = std::vector<std::string>;
 
 class Engine;
 
 // The engine as the game creates it, with the shipped data; exits when the data is unusable.
 Engine* startEngine();
+
+// A command line the command cannot take: why, then the command's usage. Returns the exit code.
+int usageError(const std::string& reason, const char* usage);
+
+// The openings of a match's --openings file, at least one; the error names the file and the
+// line.
+Parsed<std::vector<GameRecord>> readOpeningsFile(const std::string& path);
 
 int solveCommand(const Arguments& args);
 int searchCommand(const Arguments& args);

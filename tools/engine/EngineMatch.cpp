@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <ostream>
 #include <random>
+#include <set>
+#include <sstream>
 
 #include "DepthLimits.h"
 #include "EngineSearch.h"
+#include "GameText.h"
 #include "MoveText.h"
 #include "NboardPeer.h"
 #include "NboardSession.h"
@@ -151,14 +154,54 @@ void printTable(std::ostream& out, const MatchOptions& options, const std::strin
         << " forfeits_ours=" << t.ourForfeits << " forfeits_peer=" << t.peerForfeits << '\n';
 }
 
+// Hands every opening of `plies` entries that extends `line` to `visit`, in a fixed order,
+// until `visit` returns false; false when stopped so.
+template <typename Visit>
+bool visitOpenings(const GameRecord& line, int plies, Visit& visit) {
+    const GamePosition& p = line.current();
+    if (p.isOver()) return true;
+    if (static_cast<int>(line.moves().size()) == plies) return visit(line);
+    if (p.mustPass()) {
+        GameRecord next = line;
+        next.play(NO_MOVE);
+        return visitOpenings(next, plies, visit);
+    }
+    for (std::uint64_t m = p.legalMoves(); m != 0; m &= m - 1) {
+        GameRecord next = line;
+        next.play(squareOfBit(std::countr_zero(m)));
+        if (!visitOpenings(next, plies, visit)) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+long countOpenings(int plies, long limit) {
+    long count = 0;
+    auto visit = [&](const GameRecord&) { return ++count < limit; };
+    visitOpenings(GameRecord(), plies, visit);
+    return count;
+}
+
+std::string openingShortage(long games, int plies) {
+    const long wanted = openingsForGames(games);
+    const long available = countOpenings(plies, wanted);
+    if (available >= wanted) return {};
+    return "--games " + std::to_string(games) + " needs " + std::to_string(wanted) +
+           " different openings, but there are only " + std::to_string(available) +
+           " openings of " + std::to_string(plies) + (plies == 1 ? " ply" : " plies") +
+           " (at most " + std::to_string(available * GAMES_PER_OPENING) + " games)";
+}
 
 std::vector<GameRecord> randomOpenings(int count, int plies, unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<GameRecord> openings;
-    for (int tries = 0;
-         tries < count * OPENING_TRIES_PER_OPENING && static_cast<int>(openings.size()) < count;
-         ++tries) {
+    std::set<std::vector<Square>> taken;
+    // Random lines come up ever more rarely as they run out: after a long run of old ones the
+    // rest are taken in a fixed order.
+    int triesSinceNew = 0;
+    while (triesSinceNew < OPENING_TRIES_PER_OPENING && static_cast<int>(openings.size()) < count) {
+        ++triesSinceNew;
         GameRecord line;
         while (static_cast<int>(line.moves().size()) < plies && !line.current().isOver()) {
             const GamePosition& p = line.current();
@@ -173,20 +216,43 @@ std::vector<GameRecord> randomOpenings(int count, int plies, unsigned seed) {
             line.play(moves[rng() % moves.size()]);
         }
         if (line.current().isOver()) continue;
-        if (std::find(openings.begin(), openings.end(), line) == openings.end()) {
+        if (taken.insert(line.moves()).second) {
             openings.push_back(line);
+            triesSinceNew = 0;
         }
     }
+    auto takeNew = [&](const GameRecord& line) {
+        if (taken.insert(line.moves()).second) openings.push_back(line);
+        return static_cast<int>(openings.size()) < count;
+    };
+    if (static_cast<int>(openings.size()) < count) visitOpenings(GameRecord(), plies, takeNew);
     return openings;
+}
+
+Parsed<std::vector<GameRecord>> readOpeningLines(std::string_view text) {
+    using Result = Parsed<std::vector<GameRecord>>;
+    std::vector<GameRecord> openings;
+    std::istringstream lines{std::string(text)};
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        const std::string_view content = trim(line);
+        if (content.empty() || content.front() == '#') continue;
+        Parsed<GameRecord> opening = readGameText(content);
+        if (!opening)
+            return Result::failure("line " + std::to_string(number) + ": " + opening.error);
+        openings.push_back(std::move(*opening.value));
+    }
+    return {std::move(openings), {}};
 }
 
 bool runEngineMatch(Engine& engine, const MatchOptions& options, std::ostream& out,
                     MatchTotals& totals, std::string& error) {
     totals = {};
     const std::vector<GameRecord> openings =
-        options.openings.empty()
-            ? randomOpenings((options.games + 1) / 2, options.openingPlies, options.seed)
-            : options.openings;
+        options.openings.empty() ? randomOpenings(static_cast<int>(openingsForGames(options.games)),
+                                                  options.openingPlies, options.seed)
+                                 : options.openings;
     if (openings.empty()) {
         error = "no openings to play";
         return false;
@@ -200,8 +266,8 @@ bool runEngineMatch(Engine& engine, const MatchOptions& options, std::ostream& o
     MatchPlayer player(engine, peer, options, totals);
     bool ok = true;
     for (int g = 0; g < options.games && ok; ++g) {
-        const GameRecord& opening = openings[(g / 2) % openings.size()];
-        const Color ours = g % 2 == 0 ? BLACK : WHITE;
+        const GameRecord& opening = openings[(g / GAMES_PER_OPENING) % openings.size()];
+        const Color ours = g % GAMES_PER_OPENING == 0 ? BLACK : WHITE;
         const GameOutcome o = player.play(opening, ours);
         if (o.failed) {
             error = o.failure;

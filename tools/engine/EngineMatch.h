@@ -12,6 +12,12 @@
 
 class Engine;
 
+constexpr int GAMES_PER_OPENING = 2;  // once with either colour
+
+constexpr long openingsForGames(long games) {
+    return games / GAMES_PER_OPENING + games % GAMES_PER_OPENING;
+}
+
 struct MatchOptions {
     std::vector<std::string> peerCommand;
     int depth = 4;      // ours
@@ -31,9 +37,21 @@ struct MatchTotals {
     double ourSeconds = 0, peerSeconds = 0;
 };
 
+// How many different openings of `plies` entries there are (a forced pass is an entry; a line
+// that ends the game is no opening), counted no further than `limit`.
+long countOpenings(int plies, long limit);
+
+// Why `games` games cannot each pair have an opening of `plies` plies of its own; empty when
+// they can.
+std::string openingShortage(long games, int plies);
+
 // `count` different openings of `plies` random legal moves, the same for the same seed; fewer
-// when there are not that many such openings.
+// only when there are not that many such openings.
 std::vector<GameRecord> randomOpenings(int count, int plies, unsigned seed);
+
+// One opening per line in any form readGameText takes; blank lines and lines starting with
+// '#' are skipped. The error names the line.
+Parsed<std::vector<GameRecord>> readOpeningLines(std::string_view text);
 
 // Plays the match, one "game" line per game and the table at the end on `out`. Returns false
 // when the peer could not be started or stopped answering (the table then covers the games

@@ -50,7 +50,8 @@ std::optional<MoveToken> parseMoveToken(std::string_view text) {
 }
 
 std::optional<long> parseInteger(std::string_view text, long low, long high) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    // One sign at most: from_chars takes a '-' of its own, so "+-5" must not reach it.
+    if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
     long value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);

@@ -1,16 +1,18 @@
 #include "NboardCommands.h"
 
-#include <algorithm>
-#include <fstream>
+#include <sys/stat.h>
+
+#include <cctype>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 
 #include "Analysis.h"
 #include "CommandLine.h"
+#include "CommandOptions.h"
 #include "DepthLimits.h"
 #include "EngineMatch.h"
+#include "FileBytes.h"
 #include "GameText.h"
 #include "MoveText.h"
 #include "NboardSession.h"
@@ -20,8 +22,10 @@ namespace {
 constexpr int DEFAULT_ANALYSIS_DEPTH = 6;
 constexpr long MAX_GAMES = 100000;
 constexpr long MAX_OPENING_PLIES = 40;
+constexpr long DEFAULT_TIMEOUT_SECONDS = 120;
 constexpr long MAX_TIMEOUT_SECONDS = 24 * 3600;
-constexpr std::size_t MAX_OPENINGS_FILE_BYTES = 1 << 22;
+constexpr std::size_t MAX_FILE_NAME_EXTENSION = 8;
+constexpr std::string_view CELL_AND_SIDE_MARKS = "XxOo*";
 
 constexpr const char* ANALYZE_USAGE =
     "usage: reversi-engine analyze GAME [--depth D]\n"
@@ -31,80 +35,51 @@ constexpr const char* ANALYZE_USAGE =
 constexpr const char* MATCH_USAGE =
     "usage: reversi-engine match --engine \"PROGRAM ARGS\" [--depth D] [--engine-depth D]\n"
     "       [--games N] [--openings FILE | --opening-plies N --seed S] [--timeout SECONDS]\n";
+constexpr const char* NBOARD_USAGE = "usage: reversi-engine nboard [--depths]\n";
 
-std::optional<std::string> option(const Arguments& args, const std::string& name) {
-    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == name) return args[i + 1];
+constexpr OptionSpec NBOARD_OPTIONS[] = {{"--depths", false}};
+constexpr OptionSpec ANALYZE_OPTIONS[] = {{"--depth", true}};
+constexpr OptionSpec MATCH_OPTIONS[] = {
+    {"--engine", true},   {"--depth", true},         {"--engine-depth", true}, {"--games", true},
+    {"--openings", true}, {"--opening-plies", true}, {"--seed", true},         {"--timeout", true}};
+
+// A name that can only be a file's: game text holds no '/', and no '.' before a file
+// extension ('.' alone is an empty cell, "X" or "O" after it a side to move).
+bool looksLikePath(std::string_view word) {
+    if (word.find('/') != std::string_view::npos) return true;
+    const std::size_t dot = word.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view extension = word.substr(dot + 1);
+    if (extension.empty() || extension.size() > MAX_FILE_NAME_EXTENSION) return false;
+    for (char c : extension) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     }
-    return std::nullopt;
+    return extension.find_first_not_of(CELL_AND_SIDE_MARKS) != std::string_view::npos;
 }
 
-// An integer option within [low, high]: the fallback when absent, nullopt when malformed.
-std::optional<long> number(const Arguments& args, const std::string& name, long fallback, long low,
-                           long high) {
-    const auto text = option(args, name);
-    if (!text) return fallback;
-    return parseInteger(*text, low, high);
-}
-
-// At most `limit` bytes of a file; nullopt when it cannot be read or is longer.
-std::optional<std::string> readFile(const std::string& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text;
-    text.resize(limit + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad() || static_cast<std::size_t>(in.gcount()) > limit) return std::nullopt;
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
-}
-
-std::optional<std::string> gameArgument(const std::string& argument, std::string& error) {
-    if (argument == "-") {
-        std::string text(std::istreambuf_iterator<char>(std::cin), {});
-        return text;
-    }
-    std::ifstream probe(argument);
-    if (!probe) return argument;  // not a file: the game itself
-    auto text = readFile(argument, MAX_GAME_TEXT_BYTES);
-    if (!text)
-        error = "cannot read " + argument + " (or longer than " +
-                std::to_string(MAX_GAME_TEXT_BYTES) + " bytes)";
-    return text;
-}
-
-std::optional<std::vector<GameRecord>> readOpenings(const std::string& path) {
-    const auto text = readFile(path, MAX_OPENINGS_FILE_BYTES);
-    if (!text) {
-        std::cerr << "error: cannot read " << path << "\n";
-        return std::nullopt;
-    }
-    std::vector<GameRecord> openings;
-    std::istringstream lines(*text);
-    int number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        if (trim(line).empty() || trim(line).front() == '#') continue;
-        Parsed<GameRecord> opening = readGameText(line);
-        if (!opening) {
-            std::cerr << "error: " << path << " line " << number << ": " << opening.error << "\n";
-            return std::nullopt;
-        }
-        openings.push_back(std::move(*opening.value));
-    }
-    return openings;
+// The game's text: standard input for "-", the file when one is there, else the argument
+// itself unless it can only name a file.
+Parsed<std::string> gameArgument(const std::string& argument) {
+    using Result = Parsed<std::string>;
+    if (argument == "-") return {std::string(std::istreambuf_iterator<char>(std::cin), {}), {}};
+    struct stat status {};
+    const bool exists = ::stat(argument.c_str(), &status) == 0;
+    if (!exists && !looksLikePath(argument)) return {argument, {}};
+    const FileBytes file = readFileBytes(argument, MAX_GAME_TEXT_BYTES);
+    if (!file) return Result::failure(file.error);
+    return {std::string(file.bytes->begin(), file.bytes->end()), {}};
 }
 
 }  // namespace
 
 int nboardCommand(const Arguments& args) {
-    if (std::find(args.begin(), args.end(), "--depths") != args.end()) {
+    const auto options = CommandOptions::parse(args, NBOARD_OPTIONS);
+    if (!options) return usageError(options.error, NBOARD_USAGE);
+    if (!options.value->operands().empty())
+        return usageError("nboard takes no operands", NBOARD_USAGE);
+    if (options.value->flag("--depths")) {
         std::cout << depthMappingText();
         return 0;
-    }
-    if (!args.empty()) {
-        std::cerr << "usage: reversi-engine nboard [--depths]\n";
-        return 2;
     }
     Engine* engine = startEngine();
     NboardSession session(*engine, std::cout);
@@ -113,42 +88,48 @@ int nboardCommand(const Arguments& args) {
 }
 
 int analyzeCommand(const Arguments& args) {
-    const auto depth =
-        number(args, "--depth", DEFAULT_ANALYSIS_DEPTH, MIN_PROTOCOL_DEPTH, MAX_PROTOCOL_DEPTH);
-    if (args.empty() || args[0].rfind("--", 0) == 0 || !depth) {
-        std::cerr << ANALYZE_USAGE;
-        return 2;
-    }
-    std::string error;
-    const auto text = gameArgument(args[0], error);
+    const auto options = CommandOptions::parse(args, ANALYZE_OPTIONS);
+    if (!options) return usageError(options.error, ANALYZE_USAGE);
+    const auto depth = options.value->number("--depth", DEFAULT_ANALYSIS_DEPTH, MIN_PROTOCOL_DEPTH,
+                                             MAX_PROTOCOL_DEPTH);
+    if (!depth) return usageError(depth.error, ANALYZE_USAGE);
+    if (options.value->operands().size() != 1)
+        return usageError("analyze takes one game", ANALYZE_USAGE);
+    const auto text = gameArgument(options.value->operands()[0]);
     if (!text) {
-        std::cerr << "error: " << error << "\n";
+        std::cerr << "error: " << text.error << "\n";
         return 1;
     }
-    const Parsed<GameRecord> record = readGameText(*text);
+    const Parsed<GameRecord> record = readGameText(*text.value);
     if (!record) {
         std::cerr << "error: game not read: " << record.error << "\n";
         return 1;
     }
     Engine* engine = startEngine();
-    const SearchLimits limits = scoringLimits(limitsForDepth(static_cast<int>(*depth)));
+    const SearchLimits limits = scoringLimits(limitsForDepth(static_cast<int>(*depth.value)));
     printAnalysis(std::cout, analyzeGame(*engine, *record.value, limits));
     return 0;
 }
 
 int engineMatchCommand(const Arguments& args) {
     MatchOptions o;
-    const auto command = option(args, "--engine");
-    const auto depth = number(args, "--depth", o.depth, MIN_PROTOCOL_DEPTH, MAX_PROTOCOL_DEPTH);
-    const auto peerDepth = number(args, "--engine-depth", depth.value_or(o.depth),
-                                  MIN_PROTOCOL_DEPTH, MAX_PROTOCOL_DEPTH);
-    const auto games = number(args, "--games", o.games, 1, MAX_GAMES);
-    const auto plies = number(args, "--opening-plies", o.openingPlies, 0, MAX_OPENING_PLIES);
-    const auto seed = number(args, "--seed", o.seed, 0, UINT32_MAX);
-    const auto timeout = number(args, "--timeout", 120, 1, MAX_TIMEOUT_SECONDS);
-    if (!command || !depth || !peerDepth || !games || !plies || !seed || !timeout) {
-        std::cerr << MATCH_USAGE;
-        return 2;
+    const auto parsed = CommandOptions::parse(args, MATCH_OPTIONS);
+    if (!parsed) return usageError(parsed.error, MATCH_USAGE);
+    const CommandOptions& options = *parsed.value;
+    if (!options.operands().empty())
+        return usageError("unexpected '" + printable(options.operands()[0]) + "'", MATCH_USAGE);
+    const auto command = options.value("--engine");
+    if (!command) return usageError("--engine is required", MATCH_USAGE);
+    const auto depth = options.number("--depth", o.depth, MIN_PROTOCOL_DEPTH, MAX_PROTOCOL_DEPTH);
+    const auto peerDepth = options.number("--engine-depth", depth.value.value_or(o.depth),
+                                          MIN_PROTOCOL_DEPTH, MAX_PROTOCOL_DEPTH);
+    const auto games = options.number("--games", o.games, 1, MAX_GAMES);
+    const auto plies = options.number("--opening-plies", o.openingPlies, 0, MAX_OPENING_PLIES);
+    const auto seed = options.number("--seed", o.seed, 0, UINT32_MAX);
+    const auto timeout =
+        options.number("--timeout", DEFAULT_TIMEOUT_SECONDS, 1, MAX_TIMEOUT_SECONDS);
+    for (const Parsed<long>* n : {&depth, &peerDepth, &games, &plies, &seed, &timeout}) {
+        if (!*n) return usageError(n->error, MATCH_USAGE);
     }
     auto argv = splitCommandLine(*command);
     if (!argv) {
@@ -156,20 +137,22 @@ int engineMatchCommand(const Arguments& args) {
         return 2;
     }
     o.peerCommand = std::move(*argv.value);
-    o.depth = static_cast<int>(*depth);
-    o.peerDepth = static_cast<int>(*peerDepth);
-    o.games = static_cast<int>(*games);
-    o.openingPlies = static_cast<int>(*plies);
-    o.seed = static_cast<unsigned>(*seed);
-    o.moveTimeout = std::chrono::seconds(*timeout);
-    if (const auto file = option(args, "--openings")) {
-        auto openings = readOpenings(*file);
-        if (!openings) return 1;
-        if (openings->empty()) {
-            std::cerr << "error: no openings in " << *file << "\n";
+    o.depth = static_cast<int>(*depth.value);
+    o.peerDepth = static_cast<int>(*peerDepth.value);
+    o.games = static_cast<int>(*games.value);
+    o.openingPlies = static_cast<int>(*plies.value);
+    o.seed = static_cast<unsigned>(*seed.value);
+    o.moveTimeout = std::chrono::seconds(*timeout.value);
+    if (const auto file = options.value("--openings")) {
+        auto openings = readOpeningsFile(*file);
+        if (!openings) {
+            std::cerr << "error: " << openings.error << "\n";
             return 1;
         }
-        o.openings = std::move(*openings);
+        o.openings = std::move(*openings.value);
+    } else if (const std::string shortage = openingShortage(o.games, o.openingPlies);
+               !shortage.empty()) {
+        return usageError(shortage, MATCH_USAGE);
     }
     Engine* engine = startEngine();
     MatchTotals totals;

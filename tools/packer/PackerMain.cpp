@@ -15,12 +15,12 @@ int main(int argc, char** argv) {
     }
     const auto bytes = readFileBytes(argv[1]);
     if (!bytes) {
-        std::fprintf(stderr, "packer: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "packer: %s\n", bytes.error.c_str());
         return 1;
     }
     EvalModel model;
     std::string error;
-    if (!readModel(*bytes, model, error)) {
+    if (!readModel(*bytes.bytes, model, error)) {
         std::fprintf(stderr, "packer: %s: %s\n", argv[1], error.c_str());
         return 1;
     }

@@ -22,12 +22,12 @@ int main(int argc, char** argv) {
     }
     const auto text = readFileBytes(argv[1]);
     if (!text) {
-        std::fprintf(stderr, "square-model: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "square-model: %s\n", text.error.c_str());
         return 1;
     }
     std::vector<SquareWeightStage> stages;
     std::string error;
-    if (!parseSquareWeights(std::string(text->begin(), text->end()), stages, error)) {
+    if (!parseSquareWeights(std::string(text.bytes->begin(), text.bytes->end()), stages, error)) {
         std::fprintf(stderr, "square-model: %s: %s\n", argv[1], error.c_str());
         return 1;
     }

@@ -1,0 +1,69 @@
+#include "CommandOptions.h"
+
+#include <algorithm>
+
+#include "MoveText.h"
+
+namespace {
+
+constexpr std::string_view OPTION_PREFIX = "--";
+constexpr std::string_view CELL_MARKS = "XxOo*-.";
+
+bool isOptionWord(std::string_view word) {
+    return word.size() > OPTION_PREFIX.size() && word.starts_with(OPTION_PREFIX) &&
+           word.find_first_not_of(CELL_MARKS) != std::string_view::npos &&
+           word.find_first_of(" \t") == std::string_view::npos;
+}
+
+}  // namespace
+
+Parsed<CommandOptions> CommandOptions::parse(const std::vector<std::string>& words,
+                                             std::span<const OptionSpec> known) {
+    using Result = Parsed<CommandOptions>;
+    CommandOptions options;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (!isOptionWord(word)) {
+            options.operands_.push_back(word);
+            continue;
+        }
+        const auto spec = std::find_if(known.begin(), known.end(),
+                                       [&](const OptionSpec& s) { return s.name == word; });
+        if (spec == known.end()) return Result::failure("unknown option " + printable(word));
+        if (options.value(word)) return Result::failure(word + " given twice");
+        if (!spec->takesValue) {
+            options.given_.emplace_back(word, "");
+        } else if (i + 1 < words.size()) {
+            options.given_.emplace_back(word, words[++i]);
+        } else {
+            return Result::failure(word + " wants a value");
+        }
+    }
+    return {std::move(options), {}};
+}
+
+bool CommandOptions::flag(std::string_view name) const {
+    return value(name).has_value();
+}
+
+std::optional<std::string> CommandOptions::value(std::string_view name) const {
+    for (const auto& [given, value] : given_) {
+        if (given == name) return value;
+    }
+    return std::nullopt;
+}
+
+Parsed<long> CommandOptions::number(std::string_view name, std::optional<long> fallback, long low,
+                                    long high) const {
+    const auto text = value(name);
+    if (text) return wholeNumber(name, *text, low, high);
+    if (fallback) return {fallback, {}};
+    return Parsed<long>::failure(std::string(name) + " is required");
+}
+
+Parsed<long> wholeNumber(std::string_view what, std::string_view text, long low, long high) {
+    if (const auto n = parseInteger(text, low, high)) return {n, {}};
+    return Parsed<long>::failure(std::string(what) + " wants a whole number from " +
+                                 std::to_string(low) + " to " + std::to_string(high) + ", not '" +
+                                 printable(text) + "'");
+}
