@@ -1,8 +1,8 @@
 #include "ai/ComputerPlayer.h"
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "ai/EndgameSolver.h"
@@ -61,8 +61,17 @@ DataStatus computerPlayerStatus() {
 
 AssetReader directoryReader(const std::string& directory) {
     return [directory](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
-        std::ifstream in(directory + "/" + name, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+        // Only a regular file: a stream on a directory opens, then throws on the first read.
+        const std::filesystem::path path = directory + "/" + name;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        std::ifstream in(path, std::ios::binary);
+        if (error || !in) return std::nullopt;
+        std::vector<std::uint8_t> bytes(size);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+            return std::nullopt;
+        }
+        return bytes;
     };
 }

@@ -75,8 +75,10 @@ bool Options::parse(const std::vector<std::string>& args, Options& options, std:
                 return false;
             }
         } else {
-            error = hasValue || arg.rfind("--", 0) != 0 ? "unknown argument '" + arg + "'"
-                                                        : arg + " wants a value";
+            const bool takesValue =
+                arg == "--size" || arg == "--lang" || arg == "--assets" || arg == "--data" ||
+                arg == "--frames";
+            error = takesValue ? arg + " wants a value" : "unknown argument '" + arg + "'";
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -76,6 +77,17 @@ TEST(ComputerPlayer, ReportsABadFileAndStaysUsable) {
     }
     setAssetReader(nullptr);
     EXPECT_EQ(loadComputerPlayer(), DataStatus::FILE_MISSING);
+}
+
+TEST(ComputerPlayer, ADirectoryInPlaceOfTheFileIsAMissingFile) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "reversi-data-dir";
+    std::filesystem::create_directories(dir / EVALUATION_ASSET);
+    EXPECT_FALSE(directoryReader(dir.string())(EVALUATION_ASSET).has_value());
+    setAssetReader(directoryReader(dir.string()));
+    EXPECT_EQ(loadComputerPlayer(), DataStatus::FILE_MISSING);
+    std::filesystem::remove_all(dir);
+    setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
+    EXPECT_EQ(loadComputerPlayer(), DataStatus::READY);
 }
 
 TEST(ComputerPlayer, SeedsTheRandomSourceWithOneUnlessFromTheClock) {

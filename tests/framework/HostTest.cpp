@@ -43,6 +43,18 @@ TEST(HostOptions, RejectsWhatItDoesNotUnderstand) {
         EXPECT_FALSE(Options::parse(args, o, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+    // The message names what is wrong: an option we do not know, or a value left out.
+    const std::pair<std::vector<std::string>, std::string> said[] = {
+        {{"--bogus"}, "unknown argument '--bogus'"},
+        {{"--demo", "--bogus"}, "unknown argument '--bogus'"},
+        {{"--data"}, "--data wants a value"},
+    };
+    for (const auto& [args, message] : said) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(Options::parse(args, o, error));
+        EXPECT_EQ(error, message);
+    }
 }
 
 TEST(HostWindowSize, IsNineBySixteenInEvenPixelsAndFitsTheScreen) {
