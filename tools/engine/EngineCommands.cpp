@@ -14,6 +14,7 @@
 #include "EngineMatch.h"
 #include "FileBytes.h"
 #include "GamePosition.h"
+#include "SuiteFile.h"
 #include "MoveText.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
@@ -32,11 +33,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int DEFAULT_OPENING_PLIES = 8;
 constexpr unsigned OPENING_SEED = 2026;
 constexpr int PROGRESS_EVERY = 1;
-constexpr int CENTRE_CELLS[] = {27, 28, 35, 36};  // d4, e4, d5, e5 as cells a1..h8
 constexpr int MIN_SEARCH_DEPTH = 1, MAX_SEARCH_DEPTH = 60;
 constexpr int MIN_LEVEL = 0, MAX_LEVEL = 100;
 constexpr int MIN_PERFT_DEPTH = 1, MAX_PERFT_DEPTH = 20;
-constexpr int MAX_SCORE_DISCS = 64;
 constexpr int DEFAULT_MATCH_GAMES = 2;
 constexpr std::size_t MAX_SUITE_FILE_BYTES = 1 << 24;
 constexpr std::size_t MAX_OPENINGS_FILE_BYTES = 1 << 22;
@@ -112,42 +111,6 @@ Engine* startMeasuringEngine() {
     return engine;
 }
 
-struct Position {
-    Color cells[64];
-    Color side;
-};
-
-// 64 cells of X, O and - followed by X or O, with or without a space between; the four
-// centre cells filled.
-std::optional<Position> parsePosition(std::string_view text) {
-    std::string compact;
-    for (char ch : text) {
-        if (ch != ' ' && ch != '\t') compact += ch;
-    }
-    if (compact.size() != 65) return std::nullopt;
-    Position p{};
-    for (int i = 0; i < 64; ++i) {
-        const char ch = compact[i];
-        if (ch == 'X' || ch == 'x' || ch == '*')
-            p.cells[i] = BLACK;
-        else if (ch == 'O' || ch == 'o')
-            p.cells[i] = WHITE;
-        else if (ch == '-' || ch == '.')
-            p.cells[i] = EMPTY;
-        else
-            return std::nullopt;
-    }
-    const char side = compact[64];
-    if (side != 'X' && side != 'O') return std::nullopt;
-    p.side = side == 'X' ? BLACK : WHITE;
-    // Every game keeps its centre filled; the engine's per-ply tables count on at least the
-    // four discs of the start (ply = discs - 4), so nothing else reaches the board.
-    for (int centre : CENTRE_CELLS) {
-        if (p.cells[centre] == EMPTY) return std::nullopt;
-    }
-    return p;
-}
-
 std::string variationText() {
     std::string text;
     for (int i = 0; i < searchState.variationLength[0]; ++i) {
@@ -167,71 +130,16 @@ long peakResidentKb() {
     return usage.ru_maxrss;
 }
 
-constexpr const char* POSITION_FORMAT =
-    "64 cells a1..h8 of X, O and - with the four centre cells filled, then X or O";
-
-struct SuiteEntry {
-    Position position;
-    std::optional<int> bestScore;  // none: the line gives no scores, nothing to check
-    std::vector<Square> bestMoves;
-};
-
-// "MOVE:SCORE" items after the position, separated by ';', best first.
-std::string readSuiteScores(std::string_view items, SuiteEntry& e) {
-    while (!items.empty()) {
-        const std::size_t end = std::min(items.find(';'), items.size());
-        const std::string_view item = trim(items.substr(0, end));
-        items.remove_prefix(std::min(end + 1, items.size()));
-        if (item.empty()) continue;
-        const std::size_t colon = item.find(':');
-        const auto square = colon == std::string_view::npos
-                                ? std::nullopt
-                                : parseSquareName(trim(item.substr(0, colon)));
-        const auto score =
-            colon == std::string_view::npos
-                ? std::nullopt
-                : parseInteger(trim(item.substr(colon + 1)), -MAX_SCORE_DISCS, MAX_SCORE_DISCS);
-        if (!square || !score) return "not a move and its score: '" + printable(item) + "'";
-        if (!e.bestScore) e.bestScore = *score;
-        if (*score == *e.bestScore) e.bestMoves.push_back(*square);
-    }
-    return {};
-}
-
-// A suite line: a position, then optionally ';' and the moves' scores.
-Parsed<SuiteEntry> readSuiteLine(std::string_view line) {
-    const std::size_t semicolon = std::min(line.find(';'), line.size());
-    const auto position = parsePosition(line.substr(0, semicolon));
-    if (!position)
-        return Parsed<SuiteEntry>::failure(std::string("not a position (") + POSITION_FORMAT + ")");
-    SuiteEntry e{*position, std::nullopt, {}};
-    if (semicolon < line.size()) {
-        const std::string error = readSuiteScores(line.substr(semicolon + 1), e);
-        if (!error.empty()) return Parsed<SuiteEntry>::failure(error);
-    }
-    return {std::move(e), {}};
-}
-
-// Every line of the file is a position (blank lines aside); the error names the line.
+// The suite file, each line a position (blank lines aside); the error names the line.
 Parsed<std::vector<SuiteEntry>> readSuite(const std::string& path) {
     using Result = Parsed<std::vector<SuiteEntry>>;
     const FileBytes file = readFileBytes(path, MAX_SUITE_FILE_BYTES);
     if (!file) return Result::failure(file.error);
-    const std::string text(file.bytes->begin(), file.bytes->end());
-    std::vector<SuiteEntry> suite;
-    std::size_t at = 0;
-    for (int number = 1; at < text.size(); ++number) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string_view line = trim(std::string_view(text).substr(at, end - at));
-        at = end + 1;
-        if (line.empty()) continue;
-        Parsed<SuiteEntry> entry = readSuiteLine(line);
-        if (!entry)
-            return Result::failure(path + " line " + std::to_string(number) + ": " + entry.error);
-        suite.push_back(std::move(*entry.value));
-    }
-    if (suite.empty()) return Result::failure("no positions in " + path);
-    return {std::move(suite), {}};
+    Result suite = readSuiteText(std::string_view(
+        reinterpret_cast<const char*>(file.bytes->data()), file.bytes->size()));
+    if (!suite) return Result::failure(path + " " + suite.error);
+    if (suite.value->empty()) return Result::failure("no positions in " + path);
+    return suite;
 }
 
 struct Percentiles {
