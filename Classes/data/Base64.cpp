@@ -112,4 +112,33 @@ int base64Decode(const unsigned char* input, unsigned int inputLength, unsigned 
     return static_cast<int>(length);
 }
 
+int base64DecodeInPlace(const std::string& text, size_t size, std::vector<unsigned char>& bytes,
+                        std::vector<bool>& sound) {
+    bytes.assign(size, 0);
+    sound.assign(size, false);
+    const size_t letters = (size * 8 + 5) / 6;
+    if (text.size() != (size + 2) / 3 * 4) return -1;
+    for (size_t i = letters; i < text.size(); ++i)
+        if (text[i] != '=') return -1;
+    int index[256];
+    for (int& v : index) v = -1;
+    for (int i = 0; i < 64; ++i) index[static_cast<unsigned char>(alphabet[i])] = i;
+    int damaged = 0;
+    for (size_t i = 0; i < letters; ++i) {
+        if (text[i] == '=') return -1;  // a record that ends early
+        damaged += index[static_cast<unsigned char>(text[i])] < 0;
+    }
+    // Byte k of a group takes bits of letters k and k + 1 of that group.
+    for (size_t k = 0; k < size; ++k) {
+        size_t group = k / 3, first = group * 4 + k % 3;
+        int high = index[static_cast<unsigned char>(text[first])];
+        int low = index[static_cast<unsigned char>(text[first + 1])];
+        if (high < 0 || low < 0) continue;
+        int shift = 2 * static_cast<int>(k % 3 + 1);  // the byte's low bits, from the top of `low`
+        bytes[k] = static_cast<unsigned char>(high << shift | low >> (6 - shift));
+        sound[k] = true;
+    }
+    return damaged;
+}
+
 }  // namespace my

@@ -2,6 +2,10 @@
 // my::alphabet. Buffers handed out are allocated with malloc; the caller frees them.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "data/StoreConstants.h"
 
 namespace my {
@@ -26,5 +30,13 @@ int base64Encode(const unsigned char* input, unsigned int inputLength, char** ou
 // returns the decoded length. On a decoding error (reported on the standard output) or when
 // no buffer could be had, *output is null and 0 is returned.
 int base64Decode(const unsigned char* input, unsigned int inputLength, unsigned char** output);
+
+// Decodes, letter by letter where it stands, the text that exactly `size` bytes encode to, for
+// a text damaged in place: a character outside the alphabet costs only the bytes it carries
+// bits of. Sets `bytes` and, per byte, `sound`; returns the number of damaged characters. -1
+// when the text is not of that length with its "=" padding where it belongs (letters lost,
+// added or a record of another size): then no byte can be placed with certainty.
+int base64DecodeInPlace(const std::string& text, size_t size, std::vector<unsigned char>& bytes,
+                        std::vector<bool>& sound);
 
 }  // namespace my

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "data/UserDefault.h"
+#include "fw/Log.h"
 
 namespace {
 
@@ -22,6 +25,14 @@ bool isLevel(int level) {
 }  // namespace
 
 GameData* GameData::s_pGameData = nullptr;
+
+GameData::GameData() : lastStored_(stored()) {}
+
+GameData::Stored GameData::stored() const {
+    Stored s{highestLevel, {}, getGames(), sound, signInTried};
+    std::copy(disk, disk + DISK_BYTES, s.disk);
+    return s;
+}
 
 GameData* GameData::getInstance() {
     if (!s_pGameData) s_pGameData = new GameData();
@@ -47,32 +58,105 @@ void GameData::load() {
     my::UserDefault* store = my::UserDefault::getInstance();
 
     int level = store->getIntegerForKey(KEY_LEVEL, highestLevel);
-
-    // A record of another size is no record of ours; keep what we have.
-    std::vector<uint8_t> record = store->getDataForKey(KEY_DISK, {});
-    if (record.size() == static_cast<size_t>(DISK_BYTES)) {
-        for (int i = 0; i < DISK_BYTES; i += 2) {
-            auto winner = static_cast<signed char>(record[i]);
-            auto loser = static_cast<signed char>(record[i + 1]);
-            // A pair no game can end with is damage: that level counts as never won.
-            bool kept = isPossibleWin(winner, loser);
-            disk[i] = kept ? winner : 0;
-            disk[i + 1] = kept ? loser : 0;
-        }
-    }
+    loadDisk(store);
 
     // An unmasked integer out of range is damage. Every level below the highest unlocked one
     // was won to unlock the next, so the run of wins tells where the player stood.
-    highestLevel = isLevel(level) ? level : levelFromWins();
+    if (isLevel(level)) {
+        highestLevel = level;
+    } else {
+        highestLevel = levelFromWins();
+        fw::logTagged(fw::LogPriority::Warning, "progress",
+                      "the highest level (%s) reads %d; level %d follows from the wins", KEY_LEVEL,
+                      level, highestLevel);
+    }
 
-    // The two copies must agree, and a count is never negative; otherwise start again at 0.
-    setGames(0);
-    int games1 = store->getIntegerForKey(KEY_GAMES1, 0);
-    int games2 = store->getIntegerForKey(KEY_GAMES2, 0);
-    if (games1 == games2 && games1 >= 0) setGames(games1);
+    loadGames(store);
 
     sound = store->getBoolForKey(KEY_SOUND, sound);
     signInTried = store->getBoolForKey(KEY_SIGN_TRY, signInTried);
+    lastStored_ = stored();
+}
+
+void GameData::loadDisk(my::UserDefault* store) {
+    using State = my::UserDefault::SizedData::State;
+    my::UserDefault::SizedData record = store->getDataOfSize(KEY_DISK, DISK_BYTES);
+    switch (record.state) {
+        case State::Absent:
+            return;
+        case State::WrongSize:
+            // A record of another size is no record of ours; keep what we have.
+            fw::logTagged(fw::LogPriority::Warning, "progress",
+                          "the best wins (%s) hold %zu bytes, not %d; ignored", KEY_DISK,
+                          record.decodedSize, DISK_BYTES);
+            return;
+        case State::Unreadable:
+            fw::logTagged(fw::LogPriority::Warning, "progress",
+                          "the best wins (%s) cannot be decoded; no level's stars are loaded",
+                          KEY_DISK);
+            return;
+        case State::Whole:
+        case State::Partial:
+            break;
+    }
+    std::string dropped;
+    int droppedCount = 0;
+    for (int i = 0; i < DISK_BYTES; i += 2) {
+        auto winner = static_cast<signed char>(record.bytes[i]);
+        auto loser = static_cast<signed char>(record.bytes[i + 1]);
+        bool known = record.sound[i] && record.sound[i + 1];
+        // A pair no game can end with is damage: that level counts as never won.
+        bool kept = known && isPossibleWin(winner, loser);
+        disk[i] = kept ? winner : 0;
+        disk[i + 1] = kept ? loser : 0;
+        if (kept || (known && winner == 0 && loser == 0)) continue;
+        ++droppedCount;
+        dropped += (dropped.empty() ? "" : " ") + std::to_string(i / 2 + 1) +
+                   (known ? "(" + std::to_string(winner) + "-" + std::to_string(loser) + ")"
+                          : "(unreadable)");
+    }
+    if (record.state == State::Partial)
+        fw::logTagged(fw::LogPriority::Warning, "progress",
+                      "the best wins (%s) have %d damaged characters; the levels they do not "
+                      "touch are kept",
+                      KEY_DISK, record.damaged);
+    if (droppedCount > 0)
+        fw::logTagged(fw::LogPriority::Warning, "progress",
+                      "dropped the best wins of %d levels, now never won: %s", droppedCount,
+                      dropped.c_str());
+}
+
+void GameData::loadGames(my::UserDefault* store) {
+    // The two copies must agree. A copy that is missing, negative or beyond what anyone can
+    // have played is damage; then the other copy alone is believed.
+    setGames(0);
+    std::optional<int> copies[2] = {store->findIntegerForKey(KEY_GAMES1),
+                                    store->findIntegerForKey(KEY_GAMES2)};
+    if (!copies[0] && !copies[1]) return;  // never saved
+    bool good[2];
+    for (int i = 0; i < 2; ++i) good[i] = copies[i] && *copies[i] >= 0 && *copies[i] <= MOST_GAMES;
+    auto describe = [&](int i) {
+        return copies[i] ? std::to_string(*copies[i]) : std::string("missing");
+    };
+    if (good[0] && good[1] && *copies[0] == *copies[1]) {
+        setGames(*copies[0]);
+    } else if (good[0] && good[1]) {
+        fw::logTagged(fw::LogPriority::Warning, "progress",
+                      "the games counters (%s, %s) disagree, %d and %d; neither can be told "
+                      "right, the count starts again at 0",
+                      KEY_GAMES1, KEY_GAMES2, *copies[0], *copies[1]);
+    } else if (good[0] || good[1]) {
+        int kept = good[0] ? 0 : 1;
+        setGames(*copies[kept]);
+        fw::logTagged(fw::LogPriority::Warning, "progress",
+                      "the games counter %s is damaged (%s); kept %d from %s",
+                      kept == 0 ? KEY_GAMES2 : KEY_GAMES1, describe(1 - kept).c_str(),
+                      *copies[kept], kept == 0 ? KEY_GAMES1 : KEY_GAMES2);
+    } else {
+        fw::logTagged(fw::LogPriority::Warning, "progress",
+                      "both games counters are damaged (%s, %s); the count starts again at 0",
+                      describe(0).c_str(), describe(1).c_str());
+    }
 }
 
 bool GameData::save() {
@@ -84,7 +168,12 @@ bool GameData::save() {
     store->setIntegerForKey(KEY_GAMES2, count);
     store->setBoolForKey(KEY_SOUND, sound);
     store->setBoolForKey(KEY_SIGN_TRY, signInTried);
+    lastStored_ = stored();
     return store->flush();
+}
+
+bool GameData::saveIfChanged() {
+    return stored() == lastStored_ || save();
 }
 
 void GameData::addGame() {

@@ -1,10 +1,15 @@
 // The player's progress and preferences, kept in memory for every screen to read and change
-// and written to the store only by save() (on going to the background and at the end).
+// and written to the store by save(): at the end of each game, on going to the background,
+// at the end, and by saveIfChanged() after a frame that changed what is stored.
 #pragma once
 
 #include <cstdint>
 
 #include "data/StoreConstants.h"
+
+namespace my {
+class UserDefault;
+}
 
 class GameData {
   public:
@@ -20,6 +25,10 @@ class GameData {
     // Writes everything and flushes the store; false when the settings could not be written
     // (the previous save then stays intact on disk).
     bool save();
+    // Saves only when a stored value differs from what was last loaded or saved: the screens
+    // change the fields directly, and a kill must not take those changes with it. A failed
+    // save is not tried again until something changes once more. True when nothing failed.
+    bool saveIfChanged();
 
     // Offers the disc counts of a won game on `level` (1..100), in either order, as the
     // level's best win.
@@ -48,11 +57,29 @@ class GameData {
     int games = my::GAMES_MASK;  // finished games XOR the games mask
 
   private:
-    GameData() = default;
+    // What save() writes, to tell whether anything changed.
+    struct Stored {
+        int highestLevel;
+        signed char disk[DISK_BYTES];
+        int games;
+        bool sound, signInTried;
+        bool operator==(const Stored&) const = default;
+    };
+
+    GameData();
+    Stored stored() const;
+    // The parts of load() that keep what can be trusted of a damaged value, and log the rest.
+    void loadDisk(my::UserDefault* store);
+    void loadGames(my::UserDefault* store);
+
+    // More finished games than anyone can have played (years of nothing else): damage.
+    static constexpr int MOST_GAMES = 10000000;
     // A won game ends with a winner ahead of a loser and at most 64 discs on the board.
     static bool isPossibleWin(int winner, int loser);
     // One more than the run of won levels from level 1, at most 100.
     int levelFromWins() const;
+
+    Stored lastStored_;
 
     static GameData* s_pGameData;
 };

@@ -123,6 +123,49 @@ std::vector<uint8_t> UserDefault::getDataForKey(const char* key,
     return result;
 }
 
+UserDefault::SizedData UserDefault::getDataOfSize(const char* key, size_t size) {
+    using State = SizedData::State;
+    SizedData data;
+    fw::Settings* settings = fw::Settings::getInstance();
+    std::string name = storedName(key);
+    std::string stored = settings->getString(name, "");
+    // A name of another kind gives the default back, whichever it is.
+    if (!settings->hasKey(name) || settings->getString(name, "-") != stored) return data;
+    int length = 0;
+    unsigned char* bytes = decode(stored, &length);
+    const bool decoded = bytes != nullptr;
+    if (decoded) {
+        data.bytes.assign(bytes, bytes + length);
+        data.decodedSize = static_cast<size_t>(length);
+        std::free(bytes);
+        if (data.decodedSize == size) {
+            data.state = State::Whole;
+            data.sound.assign(size, true);
+            return data;
+        }
+    }
+    // Characters lost or added shift every later byte; only damage in place can be undone.
+    std::vector<unsigned char> inPlace;
+    std::vector<bool> sound;
+    int damaged = base64DecodeInPlace(stored, size, inPlace, sound);
+    if (damaged > 0) {
+        data.state = State::Partial;
+        data.bytes.assign(inPlace.begin(), inPlace.end());
+        data.sound = std::move(sound);
+        data.damaged = damaged;
+        return data;
+    }
+    data.state = decoded ? State::WrongSize : State::Unreadable;
+    return data;
+}
+
+std::optional<int> UserDefault::findIntegerForKey(const char* key) {
+    // An absent name gives the default back, whichever it is.
+    int a = getIntegerForKey(key, 0), b = getIntegerForKey(key, 1);
+    if (a != b) return std::nullopt;
+    return a;
+}
+
 void UserDefault::setBoolForKey(const char* key, bool value) {
     setIntegerForKey(key, value ? 1 : 0);
 }

@@ -4,7 +4,9 @@
 // store's own base64 variant. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,25 @@ class UserDefault {
     // The default survives only a stored text that fails to decode; a name never written
     // gives an empty buffer.
     std::vector<uint8_t> getDataForKey(const char* key, const std::vector<uint8_t>& defaultValue);
+
+    // A byte buffer written as exactly `size` bytes, as far as it still reads back.
+    struct SizedData {
+        enum class State {
+            Absent,      // never written as a text
+            Whole,       // `size` bytes, decoded as written
+            Partial,     // damaged in place: `sound` tells which of the `size` bytes are known
+            WrongSize,   // decodes, but to `decodedSize` bytes: not such a buffer
+            Unreadable,  // does not decode, and no byte can be placed
+        };
+        State state = State::Absent;
+        std::vector<uint8_t> bytes;
+        std::vector<bool> sound;
+        size_t decodedSize = 0;
+        int damaged = 0;  // characters, for Partial
+    };
+    SizedData getDataOfSize(const char* key, size_t size);
+    // The stored integer, or none when the key holds no integer.
+    std::optional<int> findIntegerForKey(const char* key);
 
     void setBoolForKey(const char* key, bool value);
     void setIntegerForKey(const char* key, int value);

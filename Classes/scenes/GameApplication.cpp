@@ -48,8 +48,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setProjection(fw::Director::Projection::TwoD);
     director->setAnimationInterval(1.0 / 60);
     attachEngine();
-    // Without its data, art, font or texts the game cannot run: say what is missing and where
-    // it was looked for, and do not start (the host then exits with an error).
+    // Without its data, art, font or texts the game cannot run: say which is missing (and
+    // where it was looked for) or damaged, and do not start (the host then exits with an error).
     if (!GameAssets::checkAtLaunch()) return false;
 
     GameData* data = GameData::getInstance();
@@ -60,7 +60,17 @@ bool GameApplication::applicationDidFinishLaunching() {
     fw::Scene* first = TitleScene::createScene();
     for (const char* effect : GameSound::ALL) audio->preloadEffect(effect);
     director->runScene(first);
+    watchProgress();
     return true;
+}
+
+void GameApplication::watchProgress() {
+    // The title changes the sound switch and the sign-in flag in place; each frame that
+    // changed a stored value saves it.
+    fw::Director::getInstance()->runAfterNextFrame([] {
+        GameData::getInstance()->saveIfChanged();
+        watchProgress();
+    });
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -388,6 +388,8 @@ void GameScene::finishGame() {
     } else if (win) {
         GameKitHelper::submitLeaderboardStar(data->getStarAll());
     }
+    // The result is kept before it is shown: a kill after this loses nothing the player saw.
+    data->save();
     GameSound::play(win ? GameSound::WIN : GameSound::LOSE);
 
     ResultDialog* dialog = ResultDialog::create(userIsWhite ? 1 : 0, b, w, level, levelUp_,

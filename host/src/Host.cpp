@@ -241,6 +241,14 @@ int Host::run(fw::Application& app, const Options& options) {
     }
     fw::Director::destroyInstance();
     fw::Audio::destroyInstance();
+    // The app saves at its end; when that failed, what changed in this run is lost, and the
+    // exit status says so.
+    if (fw::Settings* settings = fw::Settings::existing();
+        settings && settings->hasUnsavedChanges() && !settings->getFlushError().empty()) {
+        fw::logTagged(fw::LogPriority::Error, "host", "the settings were not saved: %s",
+                      settings->getFlushError().c_str());
+        if (status == 0) status = 1;
+    }
     fw::Settings::destroyInstance();
     SDL_Quit();
     return status;

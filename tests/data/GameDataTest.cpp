@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "DataTestSupport.h"
 #include "data/GameData.h"
 #include "data/UserDefault.h"
+#include "fw/Log.h"
 #include "fw/Settings.h"
 
 namespace {
@@ -338,6 +341,177 @@ TEST_F(Progress, DiscRecordTextThatIsNoRecord) {
         expectPlayable(data);
         store = my::UserDefault::getInstance();
     }
+}
+
+// The lines the progress logs while `f` runs.
+template <class F>
+std::vector<std::string> progressLog(F&& f) {
+    std::vector<std::string> lines;
+    fw::setLogHandler([&](fw::LogPriority, const std::string& tag, const std::string& line) {
+        if (tag == "progress") lines.push_back(line);
+    });
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    f();
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    fw::setLogHandler(nullptr);
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+// A character of the record's text turned into one outside the alphabet costs only the
+// levels whose bytes take bits of it (letter j of group g: bytes 3g + j - 1 and 3g + j).
+TEST_F(Progress, DiscRecordDamagedInPlaceKeepsTheLevelsItDoesNotTouch) {
+    std::vector<uint8_t> record(200, 0);
+    auto win = [](int level) { return std::make_pair(40 + level % 20, level % 5); };
+    for (int level = 1; level <= 100; ++level) {
+        record[2 * (level - 1)] = static_cast<uint8_t>(win(level).first);
+        record[2 * (level - 1) + 1] = static_cast<uint8_t>(win(level).second);
+    }
+    my::UserDefault* store = my::UserDefault::getInstance();
+    store->setDataForKey("drk_disk", record);
+    const std::string name = store->getKeyName("drk_disk");
+    const std::string letters = fw::Settings::getInstance()->getString(name);
+    ASSERT_EQ(letters.size(), 268u);
+    const struct {
+        const char* what;
+        std::vector<std::pair<size_t, char>> damage;
+        std::vector<int> lost;  // every level when the record cannot be placed
+        const char* logged;
+    } cases[] = {
+        {"the first letter", {{0, '*'}}, {1}, "1(unreadable)"},
+        {"a group's second letter", {{5, '#'}}, {2, 3}, "2(unreadable) 3(unreadable)"},
+        {"the last letter", {{266, '.'}}, {100}, "100(unreadable)"},
+        {"two letters far apart", {{7, '*'}, {100, '*'}}, {3, 38}, "3(unreadable) 38(unreadable)"},
+        {"a pad in the middle", {{100, '='}}, {}, "75 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::string text = letters;
+        for (auto [at, ch] : c.damage) text[at] = ch;
+        fw::Settings::getInstance()->setString(name, text);
+        ASSERT_TRUE(fw::Settings::getInstance()->flush());
+        GameData* data = nullptr;
+        std::vector<std::string> log = progressLog([&] { data = launch(); });
+        for (int level = 1; level <= 100; ++level) {
+            bool lost =
+                c.lost.empty() || std::find(c.lost.begin(), c.lost.end(), level) != c.lost.end();
+            EXPECT_EQ(stored(data, level), lost ? std::make_pair(0, 0) : win(level))
+                << c.what << ", level " << level;
+        }
+        EXPECT_NE(joined(log).find(c.logged), std::string::npos) << c.what << ":\n" << joined(log);
+        expectPlayable(data);
+        // The next save writes a whole record of what was kept.
+        ASSERT_TRUE(data->save());
+        EXPECT_TRUE(progressLog([] { launch(); }).empty()) << c.what;
+        store = my::UserDefault::getInstance();
+    }
+}
+
+// One damaged copy of the games count leaves the other to be believed; two copies that are
+// both believable but disagree cannot be told apart. Every drop is logged.
+TEST_F(Progress, GamesCopiesOneDamaged) {
+    const std::optional<int> none;
+    const struct {
+        std::optional<int> games1, games2;
+        int loaded;
+        bool logged;
+    } cases[] = {
+        {7, none, 7, true},
+        {none, 7, 7, true},
+        {7, -5, 7, true},
+        {INT_MIN, 7, 7, true},
+        {7, 2000000000, 7, true},
+        {12, 12, 12, false},
+        {7, 8, 0, true},
+        {-1, -1, 0, true},
+        {none, -4, 0, true},
+        {none, none, 0, false},
+        {10000000, none, 10000000, true},
+    };
+    for (const auto& c : cases) {
+        my::UserDefault* store = my::UserDefault::getInstance();
+        fw::Settings* settings = fw::Settings::getInstance();
+        const char* keys[] = {"drk_games1", "drk_games2"};
+        const std::optional<int>* values[] = {&c.games1, &c.games2};
+        for (int i = 0; i < 2; ++i) {
+            if (*values[i])
+                store->setIntegerForKey(keys[i], **values[i]);
+            else
+                settings->remove(store->getKeyName(keys[i]));
+        }
+        ASSERT_TRUE(store->flush());
+        GameData* data = nullptr;
+        std::vector<std::string> log = progressLog([&] { data = launch(); });
+        const std::string what = (c.games1 ? std::to_string(*c.games1) : "none") + "/" +
+                                 (c.games2 ? std::to_string(*c.games2) : "none");
+        EXPECT_EQ(data->getGames(), c.loaded) << what;
+        EXPECT_EQ(!log.empty(), c.logged) << what << ":\n" << joined(log);
+        restart();
+    }
+}
+
+// A frame that changed nothing stored writes nothing; one that changed anything stored
+// writes it all, as save() does.
+TEST_F(Progress, SaveIfChangedWritesOnlyChanges) {
+    const struct {
+        const char* what;
+        void (*change)(GameData*);
+        void (*expect)(const GameData*);
+    } cases[] = {
+        {"highest level", [](GameData* d) { d->highestLevel = 7; },
+         [](const GameData* d) { EXPECT_EQ(d->highestLevel, 7); }},
+        {"best win", [](GameData* d) { d->setDisk(4, 40, 2); },
+         [](const GameData* d) { EXPECT_EQ(stored(d, 4), std::make_pair(40, 2)); }},
+        {"games", [](GameData* d) { d->addGame(); },
+         [](const GameData* d) { EXPECT_EQ(d->getGames(), 1); }},
+        {"sound", [](GameData* d) { d->sound = false; },
+         [](const GameData* d) { EXPECT_FALSE(d->sound); }},
+        {"sign-in tried", [](GameData* d) { d->signInTried = true; },
+         [](const GameData* d) { EXPECT_TRUE(d->signInTried); }},
+    };
+    for (const auto& c : cases) {
+        GameData* data = launch();
+        // Nothing stored changes with these: no file appears.
+        data->currentLevel = 9;
+        data->colorToggle = 1;
+        data->playedGame = true;
+        EXPECT_TRUE(data->saveIfChanged());
+        EXPECT_FALSE(std::filesystem::exists(settingsPath())) << c.what;
+        c.change(data);
+        EXPECT_TRUE(data->saveIfChanged());
+        SCOPED_TRACE(c.what);
+        c.expect(launch());
+        std::filesystem::remove(settingsPath());
+    }
+}
+
+// A save that failed is not tried again every frame, only after the next change.
+TEST_F(Progress, SaveIfChangedDoesNotRetryAFailureUntilTheNextChange) {
+    GameData* data = launch();
+    std::filesystem::create_directory(settingsPath() + ".tmp");  // no temporary file can be made
+    int errors = 0;
+    fw::setLogHandler([&](fw::LogPriority p, const std::string&, const std::string&) {
+        errors += p == fw::LogPriority::Error;
+    });
+    data->sound = false;
+    EXPECT_FALSE(data->saveIfChanged());
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(data->saveIfChanged());
+    EXPECT_EQ(errors, 1);
+    data->sound = true;
+    EXPECT_FALSE(data->saveIfChanged());
+    EXPECT_EQ(errors, 2);
+    fw::setLogHandler(nullptr);
+    std::filesystem::remove(settingsPath() + ".tmp");
+    data->sound = false;
+    EXPECT_TRUE(data->saveIfChanged());
+    EXPECT_FALSE(launch()->sound);
 }
 
 TEST_F(Progress, ImpossiblePairsCountAsNeverWon) {

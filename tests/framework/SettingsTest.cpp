@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "Harness.h"
 #include "TestAssets.h"
@@ -134,6 +140,126 @@ TEST(Settings, AnUnreadableFileIsMovedAsideAndReported) {
         EXPECT_TRUE(fs::exists(path + ".broken"));
         EXPECT_TRUE(fs::exists(path + ".broken1"));
     }
+}
+
+// Error lines the settings log while `f` runs.
+template <class F>
+std::vector<std::string> errorsOf(F&& f) {
+    std::vector<std::string> errors;
+    setLogHandler([&](LogPriority p, const std::string&, const std::string& line) {
+        if (p == LogPriority::Error) errors.push_back(line);
+    });
+    f();
+    setLogHandler(nullptr);
+    return errors;
+}
+
+// Something in the file's place that cannot be read is not damage: it is left exactly as it
+// is, the run goes on from the defaults, and no flush of the run writes over it.
+TEST(Settings, AFileThatCannotBeReadIsLeftAloneAndNeverWritten) {
+    const struct {
+        const char* what;
+        bool (*make)(const std::string& path);
+        fs::file_type type;
+        const char* reason;
+    } cases[] = {
+        // Opening a FIFO for reading would wait for a writer for good.
+        {"a FIFO", [](const std::string& p) { return mkfifo(p.c_str(), 0600) == 0; },
+         fs::file_type::fifo, "not a regular file"},
+        {"a directory", [](const std::string& p) { return fs::create_directory(p); },
+         fs::file_type::directory, "not a regular file"},
+        // Root reads whatever the permissions say.
+        {"a file of no permission",
+         [](const std::string& p) {
+             testassets::writeFile(p, std::string("<settings/>"));
+             return chmod(p.c_str(), 0) == 0 && geteuid() != 0;
+         },
+         fs::file_type::regular, std::strerror(EACCES)},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        const std::string path = h.writableDir() + "settings.xml";
+        std::error_code ignored;
+        if (!c.make(path)) {
+            fs::permissions(path, fs::perms::owner_all, ignored);
+            continue;
+        }
+        Settings* s = nullptr;
+        std::vector<std::string> errors = errorsOf([&] { s = relaunch(); });
+        ASSERT_EQ(errors.size(), 1u) << c.what;
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << c.what << ": " << errors[0];
+        EXPECT_NE(s->getReadError().find(c.reason), std::string::npos) << c.what;
+        EXPECT_EQ(s->getInteger("a", 42), 42) << c.what;
+        s->setInteger("a", 1);
+        EXPECT_EQ(errorsOf([&] { EXPECT_FALSE(s->flush()) << c.what; }).size(), 1u) << c.what;
+        EXPECT_NE(s->getFlushError().find(c.reason), std::string::npos) << c.what;
+        EXPECT_TRUE(s->hasUnsavedChanges()) << c.what;
+        // Untouched: there is nothing beside it, and it is what it was.
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(h.writableDir()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"settings.xml"}) << c.what;
+        EXPECT_EQ(fs::symlink_status(path).type(), c.type) << c.what;
+        fs::permissions(path, fs::perms::owner_all, ignored);
+    }
+}
+
+// One damaged entry costs only itself: the others are kept and written back at once, and the
+// file as it was is set aside for a look.
+TEST(Settings, ADamagedEntryCostsOnlyItself) {
+    Harness h;
+    const std::string path = h.writableDir() + "settings.xml";
+    const std::string text =
+        "<settings><integer key=\"level\" value=\"7\"/><integer key=\"games\" value=\"1x2\"/>"
+        "<colour key=\"c\" value=\"1\"/><string key=\"disk\" value=\"AbC=\"/>"
+        "<double key=\"d\" value=\"0.5\"/></settings>";
+    testassets::writeFile(path, text);
+    Settings* s = nullptr;
+    std::vector<std::string> errors = errorsOf([&] { s = relaunch(); });
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("'games'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("<colour>"), std::string::npos) << errors[0];
+    EXPECT_EQ(testassets::readFile(path + ".broken"),
+              std::vector<uint8_t>(text.begin(), text.end()));
+    EXPECT_FALSE(s->hasUnsavedChanges());
+    for (Settings* now : {s, relaunch()}) {
+        EXPECT_EQ(now->getInteger("level"), 7);
+        EXPECT_EQ(now->getString("disk"), "AbC=");
+        EXPECT_EQ(now->getDouble("d"), 0.5);
+        EXPECT_FALSE(now->hasKey("games"));
+        EXPECT_FALSE(now->hasKey("c"));
+    }
+}
+
+// Whether what the app set has reached the file, and why not.
+TEST(Settings, UnsavedChangesAndTheLastFlushError) {
+    Harness h;
+    Settings* s = Settings::getInstance();
+    EXPECT_FALSE(s->hasUnsavedChanges());
+    s->setInteger("a", 1);
+    s->setString("t", "");
+    EXPECT_TRUE(s->hasUnsavedChanges());
+    ASSERT_TRUE(s->flush());
+    EXPECT_FALSE(s->hasUnsavedChanges());
+    s->setInteger("a", 1);  // the same again
+    s->setString("t", "");
+    s->remove("none");
+    EXPECT_FALSE(s->hasUnsavedChanges());
+    s->setFloat("a", 1);  // another kind is another value
+    EXPECT_TRUE(s->hasUnsavedChanges());
+    fs::create_directory(s->getFilePath() + ".tmp");
+    errorsOf([&] { EXPECT_FALSE(s->flush()); });
+    EXPECT_TRUE(s->hasUnsavedChanges());
+    EXPECT_NE(s->getFlushError().find(".tmp"), std::string::npos) << s->getFlushError();
+    fs::remove(s->getFilePath() + ".tmp");
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(s->getFlushError(), "");
+    EXPECT_FALSE(s->hasUnsavedChanges());
+    s->remove("a");
+    EXPECT_TRUE(s->hasUnsavedChanges());
+    EXPECT_EQ(Settings::existing(), s);
+    Settings::destroyInstance();
+    EXPECT_EQ(Settings::existing(), nullptr);
 }
 
 TEST(Settings, AGoodFileWithCommentsAndSpacingLoads) {

@@ -38,7 +38,7 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 
 Child::~Child() {
     if (pid_ > 0) {
-        kill(pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 }
@@ -60,6 +60,15 @@ int Child::wait(std::chrono::milliseconds limit) {
     int status = 0;
     bool done = waitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, limit);
     if (!done) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int Child::kill(int signal) {
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -36,6 +36,8 @@ class Child {
     void start(const std::vector<std::string>& args, const std::vector<std::string>& env);
     // The exit status, or -1 when it did not exit in time.
     int wait(std::chrono::milliseconds limit);
+    // Kills it at once, as the system does to an app, and returns the status (128 + signal).
+    int kill(int signal);
 
   private:
     pid_t pid_ = -1;

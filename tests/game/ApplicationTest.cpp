@@ -2,6 +2,7 @@
 // switch saved off, going to the background and back, and the host ending the app.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,7 @@ TEST_F(Application, TheBackgroundSavesFinishedGamesOnlyAndTheForegroundGoesOn) {
     GameScene* finished = playAWholeGame();
     ASSERT_NE(finished, nullptr);
     EXPECT_EQ(GameData::getInstance()->getGames(), 1);
-    EXPECT_FALSE(std::filesystem::exists(settingsFile()));  // nothing is written after a game
+    EXPECT_TRUE(std::filesystem::exists(settingsFile()));  // the finished game is saved at once
 
     // The next game, one move into it, when the app goes to the background.
     finished->onResult(0);
@@ -127,6 +128,57 @@ TEST_F(Application, TheBackgroundSavesFinishedGamesOnlyAndTheForegroundGoesOn) {
     EXPECT_EQ(data->highestLevel, 2);
     EXPECT_EQ(data->getStar(1), 3);
 }
+
+// A change the player made and what a new process finds after a kill right after the frame
+// that made it, with no background and no end in between.
+struct Change {
+    const char* name;
+    std::function<bool(Application&)> make;
+    std::function<void(GameData*)> expect;
+};
+
+class ProgressOnDisk : public Application, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(ProgressOnDisk, SurvivesAKillAfterTheFrameThatMadeIt) {
+    const Change& c = GetParam();
+    GameApplication app;
+    ASSERT_TRUE(h.launch(app));
+    ASSERT_TRUE(c.make(*this));
+    h.step();
+    fw::Director::destroyInstance();
+    forgetEverythingButTheFile();
+    GameData* data = GameData::getInstance();
+    data->load();
+    c.expect(data);
+}
+
+void PrintTo(const Change& c, std::ostream* os) {
+    *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ProgressOnDisk,
+    ::testing::Values(
+        Change{"TheFirstLaunchsSignInAttempt", [](Application&) { return true; },
+               [](GameData* d) {
+                   EXPECT_TRUE(d->signInTried);
+                   EXPECT_TRUE(d->sound);
+               }},
+        Change{"TheTitlesSoundSwitch",
+               [](Application& t) {
+                   auto* toggle = fw::Harness::findFirst<fw::ToggleItem>(t.h.runningScene());
+                   if (!toggle) return false;
+                   t.h.tapNode(toggle);
+                   return !GameData::getInstance()->sound;
+               },
+               [](GameData* d) { EXPECT_FALSE(d->sound); }},
+        Change{"AWonGame", [](Application& t) { return t.playAWholeGame() != nullptr; },
+               [](GameData* d) {
+                   EXPECT_EQ(d->getGames(), 1);
+                   EXPECT_EQ(d->highestLevel, 2);
+                   EXPECT_EQ(d->getStar(1), 3);
+               }}),
+    [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
 
 TEST_F(Application, TheNativeStartHookMakesTheGamesApplication) {
     std::vector<std::string> lines;

@@ -11,6 +11,7 @@
 
 #include "GameTestSupport.h"
 #include "data/GameData.h"
+#include "data/UserDefault.h"
 #include "engine/Engine.h"
 #include "fw/fw.h"
 #include "scenes/BoardLayer.h"
@@ -91,6 +92,16 @@ TEST_P(GameEnd, RecordsSubmitsSoundsAndShowsTheResult) {
     const std::string line = fw::formatString(english(e.levelKey).c_str(), e.levelArgs[0],
                                               e.levelArgs[1]);
     EXPECT_NE(fw::Harness::findLabel(dialog, line), nullptr) << line;
+
+    // Already on disk, as a new process after a kill would find it.
+    fw::Director::destroyInstance();
+    GameData::destroyInstance();
+    my::UserDefault::destroyInstance();
+    data = GameData::getInstance();
+    data->load();
+    EXPECT_EQ(data->getGames(), 1);
+    EXPECT_EQ(data->highestLevel, e.highestAfter);
+    EXPECT_EQ(data->getStar(e.level), won ? 3 : 0);
 }
 
 std::string format(const char* key, int a) {

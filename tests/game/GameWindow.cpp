@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
@@ -43,6 +46,18 @@ void cellCentre(int cell, int& px, int& py) {
     px = static_cast<int>(kBoardLeft + x * (kCellSize + kLineWidth) + kCellSize / 2.0);
     py = static_cast<int>(kBoardTop + y * (kCellSize + kLineWidth) + kCellSize / 2.0);
 }
+
+// How good a square is to take, row 0 first.
+constexpr int kWeight[64] = {
+    9, 1, 7, 6, 6, 7, 1, 9,  //
+    1, 0, 3, 3, 3, 3, 0, 1,  //
+    7, 3, 5, 4, 4, 5, 3, 7,  //
+    6, 3, 4, 4, 4, 4, 3, 6,  //
+    6, 3, 4, 4, 4, 4, 3, 6,  //
+    7, 3, 5, 4, 4, 5, 3, 7,  //
+    1, 0, 3, 3, 3, 3, 0, 1,  //
+    9, 1, 7, 6, 6, 7, 1, 9,
+};
 
 enum class Square { Empty, Black, White, Mark, Unknown };
 
@@ -113,22 +128,21 @@ Progress savedProgress(const std::string& dataDir) {
     return p;
 }
 
-TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
-    alarm(280);  // a hung program or server fails the test instead of stalling the suite
-    char pattern[] = "/tmp/reversi-game-XXXXXX";
-    const std::string dataDir = mkdtemp(pattern);
-    // The program's home, so that the shared picture lands in a pictures folder of our own.
-    const std::string home = dataDir + "/home", pictures = home + "/Pictures";
-    std::error_code error;
-    fs::create_directories(pictures, error);
-    VirtualScreen screen;
-    ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start";
-    Program first;
-    first.start(screen, dataDir, home);
-    ASSERT_NE(first.window, 0u) << "no window appeared";
-    ProgramWindow w(screen.display(), first.window);
-    ASSERT_EQ(w.width(), kWidth);
-    ASSERT_EQ(w.height(), kHeight);
+// The final board of a game played by mouse at level 1, up to the moment the result's shade
+// shows.
+struct PlayedGame {
+    Screen board;
+    int moves = 0;
+    bool playerWhite = false;
+    int black() const { return board.count(Square::Black); }
+    int white() const { return board.count(Square::White); }
+    bool won() const { return playerWhite ? white() > black() : black() > white(); }
+};
+
+void playToResult(ProgramWindow& w, PlayedGame& game);
+
+// The first game of a run, from the title.
+void playLevelOne(ProgramWindow& w, const std::string& dataDir, PlayedGame& game) {
     auto look = [&] { return Screen{w.screenshot()}; };
 
     // The title's play button sits 10u above the centre, level 1 at (-220u, +178u).
@@ -145,16 +159,45 @@ TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
     Screen opening = look();
     EXPECT_EQ(opening.count(Square::Black), 2);
     EXPECT_EQ(opening.count(Square::White), 2);
+    ASSERT_NO_FATAL_FAILURE(playToResult(w, game));
+}
 
-    // Each turn: click the first marked square, wait for the marks to go and come back (or
-    // for the game to end).
-    int moves = 0;
-    Screen last = opening, board = opening;
+// The result's play button (130u left of its share button): the same level again, the player
+// on the other colour, which the computer's first move leaves marks for.
+void playAgain(ProgramWindow& w, PlayedGame& game) {
+    const bool white = !game.playerWhite;
+    w.click(static_cast<int>(kWidth / 2 - 130 * kUnit), static_cast<int>(kHeight / 2 + 50 * kUnit));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            Screen now{w.screenshot()};
+            return !now.shaded() && !now.marks().empty();
+        },
+        5000ms))
+        << "the next game did not start";
+    std::this_thread::sleep_for(500ms);
+    game = PlayedGame{};
+    game.playerWhite = white;
+    ASSERT_NO_FATAL_FAILURE(playToResult(w, game));
+}
+
+void playToResult(ProgramWindow& w, PlayedGame& game) {
+    auto look = [&] { return Screen{w.screenshot()}; };
+    const Screen opening = look();
+
+    // Each turn: click the marked square of the most weight, wait for the marks to go and come
+    // back (or for the game to end). Corners and edges first, the squares that give a corner
+    // away last.
+    int& moves = game.moves;
+    Screen& board = game.board;
+    Screen last = opening;
+    board = opening;
     while (!last.shaded()) {
         std::vector<int> marks = last.marks();
         if (!marks.empty()) {
             int x, y;
-            cellCentre(marks.front(), x, y);
+            cellCentre(*std::max_element(marks.begin(), marks.end(),
+                                         [](int a, int b) { return kWeight[a] < kWeight[b]; }),
+                       x, y);
             // Right after a pass the marks show a quarter second before the turn begins:
             // a click that came too early is made again.
             bool taken = false;
@@ -177,9 +220,30 @@ TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
         ASSERT_LT(moves, 40);
     }
     EXPECT_GE(moves, 5);
-    const int black = board.count(Square::Black), white = board.count(Square::White);
-    EXPECT_GT(black + white, 8);
+    EXPECT_GT(game.black() + game.white(), 8);
     EXPECT_EQ(board.count(Square::Unknown), 0);
+}
+
+TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
+    alarm(280);  // a hung program or server fails the test instead of stalling the suite
+    char pattern[] = "/tmp/reversi-game-XXXXXX";
+    const std::string dataDir = mkdtemp(pattern);
+    // The program's home, so that the shared picture lands in a pictures folder of our own.
+    const std::string home = dataDir + "/home", pictures = home + "/Pictures";
+    std::error_code error;
+    fs::create_directories(pictures, error);
+    VirtualScreen screen;
+    ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start";
+    Program first;
+    first.start(screen, dataDir, home);
+    ASSERT_NE(first.window, 0u) << "no window appeared";
+    ProgramWindow w(screen.display(), first.window);
+    ASSERT_EQ(w.width(), kWidth);
+    ASSERT_EQ(w.height(), kHeight);
+
+    PlayedGame game;
+    ASSERT_NO_FATAL_FAILURE(playLevelOne(w, dataDir, game));
+    const int black = game.black(), white = game.white();
 
     // Share: the game writes the screenshot into its data directory, the desktop host copies
     // it into the pictures folder and says so in a message box, which Return closes.
@@ -222,6 +286,86 @@ TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
     EXPECT_EQ(again.highest, saved.highest);
     EXPECT_EQ(again.starsOfLevel1, saved.starsOfLevel1);
 
+    fs::remove_all(dataDir, error);
+}
+
+// The system may kill an app at any moment: what the result showed is already kept.
+TEST(GameWindow, AResultSurvivesAKillRightAfterItShows) {
+    alarm(280);
+    char pattern[] = "/tmp/reversi-kill-XXXXXX";
+    const std::string dataDir = mkdtemp(pattern);
+    const std::string home = dataDir + "/home";
+    std::error_code error;
+    fs::create_directories(home, error);
+    VirtualScreen screen;
+    ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start";
+    Program first;
+    first.start(screen, dataDir, home);
+    ASSERT_NE(first.window, 0u) << "no window appeared";
+    ProgramWindow w(screen.display(), first.window);
+    PlayedGame game;
+    ASSERT_NO_FATAL_FAILURE(playLevelOne(w, dataDir, game));
+    // This player does not always beat level 1: a few more games for a win to unlock level 2.
+    int games = 1;
+    for (; !game.won() && games < 3; ++games) ASSERT_NO_FATAL_FAILURE(playAgain(w, game));
+    ASSERT_EQ(first.child.kill(SIGKILL), 128 + SIGKILL);
+    const bool won = game.won();
+    Progress kept = savedProgress(dataDir);
+    EXPECT_EQ(kept.games, games);
+    EXPECT_EQ(kept.highest, won ? 2 : 1) << game.black() << " to " << game.white();
+    EXPECT_EQ(kept.starsOfLevel1 > 0, won);
+
+    // The next start has it: after a win, level 2 (at (-110u, +178u)) opens a game.
+    Program second;
+    second.start(screen, dataDir, home);
+    ASSERT_NE(second.window, 0u);
+    ProgramWindow w2(screen.display(), second.window);
+    auto look = [&] { return Screen{w2.screenshot()}; };
+    ASSERT_TRUE(waitFor([&] { return look().at(4, 4).near(kLine, 3); }, 5000ms));
+    if (won) {
+        std::this_thread::sleep_for(500ms);
+        w2.click(kWidth / 2, static_cast<int>(kHeight / 2 - 10 * kUnit));
+        std::this_thread::sleep_for(800ms);
+        w2.click(static_cast<int>(kWidth / 2 - 110 * kUnit),
+                 static_cast<int>(kHeight / 2 - 178 * kUnit));
+        EXPECT_TRUE(waitFor([&] { return look().marks().size() == 4; }, 5000ms))
+            << "level 2 did not open; the screen is in " << dataDir << "/level2.png"
+            << (w2.savePng(dataDir + "/level2.png") ? "" : " (not saved)");
+    }
+    w2.close();
+    ASSERT_EQ(second.child.wait(10000ms), 0);
+    Progress again = savedProgress(dataDir);
+    EXPECT_EQ(again.games, games);
+    EXPECT_EQ(again.highest, kept.highest);
+
+    fs::remove_all(dataDir, error);
+}
+
+// A settings file that cannot be read (here a FIFO, which would block a plain open) neither
+// stops the game nor is written over; the end, which cannot save, says so in its status.
+TEST(GameWindow, ASettingsFileThatCannotBeReadIsLeftAloneAndTheExitSaysSo) {
+    alarm(120);
+    char pattern[] = "/tmp/reversi-fifo-XXXXXX";
+    const std::string dataDir = mkdtemp(pattern);
+    const std::string home = dataDir + "/home";
+    std::error_code error;
+    fs::create_directories(home, error);
+    ASSERT_EQ(mkfifo((dataDir + "/settings.xml").c_str(), 0600), 0);
+    VirtualScreen screen;
+    ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start";
+    Program run;
+    run.start(screen, dataDir, home);
+    ASSERT_NE(run.window, 0u) << "no window appeared";
+    ProgramWindow w(screen.display(), run.window);
+    ASSERT_TRUE(waitFor([&] { return Screen{w.screenshot()}.at(4, 4).near(kLine, 3); }, 5000ms));
+    w.close();
+    EXPECT_EQ(run.child.wait(10000ms), 1);
+    EXPECT_EQ(fs::symlink_status(dataDir + "/settings.xml").type(), fs::file_type::fifo);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dataDir, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"home", "settings.xml"}));
     fs::remove_all(dataDir, error);
 }
 
