@@ -12,7 +12,8 @@ std::optional<int> parseScore(const std::string& text) {
     int value = 0;
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
+    // No board counts below zero: a negative score is as damaged as a word.
+    if (error != std::errc() || stop != end || text.empty() || value < 0) return std::nullopt;
     return value;
 }
 

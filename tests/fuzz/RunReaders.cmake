@@ -17,7 +17,7 @@ run(${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -G ${GENERATOR} -DCMAKE_CXX_COMPIL
     -DCMAKE_C_COMPILER=${CCOMPILER} -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 run(${CMAKE_COMMAND} --build ${BUILD})
 file(MAKE_DIRECTORY ${BUILD}/artifacts)
-foreach(reader plist base64 settings archive sheet strings ads hostFiles)
+foreach(reader plist base64 settings gameData archive sheet strings ads hostFiles)
     set(corpus ${BUILD}/${reader}.corpus)
     file(MAKE_DIRECTORY ${corpus})
     file(COPY ${SOURCE}/corpus/${reader}/ DESTINATION ${corpus})

@@ -94,6 +94,8 @@ TEST_F(ServiceFilesTest, BoardsKeepTheBestOfEachAndForgetDamagedEntries) {
     EXPECT_EQ(damaged.best(Board::Level), std::nullopt);
     EXPECT_EQ(damaged.best(Board::Stars), std::nullopt);
     EXPECT_EQ(damaged.best(Board::Games), 7);
+    write("negative.txt", "stars=-5\n");
+    EXPECT_EQ(LocalLeaderboards(path("negative.txt")).best(Board::Stars), std::nullopt);
     EXPECT_TRUE(damaged.submit(Board::Level, 1));
     EXPECT_EQ(read("damaged.txt"), "games=7\nlevel=1\n");
 }
