@@ -194,13 +194,19 @@ TEST(EngineTool, SuiteLinesAreReadWholeAndScoresAreOptional) {
         scratch.write("unscored.obf", SUITE_POSITION + "\n\n" + SUITE_POSITION + "; G8:+18;\n");
     const ToolRun r = runTool("solve " + unscored);
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(contains(r.output, "position index=1 empties=14 move=g8 score=+18 nodes="))
+    // Positions are named by their line in the file, blank lines counted.
+    EXPECT_TRUE(contains(r.output, "position line=1 empties=14 move=g8 score=+18 nodes="))
         << r.output;
     EXPECT_TRUE(
-        contains(r.output, "position index=2 empties=14 move=g8 score=+18 expected=+18 ok=yes"))
+        contains(r.output, "position line=3 empties=14 move=g8 score=+18 expected=+18 ok=yes"))
         << r.output;
     EXPECT_TRUE(contains(r.output, "total positions=2 correct=1 nodes=")) << r.output;
     EXPECT_TRUE(contains(r.output, " unchecked=1\n")) << r.output;
+    // A win/draw/loss solve reports the outcome, checked against the expected one.
+    const ToolRun wld = runTool("solve " + unscored + " --wld");
+    EXPECT_EQ(wld.status, 0) << wld.output;
+    EXPECT_TRUE(contains(wld.output, " result=win expected=win ok=yes nodes=")) << wld.output;
+    EXPECT_FALSE(contains(wld.output, "score=")) << wld.output;
 
     const struct {
         std::string text, error;

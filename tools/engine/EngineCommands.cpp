@@ -159,6 +159,10 @@ bool sameOutcome(int a, int b) {
     return (a > 0) == (b > 0) && (a < 0) == (b < 0);
 }
 
+const char* outcomeName(int margin) {
+    return margin > 0 ? "win" : margin < 0 ? "loss" : "draw";
+}
+
 }  // namespace
 
 int solveCommand(const Arguments& args) {
@@ -189,15 +193,25 @@ int solveCommand(const Arguments& args) {
         const int score = searchState.report.score / DISC_SCORE;
         totalNodes += searchState.nodes;
         totalSeconds += seconds;
-        std::printf("position index=%d empties=%d move=%s score=%+d", count, empties(),
-                    squareName(move).c_str(), score);
+        // A win/draw/loss solve proves only the outcome, so it is compared as one.
+        std::printf("position line=%d empties=%d move=%s", e.line, empties(),
+                    squareName(move).c_str());
+        if (wld) {
+            std::printf(" result=%s", outcomeName(score));
+        } else {
+            std::printf(" score=%+d", score);
+        }
         if (e.bestScore) {
             const bool moveOk =
                 std::find(e.bestMoves.begin(), e.bestMoves.end(), move) != e.bestMoves.end();
             const bool ok =
                 wld ? sameOutcome(score, *e.bestScore) : score == *e.bestScore && moveOk;
             correct += ok;
-            std::printf(" expected=%+d ok=%s", *e.bestScore, ok ? "yes" : "no");
+            if (wld) {
+                std::printf(" expected=%s ok=%s", outcomeName(*e.bestScore), ok ? "yes" : "no");
+            } else {
+                std::printf(" expected=%+d ok=%s", *e.bestScore, ok ? "yes" : "no");
+            }
         } else {
             ++unchecked;
         }

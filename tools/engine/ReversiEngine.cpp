@@ -21,7 +21,7 @@ constexpr const char* USAGE =
     "  nboard [--depths]                      an NBoard protocol (version 2) engine\n"
     "  analyze GAME [--depth D]               a game scored move by move\n"
     "  perft D                                move-path counts from the start\n"
-    "  bench                                  a fixed set of searches and solves\n"
+    "  bench                                  mid-game searches at depths 8, 10 and 12\n"
     "POSITION: 64 cells a1..h8 of X, O and -, then the side to move (X or O).\n";
 
 }  // namespace

@@ -67,7 +67,7 @@ Parsed<SuiteEntry> readSuiteLine(std::string_view line) {
     const auto position = parsePosition(line.substr(0, semicolon));
     if (!position)
         return Parsed<SuiteEntry>::failure(std::string("not a position (") + POSITION_FORMAT + ")");
-    SuiteEntry e{*position, std::nullopt, {}};
+    SuiteEntry e{0, *position, std::nullopt, {}};
     if (semicolon < line.size()) {
         const std::string error = readSuiteScores(line.substr(semicolon + 1), e);
         if (!error.empty()) return Parsed<SuiteEntry>::failure(error);
@@ -86,6 +86,7 @@ Parsed<std::vector<SuiteEntry>> readSuiteText(std::string_view text) {
         if (line.empty()) continue;
         Parsed<SuiteEntry> entry = readSuiteLine(line);
         if (!entry) return Result::failure("line " + std::to_string(number) + ": " + entry.error);
+        entry.value->line = number;
         suite.push_back(std::move(*entry.value));
     }
     return {std::move(suite), {}};

@@ -23,6 +23,7 @@ struct Position {
 std::optional<Position> parsePosition(std::string_view text);
 
 struct SuiteEntry {
+    int line = 0;  // in the file, from 1
     Position position;
     std::optional<int> bestScore;  // none: the line gives no scores, nothing to check
     std::vector<Square> bestMoves;
