@@ -222,7 +222,9 @@ TEST(Settings, ADamagedEntryCostsOnlyItself) {
     EXPECT_EQ(testassets::readFile(path + ".broken"),
               std::vector<uint8_t>(text.begin(), text.end()));
     EXPECT_FALSE(s->hasUnsavedChanges());
-    for (Settings* now : {s, relaunch()}) {
+    // What was kept, in this run and from the file written back (a relaunch ends `s`).
+    for (int launch = 0; launch < 2; ++launch) {
+        Settings* now = launch == 0 ? s : relaunch();
         EXPECT_EQ(now->getInteger("level"), 7);
         EXPECT_EQ(now->getString("disk"), "AbC=");
         EXPECT_EQ(now->getDouble("d"), 0.5);
