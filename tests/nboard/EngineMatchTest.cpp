@@ -110,6 +110,40 @@ TEST(EngineMatch, AgainstItselfOverPipesWithColoursSwapped) {
     EXPECT_EQ(text[7].rfind("result games=4 wins=" + std::to_string(t.wins), 0), 0u) << text[7];
 }
 
+struct ScriptedPeer {
+    const char* style;    // how it writes its "===" answer
+    const char* version;  // the newest protocol version it takes
+};
+
+// Engines that write their moves in each of the forms GUIs take, and one that knows only the
+// first protocol version and ends on any other, each play a short match out without forfeits.
+TEST(EngineMatch, EnginesOfEachAnswerFormAndVersionArePlayed) {
+    const ScriptedPeer peers[] = {
+        {"bare", "2"},     // "=== E3"
+        {"slashes", "2"},  // "=== E3/0.00/0.0"
+        {"spaces", "2"},   // "=== e3 0.00 0.0"
+        {"spaces", "1"},
+    };
+    for (const ScriptedPeer& p : peers) {
+        const std::string name = std::string(p.style) + " version " + p.version;
+        MatchOptions o = selfMatch(2);
+        o.peerCommand = {SCRIPTED_ENGINE_PROGRAM, p.style, p.version};
+        o.openingPlies = 2;
+        std::ostringstream out;
+        MatchTotals t;
+        std::string error;
+        ASSERT_TRUE(runEngineMatch(testEngine(), o, out, t, error)) << name << ": " << error;
+        EXPECT_EQ(t.games, 2) << name;
+        EXPECT_EQ(t.ourForfeits + t.peerForfeits, 0) << name << ": " << out.str();
+        EXPECT_EQ(out.str().find("forfeit="), std::string::npos) << name << ": " << out.str();
+        // Whole games: the peer moved until the end, and its name was read.
+        EXPECT_GT(t.peerMoves, 2 * 10) << name;
+        EXPECT_NE(out.str().find(std::string("\nscripted-") + p.style + " depth 2"),
+                  std::string::npos)
+            << name << ": " << out.str();
+    }
+}
+
 struct BrokenPeer {
     const char* name;
     const char* script;  // run by /bin/sh

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineSearch.h"
 #include "GgfGame.h"
 #include "MoveText.h"
 #include "NboardSession.h"
@@ -42,10 +43,9 @@ std::size_t legalVariationLength(GamePosition p, const std::vector<Square>& vari
     return n;
 }
 
-// "=== MOVE" or "=== MOVE/eval/time", eval to 2 places and time to 3.
+// "=== MOVE/eval/time", eval to 2 places and time to 3: GUIs read all three.
 struct MoveLine {
     Square move = NO_MOVE;
-    bool scored = false;
     double eval = 0;
 };
 std::optional<MoveLine> moveLine(const std::string& line) {
@@ -54,14 +54,13 @@ std::optional<MoveLine> moveLine(const std::string& line) {
     const std::size_t slash = w[1].find('/');
     const auto move = protocolMoves(w[1].substr(0, slash));
     if (!move || move->size() != 1) return std::nullopt;
-    MoveLine m{move->front(), false, 0};
-    if (slash == std::string::npos) return m;
+    MoveLine m{move->front(), 0};
+    if (slash == std::string::npos) return std::nullopt;
     const std::string rest = w[1].substr(slash + 1);
     const std::size_t second = rest.find('/');
     if (second == std::string::npos) return std::nullopt;
     const std::string eval = rest.substr(0, second), time = rest.substr(second + 1);
     if (!isDecimal(eval, 2) || !isDecimal(time, 3) || time[0] == '-') return std::nullopt;
-    m.scored = true;
     m.eval = std::stod(eval);
     return m;
 }
@@ -99,7 +98,7 @@ TEST(NboardSession, AWholeGameWithPassesAsAGuiPlaysIt) {
         const auto answer = moveLine(go[0]);
         ASSERT_TRUE(answer) << go[0];
         if (p.mustPass()) {
-            EXPECT_EQ(go[0], "=== PA") << i;
+            EXPECT_EQ(go[0], "=== PA/0.00/0.000") << i;
         } else {
             EXPECT_TRUE(p.isLegal(answer->move)) << i << ": " << go[0];
             EXPECT_TRUE(isNodestatsLine(go[1])) << go[1];
@@ -176,7 +175,7 @@ TEST(NboardSession, EndgameAnswersCarryExactScores) {
     gui.send("set game " + writeGgf({GameRecord(p), "", "", ""}));
     const std::vector<std::string> go = gui.send("go");
     const auto answer = moveLine(go[0]);
-    ASSERT_TRUE(answer && answer->scored) << go[0];
+    ASSERT_TRUE(answer) << go[0];
     EXPECT_EQ(answer->eval, exactValue(p)) << go[0];
     GamePosition after = p;
     ASSERT_TRUE(after.play(answer->move));
@@ -228,11 +227,32 @@ TEST(NboardSession, BadCommandsGetOneErrorLineAndChangeNothing) {
         EXPECT_EQ(gui.session().game(), before) << c.line;
         EXPECT_EQ(gui.session().depth(), 3) << c.line;
     }
-    EXPECT_EQ(gui.send("nboard 1"),
+    EXPECT_EQ(gui.send("nboard 3"),
               (std::vector<std::string>{
-                  "status error: protocol version 1 is not supported; speaking version 2",
+                  "status error: protocol version 3 is not supported; speaking version 2",
                   "set myname reversi-engine"}));
+    EXPECT_EQ(gui.send("nboard 0").front(),
+              "status error: protocol version 0 is not supported; speaking version 2");
+    // A GUI of the first version gets the same answers: they are valid in both.
+    EXPECT_EQ(gui.send("nboard 1"), std::vector<std::string>{"set myname reversi-engine"});
     EXPECT_EQ(gui.send("ping 5"), std::vector<std::string>{"pong 5"});
+}
+
+// A book move is not searched, but its answer still carries an evaluation and a time.
+TEST(NboardSession, BookMovesAreAnsweredWithEvalAndTime) {
+    Engine& engine = testEngine();
+    const GameRecord opening = gameOf("f5d6");
+    ASSERT_TRUE(
+        chooseMove(engine, opening.current(), limitsForDepth(DEFAULT_PROTOCOL_DEPTH)).fromBook);
+    Gui gui(engine);
+    gui.send("set game " + writeGgf({opening, "", "", ""}));
+    const std::vector<std::string> go = gui.send("go");
+    ASSERT_EQ(go.size(), 2u);
+    const auto answer = moveLine(go[0]);
+    ASSERT_TRUE(answer) << go[0];
+    EXPECT_TRUE(opening.current().isLegal(answer->move)) << go[0];
+    EXPECT_EQ(answer->eval, 0) << go[0];
+    EXPECT_TRUE(isNodestatsLine(go[1])) << go[1];
 }
 
 TEST(NboardSession, ContemptAndLearnAreAcceptedHarmlessly) {

@@ -31,7 +31,7 @@ Parsed<std::unique_ptr<NboardPeer>> NboardPeer::start(const std::vector<std::str
     if (!process) return Result::failure(process.error);
     std::unique_ptr<NboardPeer> peer(new NboardPeer(std::move(*process.value), timeout));
     std::string why;
-    const bool ok = peer->send("nboard " + std::to_string(NBOARD_PROTOCOL_VERSION), why) &&
+    const bool ok = peer->send("nboard " + std::to_string(OLDEST_NBOARD_PROTOCOL_VERSION), why) &&
                     peer->send("set depth " + std::to_string(depth), why) && peer->sync(why);
     if (!ok) return Result::failure("engine " + argv[0] + ": " + why);
     return {std::move(peer), {}};

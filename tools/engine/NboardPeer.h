@@ -25,7 +25,7 @@ class NboardPeer {
         double seconds = 0;
     };
 
-    // Starts the program and says hello: "nboard 2", "set depth D", and a ping to wait for.
+    // Starts the program and says hello: "nboard 1", "set depth D", and a ping to wait for.
     static Parsed<std::unique_ptr<NboardPeer>> start(const std::vector<std::string>& argv,
                                                      int depth, std::chrono::milliseconds timeout);
 

@@ -74,7 +74,7 @@ void NboardSession::handleLine(std::string_view line) {
             error(c.error);
             break;
         case NboardVerb::NBOARD:
-            if (c.number != NBOARD_PROTOCOL_VERSION) {
+            if (c.number < OLDEST_NBOARD_PROTOCOL_VERSION || c.number > NBOARD_PROTOCOL_VERSION) {
                 error("protocol version " + std::to_string(c.number) + " is not supported; " +
                       "speaking version " + std::to_string(NBOARD_PROTOCOL_VERSION));
             }
@@ -137,12 +137,13 @@ void NboardSession::reportCost(double s, unsigned long long nodes) {
 void NboardSession::go() {
     const GamePosition& p = game_.current();
     if (p.isOver()) return error("go: the game is over");
-    if (p.mustPass()) return reply("=== PA");
+    // Every answer carries an evaluation and a time, since GUIs read them: a pass, a book move
+    // and a forced move are not searched, and our book keeps no scores, so theirs is 0.
+    if (p.mustPass()) return reply("=== PA/" + discs(0) + "/" + seconds(0));
     SearchCost cost;
     const MoveAnswer a = chooseMove(engine_, p, limitsForDepth(depth_), &cost);
-    std::string line = "=== " + protocolMoveName(a.move);
-    if (a.hasScore) line += "/" + discs(a.score) + "/" + seconds(cost.seconds);
-    reply(line);
+    reply("=== " + protocolMoveName(a.move) + "/" + discs(a.hasScore ? a.score : 0) + "/" +
+          seconds(cost.seconds));
     reportCost(cost.seconds, cost.nodes);
 }
 

@@ -1,5 +1,6 @@
-// The engine as an NBoard protocol (version 2) engine: commands from a GUI one line at a
-// time, answers on the output stream, flushed after each command.
+// The engine as an NBoard protocol (version 2, and 1 for a GUI that asks for it) engine:
+// commands from a GUI one line at a time, answers on the output stream, flushed after each
+// command.
 //
 // A command that cannot be carried out (malformed, illegal, out of range) is answered with a
 // "status error: ..." line and changes nothing; the session goes on. The engine does not play
@@ -17,6 +18,9 @@
 class Engine;
 
 constexpr int NBOARD_PROTOCOL_VERSION = 2;
+// What the match driver announces: an engine of version 1 knows no other, and an engine of a
+// later version still takes it. Nothing we send or answer differs between the two.
+constexpr int OLDEST_NBOARD_PROTOCOL_VERSION = 1;
 constexpr const char* ENGINE_NAME = "reversi-engine";
 
 class NboardSession {

@@ -7,10 +7,10 @@
 #include "engine/Types.h"
 
 enum class PeerReplyKind {
-    MOVE,      // "=== F5[/eval[/time]]"; square NO_MOVE for a pass
+    MOVE,      // "=== F5[/eval[/time]]" or "=== F5 [eval [time]]"; square NO_MOVE for "PA"
     PONG,      // "pong N"
     NAME,      // "set myname NAME"
-    BAD_MOVE,  // a "===" line whose move cannot be read
+    BAD_MOVE,  // a "===" line whose move, or a figure after it, cannot be read
     OTHER,     // anything else (status, search, nodestats, ...): not needed here
 };
 

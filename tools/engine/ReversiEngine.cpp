@@ -18,7 +18,7 @@ constexpr const char* USAGE =
     "  match --engine \"PROGRAM ARGS\" [--depth D] [--engine-depth D] [--games N]\n"
     "        [--openings FILE | --opening-plies N --seed S] [--timeout SECONDS]\n"
     "                                         against another NBoard engine program\n"
-    "  nboard [--depths]                      an NBoard protocol (version 2) engine\n"
+    "  nboard [--depths]                      an NBoard protocol (version 2 or 1) engine\n"
     "  analyze GAME [--depth D]               a game scored move by move\n"
     "  perft D                                move-path counts from the start\n"
     "  bench                                  mid-game searches at depths 8, 10 and 12\n"
