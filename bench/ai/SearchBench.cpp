@@ -1,0 +1,208 @@
+// The searches' speed, one thread: the endgame solver on the FFO suites (#1-#19 and #20-#39)
+// and on positions with 20 empty squares taken from tournament games held out of training
+// (the same ones on every run), then the mid-game search at depths 8, 10 and 12 on the
+// positions of `reversi-engine bench`. Each set prints its nodes, seconds and nodes per
+// second; node counts repeat from run to run.
+//
+//   search_bench [--ffo DIR] [--records FILE.pgn] [--positions N]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "FileBytes.h"
+#include "GameRecords.h"
+#include "SuiteFile.h"
+#include "ai/ComputerPlayer.h"
+#include "ai/EndgameSolver.h"
+#include "ai/RootSearch.h"
+#include "ai/SearchState.h"
+#include "engine/Board.h"
+#include "engine/Engine.h"
+#include "engine/RandomSource.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int SOLVE_EMPTIES = 20;
+constexpr int MIDGAME_POSITIONS = 20;
+constexpr int MIDGAME_DEPTHS[] = {8, 10, 12};
+constexpr unsigned OPENING_SEED = 2026;  // the engine tool's bench positions
+
+struct Settings {
+    std::string ffo = REVERSI_SHARED_DATA_DIR "/ffo";
+    std::string records = REVERSI_SHARED_DATA_DIR "/wthor/WTH_2025.pgn";
+    int positions = 50;
+};
+
+struct Figures {
+    std::uint64_t nodes = 0;
+    double seconds = 0;
+    int solved = 0, wrong = 0;
+};
+
+void print(const char* set, const Figures& f) {
+    std::printf("bench %s positions=%d nodes=%llu seconds=%.3f nps=%.0f%s\n", set, f.solved,
+                static_cast<unsigned long long>(f.nodes), f.seconds,
+                f.seconds > 0 ? f.nodes / f.seconds : 0.0, f.wrong ? " WRONG" : "");
+    std::fflush(stdout);
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void solveOne(Engine& engine, const Color cells[64], Color side, std::optional<int> expected,
+              Figures& f) {
+    engine.setPosition(cells, side);
+    searchState.nodes = 0;
+    const auto start = Clock::now();
+    solveEndgame(side, false);
+    f.seconds += secondsSince(start);
+    f.nodes += searchState.nodes;
+    ++f.solved;
+    if (expected && searchState.report.score != *expected * 128) ++f.wrong;
+}
+
+bool solveSuite(Engine& engine, const std::string& path, const char* set) {
+    const FileBytes file = readFileBytes(path, 1 << 20);
+    if (!file) {
+        std::fprintf(stderr, "error: %s\n", file.error.c_str());
+        return false;
+    }
+    const auto suite = readSuiteText(
+        std::string_view(reinterpret_cast<const char*>(file.bytes->data()), file.bytes->size()));
+    if (!suite) {
+        std::fprintf(stderr, "error: %s %s\n", path.c_str(), suite.error.c_str());
+        return false;
+    }
+    Figures f;
+    for (const SuiteEntry& e : *suite.value) solveOne(engine, e.position.cells, e.position.side, e.bestScore, f);
+    print(set, f);
+    return true;
+}
+
+// The held-out games' positions at 20 empties, reached by replaying them.
+bool solveRecords(Engine& engine, const Settings& s) {
+    std::string text;
+    if (!train::readWholeFile(s.records, text)) {
+        std::fprintf(stderr, "error: cannot read %s\n", s.records.c_str());
+        return false;
+    }
+    std::vector<train::GameRecord> raw;
+    train::parseTaggedGames(text, raw);
+    train::RecordStats stats;
+    Figures f;
+    for (const train::GameRecord& game : train::cleanRecords(std::move(raw), stats)) {
+        if (f.solved == s.positions) break;
+        if (!game.validation) continue;
+        engine.newGame();
+        bool reached = false;
+        for (Square move : game.moves) {
+            if (64 - countDiscs(BLACK) - countDiscs(WHITE) == SOLVE_EMPTIES) {
+                reached = !engine.isGameOver();
+                break;
+            }
+            if (!engine.isCanPlay(engine.turnColor)) engine.pass();
+            if (!engine.isCanFlip(move)) break;
+            engine.playUser(squareColumn(move), squareRow(move));
+        }
+        if (!reached || !engine.isCanPlay(engine.turnColor)) continue;
+        Color cells[64];
+        for (int i = 0; i < 64; ++i) cells[i] = board.cells[toSquare(i % 8, i / 8)];
+        solveOne(engine, cells, engine.turnColor, std::nullopt, f);
+    }
+    print("endgame-20-empties", f);
+    return true;
+}
+
+// Random openings of 16 to 31 plies, as `reversi-engine bench` makes them.
+void searchMidgame(Engine& engine) {
+    struct Position {
+        Color cells[64];
+        Color side;
+    };
+    std::vector<Position> positions;
+    std::mt19937 rng(OPENING_SEED);
+    while (static_cast<int>(positions.size()) < MIDGAME_POSITIONS) {
+        engine.newGame();
+        const int plies = 16 + static_cast<int>(rng() % 16);
+        while (!engine.isGameOver() && board.ply < plies) {
+            const Color c = engine.turnColor;
+            if (!engine.isCanPlay(c)) {
+                engine.pass();
+                continue;
+            }
+            generateMoves(c);
+            const Square s = board.moveList[board.ply][rng() % board.moveListLength[board.ply]];
+            engine.playUser(squareColumn(s), squareRow(s));
+        }
+        if (engine.isGameOver() || !engine.isCanPlay(engine.turnColor)) continue;
+        Position p{};
+        for (int i = 0; i < 64; ++i) p.cells[i] = board.cells[toSquare(i % 8, i / 8)];
+        p.side = engine.turnColor;
+        positions.push_back(p);
+    }
+    setNoise(false);
+    for (int depth : MIDGAME_DEPTHS) {
+        Figures f;
+        for (const Position& p : positions) {
+            engine.setPosition(p.cells, p.side);
+            const auto start = Clock::now();
+            computeMove(p.side, true, false, depth, 0, 0, nullptr);
+            f.seconds += secondsSince(start);
+            f.nodes += searchState.nodes;
+            ++f.solved;
+        }
+        const std::string set = "midgame-depth-" + std::to_string(depth);
+        print(set.c_str(), f);
+    }
+    setNoise(true);
+}
+
+bool parse(int argc, char** argv, Settings& s) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) return false;
+        if (a == "--ffo") {
+            s.ffo = argv[++i];
+        } else if (a == "--records") {
+            s.records = argv[++i];
+        } else if (a == "--positions") {
+            char* end = nullptr;
+            const long n = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || n < 1 || n > 10000) return false;
+            s.positions = static_cast<int>(n);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (!parse(argc, argv, settings)) {
+        std::fprintf(stderr,
+                     "usage: search_bench [--ffo DIR] [--records FILE.pgn] [--positions N]\n");
+        return 2;
+    }
+    setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
+    Engine& engine = *Engine::getInstance();
+    if (computerPlayerStatus() != DataStatus::READY) {
+        std::fprintf(stderr, "error: the evaluation data in %s does not load\n",
+                     REVERSI_RESOURCES_DIR);
+        return 1;
+    }
+    seedRandom(FIXED_SEED);  // the same hash keys, and so the same node counts, on every run
+    srand48(1);
+    const bool ok = solveSuite(engine, settings.ffo + "/fforum-1-19.obf", "ffo-1-19") &&
+                    solveSuite(engine, settings.ffo + "/fforum-20-39.obf", "ffo-20-39") &&
+                    solveRecords(engine, settings);
+    searchMidgame(engine);
+    return ok ? 0 : 1;
+}
