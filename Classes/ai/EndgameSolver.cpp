@@ -170,7 +170,7 @@ void buildEmptyList(std::uint64_t filled) {
 }
 
 int popCount(std::uint64_t b) {
-    return std::popcount(b);
+    return countBits(b);
 }
 
 void noteRootMove(int empties, Square move) {

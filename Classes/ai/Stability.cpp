@@ -223,5 +223,5 @@ int stableDiscs(std::uint64_t own, std::uint64_t opp) {
         if (grown == stable) break;
         stable = grown;
     }
-    return std::popcount(stable);
+    return countBits(stable);
 }

@@ -74,7 +74,7 @@ int flipSquare(Bitboard own, Bitboard opp) {
     const std::uint64_t flips =
         flipsAt<I>(o, opp.bits(), std::make_integer_sequence<int, DIRECTION_COUNT>{});
     flippedOwn = Bitboard::fromBits(o | flips | (std::uint64_t{1} << I));
-    return std::popcount(flips);
+    return countBits(flips);
 }
 
 template <int... I>
@@ -120,21 +120,14 @@ Bitboard mobilitySet(Bitboard own, Bitboard opp) {
 }
 
 int mobilityCount(Bitboard own, Bitboard opp) {
-    return std::popcount(mobilityBits(own.bits(), opp.bits()));
+    return countBits(mobilityBits(own.bits(), opp.bits()));
 }
 
 int weightedMobility(Bitboard own, Bitboard opp) {
     const std::uint64_t moves = mobilityBits(own.bits(), opp.bits());
-    return MOVE_WEIGHT * (std::popcount(moves) + std::popcount(moves & CORNERS));
+    return MOVE_WEIGHT * (countBits(moves) + countBits(moves & CORNERS));
 }
 
 int popCount64(std::uint32_t hi, std::uint32_t lo) {
-    // Parallel bit count of each word, summed.
-    auto count = [](std::uint32_t v) {
-        v = v - ((v >> 1) & 0x55555555u);
-        v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
-        v = (v + (v >> 4)) & 0x0f0f0f0fu;
-        return static_cast<int>((v * 0x01010101u) >> 24);
-    };
-    return count(hi) + count(lo);
+    return countBits(Bitboard{hi, lo}.bits());
 }

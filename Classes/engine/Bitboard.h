@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "engine/Types.h"
@@ -39,6 +40,24 @@ Bitboard mobilitySet(Bitboard own, Bitboard opp);
 int mobilityCount(Bitboard own, Bitboard opp);
 int weightedMobility(Bitboard own, Bitboard opp);  // 128 per move, corners count twice
 int popCount64(std::uint32_t hi, std::uint32_t lo);
+
+// The set bits of a 64-bit set by shifts and adds: without the POPCNT instruction (the
+// portable build) the standard count is a library call, several times slower in the solver.
+constexpr int countBitsPortable(std::uint64_t b) {
+    b = b - ((b >> 1) & 0x5555555555555555ull);
+    b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
+    b = (b + (b >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((b * 0x0101010101010101ull) >> 56);
+}
+
+// The count the hot paths use: the instruction where the build targets it.
+constexpr int countBits(std::uint64_t b) {
+#if defined(__POPCNT__)
+    return std::popcount(b);
+#else
+    return countBitsPortable(b);
+#endif
+}
 
 // One flip function per square: returns the number of flipped discs (0 for an illegal move)
 // and sets flippedOwn; the opponent's new set is opp minus flippedOwn.

@@ -1,5 +1,8 @@
 #include "BoardFixture.h"
 
+#include <bit>
+#include <random>
+
 #include "engine/Bitboard.h"
 
 namespace {
@@ -65,6 +68,14 @@ TEST(Bitboard, PopCountCountsBothWords) {
     EXPECT_EQ(popCount64(0, 0), 0);
     EXPECT_EQ(popCount64(0xffffffffu, 0xffffffffu), 64);
     EXPECT_EQ(popCount64(0x80000001u, 0x00f00000u), 6);
+    // The portable count and the one this build uses agree with the standard one.
+    std::mt19937_64 rng(12);
+    for (int i = 0; i < 10000; ++i) {
+        const std::uint64_t b = rng() & rng();  // sparse and dense sets alike
+        ASSERT_EQ(countBitsPortable(b), std::popcount(b)) << b;
+        ASSERT_EQ(countBits(b), std::popcount(b)) << b;
+    }
+    EXPECT_EQ(countBitsPortable(~std::uint64_t{0}), 64);
 }
 
 TEST(Bitboard, FlipTableHasAFunctionForEveryPlayableSquareOnly) {
