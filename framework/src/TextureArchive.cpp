@@ -156,4 +156,10 @@ const char* TextureArchive::describe(Result result) {
     return "unknown";
 }
 
+uint64_t TextureArchive::contentNonce(std::span<const uint8_t> image) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint8_t b : image) h = (h ^ b) * 0x100000001b3ull;
+    return h;
+}
+
 }  // namespace fw

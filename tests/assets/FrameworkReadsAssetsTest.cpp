@@ -1,15 +1,12 @@
-// The framework layer reads the assets as the game will: the archive through its own
-// decryption, the sheets and string tables through its property-list reader.
+// The framework layer reads the assets as the game will: the sheets and string tables through
+// its property-list reader.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "ArchiveFormat.h"
 #include "AssetFiles.h"
 #include "fw/PropertyList.h"
-#include "fw/TextureArchive.h"
-#include "reversi/TextureKey.h"
 
 namespace {
 
@@ -26,23 +23,6 @@ fw::Value parsed(const std::string& name) {
     EXPECT_TRUE(fw::PropertyList::parse(std::string(bytes.begin(), bytes.end()), value, &error))
         << name << ": " << error;
     return value;
-}
-
-TEST(FrameworkArchive, OpensTheBuiltArchiveExactlyAsTheToolDoes) {
-    const std::vector<uint8_t> sealed = assets::readFile(assets::resourcePath("game.pvr.ccz"));
-    std::vector<uint8_t> theirs, ours;
-    ASSERT_EQ(fw::TextureArchive::open(sealed, reversi::kTextureKey, theirs),
-              fw::TextureArchive::Result::Ok);
-    ASSERT_EQ(art::openArchive(sealed, reversi::kTextureKey, ours), art::OpenResult::Ok);
-    EXPECT_EQ(theirs, ours);
-    fw::TextureArchive::Key wrong = reversi::kTextureKey;
-    wrong[0] ^= 1;
-    EXPECT_EQ(fw::TextureArchive::open(sealed, wrong, theirs),
-              fw::TextureArchive::Result::WrongKey);
-    EXPECT_TRUE(theirs.empty());
-    // Both sides seal alike.
-    EXPECT_EQ(fw::TextureArchive::seal(ours, reversi::kTextureKey, 0x1234),
-              art::sealArchive(ours, reversi::kTextureKey, 0x1234));
 }
 
 TEST(FrameworkPropertyList, ReadsEveryPlistWeShip) {

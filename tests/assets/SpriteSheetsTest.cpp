@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "ArchiveFormat.h"
 #include "AssetFiles.h"
+#include "fw/TextureArchive.h"
 #include "reversi/TextureKey.h"
 
 namespace {
@@ -97,9 +97,9 @@ class SpriteSheets : public testing::Test {
         ASSERT_TRUE(loadSheet("game.plist", all_));
         ASSERT_TRUE(loadSheet("Game.plist", gameScene_));
         std::vector<uint8_t> png;
-        ASSERT_EQ(art::openArchive(assets::readFile(assets::resourcePath(all_.texture)),
+        ASSERT_EQ(fw::TextureArchive::open(assets::readFile(assets::resourcePath(all_.texture)),
                                    reversi::kTextureKey, png),
-                  art::OpenResult::Ok);
+                  fw::TextureArchive::Result::Ok);
         atlas_ = assets::decodePng(png);
         ASSERT_NE(atlas_, nullptr);
     }

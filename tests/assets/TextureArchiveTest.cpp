@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "ArchiveFormat.h"
 #include "AssetFiles.h"
+#include "fw/TextureArchive.h"
 #include "reversi/TextureKey.h"
 
 namespace {
@@ -19,7 +19,7 @@ std::vector<uint8_t> sealedAtlas() {
 
 TEST(TextureArchive, OpensWithTheAppKeyIntoAPng) {
     std::vector<uint8_t> image;
-    ASSERT_EQ(art::openArchive(sealedAtlas(), reversi::kTextureKey, image), art::OpenResult::Ok);
+    ASSERT_EQ(fw::TextureArchive::open(sealedAtlas(), reversi::kTextureKey, image), fw::TextureArchive::Result::Ok);
     ASSERT_GT(image.size(), 8u);
     EXPECT_EQ(std::memcmp(image.data(), kPngSignature, 8), 0);
     EXPECT_EQ(assets::pngText(image, "Software"), "reversi_art (tools/art)");
@@ -28,7 +28,7 @@ TEST(TextureArchive, OpensWithTheAppKeyIntoAPng) {
 TEST(TextureArchive, HidesTheImage) {
     std::vector<uint8_t> sealed = sealedAtlas();
     std::vector<uint8_t> image;
-    ASSERT_EQ(art::openArchive(sealed, reversi::kTextureKey, image), art::OpenResult::Ok);
+    ASSERT_EQ(fw::TextureArchive::open(sealed, reversi::kTextureKey, image), fw::TextureArchive::Result::Ok);
     // Neither the PNG signature nor its chunk names show in the sealed bytes.
     const std::string text(sealed.begin(), sealed.end());
     for (const char* marker : {"IHDR", "IDAT", "tEXtSoftware", "reversi_art"})
@@ -36,17 +36,17 @@ TEST(TextureArchive, HidesTheImage) {
 }
 
 TEST(TextureArchive, RefusesEveryOtherKeyAndGivesNoImage) {
-    std::vector<art::ArchiveKey> wrong = {{0, 0, 0, 0}};
+    std::vector<fw::TextureArchive::Key> wrong = {{0, 0, 0, 0}};
     for (size_t part = 0; part < 4; ++part)
         for (uint32_t bit : {0u, 17u, 31u}) {
-            art::ArchiveKey key = reversi::kTextureKey;
+            fw::TextureArchive::Key key = reversi::kTextureKey;
             key[part] ^= 1u << bit;
             wrong.push_back(key);
         }
     const std::vector<uint8_t> sealed = sealedAtlas();
-    for (const art::ArchiveKey& key : wrong) {
+    for (const fw::TextureArchive::Key& key : wrong) {
         std::vector<uint8_t> image = {1, 2, 3};
-        EXPECT_EQ(art::openArchive(sealed, key, image), art::OpenResult::WrongKey);
+        EXPECT_EQ(fw::TextureArchive::open(sealed, key, image), fw::TextureArchive::Result::WrongKey);
         EXPECT_TRUE(image.empty());
     }
 }
@@ -57,27 +57,27 @@ TEST(TextureArchive, ReportsDamageInsteadOfDecodingGarbage) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-        art::OpenResult expected;
+        fw::TextureArchive::Result expected;
     };
     std::vector<Case> cases;
-    cases.push_back({"empty", {}, art::OpenResult::NotAnArchive});
+    cases.push_back({"empty", {}, fw::TextureArchive::Result::NotAnArchive});
     cases.push_back({"a plain PNG", std::vector<uint8_t>(kPngSignature, kPngSignature + 8),
-                     art::OpenResult::NotAnArchive});
+                     fw::TextureArchive::Result::NotAnArchive});
     cases.push_back(
-        {"header cut", {sealed.begin(), sealed.begin() + 20}, art::OpenResult::Truncated});
-    cases.push_back({"image cut", {sealed.begin(), sealed.end() - 1}, art::OpenResult::Truncated});
-    Case flipped{"image byte changed", sealed, art::OpenResult::Damaged};
+        {"header cut", {sealed.begin(), sealed.begin() + 20}, fw::TextureArchive::Result::Truncated});
+    cases.push_back({"image cut", {sealed.begin(), sealed.end() - 1}, fw::TextureArchive::Result::Truncated});
+    Case flipped{"image byte changed", sealed, fw::TextureArchive::Result::Damaged};
     flipped.bytes[sealed.size() / 2] ^= 0x40;
     cases.push_back(flipped);
-    Case longer{"bytes appended", sealed, art::OpenResult::Damaged};
+    Case longer{"bytes appended", sealed, fw::TextureArchive::Result::Damaged};
     longer.bytes.push_back(0);
     cases.push_back(longer);
-    Case version{"unknown version", sealed, art::OpenResult::UnsupportedVersion};
+    Case version{"unknown version", sealed, fw::TextureArchive::Result::UnsupportedVersion};
     version.bytes[4] = 2;
     cases.push_back(version);
     for (const Case& c : cases) {
         std::vector<uint8_t> image;
-        EXPECT_EQ(art::openArchive(c.bytes, reversi::kTextureKey, image), c.expected) << c.what;
+        EXPECT_EQ(fw::TextureArchive::open(c.bytes, reversi::kTextureKey, image), c.expected) << c.what;
         EXPECT_TRUE(image.empty()) << c.what;
     }
 }
@@ -85,21 +85,21 @@ TEST(TextureArchive, ReportsDamageInsteadOfDecodingGarbage) {
 TEST(TextureArchive, SealingRoundTripsAndDependsOnlyOnTheContent) {
     const std::vector<uint8_t> a = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     const std::vector<uint8_t> b = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14};
-    const auto sealA = art::sealArchive(a, reversi::kTextureKey, art::contentNonce(a));
-    EXPECT_EQ(sealA, art::sealArchive(a, reversi::kTextureKey, art::contentNonce(a)));
-    EXPECT_NE(art::contentNonce(a), art::contentNonce(b));
+    const auto sealA = fw::TextureArchive::seal(a, reversi::kTextureKey, fw::TextureArchive::contentNonce(a));
+    EXPECT_EQ(sealA, fw::TextureArchive::seal(a, reversi::kTextureKey, fw::TextureArchive::contentNonce(a)));
+    EXPECT_NE(fw::TextureArchive::contentNonce(a), fw::TextureArchive::contentNonce(b));
     std::vector<uint8_t> out;
-    ASSERT_EQ(art::openArchive(sealA, reversi::kTextureKey, out), art::OpenResult::Ok);
+    ASSERT_EQ(fw::TextureArchive::open(sealA, reversi::kTextureKey, out), fw::TextureArchive::Result::Ok);
     EXPECT_EQ(out, a);
     // An empty image seals and opens too.
-    const auto sealEmpty = art::sealArchive({}, reversi::kTextureKey, 7);
-    EXPECT_EQ(art::openArchive(sealEmpty, reversi::kTextureKey, out), art::OpenResult::Ok);
+    const auto sealEmpty = fw::TextureArchive::seal({}, reversi::kTextureKey, 7);
+    EXPECT_EQ(fw::TextureArchive::open(sealEmpty, reversi::kTextureKey, out), fw::TextureArchive::Result::Ok);
     EXPECT_TRUE(out.empty());
 }
 
 TEST(TextureArchive, ChecksumIsTheStandardCrc32) {
     const std::string check = "123456789";
-    EXPECT_EQ(art::crc32({reinterpret_cast<const uint8_t*>(check.data()), check.size()}),
+    EXPECT_EQ(fw::TextureArchive::crc32({reinterpret_cast<const uint8_t*>(check.data()), check.size()}),
               0xCBF43926u);
 }
 

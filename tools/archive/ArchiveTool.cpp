@@ -83,12 +83,6 @@ std::optional<TextureArchive::Key> readKey(const std::string& path) {
     return key;
 }
 
-// FNV-1a over the image: a nonce that depends only on the content.
-uint64_t contentNonce(const std::vector<uint8_t>& image) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (uint8_t b : image) h = (h ^ b) * 0x100000001b3ull;
-    return h;
-}
 
 }  // namespace
 
@@ -127,7 +121,7 @@ int main(int argc, char** argv) {
 
     if (command == "seal") {
         std::vector<uint8_t> archive =
-            TextureArchive::seal(input, *key, nonce ? *nonce : contentNonce(input));
+            TextureArchive::seal(input, *key, nonce ? *nonce : TextureArchive::contentNonce(input));
         if (!writeFile(files[1], archive)) {
             std::fprintf(stderr, "reversi_archive: cannot write %s\n", files[1].c_str());
             return 1;

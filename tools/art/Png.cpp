@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ArchiveFormat.h"
+#include "fw/TextureArchive.h"
 
 namespace art {
 namespace {
@@ -43,7 +43,7 @@ std::vector<uint8_t> addPngText(const std::vector<uint8_t>& png, const std::stri
     chunk.insert(chunk.end(), keyword.begin(), keyword.end());
     chunk.push_back(0);
     chunk.insert(chunk.end(), text.begin(), text.end());
-    put32be(chunk, crc32(std::span(chunk).subspan(typeStart)));
+    put32be(chunk, fw::TextureArchive::crc32(std::span(chunk).subspan(typeStart)));
 
     std::vector<uint8_t> out(png.begin(), png.begin() + kHeaderChunkEnd);
     out.insert(out.end(), chunk.begin(), chunk.end());

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ArchiveFormat.h"
+#include "fw/TextureArchive.h"
 #include "Drawing.h"
 #include "Png.h"
 #include "Sheet.h"
@@ -81,7 +81,7 @@ bool writeSheets(const std::string& dir) {
     std::vector<uint8_t> png = art::encodePng(s.surface, kGenerator);
     if (png.empty()) return false;
     if (!save(dir + "/game.pvr.ccz",
-              art::sealArchive(png, reversi::kTextureKey, art::contentNonce(png))))
+              fw::TextureArchive::seal(png, reversi::kTextureKey, fw::TextureArchive::contentNonce(png))))
         return false;
 
     std::vector<std::string> all;

@@ -34,7 +34,11 @@ class TextureArchive {
                        std::vector<uint8_t>& image);
     static bool looksLikeArchive(std::span<const uint8_t> data);
     static const char* describe(Result result);
+    // CRC-32 (IEEE, reflected), as zlib and PNG compute it.
     static uint32_t crc32(std::span<const uint8_t> data);
+    // A nonce that depends only on the content (FNV-1a), so that builds are reproducible while
+    // two different images sealed under one key never share a keystream.
+    static uint64_t contentNonce(std::span<const uint8_t> image);
 };
 
 }  // namespace fw
