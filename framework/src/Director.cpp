@@ -151,7 +151,7 @@ void Director::runFrame(float dt) {
     scheduler_->update(dt);
     if (nextScene_) switchToNextScene();
     if (Renderer* renderer = getRenderer()) {
-        renderer->beginFrame(clearColor_);
+        view_->beginFrame(clearColor_);
         if (runningScene_) runningScene_->visit(*renderer, renderer->getRootTransform());
         view_->present();
     }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "fw/Director.h"
 #include "fw/EventDispatcher.h"
 #include "fw/Log.h"
@@ -24,11 +27,23 @@ bool initVideo() {
     return true;
 }
 
+// The largest part of the drawable, centred, whose height per width is within the limits.
+Size withinLimits(Size drawable, float minAspect, float maxAspect) {
+    float w = drawable.width, h = drawable.height;
+    // Half a pixel of slack: 540x960 is 16:9 however the limit rounds.
+    if (maxAspect > 0 && h > w * maxAspect + 0.5f)
+        h = std::max(1.0f, std::round(w * maxAspect));
+    else if (minAspect > 0 && h < w * minAspect - 0.5f)
+        w = std::max(1.0f, std::round(h / minAspect));
+    return {w, h};
+}
+
 }  // namespace
 
 View::View() = default;
 
 View::~View() {
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -58,7 +73,8 @@ View* View::createHeadless(const std::string& name, Size frameSize) {
     }
     auto* view = new View();
     view->name_ = name;
-    view->frameSize_ = {static_cast<float>(w), static_cast<float>(h)};
+    view->frameSize_ = view->drawableSize_ = {static_cast<float>(w), static_cast<float>(h)};
+    view->viewport_ = {{}, view->frameSize_};
     view->surface_ = surface;
     view->sdlRenderer_ = renderer;
     view->renderer_ = std::make_unique<Renderer>(renderer);
@@ -68,9 +84,10 @@ View* View::createHeadless(const std::string& name, Size frameSize) {
 
 View* View::createWindow(const std::string& name, Size frameSize) {
     if (!initVideo()) return nullptr;
-    SDL_Window* window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, static_cast<int>(frameSize.width),
-                                          static_cast<int>(frameSize.height), SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(frameSize.width), static_cast<int>(frameSize.height),
+                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         log("window: %s", SDL_GetError());
         return nullptr;
@@ -91,24 +108,104 @@ View* View::createWindow(const std::string& name, Size frameSize) {
     view->window_ = window;
     view->sdlRenderer_ = renderer;
     view->renderer_ = std::make_unique<Renderer>(renderer);
-    view->updateFrameSize();
+    view->readDrawableSize();
+    view->frameSize_ = view->drawableSize_;
+    view->placeFrame();
     view->autorelease();
     return view;
 }
 
-void View::updateFrameSize() {
-    if (!sdlRenderer_) return;
+void View::readDrawableSize() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    frameSize_ = {static_cast<float>(w), static_cast<float>(h)};
+    drawableSize_ = {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+}
+
+void View::placeFrame() {
+    float scale =
+        std::min(drawableSize_.width / frameSize_.width, drawableSize_.height / frameSize_.height);
+    float w = std::max(1.0f, std::round(frameSize_.width * scale));
+    float h = std::max(1.0f, std::round(frameSize_.height * scale));
+    viewport_ = {std::floor((drawableSize_.width - w) / 2),
+                 std::floor((drawableSize_.height - h) / 2), w, h};
+}
+
+bool View::isLetterboxed() const {
+    return frameSize_ != drawableSize_;
+}
+
+void View::updateFrameSize() {
+    if (!sdlRenderer_) return;
+    readDrawableSize();
+    placeFrame();
+}
+
+void View::setAspectLimits(float minHeightPerWidth, float maxHeightPerWidth) {
+    minAspect_ = minHeightPerWidth;
+    maxAspect_ = maxHeightPerWidth;
+    frameSize_ = withinLimits(drawableSize_, minAspect_, maxAspect_);
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    frameTexture_ = nullptr;
+    placeFrame();
+}
+
+void View::beginFrame(Rgba clearColor) {
+    drawingFrame_ = false;
+    if (!isLetterboxed()) {
+        renderer_->beginFrame(clearColor);
+        return;
+    }
+    renderer_->beginFrame({barColor_, 255});
+    if (!frameTexture_) {
+        frameTexture_ = SDL_CreateTexture(
+            sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+            static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height));
+        if (!frameTexture_) {
+            // Drawn unplaced, at the drawable's corner, rather than not at all.
+            log("view frame: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeLinear);
+    }
+    renderer_->pushTarget(frameTexture_, frameSize_);
+    SDL_SetRenderDrawColor(sdlRenderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(sdlRenderer_);
+    drawingFrame_ = true;
 }
 
 void View::present() {
+    if (drawingFrame_) {
+        drawingFrame_ = false;
+        renderer_->popTarget();
+        SDL_Rect place{static_cast<int>(viewport_.minX()), static_cast<int>(viewport_.minY()),
+                       static_cast<int>(viewport_.size.width),
+                       static_cast<int>(viewport_.size.height)};
+        SDL_RenderCopy(sdlRenderer_, frameTexture_, nullptr, &place);
+    }
     if (window_) SDL_RenderPresent(sdlRenderer_);
 }
 
+Vec2 View::toScene(float x, float y) const {
+    float scale = viewport_.size.width / frameSize_.width;
+    return {(x - viewport_.minX()) / scale, frameSize_.height - (y - viewport_.minY()) / scale};
+}
+
+bool View::startsOnBar(int id, float x, float y) {
+    std::erase(droppedTouches_, id);
+    if (x >= viewport_.minX() && x < viewport_.maxX() && y >= viewport_.minY() &&
+        y < viewport_.maxY())
+        return false;
+    droppedTouches_.push_back(id);
+    return true;
+}
+
+bool View::dropped(int id) const {
+    return std::find(droppedTouches_.begin(), droppedTouches_.end(), id) != droppedTouches_.end();
+}
+
 SDL_Surface* View::capture() const {
-    int w = static_cast<int>(frameSize_.width), h = static_cast<int>(frameSize_.height);
+    int w = static_cast<int>(drawableSize_.width), h = static_cast<int>(drawableSize_.height);
     SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
     if (!copy) return nullptr;
     if (surface_) {
@@ -122,15 +219,25 @@ SDL_Surface* View::capture() const {
 }
 
 void View::handleTouchBegan(int id, float x, float y) {
+    if (startsOnBar(id, x, y)) return;
     Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(id, toScene(x, y));
 }
 void View::handleTouchMoved(int id, float x, float y) {
+    if (dropped(id)) return;
     Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(id, toScene(x, y));
 }
 void View::handleTouchEnded(int id, float x, float y) {
+    if (dropped(id)) {
+        std::erase(droppedTouches_, id);
+        return;
+    }
     Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(id, toScene(x, y));
 }
 void View::handleTouchCancelled(int id, float x, float y) {
+    if (dropped(id)) {
+        std::erase(droppedTouches_, id);
+        return;
+    }
     Director::getInstance()->getEventDispatcher()->dispatchTouchCancelled(id, toScene(x, y));
 }
 void View::handleKeyPressed(KeyCode key) {

@@ -162,7 +162,8 @@ std::vector<std::string> Harness::texts(Node* root) {
 Rgba Harness::pixel(int x, int y) const {
     View* view = Director::getInstance()->getView();
     SDL_Surface* surface = view ? view->getSurface() : nullptr;
-    int row = static_cast<int>(view ? view->getFrameSize().height : 0) - 1 - y;
+    // Rows of the whole drawable, bars included: y counts upwards from its bottom edge.
+    int row = static_cast<int>(view ? view->getDrawableSize().height : 0) - 1 - y;
     if (!surface || x < 0 || x >= surface->w || row < 0 || row >= surface->h) return {0, 0, 0, 0};
     auto* p = static_cast<const uint8_t*>(surface->pixels) + row * surface->pitch + x * 4;
     Uint32 value = *reinterpret_cast<const Uint32*>(p);

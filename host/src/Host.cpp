@@ -29,11 +29,20 @@ void applySurfaceAttributes() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
 }
 
-fw::Size usableArea() {
+// The game's screens are laid out for heights per width from 3:2 to 16:9; the rest of a
+// window is bars in the screens' background colour.
+constexpr float kMinAspect = 1.5f, kMaxAspect = 16.0f / 9;
+constexpr fw::Rgb kBarColor{9, 173, 113};
+
+SDL_Rect usableBounds() {
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
-        return {600, 1067};
-    return {static_cast<float>(bounds.w), static_cast<float>(bounds.h)};
+        return {0, 0, 600, 1067};
+    return bounds;
+}
+
+fw::Size sizeOf(const SDL_Rect& r) {
+    return {static_cast<float>(r.w), static_cast<float>(r.h)};
 }
 
 // Feeds SDL's events to the app. Returns false once the host has ended the app.
@@ -47,11 +56,11 @@ class EventPump {
     }
 
   private:
-    // Window pixels to the view's frame pixels (they differ on high-density screens).
+    // Window pixels to the view's drawable pixels (they differ on high-density screens).
     void toFrame(int x, int y, float& fx, float& fy) const {
         int w = 0, h = 0;
         SDL_GetWindowSize(view_.getWindow(), &w, &h);
-        fw::Size frame = view_.getFrameSize();
+        fw::Size frame = view_.getDrawableSize();
         fx = w > 0 ? static_cast<float>(x) * frame.width / static_cast<float>(w)
                    : static_cast<float>(x);
         fy = h > 0 ? static_cast<float>(y) * frame.height / static_cast<float>(h)
@@ -111,6 +120,7 @@ class EventPump {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) toBackground();
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) toForeground();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view_.updateFrameSize();
                 // A press that leaves the window without a release must not stay down.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     mouseDown_ = false;
@@ -143,6 +153,15 @@ fw::Size Host::defaultWindowSize(fw::Size usable) {
     int h = std::max(static_cast<int>(height) / 32 * 32, 320);
     int w = h * 9 / 16;
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+fw::Size Host::fitWindowSize(fw::Size requested, fw::Size usable) {
+    if (requested.width <= usable.width && requested.height <= usable.height) return requested;
+    // The same margin as the default window's, for the window's frame and title.
+    float scale =
+        std::min(usable.width * 0.9f / requested.width, usable.height * 0.9f / requested.height);
+    return {std::max(1.0f, std::floor(requested.width * scale)),
+            std::max(1.0f, std::floor(requested.height * scale))};
 }
 
 std::optional<fw::KeyCode> Host::keyFor(SDL_Keycode key) {
@@ -203,13 +222,29 @@ int Host::run(fw::Application& app, const Options& options) {
     }
     app.initGLContextAttrs();
     applySurfaceAttributes();
-    fw::Size size = options.size.width > 0 ? options.size : defaultWindowSize(usableArea());
+    SDL_Rect usable = usableBounds();
+    fw::Size size = defaultWindowSize(sizeOf(usable));
+    if (options.size.width > 0) {
+        size = fitWindowSize(options.size, sizeOf(usable));
+        if (size != options.size)
+            fw::logTagged(fw::LogPriority::Info, "host",
+                          "--size %dx%d does not fit the screen's usable %dx%d: the window is "
+                          "%dx%d",
+                          static_cast<int>(options.size.width),
+                          static_cast<int>(options.size.height), usable.w, usable.h,
+                          static_cast<int>(size.width), static_cast<int>(size.height));
+    }
     fw::View* view = fw::View::createWindow("reversi", size);
     if (!view) {
         SDL_Quit();
         return 1;
     }
     SDL_SetWindowTitle(view->getWindow(), "Reversi");
+    SDL_SetWindowPosition(view->getWindow(),
+                          usable.x + std::max(0, usable.w - static_cast<int>(size.width)) / 2,
+                          usable.y + std::max(0, usable.h - static_cast<int>(size.height)) / 2);
+    view->setAspectLimits(kMinAspect, kMaxAspect);
+    view->setBarColor(kBarColor);
     fw::Director* director = fw::Director::getInstance();
     director->setView(view);
     fw::ReleasePool::instance().drain();

@@ -36,7 +36,8 @@ bool isLanguageCode(const std::string& text) {
 const char* Options::usage() {
     return "usage: reversi [--size WxH] [--lang CODE] [--assets DIR]... [--data DIR] [--demo]\n"
            "               [--frames N]\n"
-           "  --size WxH    window size in pixels (default: 9:16, fitting the screen)\n"
+           "  --size WxH    window size in pixels, made smaller to fit the screen\n"
+           "                (default: 9:16, fitting the screen)\n"
            "  --lang CODE   device language, e.g. ja or en (default: from the environment)\n"
            "  --assets DIR  where the game's resources are; may be given more than once\n"
            "  --data DIR    where settings and pictures are saved\n"

@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -43,11 +44,20 @@ Child::~Child() {
     }
 }
 
-void Child::start(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+void Child::start(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                  const std::string& output) {
     pid_ = fork();
     if (pid_ != 0) return;
     // Goes with the test, however the test ends.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (!output.empty()) {
+        int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+            close(fd);
+        }
+    }
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -91,14 +101,15 @@ std::string windowName(Display* d, Window w) {
 
 }  // namespace
 
-VirtualScreen::VirtualScreen() {
+VirtualScreen::VirtualScreen(int width, int height) {
     XSetErrorHandler(ignoreXErrors);
     // The server writes its display number to the pipe's write end, which it inherits.
     int fds[2];
     if (pipe(fds) != 0) return;
-    server_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp"},
-                  {});
+    server_.start(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
+        {});
     close(fds[1]);
     pollfd p{fds[0], POLLIN, 0};
     std::string number;
@@ -200,6 +211,19 @@ bool ProgramWindow::savePng(const std::string& path) const {
     bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
+}
+
+bool ProgramWindow::resize(int width, int height) {
+    XResizeWindow(d_, w_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(d_, False);
+    bool done = waitFor(
+        [&] {
+            XWindowAttributes a;
+            return XGetWindowAttributes(d_, w_, &a) && a.width == width && a.height == height;
+        },
+        std::chrono::milliseconds(5000));
+    width_ = width, height_ = height;
+    return done;
 }
 
 void ProgramWindow::click(int x, int y) {

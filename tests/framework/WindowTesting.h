@@ -32,8 +32,10 @@ class Child {
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
     ~Child();
-    // Runs args[0] from the path with `env` ("NAME=value") added to ours.
-    void start(const std::vector<std::string>& args, const std::vector<std::string>& env);
+    // Runs args[0] from the path with `env` ("NAME=value") added to ours; its standard output
+    // and error go to `output` when one is given.
+    void start(const std::vector<std::string>& args, const std::vector<std::string>& env,
+               const std::string& output = {});
     // The exit status, or -1 when it did not exit in time.
     int wait(std::chrono::milliseconds limit);
     // Kills it at once, as the system does to an app, and returns the status (128 + signal).
@@ -46,7 +48,7 @@ class Child {
 // An X server of our own, on a free display it picks itself.
 class VirtualScreen {
   public:
-    VirtualScreen();
+    explicit VirtualScreen(int width = 1280, int height = 1024);
     ~VirtualScreen();
     VirtualScreen(const VirtualScreen&) = delete;
     VirtualScreen& operator=(const VirtualScreen&) = delete;
@@ -73,6 +75,12 @@ class ProgramWindow {
     ProgramWindow(Display* d, Window w);
     int width() const { return width_; }
     int height() const { return height_; }
+    // Where the window is on the screen.
+    int left() const { return left_; }
+    int top() const { return top_; }
+    // Resized through the X server, as a window manager resizes it; false when the server did
+    // not get there.
+    bool resize(int width, int height);
 
     // A screenshot of the window, as 0xRRGGBB per pixel, row by row.
     std::vector<std::uint32_t> screenshot() const;

@@ -22,6 +22,9 @@ class Host {
 
     // The largest 9:16 window, in even pixels, that takes at most 90% of the usable area.
     static fw::Size defaultWindowSize(fw::Size usableArea);
+    // The requested size when it fits the usable area; else scaled down, keeping its aspect,
+    // to at most 90% of it.
+    static fw::Size fitWindowSize(fw::Size requested, fw::Size usableArea);
     // The app's key for a desktop key, or none for keys the app does not know.
     static std::optional<fw::KeyCode> keyFor(SDL_Keycode key);
     // Directories searched for assets when none are given: those beside the program.
