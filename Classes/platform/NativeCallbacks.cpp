@@ -1,12 +1,14 @@
 #include "platform/NativeCallbacks.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "data/GameData.h"
 #include "fw/Director.h"
 #include "fw/Log.h"
 #include "platform/GameKitHelper.h"
+#include "platform/HostDialogHelper.h"
 #include "platform/NetworkHelper.h"
 
 namespace {
@@ -21,6 +23,11 @@ std::string readText(const HostString* text) {
     return std::string(text->utf8, length);
 }
 
+std::optional<int> score(int32_t value) {
+    if (value < 0) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 extern "C" {
@@ -31,6 +38,19 @@ void Java_jp_velrune_dralkin_AppActivity_nativeEnd(void) {
     if (!GameData::getInstance()->save())
         fw::logTagged(fw::LogPriority::Error, "platform", "the progress could not be saved");
     fw::Director::getInstance()->end();
+}
+
+bool Java_jp_velrune_dralkin_AppActivity_nativeShowLeaderboards(int32_t level, int32_t stars,
+                                                                int32_t games) {
+    return HostDialogHelper::showLeaderboards({score(level), score(stars), score(games)});
+}
+
+bool Java_jp_velrune_dralkin_AppActivity_nativeAskExit(void) {
+    return HostDialogHelper::askExit();
+}
+
+bool Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing(void) {
+    return HostDialogHelper::recommendedAppsMissing();
 }
 
 void Java_jp_velrune_dralkin_GameHelper_nativeSucceedSignIn(const HostString* name) {

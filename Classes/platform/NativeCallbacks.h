@@ -25,6 +25,12 @@ struct HostByteArray {
 
 // The app's activity.
 REVERSI_NATIVE_EXPORT void Java_jp_velrune_dralkin_AppActivity_nativeEnd(void);
+// A host without dialogs of its own has the screen in front show these in the game's own;
+// false when no screen showed anything. A score below 0 is a board without one.
+REVERSI_NATIVE_EXPORT bool Java_jp_velrune_dralkin_AppActivity_nativeShowLeaderboards(
+    int32_t level, int32_t stars, int32_t games);
+REVERSI_NATIVE_EXPORT bool Java_jp_velrune_dralkin_AppActivity_nativeAskExit(void);
+REVERSI_NATIVE_EXPORT bool Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing(void);
 
 // The game-services class.
 REVERSI_NATIVE_EXPORT void Java_jp_velrune_dralkin_GameHelper_nativeSucceedSignIn(

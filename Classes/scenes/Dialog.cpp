@@ -75,7 +75,7 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
         fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(80 * u));
     const fw::Size textSize = label->getContentSize();
     fw::Size boxSize;
-    const bool withButtons = kind == 2 || kind == 3;
+    const bool withButtons = kind >= 2 && kind <= 4;
     if (!withButtons) {
         boxSize = {std::max(textSize.width + 40 * u, 320 * u),
                    std::max(textSize.height + 40 * u, 120 * u)};
@@ -91,7 +91,8 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
     }
 
     if (withButtons) {
-        static const char* const captions[2][2] = {{"yes", "no"}, {"ok", nullptr}};
+        static const char* const captions[3][2] = {
+            {"yes", "no"}, {"ok", nullptr}, {"ok", nullptr}};
         const int count = kind == 2 ? 2 : 1;
         std::vector<fw::MenuItem*> items;
         for (int i = 0; i < count; ++i) {
@@ -143,12 +144,20 @@ bool Dialog::onTouchBegan(fw::Touch*, fw::Event*) {
 }
 
 void Dialog::onTouchEnded(fw::Touch*, fw::Event*) {
-    if (kind_ == 1 && callback_) callback_(0);
+    if (!callback_) return;
+    if (kind_ == 1) callback_(0);
+    // Like its button, a tap answers only until the dialog closes or the back key pressed it.
+    auto* menu = dynamic_cast<fw::Menu*>(getChildByTag(MENU_TAG));
+    if (kind_ == 4 && menu && menu->isEnabled()) callback_(0);
 }
 
 void Dialog::onKeyReleased(fw::KeyCode key, fw::Event* event) {
-    if (key != fw::KeyCode::Back) return;
-    fw::MenuItem* target = buttons_[1] ? buttons_[1] : buttons_[0];
+    // The back key presses the cancelling button, Return the first one (yes or ok).
+    fw::MenuItem* target = nullptr;
+    if (key == fw::KeyCode::Back)
+        target = buttons_[1] ? buttons_[1] : buttons_[0];
+    else if (key == fw::KeyCode::Enter)
+        target = buttons_[0];
     if (!target) return;
     auto* menu = dynamic_cast<fw::Menu*>(getChildByTag(MENU_TAG));
     if (!menu) return;
@@ -158,7 +167,7 @@ void Dialog::onKeyReleased(fw::KeyCode key, fw::Event* event) {
         target->activate();
         event->stopPropagation();
     }
-    // A second back press passes on to the owner.
+    // A second press passes on to the owner.
     menu->setEnabled(false);
 }
 

@@ -3,7 +3,8 @@
 // button. The owner hears the answer through the callback and closes the dialog itself.
 //
 // Kinds: 0 no buttons; 1 no buttons, the end of any touch answers 0; 2 "yes" (0) and
-// "no" (1); 3 "ok" (0).
+// "no" (1); 3 "ok" (0); 4 "ok" (0), and the end of any touch answers 0 too. Return presses
+// the first button (yes or ok), as on a desktop.
 #pragma once
 
 #include <functional>

@@ -51,6 +51,8 @@ constexpr TextKey TEXT_KEYS[] = {
     {"tweet_win", 3}, {"tweet_draw", 3},  {"tweet_lose", 3},   {"win", 0},
     {"lose", 0},      {"draw", 0},        {"level_up", 2},     {"today_recommend", 0},
     {"tweet", 0},     {"ok", 0},          {"yes", 0},          {"no", 0},
+    {"ranking_level", 0}, {"ranking_stars", 0}, {"ranking_games", 0}, {"ranking_none", 0},
+    {"quit_app", 0},      {"no_recommend", 0},
 };
 
 // The frames the screens take from each sheet: game.plist for every screen, Game.plist for

@@ -20,10 +20,14 @@
 #include "fw/String.h"
 #include "fw/TouchListener.h"
 #include "platform/Astrsk.h"
+#include "platform/HostDialogHelper.h"
 #include "platform/NendIconModuleAB.h"
+#include "scenes/Dialog.h"
 #include "scenes/Layout.h"
 
 namespace {
+
+constexpr float MESSAGE_FADE = 0.2f;
 
 const std::string& text(const char* key) {
     return LocalizedString::getInstance()->getValueForKey(key);
@@ -91,6 +95,7 @@ ResultDialog* ResultDialog::create(int userIsWhite, int black, int white, int le
 }
 
 ResultDialog::~ResultDialog() {
+    HostDialogHelper::removeScreen(this);
     NendIconModuleAB::hideNADIconView();
     if (touchListener_) touchListener_->release();
     if (keyListener_) keyListener_->release();
@@ -216,9 +221,12 @@ void ResultDialog::onEnter() {
     keyListener_->retain();
     keyListener_->onKeyReleased = [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); };
     getEventDispatcher()->addListener(keyListener_, this);
+    HostDialogHelper::setScreen(this);
+
 }
 
 void ResultDialog::onExit() {
+    HostDialogHelper::removeScreen(this);
     if (keyListener_) {
         getEventDispatcher()->removeListener(keyListener_);
         keyListener_->release();
@@ -239,4 +247,21 @@ void ResultDialog::fadeOut(float seconds) {
     setTag(-1);
     runAction(fw::Sequence::create({fw::FadeTo::create(seconds, 0), fw::RemoveSelf::create()}));
     NendIconModuleAB::hideNADIconView();
+}
+
+Dialog* ResultDialog::getMessage() const {
+    return dynamic_cast<Dialog*>(getChildByTag(Dialog::TAG));
+}
+
+bool ResultDialog::onRecommendedAppsMissing() {
+    if (getMessage()) return true;  // one dialog at a time
+    Dialog* message = Dialog::create(text("no_recommend"), 4, [this](int) {
+        if (Dialog* open = getMessage()) open->fadeOut(MESSAGE_FADE);
+    }, 30 * layout::unit());
+    if (!message) return false;
+    // Inside the result, whose origin is already the window centre.
+    message->setPosition(0, 0);
+    message->fadeIn(MESSAGE_FADE);
+    addChild(message, Dialog::Z_ORDER, Dialog::TAG);
+    return true;
 }

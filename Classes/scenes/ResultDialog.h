@@ -1,13 +1,15 @@
 // The end-of-game screen over the final board: a shade, a panel with win, draw or loss, the
 // stars of a win, the level (or level-up) line, both disc counts, and the play, share and
 // home buttons; below it the recommended-apps button. The choice goes to the callback:
-// 0 play (also the back key), 1 share, 2 home.
+// 0 play (also the back key), 1 share, 2 home. Where the host has no recommended apps, the
+// game's message dialog says so over the result.
 #pragma once
 
 #include <functional>
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
+#include "platform/HostDialogDelegate.h"
 
 namespace fw {
 class Event;
@@ -16,7 +18,9 @@ class Touch;
 class TouchListener;
 }  // namespace fw
 
-class ResultDialog : public fw::Layer {
+class Dialog;
+
+class ResultDialog : public fw::Layer, public HostDialogDelegate {
   public:
     using Callback = std::function<void(int choice)>;
 
@@ -38,6 +42,10 @@ class ResultDialog : public fw::Layer {
     void onKeyReleased(fw::KeyCode key, fw::Event* event);
     void onEnter() override;
     void onExit() override;
+
+    bool onRecommendedAppsMissing() override;
+    // The message dialog open over the result, or null.
+    Dialog* getMessage() const;
 
   private:
     Callback callback_;

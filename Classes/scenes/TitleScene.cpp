@@ -1,6 +1,7 @@
 #include "scenes/TitleScene.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "data/GameData.h"
@@ -30,6 +31,8 @@
 #include "platform/Aid.h"
 #include "platform/Astrsk.h"
 #include "platform/GameKitHelper.h"
+#include "platform/HostDialogHelper.h"
+#include "platform/NativeCallbacks.h"
 #include "platform/NendIconModule.h"
 #include "platform/NendIconModuleAB.h"
 #include "platform/NendInterstitialModule.h"
@@ -50,6 +53,8 @@ constexpr const char* kFont = "fonts/gjgb.ttf";
 constexpr const char* kDecideSound = "sound/decide.ogg";
 constexpr float kFadeSeconds = 0.3f;
 constexpr float kSignInDelay = 0.3f;
+constexpr float kDialogFade = 0.2f;
+constexpr float kDialogFontSize = 30;  // in units, as the play screen's dialogs
 const char* const kButtonKeys[3] = {"play", "ranking", "recommend"};
 constexpr float kIconX[5] = {0, 125, 250, 375, 500};
 
@@ -138,6 +143,10 @@ bool TitleScene::loadSheet() {
 TitleScene* TitleScene::create() {
     auto* layer = new TitleScene();
     return fw::finishCreate(layer, layer->init());
+}
+
+TitleScene::~TitleScene() {
+    HostDialogHelper::removeScreen(this);
 }
 
 bool TitleScene::init() {
@@ -237,9 +246,11 @@ void TitleScene::onEnter() {
         onKeyReleased(key, event);
     };
     getEventDispatcher()->addListener(keyListener, this);
+    HostDialogHelper::setScreen(this);
 }
 
 void TitleScene::onExit() {
+    HostDialogHelper::removeScreen(this);
     if (keyListener) {
         getEventDispatcher()->removeListener(keyListener);
         keyListener = nullptr;
@@ -305,4 +316,50 @@ void TitleScene::hideIcon() {
 void TitleScene::resetIconSetUp() {
     s_iconSetUp = true;
     s_astrskIcon = false;
+}
+
+Dialog* TitleScene::getDialog() const {
+    return dynamic_cast<Dialog*>(getChildByTag(Dialog::TAG));
+}
+
+void TitleScene::openDialog(const std::string& message, int kind, Dialog::Callback callback) {
+    if (getDialog()) return;
+    Dialog* dialog =
+        Dialog::create(message, kind, std::move(callback), kDialogFontSize * layout().u);
+    if (!dialog) return;
+    dialog->fadeIn(kDialogFade);
+    addChild(dialog, Dialog::Z_ORDER, Dialog::TAG);
+}
+
+void TitleScene::closeDialog() {
+    if (Dialog* dialog = getDialog()) dialog->fadeOut(kDialogFade);
+}
+
+bool TitleScene::onShowLeaderboards(const LeaderboardScores& scores) {
+    const struct {
+        const char* key;
+        const std::optional<int>& best;
+    } rows[] = {{"ranking_level", scores.level},
+                {"ranking_stars", scores.stars},
+                {"ranking_games", scores.games}};
+    std::string message = text("ranking");
+    for (const auto& row : rows)
+        message += "\n" + text(row.key) + ": " +
+                   (row.best ? std::to_string(*row.best) : text("ranking_none"));
+    openDialog(message, 4, [this](int) { closeDialog(); });
+    return true;
+}
+
+bool TitleScene::onAskExit() {
+    openDialog(text("quit_app"), 2, [this](int answer) {
+        closeDialog();
+        // Yes is leaving as the host's end would: the progress is saved first.
+        if (answer == 0) Java_jp_velrune_dralkin_AppActivity_nativeEnd();
+    });
+    return true;
+}
+
+bool TitleScene::onRecommendedAppsMissing() {
+    openDialog(text("no_recommend"), 4, [this](int) { closeDialog(); });
+    return true;
 }

@@ -1,10 +1,16 @@
 // The first screen and the hub the player comes back to: the title, the highest level
 // reached, play, leaderboards and recommended apps, the sound switch and the advertisement
 // placements. The back key offers leaving the app through the host's exit advertisement.
+// A host without dialogs of its own has the title show the leaderboards, the question before
+// leaving and the news that there are no recommended apps in the game's message dialog.
 #pragma once
+
+#include <string>
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
+#include "platform/HostDialogDelegate.h"
+#include "scenes/Dialog.h"
 
 namespace fw {
 class Event;
@@ -13,11 +19,12 @@ class Scene;
 class ToggleItem;
 }  // namespace fw
 
-class TitleScene : public fw::Layer {
+class TitleScene : public fw::Layer, public HostDialogDelegate {
   public:
     // A new scene whose only child is a new title.
     static fw::Scene* createScene();
     static TitleScene* create();
+    ~TitleScene() override;
 
     bool init() override;
     void onEnter() override;
@@ -38,8 +45,17 @@ class TitleScene : public fw::Layer {
     // Forgets the set-up, as a new run of the app would (for tests).
     static void resetIconSetUp();
 
+    bool onShowLeaderboards(const LeaderboardScores& scores) override;
+    bool onAskExit() override;
+    bool onRecommendedAppsMissing() override;
+    // The message dialog open over the title, or null.
+    Dialog* getDialog() const;
+
   private:
     void onButton(int index);
+    // Opens the message dialog unless one is open already: one at a time.
+    void openDialog(const std::string& text, int kind, Dialog::Callback callback);
+    void closeDialog();
 
     fw::ToggleItem* soundToggle = nullptr;   // a grandchild, through its menu
     fw::KeyListener* keyListener = nullptr;  // registered between onEnter and onExit

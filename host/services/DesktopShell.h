@@ -1,8 +1,7 @@
-// What the desktop services need of the desktop itself: a clipboard, a message and a yes/no
-// question. The program uses SDL's; tests use their own.
+// What the desktop services need of the desktop itself: a clipboard and a message. The
+// program uses SDL's; tests use their own. The game asks its questions in its own dialogs.
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace host {
@@ -15,9 +14,6 @@ class DesktopShell {
     virtual bool setClipboardText(const std::string& text) = 0;
     // False when nothing could be shown.
     virtual bool inform(const std::string& title, const std::string& message) = 0;
-    // The player's answer; nothing when the question could not be asked.
-    virtual std::optional<bool> ask(const std::string& title, const std::string& question,
-                                    const std::string& yes, const std::string& no) = 0;
 };
 
 }  // namespace host

@@ -29,14 +29,6 @@ std::string HostTexts::get(Key key, fw::Language language) {
             return ja ? "対局数" : "Games played";
         case Key::NoScore:
             return "-";
-        case Key::QuitTitle:
-            return ja ? "リバーシ" : "Reversi";
-        case Key::QuitQuestion:
-            return ja ? "ゲームを終了しますか？" : "Quit the game?";
-        case Key::QuitYes:
-            return ja ? "終了" : "Quit";
-        case Key::QuitNo:
-            return ja ? "キャンセル" : "Cancel";
     }
     return {};
 }

@@ -22,10 +22,6 @@ class HostTexts {
         BoardStars,
         BoardGames,
         NoScore,
-        QuitTitle,
-        QuitQuestion,
-        QuitYes,
-        QuitNo,
     };
 
     static std::string get(Key key, fw::Language language);

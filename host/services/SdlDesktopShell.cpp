@@ -25,24 +25,4 @@ bool SdlDesktopShell::inform(const std::string& title, const std::string& messag
                                     gameWindow()) == 0;
 }
 
-std::optional<bool> SdlDesktopShell::ask(const std::string& title, const std::string& question,
-                                         const std::string& yes, const std::string& no) {
-    // Enter answers yes and Escape no, as in any desktop dialog.
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
-    };
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.window = gameWindow();
-    box.title = title.c_str();
-    box.message = question.c_str();
-    box.numbuttons = 2;
-    box.buttons = buttons;
-    int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) return std::nullopt;
-    // Closing the box without a button is no.
-    return chosen == 1;
-}
-
 }  // namespace host

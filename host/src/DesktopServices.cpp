@@ -46,8 +46,8 @@ std::string withSlash(std::string dir) {
 // Ads, and the ad kit's icon rows and interstitials: there are none on the desktop.
 bool isAdvertisement(const HostMethodName& m) {
     static const char* const activityAds[] = {
-        "showAdmobInterstitial", "showAdmobBanner",         "hideAdmobBanner", "showAidDemandAd",
-        "setAidStyle",           "showAstrskWallMediation", "showAstrskIcon",  "hideAstrskIcon"};
+        "showAdmobInterstitial", "showAdmobBanner", "hideAdmobBanner", "showAidDemandAd",
+        "setAidStyle",           "showAstrskIcon",  "hideAstrskIcon"};
     if (m.classPath != HostBridge::kActivityClass) {
         return m.classPath == HostBridge::kNendIconClass ||
                m.classPath == HostBridge::kNendIconABClass ||
@@ -70,6 +70,12 @@ void DesktopServices::registerAll(fw::Application& app, Config config) {
         if (isAdvertisement(m))
             fw::HostMethods::add(m.classPath, m.name, m.signature,
                                  [services](const Args&) { return fw::HostValue(); });
+    // Nor a recommended-apps wall: the game says so in its own dialog.
+    add("showAstrskWallMediation", HostBridge::kVoid, [nothing](const Args&) {
+        if (!Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing())
+            fw::logTagged(fw::LogPriority::Info, "host", "there are no recommended apps here");
+        return nothing;
+    });
     add("isAdmobInterstitialLoaded", HostBridge::kBoolean,
         [services](const Args&) { return fw::HostValue(false); });
     add("showAidExitAd", HostBridge::kVoid, [services, nothing](const Args&) {
@@ -188,7 +194,16 @@ std::string DesktopServices::leaderboardsText() {
 }
 
 void DesktopServices::showLeaderboards() {
-    tell(HostTexts::get(Key::BoardsTitle), leaderboardsText());
+    auto score = [this](LocalLeaderboards::Board board) {
+        return boards().best(board).value_or(-1);
+    };
+    // The game shows them in its own dialog; with no screen to show them, the terminal does.
+    if (Java_jp_velrune_dralkin_AppActivity_nativeShowLeaderboards(
+            score(LocalLeaderboards::Board::Level), score(LocalLeaderboards::Board::Stars),
+            score(LocalLeaderboards::Board::Games)))
+        return;
+    std::printf("%s\n%s\n", HostTexts::get(Key::BoardsTitle).c_str(), leaderboardsText().c_str());
+    std::fflush(stdout);
 }
 
 std::string DesktopServices::checkedPicture(const std::string& picture) const {
@@ -230,12 +245,11 @@ void DesktopServices::share(const std::string& text, const std::string& picture)
 }
 
 void DesktopServices::offerExit() {
-    std::optional<bool> quit =
-        config_.shell->ask(HostTexts::get(Key::QuitTitle), HostTexts::get(Key::QuitQuestion),
-                           HostTexts::get(Key::QuitYes), HostTexts::get(Key::QuitNo));
-    // With no way to ask, the player's request to leave is the answer.
-    if (!quit) fw::logTagged(fw::LogPriority::Info, "host", "leaving at the app's request");
-    if (quit.value_or(true)) app_.hostEnd();
+    // The game asks in its own dialog and on yes ends itself through nativeEnd. With no
+    // screen to ask, the player's request to leave is the answer.
+    if (Java_jp_velrune_dralkin_AppActivity_nativeAskExit()) return;
+    fw::logTagged(fw::LogPriority::Info, "host", "leaving at the app's request");
+    app_.hostEnd();
 }
 
 void DesktopServices::tell(const std::string& title, const std::string& message) {

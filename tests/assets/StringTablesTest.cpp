@@ -29,6 +29,9 @@ const KeyCase kKeys[] = {
     {"level_up", "dd"},    {"today_recommend", ""},
     {"tweet", ""},         {"ok", ""},
     {"yes", ""},           {"no", ""},
+    {"ranking_level", ""}, {"ranking_stars", ""},
+    {"ranking_games", ""}, {"ranking_none", ""},
+    {"quit_app", ""},      {"no_recommend", ""},
 };
 
 const char* const kTables[] = {"string/string_en.plist", "string/string_ja.plist"};

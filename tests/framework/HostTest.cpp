@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Harness.h"
 #include "host/DemoApp.h"
 #include "host/DemoScene.h"
@@ -74,6 +76,28 @@ TEST(HostWindowSize, IsNineBySixteenInEvenPixelsAndFitsTheScreen) {
     }
 }
 
+TEST(HostWindowSize, ARequestedSizeIsKeptOrScaledDownToFitTheScreen) {
+    struct Case {
+        Size requested, usable, expected;
+    };
+    const Case cases[] = {
+        {{540, 960}, {1280, 1024}, {540, 960}},      // fits: as asked
+        {{1280, 1024}, {1280, 1024}, {1280, 1024}},  // exactly the usable area
+        {{1080, 1920}, {1280, 1024}, {518, 921}},    // too tall: 90% of the height
+        {{1920, 1080}, {1280, 1024}, {1152, 648}},   // too wide: 90% of the width
+        {{4000, 100}, {1280, 1024}, {1152, 28}},
+    };
+    for (const Case& c : cases) {
+        Size s = host::Host::fitWindowSize(c.requested, c.usable);
+        EXPECT_EQ(s, c.expected) << c.requested.width << "x" << c.requested.height;
+        EXPECT_LE(s.width, c.usable.width);
+        EXPECT_LE(s.height, c.usable.height);
+        // The aspect is kept to within the last pixel.
+        EXPECT_NEAR(s.width / s.height / (c.requested.width / c.requested.height), 1.0,
+                    1.0 / std::min(s.width, s.height));
+    }
+}
+
 TEST(HostKeys, EscapeAndBackspaceAreTheBackKey) {
     EXPECT_EQ(host::Host::keyFor(SDLK_ESCAPE), KeyCode::Back);
     EXPECT_EQ(host::Host::keyFor(SDLK_BACKSPACE), KeyCode::Back);
@@ -82,7 +106,7 @@ TEST(HostKeys, EscapeAndBackspaceAreTheBackKey) {
     EXPECT_EQ(host::Host::keyFor(SDLK_a), std::nullopt);
 }
 
-// Answers every question with yes and keeps what it was shown.
+// Keeps what it was shown.
 struct YesShell : host::DesktopShell {
     std::vector<std::string> shown;
     bool setClipboardText(const std::string& text) override {
@@ -91,11 +115,6 @@ struct YesShell : host::DesktopShell {
     }
     bool inform(const std::string&, const std::string& message) override {
         shown.push_back(message);
-        return true;
-    }
-    std::optional<bool> ask(const std::string&, const std::string& question, const std::string&,
-                            const std::string&) override {
-        shown.push_back(question);
         return true;
     }
 };

@@ -1,12 +1,16 @@
 // The message dialog: its box by kind and text, the buttons' places, touches swallowed, the
-// back key pressing the cancelling button once, and closing.
+// back key pressing the cancelling button once, Return the first one, closing, and the
+// message over the result dialog where the host has no recommended apps.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "GameTestSupport.h"
 #include "fw/fw.h"
+#include "platform/NativeCallbacks.h"
 #include "scenes/Dialog.h"
+#include "scenes/ResultDialog.h"
 
 namespace {
 
@@ -25,7 +29,9 @@ struct DialogStage {
             [this](fw::MenuItem*) { behind.push_back("tap"); });
         scene->addChild(fw::Menu::create({under}));
         fw::KeyListener* keys = fw::KeyListener::create();
-        keys->onKeyReleased = [this](fw::KeyCode, fw::Event*) { behind.push_back("back"); };
+        keys->onKeyReleased = [this](fw::KeyCode key, fw::Event*) {
+            behind.push_back(key == fw::KeyCode::Enter ? "return" : "back");
+        };
         scene->getEventDispatcher()->addListener(keys, scene);
         Dialog::Callback callback;
         if (withCallback) callback = [this](int code) { answers.push_back(code); };
@@ -54,6 +60,7 @@ TEST_F(Dialogs, BoxesGrowWithTheTextAndNeverShrinkBelowTheirKindsMinimum) {
         {"Quit?", 2, 480, 240, 40, 120, 1},
         {"A question much wider than the smallest box of two buttons", 2, 480, 240, 40, 120, 1},
         {"Two\nlines", 3, 480, 240, 40, 120, 1},
+        {"Level cleared: 12\nStars: 30\nGames played: 43", 4, 480, 240, 40, 120, 1},
     };
     for (const Case& c : cases) {
         DialogStage stage(h, c.text, c.kind);
@@ -160,6 +167,97 @@ TEST_F(Dialogs, FadingInStartsTransparent) {
     h.advance(0.15f);
     EXPECT_EQ(dialog->getOpacity(), 255);
     EXPECT_EQ(dialog->getButton(1)->getOpacity(), 255);
+}
+
+// Kind 4 closes the way a notice does: a tap anywhere, OK or the back key answers 0, once
+// per press, and nothing reaches behind.
+TEST_F(Dialogs, KindFourAnswersATapAnywhereOkOrBackOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(fw::Harness&, Dialog*)> press;
+    };
+    const Case cases[] = {
+        {"tap outside the box", [](fw::Harness& h, Dialog*) { h.tap({10, 10}); }},
+        {"tap on the text", [](fw::Harness& h, Dialog*) { h.tap({320, 600}); }},
+        {"ok", [](fw::Harness& h, Dialog* d) { h.tapNode(d->getButton(0)); }},
+        {"back", [](fw::Harness& h, Dialog*) { h.pressBack(); }},
+        {"return", [](fw::Harness& h, Dialog*) { h.keyReleased(fw::KeyCode::Enter); }},
+    };
+    for (const Case& c : cases) {
+        DialogStage stage(h, "Leaderboards", 4);
+        ASSERT_NE(stage.dialog->getButton(0), nullptr);
+        EXPECT_EQ(stage.dialog->getButton(1), nullptr);
+        EXPECT_NE(fw::Harness::findLabel(stage.dialog, english("ok")), nullptr);
+        c.press(h, stage.dialog);
+        EXPECT_EQ(stage.answers, (std::vector<int>{0})) << c.name;
+        EXPECT_TRUE(stage.behind.empty()) << c.name;
+        // Closing switches the taps off with the button.
+        stage.dialog->fadeOut(0.2f);
+        h.tap({10, 10});
+        EXPECT_EQ(stage.answers, (std::vector<int>{0})) << c.name;
+    }
+}
+
+// Return presses the first button (yes, ok) once; without buttons it passes on.
+TEST_F(Dialogs, ReturnPressesTheFirstButtonOnce) {
+    const struct {
+        int kind;
+        std::vector<int> answers;
+        std::vector<std::string> behind;
+    } cases[] = {
+        {0, {}, {"return", "return"}},
+        {2, {0}, {"return"}},
+        {3, {0}, {"return"}},
+        {4, {0}, {"return"}},
+    };
+    for (const auto& c : cases) {
+        DialogStage stage(h, "Quit?", c.kind);
+        h.keyReleased(fw::KeyCode::Enter);
+        h.keyReleased(fw::KeyCode::Enter);
+        EXPECT_EQ(stage.answers, c.answers) << c.kind;
+        EXPECT_EQ(stage.behind, c.behind) << c.kind;
+    }
+}
+
+// Where the host has no recommended apps, the result's button says so in the message dialog
+// over the result; closing it, even with the back key, does not start the next game.
+TEST_F(Dialogs, TheResultsRecommendedAppsButtonShowsTheMessageWhereThereAreNone) {
+    host.setAction("showAstrskWallMediation", [](const HostCall&) {
+        Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing();
+    });
+    std::vector<int> choices;
+    fw::Scene* scene = fw::Scene::create();
+    ResultDialog* result =
+        ResultDialog::create(0, 40, 24, 3, false, [&](int c) { choices.push_back(c); });
+    scene->addChild(result, Dialog::Z_ORDER, Dialog::TAG);
+    h.runScene(scene);
+    h.step();
+
+    fw::Label* recommend = fw::Harness::findLabel(result, english("today_recommend"));
+    ASSERT_NE(recommend, nullptr);
+    h.tap(fw::Harness::centreOf(recommend));
+    h.advance(0.25f);
+    Dialog* message = result->getMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(fw::Harness::findAll<Dialog>(scene).size(), 1u);
+    EXPECT_NE(fw::Harness::findLabel(message, english("no_recommend")), nullptr);
+    EXPECT_EQ(fw::Harness::centreOf(message->getChildByTag(Dialog::BOX_TAG)), fw::Vec2(320, 568))
+        << "in the middle of the window, over the result";
+    // The result's buttons stay out of reach while it is open.
+    h.tap(fw::Harness::centreOf(fw::Harness::findLabel(result, english("home"))));
+    EXPECT_TRUE(choices.empty());
+    EXPECT_EQ(result->getMessage(), nullptr) << "the tap closed the message";
+
+    h.advance(0.3f);
+    h.tap(fw::Harness::centreOf(recommend));
+    ASSERT_NE(result->getMessage(), nullptr);
+    h.pressBack();
+    EXPECT_TRUE(choices.empty()) << "the back key closed the message only";
+    EXPECT_EQ(result->getMessage(), nullptr);
+    h.advance(0.3f);
+    EXPECT_TRUE(fw::Harness::findAll<Dialog>(scene).empty());
+    h.pressBack();
+    EXPECT_EQ(choices, std::vector<int>{ResultDialog::PLAY});
 }
 
 }  // namespace

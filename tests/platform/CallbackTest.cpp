@@ -10,6 +10,7 @@
 #include "data/GameData.h"
 #include "fw/Director.h"
 #include "platform/GameKitHelper.h"
+#include "platform/HostDialogHelper.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/NetworkHelper.h"
 
@@ -191,6 +192,46 @@ TEST_F(CallbackTest, TheEndSavesTheProgressThenEndsTheDirector) {
     EXPECT_EQ(again->highestLevel, 17);
     EXPECT_EQ(again->getStar(4), GameData::calcStar(40, 24));
     EXPECT_EQ(again->getGames(), 31);
+}
+
+// A screen that keeps what it was asked to show, under its own name.
+struct DialogScreen : HostDialogDelegate {
+    DialogScreen(std::string tag, std::vector<std::string>& log) : tag(std::move(tag)), log(log) {}
+    bool onShowLeaderboards(const LeaderboardScores& s) override {
+        auto put = [](const std::optional<int>& v) { return v ? std::to_string(*v) : "none"; };
+        log.push_back(tag + ":boards " + put(s.level) + " " + put(s.stars) + " " + put(s.games));
+        return true;
+    }
+    bool onAskExit() override {
+        log.push_back(tag + ":quit?");
+        return true;
+    }
+    std::string tag;
+    std::vector<std::string>& log;
+};
+
+TEST_F(CallbackTest, TheHostsDialogRequestsReachTheScreenInFrontOnly) {
+    std::vector<std::string> log;
+    auto ask = [] {
+        return std::vector<bool>{
+            Java_jp_velrune_dralkin_AppActivity_nativeShowLeaderboards(12, 0, -1),
+            Java_jp_velrune_dralkin_AppActivity_nativeAskExit(),
+            Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing()};
+    };
+    EXPECT_EQ(ask(), (std::vector<bool>{false, false, false})) << "no screen shows anything";
+
+    DialogScreen title("title", log), result("result", log);
+    HostDialogHelper::setScreen(&title);
+    HostDialogHelper::setScreen(&result);  // the last one to come is in front
+    // The title going after the result came leaves the result in front.
+    HostDialogHelper::removeScreen(&title);
+    // A screen without a missing-apps message says it showed nothing.
+    EXPECT_EQ(ask(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(log, (std::vector<std::string>{"result:boards 12 0 none", "result:quit?"}));
+
+    HostDialogHelper::removeScreen(&result);
+    EXPECT_EQ(ask(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(log.size(), 2u);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/GoogleGameKit.h"
 #include "platform/HostBridge.h"
 #include "platform/HostCatalog.h"
+#include "platform/HostDialogHelper.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/NendIconModule.h"
 #include "platform/NendIconModuleAB.h"
@@ -43,6 +44,29 @@ struct Heard : GameKitDelegate {
         events.push_back(signedIn ? "in:" + GameKitHelper::getInstance()->getLocalPlayerName()
                                   : std::string("out"));
     }
+};
+
+// The screen in front, keeping what the host has it show in the game's own dialogs.
+struct FrontScreen : HostDialogDelegate {
+    FrontScreen() { HostDialogHelper::setScreen(this); }
+    ~FrontScreen() override { HostDialogHelper::removeScreen(this); }
+    bool onShowLeaderboards(const LeaderboardScores& scores) override {
+        auto put = [](const std::optional<int>& best) {
+            return best ? std::to_string(*best) : std::string("-");
+        };
+        shown.push_back("boards " + put(scores.level) + " " + put(scores.stars) + " " +
+                        put(scores.games));
+        return true;
+    }
+    bool onAskExit() override {
+        shown.push_back("quit?");
+        return true;
+    }
+    bool onRecommendedAppsMissing() override {
+        shown.push_back("no apps");
+        return true;
+    }
+    std::vector<std::string> shown;
 };
 
 std::string readFile(const fs::path& path) {
@@ -201,12 +225,10 @@ TEST_F(DesktopServicesTest, SignInReportsTheLocalProfileAndIsRememberedAcrossRun
 }
 
 TEST_F(DesktopServicesTest, LeaderboardsKeepTheBestValuesAcrossRestarts) {
+    FrontScreen screen;
     GameKitHelper::signIn();
     GameKitHelper::leaderboards();
-    ASSERT_EQ(shell_->messages.size(), 1u);
-    EXPECT_EQ(shell_->messages[0].title, "Leaderboards");
-    EXPECT_EQ(shell_->messages[0].text,
-              "Player: Alice\n\nLevel cleared: -\nStars: -\nGames played: -");
+    EXPECT_EQ(screen.shown, std::vector<std::string>{"boards - - -"});
 
     // Three finished games, the way the game scene submits them: a win at the highest level,
     // a loss, then a win at a lower level.
@@ -220,33 +242,44 @@ TEST_F(DesktopServicesTest, LeaderboardsKeepTheBestValuesAcrossRestarts) {
 
     restartProgram();
     GameKitHelper::getInstance()->leaderboards();
-    ASSERT_EQ(shell_->messages.size(), 1u);
-    EXPECT_EQ(shell_->messages[0].text,
-              "Player: Alice\n\nLevel cleared: 12\nStars: 30\nGames played: 43");
+    EXPECT_EQ(screen.shown.back(), "boards 12 30 43");
 
     kit = GameKitHelper::getInstance();
     kit->submitLeaderboardLevel(11);
     kit->submitLeaderboardGames(44);
     restartProgram();
     GameKitHelper::leaderboards();
-    EXPECT_EQ(shell_->messages.back().text,
-              "Player: Alice\n\nLevel cleared: 12\nStars: 30\nGames played: 44");
+    EXPECT_EQ(screen.shown.back(), "boards 12 30 44");
 
     GameKitHelper::resetLeaderboards();
     restartProgram();
     GameKitHelper::leaderboards();
-    EXPECT_EQ(shell_->messages.back().text,
-              "Player: Alice\n\nLevel cleared: -\nStars: -\nGames played: -");
+    EXPECT_EQ(screen.shown.back(), "boards - - -");
+    EXPECT_TRUE(shell_->messages.empty()) << "the game's own dialog, never a desktop box";
 }
 
-TEST_F(DesktopServicesTest, LeaderboardsAreShownInTheDevicesLanguage) {
+// With no screen to show them (none of the game's is in front), the terminal gets them.
+TEST_F(DesktopServicesTest, LeaderboardsWithoutAScreenArePrintedInTheDevicesLanguage) {
     fw::Device::setLanguageOverride("ja");
     GameKitHelper::submitLeaderboardStar(7);
+    testing::internal::CaptureStdout();
     GameKitHelper::leaderboards();
-    ASSERT_EQ(shell_->messages.size(), 1u);
-    EXPECT_EQ(shell_->messages[0].title, "ランキング");
-    EXPECT_EQ(shell_->messages[0].text,
-              "プレイヤー: Alice\n\nクリアしたレベル: -\nスターの数: 7\n対局数: -");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ランキング\nプレイヤー: Alice\n\nクリアしたレベル: -\nスターの数: 7\n対局数: -\n");
+    EXPECT_TRUE(shell_->messages.empty());
+}
+
+// Leaderboards, the question before leaving and the missing recommended apps are the game's
+// to show: the desktop is asked for no box and no question.
+TEST_F(DesktopServicesTest, TheGamesOwnDialogsAreAskedForAndNoDesktopBox) {
+    FrontScreen screen;
+    GameKitHelper::leaderboards();
+    Aid::showAidExitAd();
+    Astrsk::showAstrskWallMediation();
+    harness_->step();
+    EXPECT_EQ(screen.shown, (std::vector<std::string>{"boards - - -", "quit?", "no apps"}));
+    EXPECT_TRUE(shell_->messages.empty());
+    EXPECT_FALSE(fw::Director::getInstance()->hasEnded()) << "the game's dialog answers";
 }
 
 TEST_F(DesktopServicesTest, AdvertisementsAreAcceptedAndShowNothing) {
@@ -278,37 +311,22 @@ TEST_F(DesktopServicesTest, AdvertisementsAreAcceptedAndShowNothing) {
     NendInterstitialModule::sharedNendInterstitialModule()->createNADInterstitial(key, "3");
     EXPECT_FALSE(Admob::isAdmobInterstitialLoaded());
     EXPECT_TRUE(shell_->messages.empty());
-    EXPECT_TRUE(shell_->questions.empty());
     EXPECT_EQ(shell_->clipboard, "");
     harness_->step();
     EXPECT_FALSE(fw::Director::getInstance()->hasEnded());
 }
 
-struct ExitCase {
-    std::optional<bool> answer;
-    bool ends;
-};
-void PrintTo(const ExitCase& c, std::ostream* os) {
-    *os << (c.answer ? (*c.answer ? "yes" : "no") : "cannot ask");
-}
-class ExitOfferTest : public DesktopServicesTest, public ::testing::WithParamInterface<ExitCase> {};
-INSTANTIATE_TEST_SUITE_P(Answers, ExitOfferTest,
-                         ::testing::Values(ExitCase{false, false}, ExitCase{true, true},
-                                           ExitCase{std::nullopt, true}));
-
-// No is staying; yes, or no way to ask, is leaving as closing the window does.
-TEST_P(ExitOfferTest, AsksAndOnYesEndsThroughNativeEnd) {
-    shell_->answer = GetParam().answer;
+// With a screen in front the game asks in its own dialog; with none, there is no way to ask
+// and the player's request to leave is the answer, ending as closing the window does.
+TEST_F(DesktopServicesTest, TheExitOfferWithoutAScreenEndsThroughNativeEnd) {
     GameData::getInstance()->load();
     GameData::getInstance()->highestLevel = 23;
     Aid::showAidExitAd();
     harness_->step();
-    EXPECT_EQ(shell_->questions, std::vector<std::string>{"Quit the game?"});
-    EXPECT_EQ(fw::Director::getInstance()->hasEnded(), GetParam().ends);
+    EXPECT_TRUE(fw::Director::getInstance()->hasEnded());
     restartApp();
     GameData::getInstance()->load();
-    EXPECT_EQ(GameData::getInstance()->highestLevel, GetParam().ends ? 23 : 1)
-        << "nativeEnd saves the progress";
+    EXPECT_EQ(GameData::getInstance()->highestLevel, 23) << "nativeEnd saves the progress";
 }
 
 TEST_F(DesktopServicesTest, TheVersionIsTheGames) {

@@ -11,9 +11,3 @@ bool TestShell::inform(const std::string& title, const std::string& message) {
     messages.push_back({title, message});
     return true;
 }
-
-std::optional<bool> TestShell::ask(const std::string&, const std::string& question,
-                                   const std::string&, const std::string&) {
-    questions.push_back(question);
-    return answer;
-}

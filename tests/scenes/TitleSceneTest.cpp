@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <variant>
@@ -12,8 +13,10 @@
 
 #include "SceneStage.h"
 #include "data/GameData.h"
+#include "platform/NativeCallbacks.h"
 #include "reversi/TextureKey.h"
 #include "scenes/AdPlacements.h"
+#include "scenes/Dialog.h"
 #include "scenes/LevelSelectScene.h"
 #include "scenes/TitleScene.h"
 
@@ -338,6 +341,203 @@ TEST(Title, TheBackKeyOffersLeavingTheApp) {
     s.host.clear();
     s.h.pressBack();
     EXPECT_TRUE(s.host.callsTo("showAidExitAd").empty());
+}
+
+// A host without dialogs of its own, as the desktop is: it answers the leaderboards, the
+// recommended-apps wall and the exit advertisement by having the screen in front show them.
+void answerLikeTheDesktop(RecordingHost& host) {
+    host.setAnswer("isSignedInGoogle", true);
+    host.setAction("showGoogleLeaderboards", [](const HostCall&) {
+        Java_jp_velrune_dralkin_AppActivity_nativeShowLeaderboards(12, 30, -1);
+    });
+    host.setAction("showAstrskWallMediation", [](const HostCall&) {
+        Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing();
+    });
+    host.setAction("showAidExitAd",
+                   [](const HostCall&) { Java_jp_velrune_dralkin_AppActivity_nativeAskExit(); });
+}
+
+TitleScene* startDesktopTitle(SceneStage& s) {
+    GameData::getInstance()->signInTried = true;
+    answerLikeTheDesktop(s.host);
+    TitleScene* title = startTitle(s);
+    s.h.step();
+    return title;
+}
+
+std::vector<Dialog*> dialogsOf(TitleScene* title) {
+    return fw::Harness::findAll<Dialog>(title);
+}
+
+struct DesktopDialogCase {
+    const char* name;
+    const char* language;
+    const char* button;  // tapped on the title; empty: the back key
+    int kind;
+    const char* text;
+};
+
+const DesktopDialogCase kDesktopDialogs[] = {
+    {"LeaderboardsEnglish", "en", "Leaderboards", 4,
+     "Leaderboards\nLevel cleared: 12\nStars: 30\nGames played: -"},
+    {"LeaderboardsJapanese", "ja", "ランキング", 4,
+     "ランキング\nクリアしたレベル: 12\nスターの数: 30\n対局数: 記録なし"},
+    {"MoreAppsEnglish", "en", "More Apps", 4, "There are no recommended apps\nto show here."},
+    {"MoreAppsJapanese", "ja", "おすすめアプリ", 4,
+     "ここでは表示できる\nおすすめアプリがありません。"},
+    {"QuitEnglish", "en", "", 2, "Quit the game?"},
+    {"QuitJapanese", "ja", "", 2, "ゲームを終了しますか？"},
+};
+
+void PrintTo(const DesktopDialogCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DesktopDialog : public testing::TestWithParam<DesktopDialogCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Title, DesktopDialog, testing::ValuesIn(kDesktopDialogs),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(DesktopDialog, TheHostsAnswerOpensTheGamesOwnDialogOnceWithItsText) {
+    const DesktopDialogCase& c = GetParam();
+    SceneStage s({640, 1136}, c.language);
+    TitleScene* title = startDesktopTitle(s);
+    auto open = [&] {
+        if (*c.button)
+            s.h.tapNode(buttonWith(title, c.button));
+        else
+            s.h.pressBack();
+    };
+    open();
+    s.h.advance(0.25f);
+    std::vector<Dialog*> dialogs = dialogsOf(title);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(title->getDialog(), dialogs[0]);
+    EXPECT_EQ(dialogs[0]->getKind(), c.kind);
+    EXPECT_NE(fw::Harness::findLabel(dialogs[0], c.text), nullptr)
+        << testing::PrintToString(fw::Harness::texts(dialogs[0]));
+    EXPECT_FLOAT_EQ(
+        dynamic_cast<fw::Label*>(dialogs[0]->getChildByTag(Dialog::LABEL_TAG))->getFontSize(),
+        30 * s.u());
+    EXPECT_EQ(dialogs[0]->getOpacity(), 255);
+
+    // Asked again while it is open, the title keeps its one dialog.
+    Java_jp_velrune_dralkin_AppActivity_nativeShowLeaderboards(1, 2, 3);
+    Java_jp_velrune_dralkin_AppActivity_nativeAskExit();
+    Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing();
+    EXPECT_EQ(dialogsOf(title).size(), 1u);
+    EXPECT_FALSE(fw::Director::getInstance()->hasEnded());
+}
+
+// A tap anywhere, OK or the back key closes the leaderboards, and none of them reaches the
+// title behind: no scene change, no exit offer.
+struct CloseCase {
+    const char* name;
+    std::function<void(SceneStage&, Dialog*)> close;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LeaderboardsClose : public testing::TestWithParam<CloseCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Title, LeaderboardsClose,
+    testing::Values(
+        CloseCase{"TapOnPlayBehind",
+                  [](SceneStage& s, Dialog*) {
+                      s.h.tap(fw::Harness::centreOf(buttonWith(s.front<TitleScene>(), "Play")));
+                  }},
+        CloseCase{"Ok", [](SceneStage& s, Dialog* d) { s.h.tapNode(d->getButton(0)); }},
+        CloseCase{"Escape", [](SceneStage& s, Dialog*) { s.h.pressBack(); }},
+        CloseCase{"Return", [](SceneStage& s, Dialog*) { s.h.keyReleased(fw::KeyCode::Enter); }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_P(LeaderboardsClose, ClosesTheDialogAndReachesNothingBehind) {
+    SceneStage s;
+    TitleScene* title = startDesktopTitle(s);
+    s.h.tapNode(buttonWith(title, "Leaderboards"));
+    s.h.advance(0.25f);
+    Dialog* dialog = title->getDialog();
+    ASSERT_NE(dialog, nullptr);
+    s.host.clear();
+    GetParam().close(s, dialog);
+    EXPECT_EQ(title->getDialog(), nullptr) << "closing at once";
+    s.h.advance(0.3f);
+    EXPECT_TRUE(dialogsOf(title).empty());
+    EXPECT_EQ(s.front<TitleScene>(), title);
+    EXPECT_EQ(dynamic_cast<fw::FadeTransition*>(s.h.runningScene()), nullptr);
+    EXPECT_TRUE(s.host.calls().empty()) << testing::PrintToString(s.host.names());
+
+    // The title's own buttons work again.
+    s.h.tapNode(buttonWith(title, "Leaderboards"));
+    EXPECT_NE(title->getDialog(), nullptr);
+}
+
+struct QuitCase {
+    const char* name;
+    std::function<void(SceneStage&, Dialog*)> answer;
+    bool ends;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuitQuestion : public testing::TestWithParam<QuitCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Title, QuitQuestion,
+    testing::Values(
+        QuitCase{"EscapeIsNo", [](SceneStage& s, Dialog*) { s.h.pressBack(); }, false},
+        QuitCase{"No", [](SceneStage& s, Dialog* d) { s.h.tapNode(d->getButton(1)); }, false},
+        QuitCase{"TapOutsideIsNothing", [](SceneStage& s, Dialog*) { s.h.tap({20, 20}); }, false},
+        QuitCase{"ReturnIsYes",
+                 [](SceneStage& s, Dialog*) { s.h.keyReleased(fw::KeyCode::Enter); }, true},
+        QuitCase{"Yes", [](SceneStage& s, Dialog* d) { s.h.tapNode(d->getButton(0)); }, true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_P(QuitQuestion, YesEndsTheAppWithTheProgressSavedNoStaysOnTheTitle) {
+    const QuitCase& c = GetParam();
+    SceneStage s;
+    TitleScene* title = startDesktopTitle(s);
+    GameData::getInstance()->highestLevel = 23;
+    s.h.pressBack();
+    s.h.advance(0.25f);
+    Dialog* dialog = title->getDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->getKind(), 2);
+    s.host.clear();
+    c.answer(s, dialog);
+    s.h.step();
+    EXPECT_EQ(fw::Director::getInstance()->hasEnded(), c.ends);
+    EXPECT_TRUE(s.host.callsTo("showAidExitAd").empty()) << "the key stopped at the dialog";
+    if (c.ends) {
+        GameData::destroyInstance();
+        GameData::getInstance()->load();
+        EXPECT_EQ(GameData::getInstance()->highestLevel, 23) << "saved before the end";
+        return;
+    }
+    // "No" closes the question; a tap outside leaves it open.
+    s.h.advance(0.3f);
+    const bool closed = std::string(c.name) != "TapOutsideIsNothing";
+    EXPECT_EQ(dialogsOf(title).size(), closed ? 0u : 1u);
+    if (!closed) return;
+    // Asked again, the question comes back.
+    s.h.pressBack();
+    EXPECT_EQ(s.host.callsTo("showAidExitAd").size(), 1u);
+    EXPECT_NE(title->getDialog(), nullptr);
+}
+
+TEST(Title, GoneItLeavesTheHostsRequestsToTheNextScreen) {
+    SceneStage s;
+    // Kept alive, as a title fading out is: leaving the screen is what counts.
+    fw::RefPtr<TitleScene> title(startDesktopTitle(s));
+    s.show(LevelSelectScene::createScene());
+    s.h.advance(0.4f);
+    EXPECT_FALSE(Java_jp_velrune_dralkin_AppActivity_nativeAskExit());
+    EXPECT_FALSE(Java_jp_velrune_dralkin_AppActivity_nativeShowLeaderboards(1, 1, 1));
 }
 
 // The icon rows, the interstitial placement and which icons show, on one entry.

@@ -22,10 +22,12 @@ class LocalProfile;
 // - loginGoogle, logoutGoogle, isSignedInGoogle: a local profile named after the desktop
 //   user, remembered across runs, reported back through the native sign-in callbacks;
 // - submitLeaderboardLevel/Star/Games, resetLeaderboards, showGoogleLeaderboards: local
-//   boards of the best values in a durable file, shown in a message box;
+//   boards of the best values in a durable file, shown in the game's own dialog (printed on
+//   the terminal when no screen can show it);
 // - advertisements: accepted and not shown; no interstitial is ever loaded; the exit
-//   advertisement asks whether to quit and on yes ends the app as closing the window does
-//   (the app's host end, which is nativeEnd for the game);
+//   advertisement has the game ask in its own dialog whether to quit, which on yes ends the
+//   app as closing the window does (the app's host end, which is nativeEnd for the game);
+//   the recommended-apps wall has the game say there are none;
 // - getVersionName: the game's version.
 // Achievements, matches and the store page have no desktop counterpart and stay
 // unregistered, so the app's bridges take their neutral results.

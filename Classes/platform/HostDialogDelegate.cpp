@@ -1,0 +1,15 @@
+#include "platform/HostDialogDelegate.h"
+
+HostDialogDelegate::~HostDialogDelegate() = default;
+
+bool HostDialogDelegate::onShowLeaderboards(const LeaderboardScores&) {
+    return false;
+}
+
+bool HostDialogDelegate::onAskExit() {
+    return false;
+}
+
+bool HostDialogDelegate::onRecommendedAppsMissing() {
+    return false;
+}
