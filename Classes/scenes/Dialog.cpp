@@ -25,17 +25,10 @@ constexpr fw::Rgb BUTTON_FACE{241, 241, 198};
 fw::NineSliceSprite* buttonImage(const std::string& caption, float fontSize, fw::Rgb face,
                                  fw::Rgb ink) {
     const float u = layout::unit();
-    fw::NineSliceSprite* box =
-        fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(60 * u));
+    fw::NineSliceSprite* box = Dialog::createBox(60 * u, {160 * u, 70 * u}, face);
     if (!box) return nullptr;
-    box->setPreferredSize({160 * u, 70 * u});
-    box->setColor(face);
     box->setCascadeOpacityEnabled(true);
-    fw::Label* label = fw::Label::create(caption, layout::FONT, fontSize);
-    label->setColor(ink);
-    label->setAnchorPoint({0.5f, 0.5f});
-    label->setPosition(80 * u, 35 * u);
-    box->addChild(label);
+    box->addChild(Dialog::createLabel(caption, fontSize, ink, {80 * u, 35 * u}));
     return box;
 }
 
@@ -45,6 +38,33 @@ Dialog* Dialog::create(const std::string& text, int kind, Callback callback, flo
     auto* dialog = new Dialog();
     return fw::finishCreate(dialog,
                             dialog->initWithString(text, kind, std::move(callback), fontSize));
+}
+
+fw::MenuItem* Dialog::createButton(fw::Node* normal, fw::Node* pressed, fw::Vec2 position,
+                                   const Callback* callback, int code) {
+    fw::MenuItem* item = fw::MenuItem::create(normal, pressed, [callback, code](fw::MenuItem*) {
+        if (*callback) (*callback)(code);
+    });
+    item->setPosition(position);
+    return item;
+}
+
+fw::NineSliceSprite* Dialog::createBox(float corner, fw::Size size, fw::Rgb tint) {
+    fw::NineSliceSprite* box =
+        fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(corner));
+    if (!box) return nullptr;
+    box->setPreferredSize(size);
+    box->setColor(tint);
+    return box;
+}
+
+fw::Label* Dialog::createLabel(const std::string& text, float fontSize, fw::Rgb color,
+                               fw::Vec2 position) {
+    fw::Label* label = fw::Label::create(text, layout::FONT, fontSize);
+    label->setColor(color);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(position);
+    return label;
 }
 
 Dialog::~Dialog() {
@@ -98,14 +118,11 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
         for (int i = 0; i < count; ++i) {
             const std::string caption =
                 LocalizedString::getInstance()->getValueForKey(captions[kind - 2][i]);
-            fw::MenuItem* item = fw::MenuItem::create(
-                buttonImage(caption, fontSize, BUTTON_FACE, layout::BLACK),
-                buttonImage(caption, fontSize, layout::PRESSED, layout::INK),
-                [this, i](fw::MenuItem*) {
-                    if (callback_) callback_(i);
-                });
             const float x = kind == 2 ? static_cast<float>(static_cast<int>((200 * i - 100) * u)) : 0;
-            item->setPosition(x, -boxSize.height / 4);
+            fw::MenuItem* item =
+                createButton(buttonImage(caption, fontSize, BUTTON_FACE, layout::BLACK),
+                             buttonImage(caption, fontSize, layout::PRESSED, layout::INK),
+                             {x, -boxSize.height / 4}, &callback_, i);
             buttons_[i] = item;
             items.push_back(item);
         }

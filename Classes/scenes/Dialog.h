@@ -16,7 +16,9 @@
 namespace fw {
 class Event;
 class KeyListener;
+class Label;
 class MenuItem;
+class NineSliceSprite;
 class Touch;
 class TouchListener;
 }  // namespace fw
@@ -49,6 +51,17 @@ class Dialog : public fw::Layer {
 
     int getKind() const { return kind_; }
     fw::MenuItem* getButton(int i) const { return buttons_[i]; }
+
+    // The pieces of the game's dialog buttons, shared with the result screen.
+    // A button at position answering code through *callback, which is read at the press, so
+    // the callback's owner must outlive the button.
+    static fw::MenuItem* createButton(fw::Node* normal, fw::Node* pressed, fw::Vec2 position,
+                                      const Callback* callback, int code);
+    // The rounded box of the art for the given corner size; null without the art.
+    static fw::NineSliceSprite* createBox(float corner, fw::Size size, fw::Rgb tint);
+    // A caption centred on position.
+    static fw::Label* createLabel(const std::string& text, float fontSize, fw::Rgb color,
+                                  fw::Vec2 position);
 
   private:
     int kind_ = 0;

@@ -5,7 +5,6 @@
 
 #include "data/GameData.h"
 #include "data/LocalizedString.h"
-#include "data/Utility.h"
 #include "fw/ColorLayer.h"
 #include "fw/EventDispatcher.h"
 #include "fw/FadeTo.h"
@@ -33,28 +32,11 @@ const std::string& text(const char* key) {
     return LocalizedString::getInstance()->getValueForKey(key);
 }
 
-fw::Label* label(const std::string& s, float size, fw::Rgb color, fw::Vec2 position) {
-    fw::Label* l = fw::Label::create(s, layout::FONT, size);
-    l->setColor(color);
-    l->setAnchorPoint({0.5f, 0.5f});
-    l->setPosition(position);
-    return l;
-}
-
-fw::NineSliceSprite* box(float size, fw::Size preferred, fw::Rgb tint) {
-    fw::NineSliceSprite* b =
-        fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(size));
-    if (!b) return nullptr;
-    b->setPreferredSize(preferred);
-    b->setColor(tint);
-    return b;
-}
-
 // Icon and caption on an 84u x 92u face; with a box behind them when pressed.
 fw::Node* choiceImage(const char* icon, const std::string& caption, bool pressed) {
     const float u = layout::unit();
     const fw::Size size{84 * u, 92 * u};
-    fw::Node* face = pressed ? box(60 * u, size, layout::PRESSED) : nullptr;
+    fw::Node* face = pressed ? Dialog::createBox(60 * u, size, layout::PRESSED) : nullptr;
     if (!face) {
         face = fw::Node::create();
         face->setContentSize(size);
@@ -65,8 +47,8 @@ fw::Node* choiceImage(const char* icon, const std::string& caption, bool pressed
         sprite->setColor(layout::INK);
         face->addChild(sprite);
     }
-    face->addChild(
-        label(caption, 15 * u, pressed ? layout::INK : layout::BLACK, {42 * u, 12 * u}));
+    face->addChild(Dialog::createLabel(caption, 15 * u, pressed ? layout::INK : layout::BLACK,
+                                       {42 * u, 12 * u}));
     return face;
 }
 
@@ -76,12 +58,14 @@ fw::Node* recommendImage(bool pressed) {
     fw::Node* face = fw::Node::create();
     face->setContentSize(size);
     face->setAnchorPoint({0.5f, 0.5f});
-    if (fw::NineSliceSprite* b = box(80 * u, size, pressed ? layout::PRESSED : layout::WHITE)) {
+    if (fw::NineSliceSprite* b =
+            Dialog::createBox(80 * u, size, pressed ? layout::PRESSED : layout::WHITE)) {
         b->setAnchorPoint({0, 0});
         b->setPosition(0, 0);
         face->addChild(b);
     }
-    face->addChild(label(text("today_recommend"), 36 * u, layout::INK, {180 * u, 35 * u}));
+    face->addChild(
+        Dialog::createLabel(text("today_recommend"), 36 * u, layout::INK, {180 * u, 35 * u}));
     return face;
 }
 
@@ -114,7 +98,7 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
     shade->setPosition(-window.width / 2, -window.height / 2);
     addChild(shade);
 
-    if (fw::NineSliceSprite* panel = box(80 * u, {480 * u, 360 * u}, layout::WHITE)) {
+    if (fw::NineSliceSprite* panel = Dialog::createBox(80 * u, {480 * u, 360 * u}, layout::WHITE)) {
         panel->setPosition(0, 70 * u);
         addChild(panel);
     }
@@ -130,7 +114,7 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
         heading = "draw";
         headingColor = {0, 255, 0};
     }
-    addChild(label(text(heading), 100 * u, headingColor, {0, 140 * u}));
+    addChild(Dialog::createLabel(text(heading), 100 * u, headingColor, {0, 140 * u}));
 
     if (player > computer) {
         const std::string star =
@@ -145,20 +129,16 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
     const std::string levelLine = levelUp
         ? fw::formatString(text("level_up").c_str(), level, level + 1)
         : fw::formatString(text("level").c_str(), level);
-    addChild(label(levelLine, 36 * u, layout::INK, {0, 214 * u}));
+    addChild(Dialog::createLabel(levelLine, 36 * u, layout::INK, {0, 214 * u}));
 
     static const char* const captions[3] = {"play", "tweet", "home"};
     static const char* const icons[3] = {"icon_arrow.png", "icon_tweet.png", "icon_home.png"};
     std::vector<fw::MenuItem*> items;
     for (int i = 0; i < 3; ++i) {
         const std::string& caption = text(captions[i]);
-        fw::MenuItem* item = fw::MenuItem::create(
-            choiceImage(icons[i], caption, false), choiceImage(icons[i], caption, true),
-            [this, i](fw::MenuItem*) {
-                if (callback_) callback_(i);
-            });
-        item->setPosition((130.0f * i - 130) * u, -50 * u);
-        items.push_back(item);
+        items.push_back(Dialog::createButton(choiceImage(icons[i], caption, false),
+                                             choiceImage(icons[i], caption, true),
+                                             {(130.0f * i - 130) * u, -50 * u}, &callback_, i));
     }
 
     // The player's side at the left, the computer's at the right.
@@ -173,7 +153,8 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
             disk->setPosition(iconX[k], 51 * u);
             addChild(disk);
         }
-        addChild(label(std::to_string(counts[k]), 50 * u, layout::INK, {countX[k], 50 * u}));
+        addChild(Dialog::createLabel(std::to_string(counts[k]), 50 * u, layout::INK,
+                                     {countX[k], 50 * u}));
     }
 
     fw::MenuItem* recommend = fw::MenuItem::create(

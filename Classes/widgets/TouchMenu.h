@@ -1,6 +1,7 @@
-// The framework's menu with a handle on its own touch listener, so that swallowing can be
-// switched off after creation: a touch that starts on one of its buttons then also reaches
-// the listeners behind it (the level grid lets a swipe that starts on a button turn the page).
+// The framework's menu with the creators the level grid uses, set up by the base menu. The
+// grid switches swallowing off after creation (the base's setSwallowTouches): a touch that
+// starts on one of its buttons then also reaches the listeners behind it, so a swipe that
+// starts on a button turns the page.
 #pragma once
 
 #include <cstdarg>
@@ -29,8 +30,6 @@ class Menu : public fw::Menu {
     bool init() override;
     // Item i gets local z-order i. Swallowing is on until switched off.
     bool initWithArray(const std::vector<fw::MenuItem*>& items);
-    // Does nothing before the listener exists.
-    void setSwallowTouches(bool swallow);
 };
 
 }  // namespace my
