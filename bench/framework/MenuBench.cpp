@@ -1,26 +1,45 @@
 // Frames per second of a screen of 100 menu items, each a nine-slice box with a number label
 // and a star sprite (normal and pressed images), as the level select shows 25 of them four
-// times over.
+// times over, with the page view's dots under it.
 //
 //   framework_menu_bench            headless at 640x1136 (software renderer)
 //   framework_menu_bench --window   also in a real window (needs a display)
 //
 // Each run draws a warm-up, then a timed stretch of frames: once with nothing changing, once
 // with one label's text changing every frame, once with a finger held on an item while the
-// others' boxes are faded by an action.
+// others' boxes are faded by an action. It also prints the heap allocations per frame, the
+// time to build the screen and the touch moves dispatched per second while a finger is down.
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "Harness.h"
 #include "fw/fw.h"
+
+// Every heap allocation of the program, to show what a frame allocates.
+std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// Not inlined: the compiler would see free() meet a new and warn.
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -65,7 +84,22 @@ fw::Node* itemImage(float u, int level, fw::Rgb tint) {
     return image;
 }
 
-// The screen: a background and a 10 x 10 grid of items in one menu.
+// The page indicator: four dots drawn through a command, as the level select draws them.
+struct Dots : fw::Node {
+    fw::DrawCommand command;
+    Dots() {
+        command.draw = [](fw::Renderer& r) {
+            for (int i = 0; i < 4; ++i)
+                r.drawSolidCircle({280.0f + 24 * static_cast<float>(i), 60}, 6, 16,
+                                  {255, 255, 255, 200});
+        };
+    }
+    void draw(fw::Renderer& renderer, const fw::Transform&) override {
+        renderer.addCommand(command);
+    }
+};
+
+// The screen: a background, a 10 x 10 grid of items in one menu and the page dots.
 fw::Scene* buildScene(fw::Label*& changing) {
     fw::Size win = fw::Director::getInstance()->getWindowSize();
     float u = win.width / 640;
@@ -81,51 +115,76 @@ fw::Scene* buildScene(fw::Label*& changing) {
         items.push_back(item);
     }
     scene->addChild(fw::Menu::create(items));
+    auto* dots = new Dots();
+    dots->autorelease();
+    scene->addChild(dots);
     changing = fw::Harness::findFirst<fw::Label>(items[0]);
     return scene;
 }
 
 struct Figures {
     double still, changingText, pressedAndFading;
+    double allocationsStill, allocationsFading, buildMs, touchMoves;
 };
 
-double timeFrames(int frames, const std::function<void(int)>& beforeFrame) {
+double timeFrames(int frames, const std::function<void(int)>& beforeFrame,
+                  double* allocationsPerFrame = nullptr) {
     fw::Director* director = fw::Director::getInstance();
+    long allocations = g_allocations;
     Clock::time_point start = Clock::now();
     for (int i = 0; i < frames; ++i) {
         beforeFrame(i);
         director->runFrame(1.0f / 60);
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (allocationsPerFrame)
+        *allocationsPerFrame = static_cast<double>(g_allocations - allocations) / frames;
     return frames / seconds;
 }
 
 Figures measure(int frames) {
     fw::Director* director = fw::Director::getInstance();
     fw::Label* changing = nullptr;
-    director->runScene(buildScene(changing));
-    for (int i = 0; i < 30; ++i) director->runFrame(1.0f / 60);
     Figures f{};
-    f.still = timeFrames(frames, [](int) {});
+    Clock::time_point built = Clock::now();
+    director->runScene(buildScene(changing));
+    f.buildMs = std::chrono::duration<double, std::milli>(Clock::now() - built).count();
+    for (int i = 0; i < 30; ++i) director->runFrame(1.0f / 60);
+    f.still = timeFrames(
+        frames, [](int) {}, &f.allocationsStill);
     f.changingText =
         timeFrames(frames, [&](int i) { changing->setString(std::to_string(i % 1000)); });
     fw::Size win = director->getWindowSize();
-    director->getEventDispatcher()->dispatchTouchBegan(0, {win.width / 2 + 5, win.height / 2 + 5});
+    fw::EventDispatcher* events = director->getEventDispatcher();
+    events->dispatchTouchBegan(0, {win.width / 2 + 5, win.height / 2 + 5});
     fw::Menu* menu = fw::Harness::findFirst<fw::Menu>(director->getRunningScene());
-    f.pressedAndFading = timeFrames(frames, [&](int i) {
-        if (i % 60 == 0) {
-            menu->setOpacity(255);
-            menu->runAction(fw::FadeTo::create(1.0f, 64));
-        }
-    });
-    director->getEventDispatcher()->dispatchTouchCancelled(0, {0, 0});
+    f.pressedAndFading = timeFrames(
+        frames,
+        [&](int i) {
+            if (i % 60 == 0) {
+                menu->setOpacity(255);
+                menu->runAction(fw::FadeTo::create(1.0f, 64));
+            }
+        },
+        &f.allocationsFading);
+    // The finger wobbles on the pressed item.
+    const int moves = 20000;
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < moves; ++i)
+        events->dispatchTouchMoved(
+            0, {win.width / 2 + 5 + static_cast<float>(i % 3), win.height / 2 + 5});
+    f.touchMoves = moves / std::chrono::duration<double>(Clock::now() - start).count();
+    events->dispatchTouchCancelled(0, {0, 0});
     return f;
 }
 
 void print(const char* where, const Figures& f) {
     std::printf(
-        "%-34s %8.1f fps still, %8.1f fps one text changing, %8.1f fps pressed and fading\n", where,
-        f.still, f.changingText, f.pressedAndFading);
+        "%-34s %8.1f fps still, %8.1f fps one text changing, %8.1f fps pressed and fading\n"
+        "%-34s %8.1f allocations a still frame, %8.1f a fading frame, build %.2f ms, "
+        "%.0f touch moves/s\n",
+        where, f.still, f.changingText, f.pressedAndFading, "", f.allocationsStill,
+        f.allocationsFading, f.buildMs, f.touchMoves);
 }
 
 }  // namespace

@@ -21,13 +21,20 @@ void ActionManager::addAction(Action* action, Node* target) {
 
 void ActionManager::erase(size_t index) {
     Entry entry = entries_[index];
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (updating_) {
+        // Keeps the places of the others for the walk in update().
+        entries_[index] = {nullptr, nullptr};
+        ++removedWhileUpdating_;
+    } else {
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
     entry.action->stop();
     entry.action->release();
     entry.target->release();
 }
 
 void ActionManager::removeAction(Action* action) {
+    if (!action) return;
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].action == action) {
             erase(i);
@@ -37,33 +44,44 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    if (!target) return;
     for (size_t i = entries_.size(); i-- > 0;) {
         if (i < entries_.size() && entries_[i].target == target) erase(i);
     }
 }
 
 void ActionManager::removeAllActions() {
-    while (!entries_.empty()) erase(entries_.size() - 1);
+    for (size_t i = entries_.size(); i-- > 0;) {
+        if (i < entries_.size() && entries_[i].action) erase(i);
+    }
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                             [&](const Entry& e) { return e.target == target; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return target && e.target == target;
+    }));
 }
 
 void ActionManager::update(float dt) {
-    // Actions may add or remove actions while they step: walk a retained snapshot and skip
-    // what was removed meanwhile. Actions added during this frame start stepping next frame.
-    std::vector<Entry> snapshot = entries_;
-    for (const Entry& e : snapshot) e.action->retain();
-    for (const Entry& e : snapshot) {
-        auto it = std::find_if(entries_.begin(), entries_.end(),
-                               [&](const Entry& x) { return x.action == e.action; });
-        if (it == entries_.end() || !e.target->isRunning()) continue;
+    // Actions may add or remove actions while they step: removed ones leave empty entries
+    // until the walk ends, so indices stay put. Actions added during this frame go after the
+    // end and start stepping next frame.
+    const bool outer = updating_;
+    updating_ = true;
+    const size_t end = entries_.size();
+    for (size_t i = 0; i < end; ++i) {
+        Entry e = entries_[i];
+        if (!e.action || !e.target->isRunning()) continue;
+        e.action->retain();  // its step may remove it
         e.action->step(dt);
-        if (e.action->isDone()) removeAction(e.action);
+        if (entries_[i].action == e.action && e.action->isDone()) erase(i);
+        e.action->release();
     }
-    for (const Entry& e : snapshot) e.action->release();
+    updating_ = outer;
+    if (!outer && removedWhileUpdating_ > 0) {
+        std::erase_if(entries_, [](const Entry& e) { return !e.action; });
+        removedWhileUpdating_ = 0;
+    }
 }
 
 }  // namespace fw

@@ -1,7 +1,7 @@
 #include "fw/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
 
 #include "fw/Director.h"
 #include "fw/Event.h"
@@ -14,15 +14,22 @@
 namespace fw {
 namespace {
 
-// Numbers every node of the tree in the order it is drawn: negative z-orders before the
-// parent, the rest after it.
-void numberInDrawingOrder(const Node* node, std::unordered_map<const Node*, int>& order) {
+// Numbers the nodes of the tree in the order they are drawn (negative z-orders before the
+// parent, the rest after it) and gives the candidates, sorted by node, their node's number.
+template <class Candidates>
+void numberInDrawingOrder(const Node* node, Candidates& candidates, int& next) {
     const std::vector<Node*>& children = node->getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
-        numberInDrawingOrder(children[i], order);
-    order[node] = static_cast<int>(order.size());
-    for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order);
+        numberInDrawingOrder(children[i], candidates, next);
+    auto first = std::lower_bound(candidates.begin(), candidates.end(), node,
+                                  [](const auto& c, const Node* n) {
+                                      return std::less<const Node*>()(c.listener->getNode(), n);
+                                  });
+    for (; first != candidates.end() && first->listener->getNode() == node; ++first)
+        first->order = next;
+    ++next;
+    for (; i < children.size(); ++i) numberInDrawingOrder(children[i], candidates, next);
 }
 
 // Keeps listeners and their nodes alive while callbacks run: a callback may remove either.
@@ -89,17 +96,28 @@ std::vector<EventListener*> EventDispatcher::listenersFrontToBack(int type) cons
     Director* director = Director::existing();
     Scene* scene = director ? director->getRunningScene() : nullptr;
     if (!scene) return result;
-    std::unordered_map<const Node*, int> order;
-    numberInDrawingOrder(scene, order);
-    for (EventListener* l : listeners_) {
+    // Only the listeners' nodes are numbered, in a vector kept from event to event: the level
+    // select has a thousand nodes and a handful of listeners.
+    std::vector<Candidate>& candidates = candidates_;
+    candidates.clear();
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        EventListener* l = listeners_[i];
         if (static_cast<int>(l->getType()) != type || !l->isEnabled() || !l->node_->isRunning())
             continue;
-        if (order.count(l->node_)) result.push_back(l);
+        candidates.push_back({l, i, -1});
     }
-    // Listeners of one node keep the order in which they were added.
-    std::stable_sort(result.begin(), result.end(), [&](EventListener* a, EventListener* b) {
-        return order[a->node_] > order[b->node_];
+    if (candidates.empty()) return result;
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return std::less<const Node*>()(a.listener->node_, b.listener->node_);
     });
+    int next = 0;
+    numberInDrawingOrder(scene, candidates, next);
+    // Listeners of one node keep the order in which they were added.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.order != b.order ? a.order > b.order : a.added < b.added;
+    });
+    for (const Candidate& c : candidates)
+        if (c.order >= 0) result.push_back(c.listener);
     return result;
 }
 

@@ -49,8 +49,10 @@ void Files::destroyInstance() {
 
 void Files::setSearchDirs(std::vector<std::string> directories) {
     searchDirs_ = std::move(directories);
+    found_.clear();
 }
 
+// A directory tried last changes no name already found.
 void Files::addSearchDir(const std::string& directory) {
     searchDirs_.push_back(directory);
 }
@@ -59,14 +61,20 @@ std::string Files::fullPath(const std::string& filename) const {
     if (filename.empty()) return {};
     std::filesystem::path path(filename);
     if (path.is_absolute()) return isRegularFile(path) ? filename : std::string();
+    // Screens ask for the same images and fonts again and again. Misses are not kept: a file
+    // may appear later.
+    if (auto it = found_.find(filename); it != found_.end()) return it->second;
     for (const std::string& directory : searchDirs_) {
         std::filesystem::path candidate = std::filesystem::path(directory) / path;
-        if (isRegularFile(candidate)) return candidate.string();
+        if (isRegularFile(candidate))
+            return found_.emplace(filename, candidate.string()).first->second;
     }
     return {};
 }
 
+// Asked to check, so looks at the disk again rather than trusting what was found before.
 bool Files::exists(const std::string& filename) const {
+    found_.erase(filename);
     return !fullPath(filename).empty();
 }
 
@@ -74,6 +82,11 @@ std::vector<uint8_t> Files::readBytes(const std::string& filename) const {
     std::string path = fullPath(filename);
     if (path.empty()) return {};
     std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        // Gone since it was found: look for it afresh next time.
+        found_.erase(filename);
+        return {};
+    }
     // One read of the known size: byte by byte, the data file and the font cost milliseconds.
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
     if (size >= 0 && in.seekg(0)) {

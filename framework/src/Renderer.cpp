@@ -19,6 +19,17 @@ SDL_Color toSdl(Rgba c) {
     return {c.r, c.g, c.b, c.a};
 }
 
+// Reused by every dot: a page indicator draws several each frame.
+struct CircleBuffers {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+CircleBuffers& circleBuffers() {
+    static CircleBuffers buffers;
+    return buffers;
+}
+
 Size outputSize(SDL_Renderer* renderer) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -158,9 +169,11 @@ void Renderer::drawRect(const Transform& transform, Rect rect, Rgba color) {
 void Renderer::drawSolidCircle(Vec2 center, float radius, int segments, Rgba color) {
     if (segments < 3) return;
     const Transform& root = getRootTransform();
-    std::vector<SDL_Vertex> v(static_cast<size_t>(segments) + 1);
-    std::vector<int> indices;
-    indices.reserve(static_cast<size_t>(segments) * 3);
+    CircleBuffers& buffers = circleBuffers();
+    std::vector<SDL_Vertex>& v = buffers.vertices;
+    std::vector<int>& indices = buffers.indices;
+    v.resize(static_cast<size_t>(segments) + 1);
+    indices.clear();
     SDL_Color c = toSdl(color);
     Vec2 mid = root.apply(center);
     v[0] = {{mid.x, mid.y}, c, {0, 0}};

@@ -63,6 +63,46 @@ TEST(TouchDispatch, GoesFrontToBackAsTheNodesAreSeen) {
               (Log{"front ended", "middle ended", "behind ended", "late ended", "back ended"}));
 }
 
+TEST(TouchDispatch, NodesAddedOrRemovedBetweenTouchesTakeTheirPlaceInTheOrder) {
+    Log log;  // outlives the harness, whose teardown may still log
+    Harness h;
+    Scene* scene = Scene::create();
+    Node* back = Node::create();
+    Node* front = Node::create();
+    scene->addChild(back);
+    scene->addChild(front, 2);
+    listenOn(front, "front", log);
+    listenOn(back, "back", log);
+    h.runScene(scene);
+    h.touchBegan({10, 10});
+    h.touchEnded({10, 10});
+    EXPECT_EQ(log, (Log{"front began", "back began", "front ended", "back ended"}));
+
+    // Between the touches: one node in the middle, one under the back node, one removed,
+    // and a listener added to a node that was there before.
+    Node* middle = Node::create();
+    scene->addChild(middle, 1);
+    listenOn(middle, "middle", log);
+    Node* under = Node::create();
+    back->addChild(under, -1);
+    listenOn(under, "under", log);
+    Node* gone = Node::create();
+    scene->addChild(gone, 3);
+    listenOn(gone, "gone", log);
+    gone->removeFromParent();
+    listenOn(back, "back again", log);
+    log.clear();
+    h.touchBegan({10, 10});
+    EXPECT_EQ(
+        log, (Log{"front began", "middle began", "back began", "back again began", "under began"}));
+    log.clear();
+    // Moved to the front while the touch is down: the end follows the new order.
+    back->setZOrder(4);
+    h.touchEnded({10, 10});
+    EXPECT_EQ(
+        log, (Log{"back ended", "back again ended", "under ended", "front ended", "middle ended"}));
+}
+
 TEST(TouchDispatch, ASwallowingClaimHidesTheTouchFromWhatIsBehind) {
     struct Case {
         bool frontClaims, frontSwallows;

@@ -101,6 +101,31 @@ TEST(Files, FindsAssetsInTheSearchDirectoriesInOrder) {
     EXPECT_FALSE(files->exists(""));
 }
 
+TEST(Files, AFileThatAppearsOrGoesAfterALookupIsSeen) {
+    Harness h;
+    std::string first = h.assetsDir(), second = h.writableDir() + "later/";
+    fs::create_directories(second);
+    Files* files = Files::getInstance();
+    files->addSearchDir(second);
+    EXPECT_EQ(files->fullPath("late.txt"), "");
+    testassets::writeFile(second + "late.txt", std::string("late"));
+    EXPECT_EQ(files->fullPath("late.txt"), second + "late.txt") << "a miss is not kept";
+    EXPECT_EQ(files->readText("late.txt"), "late");
+
+    fs::remove(second + "late.txt");
+    EXPECT_TRUE(files->readBytes("late.txt").empty());
+    EXPECT_FALSE(files->exists("late.txt"));
+    EXPECT_EQ(files->fullPath("late.txt"), "");
+
+    // Found again once it is back, and in the new directories once they are set.
+    testassets::writeFile(second + "late.txt", std::string("again"));
+    EXPECT_TRUE(files->exists("late.txt"));
+    testassets::writeFile(first + "late.txt", std::string("first"));
+    files->setSearchDirs({first, second});
+    EXPECT_EQ(files->fullPath("late.txt"), first + "late.txt");
+    EXPECT_EQ(files->readText("late.txt"), "first");
+}
+
 TEST(Files, TheWritableDirectoryFollowsXdgDataHome) {
     Harness h;
     Environment env;

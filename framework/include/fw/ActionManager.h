@@ -19,7 +19,7 @@ class ActionManager {
     void removeAllActionsFromTarget(const Node* target);
     void removeAllActions();
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
-    size_t getNumberOfRunningActions() const { return entries_.size(); }
+    size_t getNumberOfRunningActions() const { return entries_.size() - removedWhileUpdating_; }
 
     void update(float dt);
 
@@ -30,7 +30,10 @@ class ActionManager {
     };
     void erase(size_t index);
 
+    // Removed while update() walks the entries: left as empty entries until it ends.
     std::vector<Entry> entries_;
+    bool updating_ = false;
+    size_t removedWhileUpdating_ = 0;
 };
 
 }  // namespace fw

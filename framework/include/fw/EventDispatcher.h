@@ -48,12 +48,19 @@ class EventDispatcher {
         Touch* touch;
         std::vector<EventListener*> claimants;  // retained
     };
+    // A listener asked for an event, with its place in the list and its node's drawing order.
+    struct Candidate {
+        EventListener* listener;
+        size_t added;
+        int order;
+    };
     std::vector<EventListener*> listenersFrontToBack(int type) const;
     void dispatchClaimed(Phase phase, int id, Vec2 location);
     void dispatchKey(KeyCode key, bool pressed);
 
     std::vector<EventListener*> listeners_;
     std::map<int, ActiveTouch> touches_;
+    mutable std::vector<Candidate> candidates_;  // reused by listenersFrontToBack
     bool enabled_ = true;
 };
 

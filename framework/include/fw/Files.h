@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace fw {
@@ -17,8 +18,10 @@ class Files {
     const std::vector<std::string>& getSearchDirs() const { return searchDirs_; }
 
     // An absolute path is kept when the file exists; a relative one is tried in each search
-    // directory in order. Empty when the file is nowhere.
+    // directory in order. Empty when the file is nowhere. A relative name once found is
+    // remembered until the search directories are set again; a missing one is looked for anew.
     std::string fullPath(const std::string& filename) const;
+    // Looks again, and forgets the remembered path of a file that has gone.
     bool exists(const std::string& filename) const;
     // The whole file; empty when it is missing or unreadable.
     std::vector<uint8_t> readBytes(const std::string& filename) const;
@@ -36,6 +39,7 @@ class Files {
     Files() = default;
 
     std::vector<std::string> searchDirs_;
+    mutable std::unordered_map<std::string, std::string> found_;
     std::string writableOverride_;
     std::string appName_ = "reversi";
 };
