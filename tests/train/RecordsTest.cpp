@@ -98,6 +98,17 @@ TEST(Records, CleaningCountsBrokenMismatchedAndDuplicateGames) {
                        [](const GameRecord& a, const GameRecord& b) { return a.hash < b.hash; }));
 }
 
+TEST(Records, AResultThatNoGameCanHaveIsNoResult) {
+    // Counts beyond the board, each or together (huge ones would overflow when summed).
+    for (const char* result : {"2129191822-22222222", "65-0", "40-30", "-1-20"}) {
+        std::vector<GameRecord> raw;
+        parseTaggedGames(tagged(result, "f5f6e6f4"), raw);
+        ASSERT_EQ(raw.size(), 1u) << result;
+        EXPECT_EQ(raw[0].blackDiscs, -1) << result;
+        EXPECT_EQ(raw[0].whiteDiscs, -1) << result;
+    }
+}
+
 TEST(Records, TheSplitIsFixedByTheMovesAlone) {
     // Golden values: the split must not change between machines, runs or library versions.
     EXPECT_EQ(movesHash(moves("f5d6c3d3c4")), GOLDEN_HASH);

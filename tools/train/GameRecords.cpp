@@ -21,7 +21,8 @@ bool parseResult(std::string_view value, int& black, int& white) {
     if (dash == std::string_view::npos) return false;
     int b = 0, w = 0;
     if (std::sscanf(std::string(value).c_str(), "%d-%d", &b, &w) != 2) return false;
-    if (b < 0 || w < 0 || b + w > 64) return false;
+    // Each count on its own first: the sum of two huge ones would overflow.
+    if (b < 0 || w < 0 || b > 64 || w > 64 || b + w > 64) return false;
     black = b;
     white = w;
     return true;
