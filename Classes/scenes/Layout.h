@@ -1,4 +1,4 @@
-// The house look shared by the play screens: the layout unit, the window, colours and the font.
+// The house look shared by every screen: the layout unit, the window, colours and the font.
 #pragma once
 
 #include "fw/Color.h"
@@ -16,6 +16,7 @@ constexpr fw::Rgb PRESSED{160, 192, 160};
 constexpr fw::Rgb WHITE{255, 255, 255};
 constexpr fw::Rgb BLACK{0, 0, 0};
 constexpr float SCENE_FADE = 0.3f;  // seconds of a scene change through the background colour
+constexpr float DIALOG_FONT_SIZE = 30;  // in units, for every screen's dialogs
 
 // There is no design resolution: everything is laid out in pixels scaled by the frame width
 // over 640.

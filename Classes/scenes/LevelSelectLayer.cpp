@@ -9,13 +9,10 @@
 #include "fw/MenuItem.h"
 #include "fw/Sprite.h"
 #include "fw/String.h"
+#include "scenes/Layout.h"
 #include "widgets/TouchMenu.h"
 
 namespace {
-
-constexpr fw::Rgb kInk{36, 58, 36};
-constexpr fw::Rgb kPressed{160, 192, 160};
-constexpr const char* kFont = "fonts/gjgb.ttf";
 
 // Grid points relative to the screen centre, in layout units.
 constexpr float kColumnX[5] = {-220, -110, 0, 110, 220};
@@ -41,11 +38,11 @@ fw::Node* levelFace(int level, float u, float numberLift, bool pressed) {
     if (fw::Sprite* box = cellBox(u)) {
         box->setAnchorPoint({0, 0});
         box->setPosition(0, 0);
-        if (pressed) box->setColor(kPressed);
+        if (pressed) box->setColor(layout::PRESSED);
         face->addChild(box);
     }
-    fw::Label* number = fw::Label::create(fw::formatString("%d", level), kFont, 46 * u);
-    number->setColor(kInk);
+    fw::Label* number = fw::Label::create(fw::formatString("%d", level), layout::FONT, 46 * u);
+    number->setColor(layout::INK);
     number->setPosition(44 * u, (46 + numberLift) * u);
     // Three digits are squeezed to stay inside the box.
     if (level > 99) number->setScaleX(0.9f);
@@ -94,7 +91,7 @@ bool LevelSelectLayer::initWithStage(int stage_, const SelectCallback& callback_
                 }
                 if (fw::Sprite* lock = fw::Sprite::createWithFrameName("icon_lock.png")) {
                     lock->setScale(u);
-                    lock->setColor(kInk);
+                    lock->setColor(layout::INK);
                     lock->setPosition(centre + offset);
                     addChild(lock);
                 }

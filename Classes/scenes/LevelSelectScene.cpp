@@ -7,7 +7,6 @@
 #include "data/GameData.h"
 #include "data/LocalizedString.h"
 #include "data/Utility.h"
-#include "fw/Audio.h"
 #include "fw/ColorLayer.h"
 #include "fw/Director.h"
 #include "fw/EventDispatcher.h"
@@ -20,18 +19,14 @@
 #include "fw/Scene.h"
 #include "fw/Sprite.h"
 #include "scenes/GameScene.h"
+#include "scenes/GameSound.h"
+#include "scenes/Layout.h"
 #include "scenes/LevelSelectLayer.h"
 #include "scenes/TitleScene.h"
 #include "widgets/PageView.h"
 
 namespace {
 
-constexpr fw::Rgb kBackground{9, 173, 113};
-constexpr fw::Rgb kInk{36, 58, 36};
-constexpr fw::Rgb kPressed{160, 192, 160};
-constexpr const char* kFont = "fonts/gjgb.ttf";
-constexpr const char* kDecideSound = "sound/decide.ogg";
-constexpr float kFadeSeconds = 0.3f;
 constexpr int kLevelsPerPage = 25;
 // A view this far from its page's rest is sliding or still snapping.
 constexpr float kRestTolerance = 5;
@@ -42,20 +37,20 @@ fw::Node* homeFace(float u, bool pressed) {
     fw::Node* face = fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(80 * u));
     if (face) {
         static_cast<fw::NineSliceSprite*>(face)->setPreferredSize(size);
-        face->setColor(pressed ? kPressed : fw::Rgb{255, 255, 255});
+        face->setColor(pressed ? layout::PRESSED : layout::WHITE);
     } else {
         face = fw::Node::create();
         face->setContentSize(size);
     }
     if (fw::Sprite* icon = fw::Sprite::createWithFrameName("icon_home.png")) {
         icon->setPosition(42 * u, 56 * u);
-        icon->setColor(kInk);
+        icon->setColor(layout::INK);
         icon->setScale(u);
         face->addChild(icon);
     }
     fw::Label* caption =
-        fw::Label::create(LocalizedString::getInstance()->getValueForKey("home"), kFont, 16 * u);
-    caption->setColor(kInk);
+        fw::Label::create(LocalizedString::getInstance()->getValueForKey("home"), layout::FONT, 16 * u);
+    caption->setColor(layout::INK);
     caption->setPosition(42 * u, 12 * u);
     face->addChild(caption);
     return face;
@@ -82,10 +77,10 @@ bool LevelSelectScene::init() {
     float w = visible.width, h = visible.height;
     float f = h / w < 1.7f ? -20 : 0;
 
-    addChild(fw::ColorLayer::create(fw::Rgba{kBackground, 255}));
+    addChild(fw::ColorLayer::create(fw::Rgba{layout::BACKGROUND, 255}));
 
     fw::Label* heading = fw::Label::create(
-        LocalizedString::getInstance()->getValueForKey("level_select"), kFont, 50 * u);
+        LocalizedString::getInstance()->getValueForKey("level_select"), layout::FONT, 50 * u);
     heading->setPosition(w / 2 + 20 * u, h / 2 + (370 + f) * u);
     addChild(heading);
 
@@ -142,16 +137,16 @@ void LevelSelectScene::selectLevel(int level) {
     if (std::abs(pageView->getPositionX() - rest.x) >= kRestTolerance) return;
     leaving = true;
     GameData::getInstance()->currentLevel = level;
-    fw::Audio::getInstance()->playEffect(kDecideSound, false, 1.0f, 0.0f, 1.0f);
+    GameSound::play(GameSound::DECIDE);
     fw::Director::getInstance()->replaceScene(
-        fw::FadeTransition::create(kFadeSeconds, GameScene::createScene(), kBackground));
+        fw::FadeTransition::create(layout::SCENE_FADE, GameScene::createScene(), layout::BACKGROUND));
 }
 
 void LevelSelectScene::goHome() {
     // One scene change: a second request in the same frame would build a second title.
     if (leaving) return;
     leaving = true;
-    fw::Audio::getInstance()->playEffect(kDecideSound, false, 1.0f, 0.0f, 1.0f);
+    GameSound::play(GameSound::DECIDE);
     fw::Director::getInstance()->replaceScene(
-        fw::FadeTransition::create(kFadeSeconds, TitleScene::createScene(), kBackground));
+        fw::FadeTransition::create(layout::SCENE_FADE, TitleScene::createScene(), layout::BACKGROUND));
 }

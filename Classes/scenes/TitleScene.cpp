@@ -38,6 +38,8 @@
 #include "platform/NendInterstitialModule.h"
 #include "reversi/TextureKey.h"
 #include "scenes/AdPlacements.h"
+#include "scenes/GameSound.h"
+#include "scenes/Layout.h"
 #include "scenes/LevelSelectScene.h"
 
 bool TitleScene::s_iconSetUp = true;
@@ -45,16 +47,8 @@ bool TitleScene::s_astrskIcon = false;
 
 namespace {
 
-constexpr fw::Rgb kBackground{9, 173, 113};
-constexpr fw::Rgb kInk{36, 58, 36};
-constexpr fw::Rgb kPressed{160, 192, 160};
-constexpr fw::Rgb kWhite{255, 255, 255};
-constexpr const char* kFont = "fonts/gjgb.ttf";
-constexpr const char* kDecideSound = "sound/decide.ogg";
-constexpr float kFadeSeconds = 0.3f;
 constexpr float kSignInDelay = 0.3f;
 constexpr float kDialogFade = 0.2f;
-constexpr float kDialogFontSize = 30;  // in units, as the play screen's dialogs
 const char* const kButtonKeys[3] = {"play", "ranking", "recommend"};
 constexpr float kIconX[5] = {0, 125, 250, 375, 500};
 
@@ -62,7 +56,7 @@ struct Layout {
     float u, w, h, r;
 };
 
-Layout layout() {
+Layout titleLayout() {
     fw::Director* director = fw::Director::getInstance();
     fw::Size visible = director->getVisibleSize();
     return {director->getFrameSize().width / 640, visible.width, visible.height,
@@ -89,8 +83,8 @@ fw::Node* box(float u, fw::Size size, fw::Rgb tint) {
 
 fw::Node* buttonFace(const char* key, float u, fw::Rgb tint) {
     fw::Node* face = box(u, {338 * u, 80 * u}, tint);
-    fw::Label* label = fw::Label::create(text(key), kFont, 46 * u);
-    label->setColor(kInk);
+    fw::Label* label = fw::Label::create(text(key), layout::FONT, 46 * u);
+    label->setColor(layout::INK);
     label->setPosition(169 * u, 40 * u);
     float width = label->getContentSize().width;
     if (width > 320 * u) label->setScaleX(320 * u / width);
@@ -102,7 +96,7 @@ fw::Node* soundFace(const char* frame, float u, fw::Rgb tint) {
     fw::Node* face = box(u, {84 * u, 84 * u}, tint);
     if (fw::Sprite* icon = fw::Sprite::createWithFrameName(frame)) {
         icon->setPosition(42 * u, 42 * u);
-        icon->setColor(kInk);
+        icon->setColor(layout::INK);
         icon->setScale(u);
         face->addChild(icon);
     }
@@ -122,7 +116,7 @@ void tryInterstitial() {
 }
 
 void playDecide() {
-    fw::Audio::getInstance()->playEffect(kDecideSound, false, 1.0f, 0.0f, 1.0f);
+    GameSound::play(GameSound::DECIDE);
 }
 
 }  // namespace
@@ -153,31 +147,31 @@ bool TitleScene::init() {
     if (!Layer::init()) return false;
     loadSheet();
 
-    Layout l = layout();
+    Layout l = titleLayout();
     float u = l.u;
     float f = squareLift(l.r);
     GameData* data = GameData::getInstance();
 
-    addChild(fw::ColorLayer::create(fw::Rgba{kBackground, 255}));
+    addChild(fw::ColorLayer::create(fw::Rgba{layout::BACKGROUND, 255}));
 
-    fw::Label* title = fw::Label::create(text("title"), kFont, 100 * u);
+    fw::Label* title = fw::Label::create(text("title"), layout::FONT, 100 * u);
     title->setPosition(l.w / 2, l.h / 2 + 290 * u);
     if (fw::Device::getLanguage() != fw::Language::Japanese) title->setScaleX(0.8f);
     addChild(title);
 
-    fw::Label* caption = fw::Label::create(text("title_level"), kFont, 40 * u);
+    fw::Label* caption = fw::Label::create(text("title_level"), layout::FONT, 40 * u);
     caption->setPosition(l.w / 2 + 204 * u, l.h / 2 + 360 * u);
     addChild(caption);
 
     fw::Label* level = fw::Label::create(
-        fw::formatString(text("level").c_str(), data->highestLevel), kFont, 48 * u);
+        fw::formatString(text("level").c_str(), data->highestLevel), layout::FONT, 48 * u);
     level->setPosition(l.w / 2, l.h / 2 + (90 + f) * u);
     addChild(level);
 
     std::vector<fw::MenuItem*> buttons;
     for (int i = 0; i < 3; ++i) {
-        fw::MenuItem* button = fw::MenuItem::create(buttonFace(kButtonKeys[i], u, kWhite),
-                                                    buttonFace(kButtonKeys[i], u, kPressed),
+        fw::MenuItem* button = fw::MenuItem::create(buttonFace(kButtonKeys[i], u, layout::WHITE),
+                                                    buttonFace(kButtonKeys[i], u, layout::PRESSED),
                                                     [this, i](fw::MenuItem*) { onButton(i); });
         button->setPosition(0, (10 - 110 * static_cast<float>(i) + f) * u);
         buttons.push_back(button);
@@ -195,12 +189,12 @@ bool TitleScene::init() {
 }
 
 void TitleScene::createIconMenu() {
-    Layout l = layout();
+    Layout l = titleLayout();
     float u = l.u;
-    fw::MenuItem* on = fw::MenuItem::create(soundFace("se_on.png", u, kWhite),
-                                            soundFace("se_on.png", u, kPressed), nullptr);
-    fw::MenuItem* off = fw::MenuItem::create(soundFace("se_off.png", u, kWhite),
-                                             soundFace("se_off.png", u, kPressed), nullptr);
+    fw::MenuItem* on = fw::MenuItem::create(soundFace("se_on.png", u, layout::WHITE),
+                                            soundFace("se_on.png", u, layout::PRESSED), nullptr);
+    fw::MenuItem* off = fw::MenuItem::create(soundFace("se_off.png", u, layout::WHITE),
+                                             soundFace("se_off.png", u, layout::PRESSED), nullptr);
     soundToggle = fw::ToggleItem::create(
         [this](fw::MenuItem*) {
             bool soundOn = soundToggle->getSelectedIndex() == 0;
@@ -221,7 +215,7 @@ void TitleScene::onButton(int index) {
         case 0:
             leaving = true;
             fw::Director::getInstance()->replaceScene(fw::FadeTransition::create(
-                kFadeSeconds, LevelSelectScene::createScene(), kBackground));
+                layout::SCENE_FADE, LevelSelectScene::createScene(), layout::BACKGROUND));
             break;
         case 1:
             if (GameKitHelper::isSignedIn())
@@ -264,7 +258,7 @@ void TitleScene::onKeyReleased(fw::KeyCode keyCode, fw::Event*) {
 }
 
 void TitleScene::showIcon() {
-    Layout l = layout();
+    Layout l = titleLayout();
     if (s_iconSetUp) {
         if (fw::Device::getLanguage() == fw::Language::Japanese)
             s_astrskIcon = lrand48() % 100 <= 29;
@@ -325,7 +319,7 @@ Dialog* TitleScene::getDialog() const {
 void TitleScene::openDialog(const std::string& message, int kind, Dialog::Callback callback) {
     if (getDialog()) return;
     Dialog* dialog =
-        Dialog::create(message, kind, std::move(callback), kDialogFontSize * layout().u);
+        Dialog::create(message, kind, std::move(callback), layout::DIALOG_FONT_SIZE * titleLayout().u);
     if (!dialog) return;
     dialog->fadeIn(kDialogFade);
     addChild(dialog, Dialog::Z_ORDER, Dialog::TAG);

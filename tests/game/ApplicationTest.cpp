@@ -84,8 +84,10 @@ TEST_F(Application, WithTheSoundSavedOffNothingIsHeardInAWholeGame) {
     ASSERT_NE(playAWholeGame(), nullptr);
     ASSERT_FALSE(sounds.empty());
     for (const PlayedSound& s : sounds) EXPECT_EQ(s.volume, 0.0f) << s.name;
-    // The game's own: the player's tap is not even played, the win is, silently.
-    EXPECT_EQ(soundNames(), (std::vector<std::string>{"sound/win.ogg"}));
+    // Every screen's own, all silent: the title's and the level select's buttons, the win;
+    // the player's tap is not even played.
+    EXPECT_EQ(soundNames(),
+              (std::vector<std::string>{"sound/decide.ogg", "sound/decide.ogg", "sound/win.ogg"}));
     EXPECT_EQ(fw::Audio::getInstance()->getEffectsVolume(), 0.0f);
 }
 

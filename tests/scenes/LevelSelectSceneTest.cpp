@@ -10,6 +10,7 @@
 #include "SceneStage.h"
 #include "data/GameData.h"
 #include "scenes/GameScene.h"
+#include "scenes/GameSound.h"
 #include "scenes/LevelSelectLayer.h"
 #include "scenes/LevelSelectScene.h"
 #include "scenes/TitleScene.h"
@@ -297,6 +298,59 @@ TEST(LevelSelect, OnlyTheFirstOfTwoRequestsInAFrameChangesTheScene) {
     s.h.step();
     EXPECT_NE(s.front<GameScene>(), nullptr);
     EXPECT_EQ(GameData::getInstance()->currentLevel, 4);
+}
+
+// Every button of the title and the level select confirms with one decide sound, played
+// through GameSound so that the sound switch and the tests hear it.
+struct DecideCase {
+    const char* name;
+    bool onTitle;
+    void (*press)(SceneStage& s, fw::Node* front);
+};
+
+fw::Node* itemWith(fw::Node* root, const std::string& caption) {
+    return fw::Harness::findLabel(root, caption)->getParent()->getParent();
+}
+
+const DecideCase kDecides[] = {
+    {"TitlePlay", true, [](SceneStage& s, fw::Node* f) { s.h.tapNode(itemWith(f, "Play")); }},
+    {"TitleLeaderboards", true,
+     [](SceneStage& s, fw::Node* f) { s.h.tapNode(itemWith(f, "Leaderboards")); }},
+    {"TitleMoreApps", true,
+     [](SceneStage& s, fw::Node* f) { s.h.tapNode(itemWith(f, "More Apps")); }},
+    {"LevelSelectHome", false,
+     [](SceneStage& s, fw::Node* f) { s.h.tapNode(itemWith(f, "Home")); }},
+    {"LevelSelectBackKey", false, [](SceneStage& s, fw::Node*) { s.h.pressBack(); }},
+    {"LevelSelectLevel", false,
+     [](SceneStage& s, fw::Node* f) {
+         s.h.tapNode(openLevels(pageOf(static_cast<LevelSelectScene*>(f), 0)).at(4));
+     }},
+};
+
+class DecideSound : public testing::TestWithParam<DecideCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, DecideSound, testing::ValuesIn(kDecides),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(DecideSound, APressedButtonPlaysItThroughGameSound) {
+    const DecideCase& c = GetParam();
+    SceneStage s;
+    GameData::getInstance()->signInTried = true;
+    std::vector<std::string> heard;
+    GameSound::setObserver([&heard](const std::string& name, float) { heard.push_back(name); });
+    fw::Node* front = nullptr;
+    if (c.onTitle) {
+        s.h.runScene(TitleScene::createScene());
+        front = s.front<TitleScene>();
+    } else {
+        front = startLevelSelect(s, 10);
+    }
+    ASSERT_NE(front, nullptr);
+    EXPECT_TRUE(heard.empty()) << "nothing is played on entry";
+    c.press(s, front);
+    s.h.step();
+    GameSound::setObserver(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"sound/decide.ogg"}));
 }
 
 }  // namespace
