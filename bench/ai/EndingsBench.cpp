@@ -13,11 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "GameRecords.h"
-#include "ai/ComputerPlayer.h"
-#include "engine/Board.h"
-#include "engine/Engine.h"
-#include "engine/RandomSource.h"
+#include "BenchSupport.h"
 
 namespace {
 
@@ -30,10 +26,6 @@ struct Settings {
     int checkEmpties = 6;
     std::vector<int> levels = {93, 99, 100};
 };
-
-int emptiesOnBoard() {
-    return BOARD_SQUARES - countDiscs(BLACK) - countDiscs(WHITE);
-}
 
 int finalMargin(Color side) {
     const int own = countDiscs(side), opp = countDiscs(opponent(side));
@@ -57,18 +49,6 @@ int minimax(Color side, bool passed) {
     return best;
 }
 
-// The records' position at `empties` empty squares, reached through the engine as a game.
-bool replayTo(Engine& engine, const std::vector<Square>& moves, int empties) {
-    engine.newGame();
-    for (Square s : moves) {
-        if (emptiesOnBoard() <= empties) break;
-        if (!engine.isCanPlay(engine.turnColor)) engine.pass();
-        if (!engine.isCanFlip(s)) return false;
-        engine.playUser(squareColumn(s), squareRow(s));
-    }
-    return emptiesOnBoard() == empties && !engine.isGameOver();
-}
-
 struct Tally {
     int checked = 0, worse = 0, lostDiscs = 0;
     double seconds = 0, slowest = 0;
@@ -83,7 +63,7 @@ void playOut(Engine& engine, int level, int checkEmpties, Tally& tally) {
             engine.pass();
             continue;
         }
-        const bool check = emptiesOnBoard() <= checkEmpties;
+        const bool check = bench::emptiesOnBoard() <= checkEmpties;
         std::vector<std::pair<Square, int>> values;
         if (check) {
             generateMoves(c);
@@ -149,32 +129,19 @@ int main(int argc, char** argv) {
                      "[--check C (0..12)] [--levels L,L,...]\n");
         return 2;
     }
-    std::string text;
-    if (!train::readWholeFile(settings.records, text)) {
-        std::fprintf(stderr, "error: cannot read %s\n", settings.records.c_str());
-        return 1;
-    }
-    std::vector<train::GameRecord> raw;
-    train::parseTaggedGames(text, raw);
-    train::RecordStats stats;
-    const std::vector<train::GameRecord> records = train::cleanRecords(std::move(raw), stats);
-
-    setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
-    Engine& engine = *Engine::getInstance();
-    if (computerPlayerStatus() != DataStatus::READY) {
-        std::fprintf(stderr, "error: the evaluation data in %s does not load\n",
-                     REVERSI_RESOURCES_DIR);
-        return 1;
-    }
-    seedRandom(FIXED_SEED);  // the same hash keys, and so the same figures, on every run
-    srand48(1);
+    const auto records = bench::readGames(settings.records);
+    if (!records) return 1;
+    Engine* started = bench::startEngine();
+    if (!started) return 1;
+    Engine& engine = *started;
 
     for (int level : settings.levels) {
         Tally tally;
         int games = 0;
-        for (const train::GameRecord& record : records) {
+        for (const train::GameRecord& record : *records) {
             if (games == settings.games) break;
-            if (!record.validation || !replayTo(engine, record.moves, settings.startEmpties)) {
+            if (!record.validation ||
+                !bench::replayTo(engine, record.moves, settings.startEmpties)) {
                 continue;
             }
             ++games;

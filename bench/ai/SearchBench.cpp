@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "FileBytes.h"
-#include "GameRecords.h"
 #include "SuiteFile.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
@@ -86,30 +86,15 @@ bool solveSuite(Engine& engine, const std::string& path, const char* set) {
 
 // The held-out games' positions at 20 empties, reached by replaying them.
 bool solveRecords(Engine& engine, const Settings& s) {
-    std::string text;
-    if (!train::readWholeFile(s.records, text)) {
-        std::fprintf(stderr, "error: cannot read %s\n", s.records.c_str());
-        return false;
-    }
-    std::vector<train::GameRecord> raw;
-    train::parseTaggedGames(text, raw);
-    train::RecordStats stats;
+    const auto games = bench::readGames(s.records);
+    if (!games) return false;
     Figures f;
-    for (const train::GameRecord& game : train::cleanRecords(std::move(raw), stats)) {
+    for (const train::GameRecord& game : *games) {
         if (f.solved == s.positions) break;
-        if (!game.validation) continue;
-        engine.newGame();
-        bool reached = false;
-        for (Square move : game.moves) {
-            if (64 - countDiscs(BLACK) - countDiscs(WHITE) == SOLVE_EMPTIES) {
-                reached = !engine.isGameOver();
-                break;
-            }
-            if (!engine.isCanPlay(engine.turnColor)) engine.pass();
-            if (!engine.isCanFlip(move)) break;
-            engine.playUser(squareColumn(move), squareRow(move));
+        if (!game.validation || !bench::replayTo(engine, game.moves, SOLVE_EMPTIES) ||
+            !engine.isCanPlay(engine.turnColor)) {
+            continue;
         }
-        if (!reached || !engine.isCanPlay(engine.turnColor)) continue;
         Color cells[64];
         for (int i = 0; i < 64; ++i) cells[i] = board.cells[toSquare(i % 8, i / 8)];
         solveOne(engine, cells, engine.turnColor, std::nullopt, f);
@@ -191,15 +176,9 @@ int main(int argc, char** argv) {
                      "usage: search_bench [--ffo DIR] [--records FILE.pgn] [--positions N]\n");
         return 2;
     }
-    setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
-    Engine& engine = *Engine::getInstance();
-    if (computerPlayerStatus() != DataStatus::READY) {
-        std::fprintf(stderr, "error: the evaluation data in %s does not load\n",
-                     REVERSI_RESOURCES_DIR);
-        return 1;
-    }
-    seedRandom(FIXED_SEED);  // the same hash keys, and so the same node counts, on every run
-    srand48(1);
+    Engine* started = bench::startEngine();
+    if (!started) return 1;
+    Engine& engine = *started;
     const bool ok = solveSuite(engine, settings.ffo + "/fforum-1-19.obf", "ffo-1-19") &&
                     solveSuite(engine, settings.ffo + "/fforum-20-39.obf", "ffo-20-39") &&
                     solveRecords(engine, settings);

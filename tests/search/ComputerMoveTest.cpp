@@ -33,11 +33,8 @@ namespace {
 class ComputerMoveTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
-        engine = Engine::getInstance();
+        engine = startGameEngine();
         ASSERT_EQ(computerPlayerStatus(), DataStatus::READY);
-        seedRandom(1);
-        srand48(1);
         engine->newGame();
     }
     Engine* engine = nullptr;

@@ -8,11 +8,8 @@ namespace {
 class EndgameMoveTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
-        engine = Engine::getInstance();
+        engine = startGameEngine();
         ASSERT_EQ(computerPlayerStatus(), DataStatus::READY);
-        seedRandom(1);
-        srand48(1);
     }
     void put(const char* text, Color side) {
         Color cells[64];

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -20,6 +21,7 @@
 #include "ai/TranspositionTable.h"
 #include "engine/Bitboard.h"
 #include "engine/Board.h"
+#include "engine/Engine.h"
 #include "engine/RandomSource.h"
 
 inline void initSearchEngine() {
@@ -43,6 +45,15 @@ inline void initSearchEngine() {
     clearScoreHistory();
     setSolverOptions({});
     for (int& n : searchState.rootNoise) n = 0;
+}
+
+// The game's engine, started as the game starts it (with the shipped data), with fixed seeds.
+inline Engine* startGameEngine() {
+    setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
+    Engine* engine = Engine::getInstance();
+    seedRandom(1);
+    srand48(1);
+    return engine;
 }
 
 // 64 cells a1..h8 of X (black), O (white) and - (empty); ply, counts and hash made to match.

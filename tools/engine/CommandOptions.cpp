@@ -27,11 +27,11 @@ Parsed<CommandOptions> CommandOptions::parse(const std::vector<std::string>& wor
             options.operands_.push_back(word);
             continue;
         }
-        const auto spec = std::find_if(known.begin(), known.end(),
-                                       [&](const OptionSpec& s) { return s.name == word; });
-        if (spec == known.end()) return Result::failure("unknown option " + printable(word));
+        const auto option = std::find_if(known.begin(), known.end(),
+                                         [&](const OptionSpec& s) { return s.name == word; });
+        if (option == known.end()) return Result::failure("unknown option " + printable(word));
         if (options.value(word)) return Result::failure(word + " given twice");
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             options.given_.emplace_back(word, "");
         } else if (i + 1 < words.size()) {
             options.given_.emplace_back(word, words[++i]);

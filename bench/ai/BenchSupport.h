@@ -1,0 +1,63 @@
+// What the search benchmarks share: the engine as the game starts it, with one seed so that
+// hash keys and node counts repeat, and positions of tournament games held out of training.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameRecords.h"
+#include "ai/ComputerPlayer.h"
+#include "engine/Board.h"
+#include "engine/Engine.h"
+#include "engine/RandomSource.h"
+
+namespace bench {
+
+// Null, with the reason said, when the shipped data does not load.
+inline Engine* startEngine() {
+    setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
+    Engine* engine = Engine::getInstance();
+    if (computerPlayerStatus() != DataStatus::READY) {
+        std::fprintf(stderr, "error: the evaluation data in %s does not load\n",
+                     REVERSI_RESOURCES_DIR);
+        return nullptr;
+    }
+    seedRandom(FIXED_SEED);
+    srand48(1);
+    return engine;
+}
+
+// The checked games of a records file; none, with the reason said, when it cannot be read.
+inline std::optional<std::vector<train::GameRecord>> readGames(const std::string& path) {
+    std::string text;
+    if (!train::readWholeFile(path, text)) {
+        std::fprintf(stderr, "error: cannot read %s\n", path.c_str());
+        return std::nullopt;
+    }
+    std::vector<train::GameRecord> raw;
+    train::parseTaggedGames(text, raw);
+    train::RecordStats stats;
+    return train::cleanRecords(std::move(raw), stats);
+}
+
+inline int emptiesOnBoard() {
+    return BOARD_SQUARES - countDiscs(BLACK) - countDiscs(WHITE);
+}
+
+// The game's position at `empties` empty squares, reached through the engine as a game;
+// false when the game ends or breaks off before.
+inline bool replayTo(Engine& engine, const std::vector<Square>& moves, int empties) {
+    engine.newGame();
+    for (Square s : moves) {
+        if (emptiesOnBoard() <= empties) break;
+        if (!engine.isCanPlay(engine.turnColor)) engine.pass();
+        if (!engine.isCanFlip(s)) return false;
+        engine.playUser(squareColumn(s), squareRow(s));
+    }
+    return emptiesOnBoard() == empties && !engine.isGameOver();
+}
+
+}  // namespace bench
