@@ -308,7 +308,7 @@ void GameScene::destoryGame() {
         GameSound::play(GameSound::DECIDE);
         if (answer == 0) {
             GameSound::play(GameSound::DECIDE);
-            leaveTo(TitleScene::createScene());
+            leaveTo(TitleScene::createScene);
         } else {
             closeDialog(DIALOG_FADE);
         }
@@ -327,9 +327,8 @@ void GameScene::closeDialog(float seconds) {
     if (auto* dialog = dynamic_cast<Dialog*>(getChildByTag(Dialog::TAG))) dialog->fadeOut(seconds);
 }
 
-void GameScene::leaveTo(fw::Scene* scene) {
-    leaving_ = true;
-    fw::Director::getInstance()->replaceScene(fadeTo(scene));
+bool GameScene::leaveTo(const std::function<fw::Scene*()>& build) {
+    return fw::Director::getInstance()->replaceScene([&build] { return fadeTo(build()); });
 }
 
 void GameScene::onEnter() {
@@ -400,16 +399,21 @@ void GameScene::finishGame() {
 }
 
 void GameScene::onResult(int choice) {
-    // A share in progress keeps the screen; once the scene is leaving, one choice was made.
-    if (tweeting_ || leaving_) return;
+    // A share in progress keeps the screen.
+    if (tweeting_) return;
     auto* dialog = dynamic_cast<ResultDialog*>(getChildByTag(Dialog::TAG));
     GameSound::play(GameSound::DECIDE);
     switch (choice) {
-        case ResultDialog::PLAY:
-            if (levelUp_) GameData::getInstance()->currentLevel += 1;
-            leaveTo(GameScene::createScene());
-            if (dialog) dialog->fadeOut(RESULT_FADE_OUT);
+        case ResultDialog::PLAY: {
+            // Only the change that is taken moves the level on (one change a frame).
+            const bool levelUp = levelUp_;
+            const bool leaving = leaveTo([levelUp] {
+                if (levelUp) GameData::getInstance()->currentLevel += 1;
+                return GameScene::createScene();
+            });
+            if (leaving && dialog) dialog->fadeOut(RESULT_FADE_OUT);
             break;
+        }
         case ResultDialog::SHARE:
             if (dialog) {
                 // The picture shows the final board without the dialog.
@@ -420,8 +424,7 @@ void GameScene::onResult(int choice) {
             break;
         case ResultDialog::HOME:
             GameSound::play(GameSound::DECIDE);
-            leaveTo(TitleScene::createScene());
-            if (dialog) dialog->fadeOut(RESULT_FADE_OUT);
+            if (leaveTo(TitleScene::createScene) && dialog) dialog->fadeOut(RESULT_FADE_OUT);
             break;
         default:
             break;

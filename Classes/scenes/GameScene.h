@@ -85,7 +85,9 @@ class GameScene : public fw::Layer {
     void nextStateAfterMove(bool computerMoved);
     void openDialog(const char* key, int kind, float fontSize, std::function<void(int)> callback);
     void closeDialog(float seconds);
-    void leaveTo(fw::Scene* scene);
+    // Asks for the fade to the scene the builder makes; false when another change was asked
+    // for first in this frame (then nothing is built).
+    bool leaveTo(const std::function<fw::Scene*()>& build);
 
     int turnState_ = USER_TURN;
     float elapsed_ = 0;
@@ -96,5 +98,4 @@ class GameScene : public fw::Layer {
     fw::Label* diskCountLabel_[2] = {nullptr, nullptr};
     int shownDisks_[64];
     fw::KeyListener* keyListener_ = nullptr;
-    bool leaving_ = false;
 };

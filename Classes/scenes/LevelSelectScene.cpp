@@ -132,21 +132,21 @@ void LevelSelectScene::onKeyReleased(fw::KeyCode keyCode, fw::Event*) {
 void LevelSelectScene::update(float) {}
 
 void LevelSelectScene::selectLevel(int level) {
-    if (leaving) return;
     fw::Vec2 rest = pageView->positionForPageWithNumber(pageView->getCurrentScreen());
     if (std::abs(pageView->getPositionX() - rest.x) >= kRestTolerance) return;
-    leaving = true;
-    GameData::getInstance()->currentLevel = level;
-    GameSound::play(GameSound::DECIDE);
-    fw::Director::getInstance()->replaceScene(
-        fw::FadeTransition::create(layout::SCENE_FADE, GameScene::createScene(), layout::BACKGROUND));
+    // The level is set only by the change that is taken: the first request of a frame.
+    fw::Director::getInstance()->replaceScene([level] {
+        GameData::getInstance()->currentLevel = level;
+        GameSound::play(GameSound::DECIDE);
+        return fw::FadeTransition::create(layout::SCENE_FADE, GameScene::createScene(),
+                                          layout::BACKGROUND);
+    });
 }
 
 void LevelSelectScene::goHome() {
-    // One scene change: a second request in the same frame would build a second title.
-    if (leaving) return;
-    leaving = true;
-    GameSound::play(GameSound::DECIDE);
-    fw::Director::getInstance()->replaceScene(
-        fw::FadeTransition::create(layout::SCENE_FADE, TitleScene::createScene(), layout::BACKGROUND));
+    fw::Director::getInstance()->replaceScene([] {
+        GameSound::play(GameSound::DECIDE);
+        return fw::FadeTransition::create(layout::SCENE_FADE, TitleScene::createScene(),
+                                          layout::BACKGROUND);
+    });
 }

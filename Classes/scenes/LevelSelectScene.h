@@ -34,5 +34,4 @@ class LevelSelectScene : public fw::Layer {
 
     PageView* pageView = nullptr;            // a child
     fw::KeyListener* keyListener = nullptr;  // registered between onEnter and onExit
-    bool leaving = false;                    // a scene change has been asked for
 };

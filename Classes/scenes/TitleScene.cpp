@@ -209,14 +209,17 @@ void TitleScene::createIconMenu() {
 }
 
 void TitleScene::onButton(int index) {
-    if (index == 0 && leaving) return;
+    if (index == 0) {
+        // One change a frame: a second tap in the same frame builds and sounds nothing.
+        fw::Director::getInstance()->replaceScene([] {
+            playDecide();
+            return fw::FadeTransition::create(layout::SCENE_FADE, LevelSelectScene::createScene(),
+                                              layout::BACKGROUND);
+        });
+        return;
+    }
     playDecide();
     switch (index) {
-        case 0:
-            leaving = true;
-            fw::Director::getInstance()->replaceScene(fw::FadeTransition::create(
-                layout::SCENE_FADE, LevelSelectScene::createScene(), layout::BACKGROUND));
-            break;
         case 1:
             if (GameKitHelper::isSignedIn())
                 GameKitHelper::leaderboards();

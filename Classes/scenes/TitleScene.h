@@ -59,7 +59,6 @@ class TitleScene : public fw::Layer, public HostDialogDelegate {
 
     fw::ToggleItem* soundToggle = nullptr;   // a grandchild, through its menu
     fw::KeyListener* keyListener = nullptr;  // registered between onEnter and onExit
-    bool leaving = false;                    // a scene change has been asked for
 
     // For the whole run: the placements are created once, on the first entry to any title.
     static bool s_iconSetUp;

@@ -71,7 +71,7 @@ void ActionManager::update(float dt) {
     const size_t end = entries_.size();
     for (size_t i = 0; i < end; ++i) {
         Entry e = entries_[i];
-        if (!e.action || !e.target->isRunning()) continue;
+        if (!e.action || !e.target->isActive()) continue;
         e.action->retain();  // its step may remove it
         e.action->step(dt);
         if (entries_[i].action == e.action && e.action->isDone()) erase(i);

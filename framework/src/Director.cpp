@@ -104,11 +104,16 @@ void Director::runScene(Scene* scene) {
     scene->onEnter();
 }
 
-void Director::replaceScene(Scene* scene) {
-    if (!scene) return;
+bool Director::replaceScene(const SceneBuilder& build) {
+    if (nextScene_ || !build) return false;
+    return replaceScene(build());
+}
+
+bool Director::replaceScene(Scene* scene) {
+    if (!scene || nextScene_) return false;
     scene->retain();
-    if (nextScene_) nextScene_->release();
     nextScene_ = scene;
+    return true;
 }
 
 void Director::switchToNextScene() {

@@ -27,7 +27,11 @@ FadeTransition::~FadeTransition() {
 }
 
 void FadeTransition::setOutgoingScene(Scene* scene) {
-    if (scene) scene->retain();
+    // The leaving scene is only shown: its turn of play is over before the new one starts.
+    if (scene) {
+        scene->retain();
+        scene->pause();
+    }
     if (outgoing_) outgoing_->release();
     outgoing_ = scene;
 }
@@ -64,6 +68,7 @@ void FadeTransition::finishNow() {
         outgoing_ = nullptr;
         outgoing->onExit();
         outgoing->cleanup();
+        outgoing->resume();
         outgoing->release();
     }
     Director::getInstance()->finishTransition(this, incoming_);

@@ -205,6 +205,14 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
     for (Node* child : children_) child->updateDisplayedOpacity(enabled ? displayedOpacity_ : 255);
 }
 
+bool Node::isActive() const {
+    if (!running_) return false;
+    for (const Node* node = this; node; node = node->parent_) {
+        if (node->paused_) return false;
+    }
+    return true;
+}
+
 void Node::onEnter() {
     running_ = true;
     // Copy: a child's onEnter may add or remove siblings.

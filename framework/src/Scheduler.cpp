@@ -24,7 +24,7 @@ void Scheduler::update(float dt) {
     size_t count = nodes_.size();
     for (size_t i = 0; i < count && i < nodes_.size(); ++i) {
         Node* node = nodes_[i];
-        if (!node || !node->isRunning()) continue;
+        if (!node || !node->isActive()) continue;
         node->retain();
         node->update(dt);
         node->release();

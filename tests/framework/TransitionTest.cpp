@@ -121,6 +121,98 @@ TEST(Director, ReplacingASceneTakesEffectInTheNextFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"a enter", "a exit", "b enter"}));
 }
 
+TEST(Director, TheFirstSceneChangeOfAFrameWinsAndLaterOnesBuildNothing) {
+    std::vector<std::string> log;  // outlives the harness, whose teardown may still log
+    Harness h;
+    h.runScene(ColourScene::make("a", {255, 0, 0, 255}, log));
+    Director* director = Director::getInstance();
+    int built = 0;
+    auto builder = [&](const char* name, Rgba colour) {
+        return [&, name, colour]() -> Scene* {
+            ++built;
+            return ColourScene::make(name, colour, log);
+        };
+    };
+    EXPECT_FALSE(director->isSceneChangePending());
+    EXPECT_TRUE(director->replaceScene(builder("b", {0, 255, 0, 255})));
+    EXPECT_TRUE(director->isSceneChangePending());
+    EXPECT_FALSE(director->replaceScene(builder("c", {0, 0, 255, 255})));
+    EXPECT_FALSE(director->replaceScene(ColourScene::make("d", {9, 9, 9, 255}, log)));
+    EXPECT_EQ(built, 1) << "a dropped request is never built";
+    h.step();
+    EXPECT_EQ(h.pixel(1, 1), Rgba(0, 255, 0));
+    EXPECT_EQ(log, (std::vector<std::string>{"a enter", "a exit", "b enter"}));
+
+    // The next frame takes a change again.
+    EXPECT_FALSE(director->isSceneChangePending());
+    EXPECT_TRUE(director->replaceScene(builder("e", {0, 0, 255, 255})));
+    h.step();
+    EXPECT_EQ(h.pixel(1, 1), Rgba(0, 0, 255));
+    EXPECT_EQ(built, 2);
+}
+
+// A scene whose per-frame update and one action count their steps.
+struct CountingScene : Scene {
+    int updates = 0;
+    int actionSteps = 0;
+    static CountingScene* make() {
+        auto* s = new CountingScene();
+        s->init();
+        s->autorelease();
+        return s;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        scheduleUpdate();
+        Node* child = Node::create();
+        addChild(child);
+        child->runAction(RepeatCounter::create(&actionSteps));
+    }
+    void update(float) override { ++updates; }
+    // Counts each frame it is stepped in.
+    struct RepeatCounter : Action {
+        int* steps = nullptr;
+        static RepeatCounter* create(int* steps) {
+            auto* a = new RepeatCounter();
+            a->steps = steps;
+            a->autorelease();
+            return a;
+        }
+        void step(float) override { ++*steps; }
+        bool isDone() const override { return false; }
+        float getDuration() const override { return 0; }
+        float getOverflow() const override { return 0; }
+    };
+};
+
+TEST(FadeTransition, TheLeavingScenePausesWhileTheNewOneRunsFromTheStart) {
+    Harness h;
+    CountingScene* leaving = CountingScene::make();
+    h.runScene(leaving);
+    RefPtr<CountingScene> keepLeaving(leaving);
+    h.step(3);
+    CountingScene* coming = CountingScene::make();
+    Director::getInstance()->replaceScene(FadeTransition::create(0.3f, coming, kCurtain));
+    h.step();  // the frame's actions and updates, then the change
+    const int updatesBefore = leaving->updates;
+    const int stepsBefore = leaving->actionSteps;
+    EXPECT_GT(updatesBefore, 0);
+    EXPECT_GT(stepsBefore, 0);
+    EXPECT_TRUE(leaving->isRunning()) << "still shown in the fade's first half";
+    EXPECT_TRUE(leaving->isPaused());
+    h.step(5);
+    EXPECT_EQ(leaving->updates, updatesBefore) << "the leaving scene's turn is over";
+    EXPECT_EQ(leaving->actionSteps, stepsBefore);
+    EXPECT_EQ(coming->updates, 5) << "the new scene runs from the frame after it entered";
+    EXPECT_EQ(coming->actionSteps, 5);
+
+    h.advance(0.3f);
+    EXPECT_EQ(h.runningScene(), coming);
+    EXPECT_FALSE(leaving->isRunning());
+    EXPECT_FALSE(leaving->isPaused()) << "a scene leaves the fade as it came in";
+    EXPECT_EQ(leaving->updates, updatesBefore);
+}
+
 TEST(Director, StoppedAnimationRunsNothingAndEndStopsForGood) {
     Harness h;
     Scene* scene = Scene::create();

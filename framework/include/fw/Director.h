@@ -50,11 +50,16 @@ class Director {
     Size getVisibleSize() const { return getWindowSize(); }
     Vec2 getVisibleOrigin() const { return {}; }
 
-    // The first scene starts at once; a later one replaces the running scene in the next
-    // frame, after that frame's actions and updates and before it is drawn, so a callback
-    // can replace the scene it runs in.
+    // The first scene starts at once; a later one replaces the running scene at the end of
+    // the frame's actions and updates, before it is drawn, so a callback can replace the
+    // scene it runs in. One change a frame: the first request wins and later ones in the
+    // same frame are dropped. With a builder, a dropped request builds nothing (its builder
+    // is not called); an accepted one is built at once. Both return whether they were taken.
+    using SceneBuilder = std::function<Scene*()>;
     void runScene(Scene* scene);
-    void replaceScene(Scene* scene);
+    bool replaceScene(const SceneBuilder& build);
+    bool replaceScene(Scene* scene);
+    bool isSceneChangePending() const { return nextScene_ != nullptr; }
     Scene* getRunningScene() const { return runningScene_; }
     // Ends the app at the next frame: the scene exits and is released, the loop stops.
     void end() { endRequested_ = true; }

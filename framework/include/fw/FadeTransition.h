@@ -6,7 +6,8 @@ namespace fw {
 
 // Replaces the running scene through a colour: the old scene fades into the colour in the
 // first half, the new one out of it in the second. The new scene enters when the
-// transition starts; the old one exits when it ends. Input is held back meanwhile.
+// transition starts; the old one is paused then (drawn, but its actions and updates stop)
+// and exits when it ends. Input is held back meanwhile.
 class FadeTransition : public Scene {
   public:
     static FadeTransition* create(float duration, Scene* scene, Rgb color);

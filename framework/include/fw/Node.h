@@ -103,16 +103,23 @@ class Node : public Ref {
     virtual void onEnter();
     virtual void onExit();
     bool isRunning() const { return running_; }
+    // A paused node and its descendants keep their place in the scene and are drawn, but
+    // their actions and updates wait until it is resumed (a scene fading out is paused).
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+    // Running, and neither the node nor an ancestor is paused: its actions and update step.
+    bool isActive() const;
     // Stops actions and the update of this node and all its descendants.
     virtual void cleanup();
 
-    // Actions run while the node is in the running scene.
+    // Actions run while the node is active (in the running scene and not paused).
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
     size_t getNumberOfRunningActions() const;
 
-    // Per-frame update, called with the frame's delta time while the node is running.
+    // Per-frame update, called with the frame's delta time while the node is active.
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
@@ -145,6 +152,7 @@ class Node : public Ref {
     std::string name_;
     bool visible_ = true;
     bool running_ = false;
+    bool paused_ = false;
     bool scheduled_ = false;
 
     Rgb color_, displayedColor_;

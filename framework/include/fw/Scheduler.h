@@ -7,7 +7,7 @@ namespace fw {
 class Node;
 
 // Calls update(dt) once per frame on every node that asked for it, in the order they asked,
-// while the node is in the running scene. Nodes are not retained: a node unschedules itself
+// while the node is active (running and not paused). Nodes are not retained: a node unschedules itself
 // when it is cleaned up or destroyed.
 class Scheduler {
   public:
