@@ -46,6 +46,11 @@ bool SpriteFrameCache::addSheet(const std::string& plist, const std::string& tex
 }
 
 bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* textureFile) {
+    const std::string key = textureFile ? plist + '\n' + *textureFile : plist;
+    if (auto known = sheets_.find(key); known != sheets_.end()) {
+        for (const auto& [name, frame] : known->second) addFrame(frame, name);
+        return true;
+    }
     Value list;
     SpriteSheet sheet;
     std::string error;
@@ -70,8 +75,14 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* te
     for (const auto& [name, why] : sheet.unusable) {
         log("sprite sheet %s: frame %s %s", plist.c_str(), name.c_str(), why.c_str());
     }
+    SheetFrames& made = sheets_[key];
     for (const auto& [name, frame] : sheet.frames) {
-        addFrame(SpriteFrame::create(texture, frame.rect, frame.original, frame.offset), name);
+        SpriteFrame* frameMade =
+            SpriteFrame::create(texture, frame.rect, frame.original, frame.offset);
+        if (!frameMade) continue;
+        frameMade->retain();
+        made.emplace_back(name, frameMade);
+        addFrame(frameMade, name);
     }
     return true;
 }
@@ -94,6 +105,10 @@ SpriteFrame* SpriteFrameCache::getFrame(const std::string& name) const {
 void SpriteFrameCache::removeAll() {
     for (auto& [name, frame] : frames_) frame->release();
     frames_.clear();
+    for (auto& [key, frames] : sheets_) {
+        for (auto& [name, frame] : frames) frame->release();
+    }
+    sheets_.clear();
 }
 
 }  // namespace fw

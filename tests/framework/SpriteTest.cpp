@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Harness.h"
 #include "TestAssets.h"
 
@@ -170,6 +172,28 @@ TEST(SpriteFrames, ComeFromASheetAndItsTexture) {
     EXPECT_FALSE(sprite->setFrame("nothing.png"));
     s.h.step();
     EXPECT_EQ(s.h.pixel(50, 50), kWhite) << "an unknown frame leaves the last one";
+}
+
+TEST(SpriteFrames, ASheetIsReadOnceUntilTheCacheIsEmptied) {
+    SpriteStage s;
+    const std::string plist = s.h.assetsDir() + "sheet.plist";
+    writeFile(plist, std::string(kSheet));
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSheet("sheet.plist"));
+    SpriteFrame* white = cache->getFrame("white.png");
+    std::filesystem::remove(plist);
+    std::filesystem::remove(s.h.assetsDir() + "quad.png");
+    cache->addFrame(cache->getFrame("red.png"), "white.png");  // another sheet's frame
+    ASSERT_TRUE(cache->addSheet("sheet.plist")) << "known: nothing is read again";
+    EXPECT_EQ(cache->getFrame("white.png"), white) << "the sheet's own frames come back";
+    EXPECT_EQ(cache->size(), 3u);
+
+    cache->removeAll();
+    EXPECT_FALSE(cache->addSheet("sheet.plist")) << "forgotten with the frames";
+    EXPECT_EQ(cache->size(), 0u);
+    writeFile(plist, std::string(kSheet));
+    testassets::writeSolidPng(s.h.assetsDir() + "quad.png", 40, 20, kBlue);
+    EXPECT_TRUE(cache->addSheet("sheet.plist")) << "a failed sheet is tried again";
 }
 
 TEST(SpriteFrames, TakeAnExplicitTextureAndRejectBrokenSheets) {

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fw {
 
@@ -16,7 +18,8 @@ class SpriteFrameCache {
     static void destroyInstance();
 
     // False (logged) when the list or its texture cannot be loaded; frames of the same name
-    // are replaced.
+    // are replaced. A sheet is read once: adding it again puts back the frames it gave
+    // (until removeAll), without reading or decoding anything; a failed one is tried again.
     bool addSheet(const std::string& plist);
     bool addSheet(const std::string& plist, const std::string& textureFile);
     void addFrame(SpriteFrame* frame, const std::string& name);
@@ -30,7 +33,10 @@ class SpriteFrameCache {
     ~SpriteFrameCache();
     bool addFrames(const std::string& plist, const std::string* textureFile);
 
+    using SheetFrames = std::vector<std::pair<std::string, SpriteFrame*>>;
+
     std::map<std::string, SpriteFrame*> frames_;
+    std::map<std::string, SheetFrames> sheets_;  // by list and texture asked for; retained
 };
 
 }  // namespace fw
