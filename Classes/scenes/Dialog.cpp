@@ -8,7 +8,6 @@
 #include "fw/Event.h"
 #include "fw/EventDispatcher.h"
 #include "fw/FadeTo.h"
-#include "fw/KeyListener.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
 #include "fw/MenuItem.h"
@@ -73,7 +72,6 @@ Dialog::~Dialog() {
             director->getEventDispatcher()->removeListener(touchListener_);
         touchListener_->release();
     }
-    if (keyListener_) keyListener_->release();
 }
 
 bool Dialog::initWithString(const std::string& text, int kind, Callback callback,
@@ -190,18 +188,11 @@ void Dialog::onKeyReleased(fw::KeyCode key, fw::Event* event) {
 
 void Dialog::onEnter() {
     Layer::onEnter();
-    keyListener_ = fw::KeyListener::create();
-    keyListener_->retain();
-    keyListener_->onKeyReleased = [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); };
-    getEventDispatcher()->addListener(keyListener_, this);
+    keys_.listen(this, [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); });
 }
 
 void Dialog::onExit() {
-    if (keyListener_) {
-        getEventDispatcher()->removeListener(keyListener_);
-        keyListener_->release();
-        keyListener_ = nullptr;
-    }
+    keys_.stop();
     Layer::onExit();
 }
 

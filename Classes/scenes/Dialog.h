@@ -12,10 +12,10 @@
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
+#include "fw/KeyBinding.h"
 
 namespace fw {
 class Event;
-class KeyListener;
 class Label;
 class MenuItem;
 class NineSliceSprite;
@@ -68,5 +68,5 @@ class Dialog : public fw::Layer {
     Callback callback_;
     fw::MenuItem* buttons_[2] = {nullptr, nullptr};
     fw::TouchListener* touchListener_ = nullptr;
-    fw::KeyListener* keyListener_ = nullptr;
+    fw::KeyBinding keys_;  // heard between onEnter and onExit
 };

@@ -11,7 +11,6 @@
 #include "fw/EventDispatcher.h"
 #include "fw/FadeTransition.h"
 #include "fw/Image.h"
-#include "fw/KeyListener.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
 #include "fw/MenuItem.h"
@@ -91,10 +90,6 @@ GameScene* GameScene::create() {
 GameScene::GameScene() {
     for (int& d : shownDisks_) d = -1;
     GameData::getInstance()->playedGame = true;
-}
-
-GameScene::~GameScene() {
-    if (keyListener_) keyListener_->release();
 }
 
 bool GameScene::init() {
@@ -333,19 +328,12 @@ bool GameScene::leaveTo(const std::function<fw::Scene*()>& build) {
 
 void GameScene::onEnter() {
     Layer::onEnter();
-    keyListener_ = fw::KeyListener::create();
-    keyListener_->retain();
-    keyListener_->onKeyReleased = [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); };
-    getEventDispatcher()->addListener(keyListener_, this);
+    keys_.listen(this, [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); });
     NendIconModuleAB::hideNADIconView();
 }
 
 void GameScene::onExit() {
-    if (keyListener_) {
-        getEventDispatcher()->removeListener(keyListener_);
-        keyListener_->release();
-        keyListener_ = nullptr;
-    }
+    keys_.stop();
     Layer::onExit();
     NendIconModuleAB::hideNADIconView();
 }

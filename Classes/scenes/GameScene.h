@@ -8,10 +8,10 @@
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
+#include "fw/KeyBinding.h"
 
 namespace fw {
 class Event;
-class KeyListener;
 class Label;
 class Scene;
 }  // namespace fw
@@ -45,7 +45,6 @@ class GameScene : public fw::Layer {
     static fw::Scene* createScene();
     static GameScene* create();
     GameScene();
-    ~GameScene() override;
 
     bool init() override;
     void update(float dt) override;
@@ -97,5 +96,5 @@ class GameScene : public fw::Layer {
     BoardLayer* boardLayer_ = nullptr;
     fw::Label* diskCountLabel_[2] = {nullptr, nullptr};
     int shownDisks_[64];
-    fw::KeyListener* keyListener_ = nullptr;
+    fw::KeyBinding keys_;  // heard between onEnter and onExit
 };

@@ -11,7 +11,6 @@
 #include "fw/Director.h"
 #include "fw/EventDispatcher.h"
 #include "fw/FadeTransition.h"
-#include "fw/KeyListener.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
 #include "fw/MenuItem.h"
@@ -110,18 +109,11 @@ bool LevelSelectScene::init() {
 
 void LevelSelectScene::onEnter() {
     Layer::onEnter();
-    keyListener = fw::KeyListener::create();
-    keyListener->onKeyReleased = [this](fw::KeyCode key, fw::Event* event) {
-        onKeyReleased(key, event);
-    };
-    getEventDispatcher()->addListener(keyListener, this);
+    keys.listen(this, [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); });
 }
 
 void LevelSelectScene::onExit() {
-    if (keyListener) {
-        getEventDispatcher()->removeListener(keyListener);
-        keyListener = nullptr;
-    }
+    keys.stop();
     Layer::onExit();
 }
 

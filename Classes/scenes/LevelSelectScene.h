@@ -4,10 +4,10 @@
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
+#include "fw/KeyBinding.h"
 
 namespace fw {
 class Event;
-class KeyListener;
 class Scene;
 }  // namespace fw
 
@@ -33,5 +33,5 @@ class LevelSelectScene : public fw::Layer {
     void goHome();
 
     PageView* pageView = nullptr;            // a child
-    fw::KeyListener* keyListener = nullptr;  // registered between onEnter and onExit
+    fw::KeyBinding keys;  // heard between onEnter and onExit
 };

@@ -8,7 +8,6 @@
 #include "fw/ColorLayer.h"
 #include "fw/EventDispatcher.h"
 #include "fw/FadeTo.h"
-#include "fw/KeyListener.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
 #include "fw/MenuItem.h"
@@ -82,7 +81,6 @@ ResultDialog::~ResultDialog() {
     HostDialogHelper::removeScreen(this);
     NendIconModuleAB::hideNADIconView();
     if (touchListener_) touchListener_->release();
-    if (keyListener_) keyListener_->release();
 }
 
 bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int level, bool levelUp,
@@ -198,21 +196,14 @@ void ResultDialog::onKeyReleased(fw::KeyCode key, fw::Event*) {
 
 void ResultDialog::onEnter() {
     Layer::onEnter();
-    keyListener_ = fw::KeyListener::create();
-    keyListener_->retain();
-    keyListener_->onKeyReleased = [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); };
-    getEventDispatcher()->addListener(keyListener_, this);
+    keys_.listen(this, [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); });
     HostDialogHelper::setScreen(this);
 
 }
 
 void ResultDialog::onExit() {
     HostDialogHelper::removeScreen(this);
-    if (keyListener_) {
-        getEventDispatcher()->removeListener(keyListener_);
-        keyListener_->release();
-        keyListener_ = nullptr;
-    }
+    keys_.stop();
     Layer::onExit();
 }
 

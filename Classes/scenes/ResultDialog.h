@@ -9,11 +9,11 @@
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
+#include "fw/KeyBinding.h"
 #include "platform/HostDialogDelegate.h"
 
 namespace fw {
 class Event;
-class KeyListener;
 class Touch;
 class TouchListener;
 }  // namespace fw
@@ -50,5 +50,5 @@ class ResultDialog : public fw::Layer, public HostDialogDelegate {
   private:
     Callback callback_;
     fw::TouchListener* touchListener_ = nullptr;
-    fw::KeyListener* keyListener_ = nullptr;
+    fw::KeyBinding keys_;  // heard between onEnter and onExit
 };

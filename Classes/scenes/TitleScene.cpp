@@ -15,7 +15,6 @@
 #include "fw/Director.h"
 #include "fw/EventDispatcher.h"
 #include "fw/FadeTransition.h"
-#include "fw/KeyListener.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
 #include "fw/MenuItem.h"
@@ -238,20 +237,13 @@ void TitleScene::onEnter() {
     // Every return to the title after a game in this run tries an interstitial.
     if (GameData::getInstance()->playedGame)
         runAction(fw::Sequence::create({fw::Call::create(tryInterstitial)}));
-    keyListener = fw::KeyListener::create();
-    keyListener->onKeyReleased = [this](fw::KeyCode key, fw::Event* event) {
-        onKeyReleased(key, event);
-    };
-    getEventDispatcher()->addListener(keyListener, this);
+    keys.listen(this, [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); });
     HostDialogHelper::setScreen(this);
 }
 
 void TitleScene::onExit() {
     HostDialogHelper::removeScreen(this);
-    if (keyListener) {
-        getEventDispatcher()->removeListener(keyListener);
-        keyListener = nullptr;
-    }
+    keys.stop();
     Layer::onExit();
 }
 

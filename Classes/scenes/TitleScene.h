@@ -9,12 +9,12 @@
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
+#include "fw/KeyBinding.h"
 #include "platform/HostDialogDelegate.h"
 #include "scenes/Dialog.h"
 
 namespace fw {
 class Event;
-class KeyListener;
 class Scene;
 class ToggleItem;
 }  // namespace fw
@@ -58,7 +58,7 @@ class TitleScene : public fw::Layer, public HostDialogDelegate {
     void closeDialog();
 
     fw::ToggleItem* soundToggle = nullptr;   // a grandchild, through its menu
-    fw::KeyListener* keyListener = nullptr;  // registered between onEnter and onExit
+    fw::KeyBinding keys;  // heard between onEnter and onExit
 
     // For the whole run: the placements are created once, on the first entry to any title.
     static bool s_iconSetUp;

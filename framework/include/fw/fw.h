@@ -24,6 +24,7 @@
 #include "fw/HostMethods.h"
 #include "fw/Image.h"
 #include "fw/KeyCode.h"
+#include "fw/KeyBinding.h"
 #include "fw/KeyListener.h"
 #include "fw/Label.h"
 #include "fw/Layer.h"
