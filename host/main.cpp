@@ -1,12 +1,10 @@
-// The desktop program: the game (or, until it exists or with --demo, the test scene) in a
-// window.
+// The desktop program: the game in a window.
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "host/DemoApp.h"
 #include "host/DesktopServices.h"
 #include "host/Host.h"
 #include "host/Options.h"
@@ -24,14 +22,14 @@ int main(int argc, char** argv) {
         std::fputs(host::Options::usage(), stdout);
         return 0;
     }
-    std::unique_ptr<fw::Application> app;
-#ifdef REVERSI_HAVE_GAME
-    if (!options.demo) app.reset(fw::nativeStart());
+    std::unique_ptr<fw::Application> app(fw::nativeStart());
+    if (!app) {
+        std::fputs("reversi: the game could not be started\n", stderr);
+        return 1;
+    }
     // Closing the window, the exit offer's yes and --frames end the game as the phone's
     // host does: through nativeEnd, which saves the progress.
-    if (app) app->setHostEndHandler(Java_jp_velrune_dralkin_AppActivity_nativeEnd);
-#endif
-    if (!app) app = std::make_unique<host::DemoApp>();
+    app->setHostEndHandler(Java_jp_velrune_dralkin_AppActivity_nativeEnd);
     host::DesktopServices::registerAll(*app);
     return host::Host::run(*app, options);
 }

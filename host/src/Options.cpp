@@ -34,7 +34,7 @@ bool isLanguageCode(const std::string& text) {
 }  // namespace
 
 const char* Options::usage() {
-    return "usage: reversi [--size WxH] [--lang CODE] [--assets DIR]... [--data DIR] [--demo]\n"
+    return "usage: reversi [--size WxH] [--lang CODE] [--assets DIR]... [--data DIR]\n"
            "               [--frames N]\n"
            "  --size WxH    window size in pixels, made smaller to fit the screen\n"
            "                (default: 9:16, fitting the screen)\n"
@@ -42,7 +42,6 @@ const char* Options::usage() {
            "  --assets DIR  where the game's resources are; may be given more than once\n"
            "  --data DIR    where settings and pictures are saved\n"
            "                (default: $XDG_DATA_HOME/reversi or ~/.local/share/reversi)\n"
-           "  --demo        show the test scene\n"
            "  --frames N    end after N frames\n";
 }
 
@@ -53,8 +52,6 @@ bool Options::parse(const std::vector<std::string>& args, Options& options, std:
         bool hasValue = i + 1 < args.size();
         if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (arg == "--demo") {
-            options.demo = true;
         } else if (arg == "--size" && hasValue) {
             if (!parseSize(args[++i], options.size)) {
                 error = "--size wants WIDTHxHEIGHT, e.g. 540x960, not '" + args[i] + "'";

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Harness.h"
-#include "host/DemoApp.h"
-#include "host/DemoScene.h"
+#include "tapscene/TapApp.h"
+#include "tapscene/TapScene.h"
 #include "host/DesktopServices.h"
 #include "host/Host.h"
 #include "host/Options.h"
@@ -19,18 +19,17 @@ TEST(HostOptions, ReadsTheCommandLine) {
     Options o;
     std::string error;
     ASSERT_TRUE(Options::parse({"--size", "540x960", "--lang", "ja", "--assets", "/a", "--assets",
-                                "/b", "--data", "/d", "--demo", "--frames", "30"},
+                                "/b", "--data", "/d", "--frames", "30"},
                                o, error))
         << error;
     EXPECT_EQ(o.size, Size(540, 960));
     EXPECT_EQ(o.language, "ja");
     EXPECT_EQ(o.assetDirs, (std::vector<std::string>{"/a", "/b"}));
     EXPECT_EQ(o.dataDir, "/d");
-    EXPECT_TRUE(o.demo);
     EXPECT_EQ(o.frames, 30);
     ASSERT_TRUE(Options::parse({}, o, error));
     EXPECT_EQ(o.size, Size());
-    EXPECT_FALSE(o.demo);
+    EXPECT_TRUE(o.assetDirs.empty());
 }
 
 TEST(HostOptions, RejectsWhatItDoesNotUnderstand) {
@@ -48,7 +47,7 @@ TEST(HostOptions, RejectsWhatItDoesNotUnderstand) {
     // The message names what is wrong: an option we do not know, or a value left out.
     const std::pair<std::vector<std::string>, std::string> said[] = {
         {{"--bogus"}, "unknown argument '--bogus'"},
-        {{"--demo", "--bogus"}, "unknown argument '--bogus'"},
+        {{"--frames", "3", "--bogus"}, "unknown argument '--bogus'"},
         {{"--data"}, "--data wants a value"},
     };
     for (const auto& [args, message] : said) {
@@ -121,7 +120,7 @@ struct YesShell : host::DesktopShell {
 
 TEST(DesktopServices, ShareAndTheExitOfferWorkServicesWithoutDesktopCounterpartStayAbsent) {
     Harness h;
-    host::DemoApp app;
+    tapscene::TapApp app;
     ASSERT_TRUE(h.launch(app));
     auto shell = std::make_shared<YesShell>();
     host::DesktopServices::Config config;
@@ -148,11 +147,11 @@ TEST(DesktopServices, ShareAndTheExitOfferWorkServicesWithoutDesktopCounterpartS
 struct FrameCase {
     Size frame;
 };
-class DemoFrames : public ::testing::TestWithParam<FrameCase> {};
+class TapFrames : public ::testing::TestWithParam<FrameCase> {};
 void PrintTo(const FrameCase& c, std::ostream* os) {
     *os << c.frame.width << "x" << c.frame.height;
 }
-INSTANTIATE_TEST_SUITE_P(Sizes, DemoFrames,
+INSTANTIATE_TEST_SUITE_P(Sizes, TapFrames,
                          ::testing::Values(FrameCase{{640, 1136}}, FrameCase{{1080, 1920}},
                                            FrameCase{{768, 1024}}),
                          [](const auto& info) {
@@ -161,31 +160,31 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DemoFrames,
                          });
 
 // The test scene headless, where its layout promises the button and the square to be.
-TEST_P(DemoFrames, TheButtonCountsTapsAndTheBackKeyColoursTheSquare) {
+TEST_P(TapFrames, TheButtonCountsTapsAndTheBackKeyColoursTheSquare) {
     Harness h(GetParam().frame);
-    host::DemoApp app;
+    tapscene::TapApp app;
     ASSERT_TRUE(h.launch(app));
     Size win = h.frameSize();
     float u = win.width / 640;
     Vec2 square{win.width / 2, win.height / 2 + 150 * u};
     Vec2 button{win.width / 2, win.height / 2 - 200 * u};
-    auto* layer = Harness::findFirst<host::DemoScene>(h.runningScene());
+    auto* layer = Harness::findFirst<tapscene::TapScene>(h.runningScene());
     ASSERT_NE(layer, nullptr);
     auto at = [&](Vec2 p) { return h.pixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
-    EXPECT_EQ(at(square), Rgba(host::DemoScene::kSquareIdle));
+    EXPECT_EQ(at(square), Rgba(tapscene::TapScene::kSquareIdle));
     EXPECT_EQ(at({2, 2}), Rgba(9, 173, 113));
 
     h.tap(button);
     h.advance(0.3f);
     EXPECT_EQ(layer->getTaps(), 1);
-    EXPECT_EQ(at(square), Rgba(host::DemoScene::kSquareTapped));
+    EXPECT_EQ(at(square), Rgba(tapscene::TapScene::kSquareTapped));
     EXPECT_NE(Harness::findLabel(h.runningScene(), "Taps: 1  Back: 0"), nullptr);
     h.tap(button + Vec2(0, 60 * u));  // above the button
     EXPECT_EQ(layer->getTaps(), 1);
 
     h.pressBack();
     h.step();
-    EXPECT_EQ(at(square), Rgba(host::DemoScene::kSquareBack));
+    EXPECT_EQ(at(square), Rgba(tapscene::TapScene::kSquareBack));
     EXPECT_EQ(layer->getBackPresses(), 1);
 
     // The host ending the app saves the taps and ends the director.
@@ -193,7 +192,7 @@ TEST_P(DemoFrames, TheButtonCountsTapsAndTheBackKeyColoursTheSquare) {
     h.step();
     EXPECT_TRUE(Director::getInstance()->hasEnded());
     Settings::destroyInstance();
-    EXPECT_EQ(Settings::getInstance()->getInteger("demo_taps"), 1);
+    EXPECT_EQ(Settings::getInstance()->getInteger("taps"), 1);
 }
 
 }  // namespace

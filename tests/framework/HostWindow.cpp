@@ -53,15 +53,16 @@ struct ProgramRun {
     std::string output;  // what the program printed
     Window window = 0;
 
-    explicit ProgramRun(const std::vector<std::string>& extraArgs, bool demo = true,
+    // The host with the tap scene, or the game.
+    explicit ProgramRun(const std::vector<std::string>& extraArgs, bool tapScene = true,
                         int screenWidth = 1280, int screenHeight = 1024)
         : screen(screenWidth, screenHeight) {
         alarm(120);  // a hung program or server fails the test instead of stalling the suite
         char pattern[] = "/tmp/reversi-window-XXXXXX";
         dataDir = mkdtemp(pattern);
         if (!screen.display()) return;
-        std::vector<std::string> args = {REVERSI_PROGRAM, "--data", dataDir, "--lang", "en"};
-        if (demo) args.push_back("--demo");
+        std::vector<std::string> args = {tapScene ? REVERSI_TAP_PROGRAM : REVERSI_PROGRAM,
+                                         "--data", dataDir, "--lang", "en"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         output = outputDir() + "/program.log";
         program.start(args, {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy"}, output);
@@ -121,7 +122,7 @@ TEST(HostWindow, ClicksAndTheBackKeyReachTheSceneAndClosingSaves) {
     std::ifstream in(run.dataDir + "/settings.xml");
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("key=\"demo_taps\" value=\"3\""), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("key=\"taps\" value=\"3\""), std::string::npos) << text.str();
 }
 
 TEST(HostWindow, OpensAPhoneShapedWindowThatFitsTheScreen) {

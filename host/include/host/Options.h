@@ -13,7 +13,6 @@ struct Options {
     std::string language;                // device language override, e.g. "ja"
     std::vector<std::string> assetDirs;  // searched in order; empty: the build's resources
     std::string dataDir;                 // writable directory override
-    bool demo = false;                   // show the test scene even when the game is built
     int frames = 0;                      // end after this many frames (0: run until closed)
     bool help = false;
 

@@ -1,4 +1,4 @@
-#include "host/DemoApp.h"
+#include "TapApp.h"
 
 #include "fw/Audio.h"
 #include "fw/Director.h"
@@ -6,56 +6,56 @@
 #include "fw/Scene.h"
 #include "fw/Settings.h"
 #include "fw/View.h"
-#include "host/DemoScene.h"
+#include "TapScene.h"
 
-namespace host {
+namespace tapscene {
 namespace {
 
-DemoScene* demoLayer() {
+TapScene* tapLayer() {
     fw::Scene* scene = fw::Director::getInstance()->getRunningScene();
     if (!scene) return nullptr;
     for (fw::Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<DemoScene*>(child)) return layer;
+        if (auto* layer = dynamic_cast<TapScene*>(child)) return layer;
     return nullptr;
 }
 
 }  // namespace
 
-DemoApp::DemoApp() {
+TapApp::TapApp() {
     setHostEndHandler([] {
-        if (DemoScene* layer = demoLayer()) {
+        if (TapScene* layer = tapLayer()) {
             fw::Settings* settings = fw::Settings::getInstance();
-            settings->setInteger("demo_taps", layer->getTaps());
+            settings->setInteger("taps", layer->getTaps());
             settings->flush();
         }
         fw::Director::getInstance()->end();
     });
 }
 
-void DemoApp::initGLContextAttrs() {
+void TapApp::initGLContextAttrs() {
     setSurfaceAttributes({8, 8, 8, 8, 24, 8});
 }
 
-bool DemoApp::applicationDidFinishLaunching() {
+bool TapApp::applicationDidFinishLaunching() {
     fw::Director* director = fw::Director::getInstance();
     if (!director->getView()) director->setView(fw::View::create("reversi"));
     director->setProjection(fw::Director::Projection::TwoD);
     director->setAnimationInterval(1.0 / 60);
     fw::Audio::getInstance()->preloadEffect("sound/decide.ogg");
-    director->runScene(DemoScene::createScene());
+    director->runScene(TapScene::createScene());
     fw::logTagged(fw::LogPriority::Debug, "host", "test scene at %.0fx%.0f",
                   director->getWindowSize().width, director->getWindowSize().height);
     return true;
 }
 
-void DemoApp::applicationDidEnterBackground() {
+void TapApp::applicationDidEnterBackground() {
     fw::Director::getInstance()->stopAnimation();
     fw::Audio::getInstance()->pauseBackgroundMusic();
 }
 
-void DemoApp::applicationWillEnterForeground() {
+void TapApp::applicationWillEnterForeground() {
     fw::Director::getInstance()->startAnimation();
     fw::Audio::getInstance()->resumeBackgroundMusic();
 }
 
-}  // namespace host
+}  // namespace tapscene

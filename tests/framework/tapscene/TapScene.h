@@ -9,17 +9,16 @@ class Label;
 class Scene;
 }  // namespace fw
 
-namespace host {
+namespace tapscene {
 
-// The test scene the desktop program shows until the game's own scenes exist, and with
-// --demo: a button that counts taps and flips the colour of a square, and the back key
-// turning the square orange. Its layout follows the window like the game's (u = width/640),
+// The host tests' scene: a button that counts taps and flips the colour of a square, and
+// the back key turning the square orange. Its layout follows the window like the game's (u = width/640),
 // so tests can find the button and the square from the window size alone:
 //   square: centre (W/2, H/2 + 150u), 160u wide;  button: centre (W/2, H/2 - 200u), 338u x 80u.
-class DemoScene : public fw::Layer {
+class TapScene : public fw::Layer {
   public:
     static fw::Scene* createScene();
-    static DemoScene* create();
+    static TapScene* create();
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -42,4 +41,4 @@ class DemoScene : public fw::Layer {
     int backs_ = 0;
 };
 
-}  // namespace host
+}  // namespace tapscene

@@ -1,4 +1,4 @@
-#include "host/DemoScene.h"
+#include "TapScene.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@
 #include "fw/Sequence.h"
 #include "fw/String.h"
 
-namespace host {
+namespace tapscene {
 namespace {
 
 constexpr fw::Rgba kBackground{9, 173, 113, 255};
@@ -73,18 +73,18 @@ fw::MenuItem* makeButton(float u, const std::string& text, fw::MenuItem::Callbac
 
 }  // namespace
 
-fw::Scene* DemoScene::createScene() {
+fw::Scene* TapScene::createScene() {
     fw::Scene* scene = fw::Scene::create();
-    if (DemoScene* layer = create()) scene->addChild(layer);
+    if (TapScene* layer = create()) scene->addChild(layer);
     return scene;
 }
 
-DemoScene* DemoScene::create() {
-    auto* layer = new DemoScene();
+TapScene* TapScene::create() {
+    auto* layer = new TapScene();
     return fw::finishCreate(layer, layer->init());
 }
 
-bool DemoScene::init() {
+bool TapScene::init() {
     if (!Layer::init()) return false;
     fw::Size window = fw::Director::getInstance()->getWindowSize();
     float u = window.width / 640;
@@ -118,7 +118,7 @@ bool DemoScene::init() {
     return true;
 }
 
-void DemoScene::onEnter() {
+void TapScene::onEnter() {
     Layer::onEnter();
     keys_ = fw::KeyListener::create();
     keys_->onKeyReleased = [this](fw::KeyCode key, fw::Event*) {
@@ -130,13 +130,13 @@ void DemoScene::onEnter() {
     getEventDispatcher()->addListener(keys_, this);
 }
 
-void DemoScene::onExit() {
+void TapScene::onExit() {
     getEventDispatcher()->removeListener(keys_);
     keys_ = nullptr;
     Layer::onExit();
 }
 
-void DemoScene::tapped() {
+void TapScene::tapped() {
     ++taps_;
     square_->setColor(taps_ % 2 ? kSquareTapped : kSquareIdle);
     square_->stopAllActions();
@@ -147,8 +147,8 @@ void DemoScene::tapped() {
     showCounts();
 }
 
-void DemoScene::showCounts() {
+void TapScene::showCounts() {
     counts_->setString(fw::formatString("Taps: %d  Back: %d", taps_, backs_));
 }
 
-}  // namespace host
+}  // namespace tapscene

@@ -1,0 +1,23 @@
+// The desktop host running the tap scene instead of the game, for the host's window tests.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TapApp.h"
+#include "host/DesktopServices.h"
+#include "host/Host.h"
+#include "host/Options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    host::Options options;
+    std::string error;
+    if (!host::Options::parse(args, options, error)) {
+        std::fprintf(stderr, "host_tap_program: %s\n%s", error.c_str(), host::Options::usage());
+        return 2;
+    }
+    tapscene::TapApp app;
+    host::DesktopServices::registerAll(app);
+    return host::Host::run(app, options);
+}
