@@ -15,6 +15,7 @@
 #include "fw/RemoveSelf.h"
 #include "fw/Sequence.h"
 #include "fw/TouchListener.h"
+#include "fw/KeyListener.h"
 #include "scenes/Layout.h"
 
 namespace {
@@ -64,14 +65,6 @@ fw::Label* Dialog::createLabel(const std::string& text, float fontSize, fw::Rgb 
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(position);
     return label;
-}
-
-Dialog::~Dialog() {
-    if (touchListener_) {
-        if (fw::Director* director = fw::Director::existing())
-            director->getEventDispatcher()->removeListener(touchListener_);
-        touchListener_->release();
-    }
 }
 
 bool Dialog::initWithString(const std::string& text, int kind, Callback callback,
@@ -136,22 +129,24 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
     return true;
 }
 
-void Dialog::setTouchEnabled(bool enabled) {
-    fw::EventDispatcher* dispatcher = getEventDispatcher();
-    if (touchListener_) {
-        dispatcher->removeListener(touchListener_);
-        touchListener_->release();
-        touchListener_ = nullptr;
+void Dialog::swallowTouches(fw::ListenerSlot& slot, fw::Node* owner, bool enabled,
+                            std::function<bool(fw::Touch*, fw::Event*)> began,
+                            std::function<void(fw::Touch*, fw::Event*)> ended) {
+    if (!enabled) {
+        slot.stop();
+        return;
     }
-    if (!enabled) return;
-    touchListener_ = fw::TouchListener::create();
-    touchListener_->retain();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](fw::Touch* t, fw::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    touchListener_->onTouchEnded = [this](fw::Touch* t, fw::Event* e) { onTouchEnded(t, e); };
-    dispatcher->addListener(touchListener_, this);
+    fw::TouchListener* listener = fw::TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = std::move(began);
+    listener->onTouchEnded = std::move(ended);
+    slot.listen(owner, listener);
+}
+
+void Dialog::setTouchEnabled(bool enabled) {
+    swallowTouches(
+        touches_, this, enabled, [this](fw::Touch* t, fw::Event* e) { return onTouchBegan(t, e); },
+        [this](fw::Touch* t, fw::Event* e) { onTouchEnded(t, e); });
 }
 
 bool Dialog::onTouchBegan(fw::Touch*, fw::Event*) {
@@ -188,7 +183,9 @@ void Dialog::onKeyReleased(fw::KeyCode key, fw::Event* event) {
 
 void Dialog::onEnter() {
     Layer::onEnter();
-    keys_.listen(this, [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); });
+    keys_.listen(this, fw::KeyListener::create([this](fw::KeyCode key, fw::Event* e) {
+        onKeyReleased(key, e);
+    }));
 }
 
 void Dialog::onExit() {

@@ -12,7 +12,7 @@
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
-#include "fw/KeyBinding.h"
+#include "fw/ListenerSlot.h"
 
 namespace fw {
 class Event;
@@ -20,7 +20,6 @@ class Label;
 class MenuItem;
 class NineSliceSprite;
 class Touch;
-class TouchListener;
 }  // namespace fw
 
 class Dialog : public fw::Layer {
@@ -36,7 +35,6 @@ class Dialog : public fw::Layer {
 
     static Dialog* create(const std::string& text, int kind, Callback callback, float fontSize);
     bool initWithString(const std::string& text, int kind, Callback callback, float fontSize);
-    ~Dialog() override;
 
     void fadeIn(float seconds);
     // Disables the buttons at once and removes the dialog at the end.
@@ -59,6 +57,11 @@ class Dialog : public fw::Layer {
                                       const Callback* callback, int code);
     // The rounded box of the art for the given corner size; null without the art.
     static fw::NineSliceSprite* createBox(float corner, fw::Size size, fw::Rgb tint);
+    // While enabled, a swallowing listener in slot for owner: began claims touches, so
+    // nothing behind a claimed one hears it; ended (if any) hears their ends.
+    static void swallowTouches(fw::ListenerSlot& slot, fw::Node* owner, bool enabled,
+                               std::function<bool(fw::Touch*, fw::Event*)> began,
+                               std::function<void(fw::Touch*, fw::Event*)> ended = nullptr);
     // A caption centred on position.
     static fw::Label* createLabel(const std::string& text, float fontSize, fw::Rgb color,
                                   fw::Vec2 position);
@@ -67,6 +70,6 @@ class Dialog : public fw::Layer {
     int kind_ = 0;
     Callback callback_;
     fw::MenuItem* buttons_[2] = {nullptr, nullptr};
-    fw::TouchListener* touchListener_ = nullptr;
-    fw::KeyBinding keys_;  // heard between onEnter and onExit
+    fw::ListenerSlot touches_;  // swallows every touch while the dialog is up
+    fw::ListenerSlot keys_;  // heard between onEnter and onExit
 };

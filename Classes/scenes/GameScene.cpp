@@ -20,6 +20,7 @@
 #include "fw/Sprite.h"
 #include "fw/SpriteFrameCache.h"
 #include "fw/String.h"
+#include "fw/KeyListener.h"
 #include "platform/GameKitHelper.h"
 #include "platform/NendIconModuleAB.h"
 #include "platform/Platform.h"
@@ -328,7 +329,9 @@ bool GameScene::leaveTo(const std::function<fw::Scene*()>& build) {
 
 void GameScene::onEnter() {
     Layer::onEnter();
-    keys_.listen(this, [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); });
+    keys_.listen(this, fw::KeyListener::create([this](fw::KeyCode key, fw::Event* e) {
+        onKeyReleased(key, e);
+    }));
     NendIconModuleAB::hideNADIconView();
 }
 

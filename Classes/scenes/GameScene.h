@@ -8,7 +8,7 @@
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
-#include "fw/KeyBinding.h"
+#include "fw/ListenerSlot.h"
 
 namespace fw {
 class Event;
@@ -96,5 +96,5 @@ class GameScene : public fw::Layer {
     BoardLayer* boardLayer_ = nullptr;
     fw::Label* diskCountLabel_[2] = {nullptr, nullptr};
     int shownDisks_[64];
-    fw::KeyBinding keys_;  // heard between onEnter and onExit
+    fw::ListenerSlot keys_;  // heard between onEnter and onExit
 };

@@ -17,6 +17,7 @@
 #include "fw/NineSliceSprite.h"
 #include "fw/Scene.h"
 #include "fw/Sprite.h"
+#include "fw/KeyListener.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameSound.h"
 #include "scenes/Layout.h"
@@ -109,7 +110,9 @@ bool LevelSelectScene::init() {
 
 void LevelSelectScene::onEnter() {
     Layer::onEnter();
-    keys.listen(this, [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); });
+    keys.listen(this, fw::KeyListener::create([this](fw::KeyCode key, fw::Event* e) {
+        onKeyReleased(key, e);
+    }));
 }
 
 void LevelSelectScene::onExit() {

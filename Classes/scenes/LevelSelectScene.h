@@ -4,7 +4,7 @@
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
-#include "fw/KeyBinding.h"
+#include "fw/ListenerSlot.h"
 
 namespace fw {
 class Event;
@@ -33,5 +33,5 @@ class LevelSelectScene : public fw::Layer {
     void goHome();
 
     PageView* pageView = nullptr;            // a child
-    fw::KeyBinding keys;  // heard between onEnter and onExit
+    fw::ListenerSlot keys;  // heard between onEnter and onExit
 };

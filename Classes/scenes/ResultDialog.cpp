@@ -17,6 +17,7 @@
 #include "fw/Sprite.h"
 #include "fw/String.h"
 #include "fw/TouchListener.h"
+#include "fw/KeyListener.h"
 #include "platform/Astrsk.h"
 #include "platform/HostDialogHelper.h"
 #include "platform/NendIconModuleAB.h"
@@ -80,7 +81,6 @@ ResultDialog* ResultDialog::create(int userIsWhite, int black, int white, int le
 ResultDialog::~ResultDialog() {
     HostDialogHelper::removeScreen(this);
     NendIconModuleAB::hideNADIconView();
-    if (touchListener_) touchListener_->release();
 }
 
 bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int level, bool levelUp,
@@ -170,20 +170,9 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
 }
 
 void ResultDialog::setTouchEnabled(bool enabled) {
-    fw::EventDispatcher* dispatcher = getEventDispatcher();
-    if (touchListener_) {
-        dispatcher->removeListener(touchListener_);
-        touchListener_->release();
-        touchListener_ = nullptr;
-    }
-    if (!enabled) return;
-    touchListener_ = fw::TouchListener::create();
-    touchListener_->retain();
-    touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [this](fw::Touch* t, fw::Event* e) {
+    Dialog::swallowTouches(touches_, this, enabled, [this](fw::Touch* t, fw::Event* e) {
         return onTouchBegan(t, e);
-    };
-    dispatcher->addListener(touchListener_, this);
+    });
 }
 
 bool ResultDialog::onTouchBegan(fw::Touch*, fw::Event*) {
@@ -196,7 +185,9 @@ void ResultDialog::onKeyReleased(fw::KeyCode key, fw::Event*) {
 
 void ResultDialog::onEnter() {
     Layer::onEnter();
-    keys_.listen(this, [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); });
+    keys_.listen(this, fw::KeyListener::create([this](fw::KeyCode key, fw::Event* e) {
+        onKeyReleased(key, e);
+    }));
     HostDialogHelper::setScreen(this);
 
 }

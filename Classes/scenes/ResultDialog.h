@@ -9,13 +9,12 @@
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
-#include "fw/KeyBinding.h"
+#include "fw/ListenerSlot.h"
 #include "platform/HostDialogDelegate.h"
 
 namespace fw {
 class Event;
 class Touch;
-class TouchListener;
 }  // namespace fw
 
 class Dialog;
@@ -49,6 +48,6 @@ class ResultDialog : public fw::Layer, public HostDialogDelegate {
 
   private:
     Callback callback_;
-    fw::TouchListener* touchListener_ = nullptr;
-    fw::KeyBinding keys_;  // heard between onEnter and onExit
+    fw::ListenerSlot touches_;  // swallows every touch while the dialog is up
+    fw::ListenerSlot keys_;  // heard between onEnter and onExit
 };

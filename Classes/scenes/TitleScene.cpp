@@ -26,6 +26,7 @@
 #include "fw/String.h"
 #include "fw/TextureArchive.h"
 #include "fw/ToggleItem.h"
+#include "fw/KeyListener.h"
 #include "platform/Admob.h"
 #include "platform/Aid.h"
 #include "platform/Astrsk.h"
@@ -237,7 +238,9 @@ void TitleScene::onEnter() {
     // Every return to the title after a game in this run tries an interstitial.
     if (GameData::getInstance()->playedGame)
         runAction(fw::Sequence::create({fw::Call::create(tryInterstitial)}));
-    keys.listen(this, [this](fw::KeyCode key, fw::Event* e) { onKeyReleased(key, e); });
+    keys.listen(this, fw::KeyListener::create([this](fw::KeyCode key, fw::Event* e) {
+        onKeyReleased(key, e);
+    }));
     HostDialogHelper::setScreen(this);
 }
 

@@ -9,7 +9,7 @@
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
-#include "fw/KeyBinding.h"
+#include "fw/ListenerSlot.h"
 #include "platform/HostDialogDelegate.h"
 #include "scenes/Dialog.h"
 
@@ -58,7 +58,7 @@ class TitleScene : public fw::Layer, public HostDialogDelegate {
     void closeDialog();
 
     fw::ToggleItem* soundToggle = nullptr;   // a grandchild, through its menu
-    fw::KeyBinding keys;  // heard between onEnter and onExit
+    fw::ListenerSlot keys;  // heard between onEnter and onExit
 
     // For the whole run: the placements are created once, on the first entry to any title.
     static bool s_iconSetUp;

@@ -2,7 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
+
+#include "fw/String.h"
 
 namespace fw {
 namespace {
@@ -10,17 +11,6 @@ namespace {
 LogHandler& handler() {
     static LogHandler h;
     return h;
-}
-
-std::string vformat(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n <= 0) return {};
-    std::vector<char> buffer(static_cast<size_t>(n) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    return std::string(buffer.data(), static_cast<size_t>(n));
 }
 
 void emit(LogPriority priority, const char* tag, const std::string& text) {
@@ -37,7 +27,7 @@ void emit(LogPriority priority, const char* tag, const std::string& text) {
 void log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = vformat(format, args);
+    std::string text = formatStringV(format, args);
     va_end(args);
     emit(LogPriority::Debug, "fw", text);
 }
@@ -45,7 +35,7 @@ void log(const char* format, ...) {
 void logTagged(LogPriority priority, const char* tag, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = vformat(format, args);
+    std::string text = formatStringV(format, args);
     va_end(args);
     emit(priority, tag, text);
 }

@@ -5,9 +5,8 @@
 #include <vector>
 
 namespace fw {
-namespace {
 
-std::string vformat(const char* format, va_list args) {
+std::string formatStringV(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -18,12 +17,10 @@ std::string vformat(const char* format, va_list args) {
     return std::string(buffer.data(), static_cast<size_t>(n));
 }
 
-}  // namespace
-
 std::string formatString(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = vformat(format, args);
+    std::string text = formatStringV(format, args);
     va_end(args);
     return text;
 }
@@ -38,7 +35,7 @@ String* String::create(std::string text) {
 String* String::format(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string text = vformat(format, args);
+    std::string text = formatStringV(format, args);
     va_end(args);
     return create(std::move(text));
 }

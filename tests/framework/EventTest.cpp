@@ -312,19 +312,19 @@ TEST(KeyDispatch, TheBackKeyGoesFrontToBackUntilStopped) {
     }
 }
 
-TEST(KeyDispatch, ABindingIsHeardFromListenToStopAndListeningAgainReplacesIt) {
+TEST(ListenerSlot, HoldsOneListenerFromListenToStopAndListeningAgainReplacesIt) {
     Log log;  // outlives the harness, whose teardown may still log
     Harness h;
     Scene* scene = Scene::create();
     h.runScene(scene);
-    KeyBinding keys;
+    ListenerSlot keys;
     auto hear = [&log](const std::string& name) {
         return [&log, name](KeyCode key, Event*) {
             log.push_back(name + " " + std::to_string(static_cast<int>(key)));
         };
     };
-    keys.listen(scene, hear("first"));
-    keys.listen(scene, hear("second"));
+    keys.listen(scene, KeyListener::create(hear("first")));
+    keys.listen(scene, KeyListener::create(hear("second")));
     EXPECT_TRUE(keys.isListening());
     h.keyReleased(KeyCode::Back);
     EXPECT_EQ(log, Log{"second 6"});

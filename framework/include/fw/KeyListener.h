@@ -13,6 +13,8 @@ class Event;
 class KeyListener : public EventListener {
   public:
     static KeyListener* create();
+    // A listener of key releases only.
+    static KeyListener* create(std::function<void(KeyCode, Event*)> onReleased);
 
     std::function<void(KeyCode, Event*)> onKeyPressed;
     std::function<void(KeyCode, Event*)> onKeyReleased;

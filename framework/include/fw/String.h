@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 #include "fw/Ref.h"
@@ -8,6 +9,7 @@ namespace fw {
 
 // printf-style formatting into a std::string.
 std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatStringV(const char* format, va_list args);
 
 // A reference-counted text, for values that must live until the end of the current frame.
 class String : public Ref {

@@ -1,24 +1,21 @@
-#include "fw/KeyBinding.h"
-
-#include <utility>
+#include "fw/ListenerSlot.h"
 
 #include "fw/Director.h"
 #include "fw/EventDispatcher.h"
-#include "fw/KeyListener.h"
+#include "fw/EventListener.h"
 #include "fw/Node.h"
 
 namespace fw {
 
-void KeyBinding::listen(Node* owner, std::function<void(KeyCode, Event*)> onReleased) {
+void ListenerSlot::listen(Node* owner, EventListener* listener) {
     stop();
-    if (!owner) return;
-    listener_ = KeyListener::create();
-    listener_->retain();
-    listener_->onKeyReleased = std::move(onReleased);
-    owner->getEventDispatcher()->addListener(listener_, owner);
+    if (!owner || !listener) return;
+    listener->retain();
+    listener_ = listener;
+    owner->getEventDispatcher()->addListener(listener, owner);
 }
 
-void KeyBinding::stop() {
+void ListenerSlot::stop() {
     if (!listener_) return;
     // The director may already be gone when a node outlives it at exit.
     if (Director* director = Director::existing())
