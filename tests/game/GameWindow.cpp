@@ -128,6 +128,41 @@ Progress savedProgress(const std::string& dataDir) {
     return p;
 }
 
+// A data folder of the test's own, with the program's home inside it (so that a shared
+// picture lands in a pictures folder of ours), removed at the end.
+struct Folders {
+    std::string data, home;
+    explicit Folders(const std::string& name) {
+        std::string pattern = "/tmp/reversi-" + name + "-XXXXXX";
+        data = mkdtemp(pattern.data());
+        home = data + "/home";
+        std::error_code error;
+        fs::create_directories(home + "/Pictures", error);
+    }
+    ~Folders() {
+        std::error_code error;
+        fs::remove_all(data, error);
+    }
+};
+
+bool showsTitle(ProgramWindow& w) {
+    return waitFor([&] { return Screen{w.screenshot()}.at(4, 4).near(kLine, 3); }, 5000ms);
+}
+
+// Starts the program and waits for its window and its title.
+void startAtTitle(Program& program, const VirtualScreen& screen, const Folders& folders) {
+    program.start(screen, folders.data, folders.home);
+    ASSERT_NE(program.window, 0u) << "no window appeared";
+    ProgramWindow w(screen.display(), program.window);
+    ASSERT_TRUE(showsTitle(w)) << "no title";
+}
+
+// Closes the window as a person would; the program must end with the status given.
+void closeProgram(Program& program, ProgramWindow& w, int status = 0) {
+    w.close();
+    EXPECT_EQ(program.child.wait(10000ms), status);
+}
+
 // The final board of a game played by mouse at level 1, up to the moment the result's shade
 // shows.
 struct PlayedGame {
@@ -146,7 +181,7 @@ void playLevelOne(ProgramWindow& w, const std::string& dataDir, PlayedGame& game
     auto look = [&] { return Screen{w.screenshot()}; };
 
     // The title's play button sits 10u above the centre, level 1 at (-220u, +178u).
-    ASSERT_TRUE(waitFor([&] { return look().at(4, 4).near(kLine, 3); }, 5000ms));
+    ASSERT_TRUE(showsTitle(w));
     std::this_thread::sleep_for(500ms);
     w.click(kWidth / 2, static_cast<int>(kHeight / 2 - 10 * kUnit));
     std::this_thread::sleep_for(800ms);
@@ -226,17 +261,14 @@ void playToResult(ProgramWindow& w, PlayedGame& game) {
 
 TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
     alarm(280);  // a hung program or server fails the test instead of stalling the suite
-    char pattern[] = "/tmp/reversi-game-XXXXXX";
-    const std::string dataDir = mkdtemp(pattern);
-    // The program's home, so that the shared picture lands in a pictures folder of our own.
-    const std::string home = dataDir + "/home", pictures = home + "/Pictures";
+    Folders folders("game");
+    const std::string& dataDir = folders.data;
+    const std::string pictures = folders.home + "/Pictures";
     std::error_code error;
-    fs::create_directories(pictures, error);
     VirtualScreen screen;
     ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start";
     Program first;
-    first.start(screen, dataDir, home);
-    ASSERT_NE(first.window, 0u) << "no window appeared";
+    ASSERT_NO_FATAL_FAILURE(startAtTitle(first, screen, folders));
     ProgramWindow w(screen.display(), first.window);
     ASSERT_EQ(w.width(), kWidth);
     ASSERT_EQ(w.height(), kHeight);
@@ -265,8 +297,7 @@ TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
         copies += entry.path().filename().string().rfind("reversi-", 0) == 0;
     EXPECT_EQ(copies, 1);
 
-    w.close();
-    ASSERT_EQ(first.child.wait(10000ms), 0);
+    ASSERT_NO_FATAL_FAILURE(closeProgram(first, w));
     Progress saved = savedProgress(dataDir);
     const bool won = black > white;
     EXPECT_EQ(saved.games, 1);
@@ -275,33 +306,24 @@ TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
 
     // A second start loads it: closing again saves what was loaded, not a fresh start.
     Program second;
-    second.start(screen, dataDir, home);
-    ASSERT_NE(second.window, 0u);
+    ASSERT_NO_FATAL_FAILURE(startAtTitle(second, screen, folders));
     ProgramWindow w2(screen.display(), second.window);
-    ASSERT_TRUE(waitFor([&] { return Screen{w2.screenshot()}.at(4, 4).near(kLine, 3); }, 5000ms));
-    w2.close();
-    ASSERT_EQ(second.child.wait(10000ms), 0);
+    ASSERT_NO_FATAL_FAILURE(closeProgram(second, w2));
     Progress again = savedProgress(dataDir);
     EXPECT_EQ(again.games, saved.games);
     EXPECT_EQ(again.highest, saved.highest);
     EXPECT_EQ(again.starsOfLevel1, saved.starsOfLevel1);
-
-    fs::remove_all(dataDir, error);
 }
 
 // The system may kill an app at any moment: what the result showed is already kept.
 TEST(GameWindow, AResultSurvivesAKillRightAfterItShows) {
     alarm(280);
-    char pattern[] = "/tmp/reversi-kill-XXXXXX";
-    const std::string dataDir = mkdtemp(pattern);
-    const std::string home = dataDir + "/home";
-    std::error_code error;
-    fs::create_directories(home, error);
+    Folders folders("kill");
+    const std::string& dataDir = folders.data;
     VirtualScreen screen;
     ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start";
     Program first;
-    first.start(screen, dataDir, home);
-    ASSERT_NE(first.window, 0u) << "no window appeared";
+    ASSERT_NO_FATAL_FAILURE(startAtTitle(first, screen, folders));
     ProgramWindow w(screen.display(), first.window);
     PlayedGame game;
     ASSERT_NO_FATAL_FAILURE(playLevelOne(w, dataDir, game));
@@ -317,11 +339,9 @@ TEST(GameWindow, AResultSurvivesAKillRightAfterItShows) {
 
     // The next start has it: after a win, level 2 (at (-110u, +178u)) opens a game.
     Program second;
-    second.start(screen, dataDir, home);
-    ASSERT_NE(second.window, 0u);
+    ASSERT_NO_FATAL_FAILURE(startAtTitle(second, screen, folders));
     ProgramWindow w2(screen.display(), second.window);
     auto look = [&] { return Screen{w2.screenshot()}; };
-    ASSERT_TRUE(waitFor([&] { return look().at(4, 4).near(kLine, 3); }, 5000ms));
     if (won) {
         std::this_thread::sleep_for(500ms);
         w2.click(kWidth / 2, static_cast<int>(kHeight / 2 - 10 * kUnit));
@@ -332,41 +352,32 @@ TEST(GameWindow, AResultSurvivesAKillRightAfterItShows) {
             << "level 2 did not open; the screen is in " << dataDir << "/level2.png"
             << (w2.savePng(dataDir + "/level2.png") ? "" : " (not saved)");
     }
-    w2.close();
-    ASSERT_EQ(second.child.wait(10000ms), 0);
+    ASSERT_NO_FATAL_FAILURE(closeProgram(second, w2));
     Progress again = savedProgress(dataDir);
     EXPECT_EQ(again.games, games);
     EXPECT_EQ(again.highest, kept.highest);
-
-    fs::remove_all(dataDir, error);
 }
 
 // A settings file that cannot be read (here a FIFO, which would block a plain open) neither
 // stops the game nor is written over; the end, which cannot save, says so in its status.
 TEST(GameWindow, ASettingsFileThatCannotBeReadIsLeftAloneAndTheExitSaysSo) {
     alarm(120);
-    char pattern[] = "/tmp/reversi-fifo-XXXXXX";
-    const std::string dataDir = mkdtemp(pattern);
-    const std::string home = dataDir + "/home";
-    std::error_code error;
-    fs::create_directories(home, error);
+    Folders folders("fifo");
+    const std::string& dataDir = folders.data;
     ASSERT_EQ(mkfifo((dataDir + "/settings.xml").c_str(), 0600), 0);
     VirtualScreen screen;
     ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start";
     Program run;
-    run.start(screen, dataDir, home);
-    ASSERT_NE(run.window, 0u) << "no window appeared";
+    ASSERT_NO_FATAL_FAILURE(startAtTitle(run, screen, folders));
     ProgramWindow w(screen.display(), run.window);
-    ASSERT_TRUE(waitFor([&] { return Screen{w.screenshot()}.at(4, 4).near(kLine, 3); }, 5000ms));
-    w.close();
-    EXPECT_EQ(run.child.wait(10000ms), 1);
+    ASSERT_NO_FATAL_FAILURE(closeProgram(run, w, 1));
     EXPECT_EQ(fs::symlink_status(dataDir + "/settings.xml").type(), fs::file_type::fifo);
     std::vector<std::string> names;
+    std::error_code error;
     for (const auto& entry : fs::directory_iterator(dataDir, error))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"home", "settings.xml"}));
-    fs::remove_all(dataDir, error);
 }
 
 }  // namespace
