@@ -7,27 +7,27 @@ static_assert(BLOCK_BYTES == 334530);
 CoefficientPool coefficientPool;
 
 bool CoefficientPool::reserve(int slots) {
-    for (bool& used : used_) used = false;
-    capacity_ = 0;
+    for (bool& used : used) used = false;
+    slotCount = 0;
     if (slots < 0 || slots > POOL_SLOT_LIMIT) return false;
-    if (slots > allocated_) {
-        arena_.reset();
-        allocated_ = 0;
-        highWater_ = 0;
+    if (slots > allocated) {
+        arena.reset();
+        allocated = 0;
+        highWater = 0;
         // Left uninitialised on purpose: untouched pages cost no resident memory.
-        arena_.reset(new (std::nothrow) std::int16_t[std::size_t(slots) * BLOCK_VALUES]);
-        if (!arena_) return false;
-        allocated_ = slots;
+        arena.reset(new (std::nothrow) std::int16_t[std::size_t(slots) * BLOCK_VALUES]);
+        if (!arena) return false;
+        allocated = slots;
     }
-    capacity_ = slots;
+    slotCount = slots;
     return true;
 }
 
 int CoefficientPool::take() {
-    for (int slot = 0; slot < capacity_; ++slot) {
-        if (!used_[slot]) {
-            used_[slot] = true;
-            if (slot >= highWater_) highWater_ = slot + 1;
+    for (int slot = 0; slot < slotCount; ++slot) {
+        if (!used[slot]) {
+            used[slot] = true;
+            if (slot >= highWater) highWater = slot + 1;
             return slot;
         }
     }
@@ -35,11 +35,11 @@ int CoefficientPool::take() {
 }
 
 void CoefficientPool::release(int slot) {
-    if (slot >= 0 && slot < capacity_) used_[slot] = false;
+    if (slot >= 0 && slot < slotCount) used[slot] = false;
 }
 
 int CoefficientPool::slotsInUse() const {
     int count = 0;
-    for (int slot = 0; slot < capacity_; ++slot) count += used_[slot];
+    for (int slot = 0; slot < slotCount; ++slot) count += used[slot];
     return count;
 }

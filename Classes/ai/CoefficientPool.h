@@ -22,18 +22,18 @@ public:
     bool reserve(int slots);
     int take();  // the lowest free slot, or NO_SLOT when all are used
     void release(int slot);
-    std::int16_t* block(int slot) { return arena_.get() + std::size_t(slot) * BLOCK_VALUES; }
+    std::int16_t* block(int slot) { return arena.get() + std::size_t(slot) * BLOCK_VALUES; }
 
-    int capacity() const { return capacity_; }
+    int capacity() const { return slotCount; }
     int slotsInUse() const;
-    int slotsEverUsed() const { return highWater_; }  // blocks whose pages may be resident
+    int slotsEverUsed() const { return highWater; }  // blocks whose pages may be resident
 
 private:
-    std::unique_ptr<std::int16_t[]> arena_;
-    int capacity_ = 0;
-    int allocated_ = 0;
-    int highWater_ = 0;
-    bool used_[POOL_SLOT_LIMIT] = {};
+    std::unique_ptr<std::int16_t[]> arena;
+    int slotCount = 0;
+    int allocated = 0;
+    int highWater = 0;
+    bool used[POOL_SLOT_LIMIT] = {};
 };
 
 extern CoefficientPool coefficientPool;

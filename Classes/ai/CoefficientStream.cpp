@@ -10,13 +10,13 @@ std::uint8_t keyByte(std::size_t position) { return COEFFICIENT_KEY[position & K
 }  // namespace
 
 int CoefficientReader::readCoefficient() {
-    if (stream_.size() - position_ < COEFFICIENT_BYTES) {
-        exhausted_ = true;
+    if (bytes.size() - position < COEFFICIENT_BYTES) {
+        ranOut = true;
         return 0;
     }
-    const unsigned high = stream_[position_] ^ keyByte(position_);
-    const unsigned low = stream_[position_ + 1] ^ keyByte(position_ + 1);
-    position_ += COEFFICIENT_BYTES;
+    const unsigned high = bytes[position] ^ keyByte(position);
+    const unsigned low = bytes[position + 1] ^ keyByte(position + 1);
+    position += COEFFICIENT_BYTES;
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(high << 8 | low));
 }
 

@@ -21,17 +21,17 @@ constexpr int COEFFICIENT_SCALE = 4;  // stream values are this many times the s
 
 class CoefficientReader {
 public:
-    explicit CoefficientReader(std::span<const std::uint8_t> stream) : stream_(stream) {}
+    explicit CoefficientReader(std::span<const std::uint8_t> stream) : bytes(stream) {}
 
     // Next value, sign-extended; 0 when fewer than two bytes are left (exhausted() turns true).
     int readCoefficient();
-    bool exhausted() const { return exhausted_; }
-    std::size_t remainingValues() const { return (stream_.size() - position_) / COEFFICIENT_BYTES; }
+    bool exhausted() const { return ranOut; }
+    std::size_t remainingValues() const { return (bytes.size() - position) / COEFFICIENT_BYTES; }
 
 private:
-    std::span<const std::uint8_t> stream_;
-    std::size_t position_ = 0;
-    bool exhausted_ = false;
+    std::span<const std::uint8_t> bytes;
+    std::size_t position = 0;
+    bool ranOut = false;
 };
 
 // Appends one value (taken modulo 2^16) in the reader's format.

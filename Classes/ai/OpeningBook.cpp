@@ -158,28 +158,28 @@ int discsOn(const Color* cells) {
 class BookBoard {
   public:
     void reset() {
-        for (int s = 0; s < MAILBOX_SIZE; ++s) cells_[s] = isPlayable(s) ? EMPTY : BORDER;
-        cells_[D4] = cells_[E5] = WHITE;
-        cells_[E4] = cells_[D5] = BLACK;
-        side_ = BLACK;
+        for (int s = 0; s < MAILBOX_SIZE; ++s) squares[s] = isPlayable(s) ? EMPTY : BORDER;
+        squares[D4] = squares[E5] = WHITE;
+        squares[E4] = squares[D5] = BLACK;
+        toMove = BLACK;
     }
 
     // Plays s for the side to move, or for the other side when it is illegal for the side
     // to move (a pass); false when neither can play it.
     bool play(Square s) {
-        if (!isPlayable(s) || cells_[s] != EMPTY) return false;
-        Color mover = side_;
+        if (!isPlayable(s) || squares[s] != EMPTY) return false;
+        Color mover = toMove;
         if (flip(s, mover) == 0) {
             mover = opponent(mover);
             if (flip(s, mover) == 0) return false;
         }
-        cells_[s] = mover;
-        side_ = opponent(mover);
+        squares[s] = mover;
+        toMove = opponent(mover);
         return true;
     }
 
-    Color lastMover() const { return opponent(side_); }
-    const Color* cells() const { return cells_; }
+    Color lastMover() const { return opponent(toMove); }
+    const Color* cells() const { return squares; }
 
   private:
     int flip(Square s, Color c) {
@@ -187,15 +187,15 @@ class BookBoard {
         int flipped = 0;
         for (int d : DIRECTION_OFFSETS) {
             Square t = s + d;
-            while (cells_[t] == o) t += d;
-            if (cells_[t] != c || t == s + d) continue;
-            for (t -= d; t != s; t -= d, ++flipped) cells_[t] = c;
+            while (squares[t] == o) t += d;
+            if (squares[t] != c || t == s + d) continue;
+            for (t -= d; t != s; t -= d, ++flipped) squares[t] = c;
         }
         return flipped;
     }
 
-    Color cells_[MAILBOX_SIZE];
-    Color side_;
+    Color squares[MAILBOX_SIZE];
+    Color toMove;
 };
 
 struct BookNode {

@@ -36,7 +36,7 @@ struct RootState {
     int noiseAmplitude = 0;
     bool endgameReached[3] = {};
     Candidate candidates[MAX_CANDIDATES];
-    int candidates_ = 0;
+    int candidateCount = 0;
     std::uint32_t salt[MAX_CANDIDATES][2];
 };
 
@@ -233,7 +233,7 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
     setNoise(false);
     computeHash(c);
     searchState.nodes = 0;
-    root.candidates_ = 0;
+    root.candidateCount = 0;
     generateMoves(c);
     searchState.negateReports = true;
 
@@ -320,7 +320,7 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
     setTableSalt(0, 0);
     searchState.negateReports = false;
     setNoise(true);
-    root.candidates_ = count;
+    root.candidateCount = count;
     // The best move is the first of the last, deepest ranking: a higher score of a shallower
     // iteration is not comparable with it.
     if (count == 0) return NO_MOVE;
@@ -331,10 +331,10 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
 }
 
 int candidateCount() {
-    return root.candidates_;
+    return root.candidateCount;
 }
 
 Candidate getCandidate(int index) {
-    if (index < 0 || index >= root.candidates_) return {EMPTY_REPORT, EMPTY, NO_MOVE, 0, {}};
+    if (index < 0 || index >= root.candidateCount) return {EMPTY_REPORT, EMPTY, NO_MOVE, 0, {}};
     return root.candidates[index];
 }

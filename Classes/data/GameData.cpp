@@ -26,7 +26,7 @@ bool isLevel(int level) {
 
 GameData* GameData::s_pGameData = nullptr;
 
-GameData::GameData() : lastStored_(stored()) {}
+GameData::GameData() : lastStored(stored()) {}
 
 GameData::Stored GameData::stored() const {
     Stored s{highestLevel, {}, getGames(), sound, signInTried};
@@ -75,7 +75,7 @@ void GameData::load() {
 
     sound = store->getBoolForKey(KEY_SOUND, sound);
     signInTried = store->getBoolForKey(KEY_SIGN_TRY, signInTried);
-    lastStored_ = stored();
+    lastStored = stored();
 }
 
 void GameData::loadDisk(my::UserDefault* store) {
@@ -168,12 +168,12 @@ bool GameData::save() {
     store->setIntegerForKey(KEY_GAMES2, count);
     store->setBoolForKey(KEY_SOUND, sound);
     store->setBoolForKey(KEY_SIGN_TRY, signInTried);
-    lastStored_ = stored();
+    lastStored = stored();
     return store->flush();
 }
 
 bool GameData::saveIfChanged() {
-    return stored() == lastStored_ || save();
+    return stored() == lastStored || save();
 }
 
 void GameData::addGame() {

@@ -79,7 +79,7 @@ class GameData {
     // One more than the run of won levels from level 1, at most 100.
     int levelFromWins() const;
 
-    Stored lastStored_;
+    Stored lastStored;
 
     static GameData* s_pGameData;
 };

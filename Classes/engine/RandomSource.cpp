@@ -11,18 +11,18 @@ constexpr int WARM_UP_DRAWS = 10 * RandomSource::DEGREE;  // lets the fill's reg
 RandomSource randomSource;
 
 void RandomSource::seed(std::uint32_t x) {
-    state_[0] = x;
-    for (int i = 1; i < DEGREE; ++i) state_[i] = state_[i - 1] * LCG_MULTIPLIER + LCG_INCREMENT;
-    rear_ = 0;
-    front_ = SEPARATION;
+    state[0] = x;
+    for (int i = 1; i < DEGREE; ++i) state[i] = state[i - 1] * LCG_MULTIPLIER + LCG_INCREMENT;
+    rear = 0;
+    front = SEPARATION;
     for (int i = 0; i < WARM_UP_DRAWS; ++i) next();
 }
 
 std::uint32_t RandomSource::next() {
-    state_[front_] += state_[rear_];
-    std::uint32_t result = state_[front_] >> 1;
-    if (++front_ == DEGREE) front_ = 0;
-    if (++rear_ == DEGREE) rear_ = 0;
+    state[front] += state[rear];
+    std::uint32_t result = state[front] >> 1;
+    if (++front == DEGREE) front = 0;
+    if (++rear == DEGREE) rear = 0;
     return result;
 }
 

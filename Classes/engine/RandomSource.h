@@ -17,9 +17,9 @@ class RandomSource {
     std::uint32_t next();  // 31 bits
 
   private:
-    std::uint32_t state_[DEGREE] = {};
-    int front_ = SEPARATION;
-    int rear_ = 0;
+    std::uint32_t state[DEGREE] = {};
+    int front = SEPARATION;
+    int rear = 0;
 };
 
 extern RandomSource randomSource;

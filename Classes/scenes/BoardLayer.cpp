@@ -23,8 +23,8 @@ BoardLayer* BoardLayer::create(fw::Rgba cellColor, fw::Rgba lineColor, fw::Size 
 bool BoardLayer::initWithSize(fw::Rgba cellColor, fw::Rgba lineColor, fw::Size size,
                               float lineWidth, Callback callback) {
     if (!Node::init()) return false;
-    callback_ = std::move(callback);
-    lineColor_ = lineColor;
+    this->callback = std::move(callback);
+    this->lineColor = lineColor;
     setContentSize(size);
 
     const float u = layout::unit();
@@ -36,8 +36,8 @@ bool BoardLayer::initWithSize(fw::Rgba cellColor, fw::Rgba lineColor, fw::Size s
     // An eighth of what seven lines leave, rounded up.
     const int cw = static_cast<int>((sw - 7 * lw + 7) * 0.125);
     const int ch = static_cast<int>((sh - 7 * lw + 7) * 0.125);
-    lineWidth_ = lw;
-    cellSize_ = {static_cast<float>(cw), static_cast<float>(ch)};
+    this->lineWidth = lw;
+    cellSize = {static_cast<float>(cw), static_cast<float>(ch)};
     setContentSize({static_cast<float>(8 * cw + 7 * lw), static_cast<float>(8 * ch + 7 * lw)});
 
     // Bottom row first; the gaps stay empty and show what lies behind as grid lines.
@@ -46,15 +46,15 @@ bool BoardLayer::initWithSize(fw::Rgba cellColor, fw::Rgba lineColor, fw::Size s
     for (int y = 7; y >= 0; --y) {
         float px = 0;
         for (int x = 0; x < 8; ++x) {
-            fw::ColorLayer* cell = fw::ColorLayer::create(cellColor, cellSize_);
+            fw::ColorLayer* cell = fw::ColorLayer::create(cellColor, cellSize);
             fw::MenuItem* item = fw::MenuItem::create(cell, [this](fw::MenuItem* tapped) {
-                if (callback_) callback_(tapped->getTag());
+                if (this->callback) this->callback(tapped->getTag());
             });
             item->setAnchorPoint({0, 0});
             item->setTag(y * 8 + x);
             // The menu sits at the window centre of the board's coordinates.
             item->setPosition(px - window.width / 2, py - window.height / 2);
-            cellCenters_[y * 8 + x] = {px + cw / 2.0f, py + ch / 2.0f};
+            cellCenters[y * 8 + x] = {px + cw / 2.0f, py + ch / 2.0f};
             items.push_back(item);
             px = static_cast<float>(static_cast<int>(px + cw + lw));
         }
@@ -65,9 +65,9 @@ bool BoardLayer::initWithSize(fw::Rgba cellColor, fw::Rgba lineColor, fw::Size s
     for (int cell : {42, 46, 10, 14}) {
         fw::Sprite* dot = fw::Sprite::createWithFrameName("circle.png");
         if (!dot) continue;
-        dot->setPosition(cellCenters_[cell] - fw::Vec2((cw + lw) / 2.0f, (ch + lw) / 2.0f));
+        dot->setPosition(cellCenters[cell] - fw::Vec2((cw + lw) / 2.0f, (ch + lw) / 2.0f));
         dot->setScale(u);
-        dot->setColor(lineColor_.rgb());
+        dot->setColor(lineColor.rgb());
         addChild(dot, 1);
     }
 
@@ -104,7 +104,7 @@ void BoardLayer::setDisk(int x, int y, int color, bool flip) {
     }
     disk = fw::Sprite::createWithFrameName(frame);
     if (!disk) return;
-    disk->setPosition(cellCenters_[y * 8 + x]);
+    disk->setPosition(cellCenters[y * 8 + x]);
     disk->setScale(u);
     addChild(disk, 2, tag);
 }
@@ -119,9 +119,9 @@ void BoardLayer::setCanFlip(int x, int y, bool can, bool animate) {
         if (!can) return;
         mark = fw::Sprite::createWithFrameName("flip.png");
         if (!mark) return;
-        mark->setPosition(cellCenters_[y * 8 + x]);
+        mark->setPosition(cellCenters[y * 8 + x]);
         mark->setScale(layout::unit());
-        mark->setColor(lineColor_.rgb());
+        mark->setColor(lineColor.rgb());
         addChild(mark, 2, tag);
     }
     mark->stopAllActions();

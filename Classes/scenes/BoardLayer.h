@@ -32,14 +32,14 @@ class BoardLayer : public fw::Node {
     // Marks are created on first use and then only shown or hidden; animate fades one in.
     void setCanFlip(int x, int y, bool can, bool animate);
 
-    fw::Vec2 getCellCenter(int cell) const { return cellCenters_[cell]; }
-    fw::Size getCellSize() const { return cellSize_; }
-    int getLineWidth() const { return lineWidth_; }
+    fw::Vec2 getCellCenter(int cell) const { return cellCenters[cell]; }
+    fw::Size getCellSize() const { return cellSize; }
+    int getLineWidth() const { return lineWidth; }
 
   private:
-    Callback callback_;
-    fw::Vec2 cellCenters_[64];
-    fw::Size cellSize_;
-    fw::Rgba lineColor_;
-    int lineWidth_ = 1;
+    Callback callback;
+    fw::Vec2 cellCenters[64];
+    fw::Size cellSize;
+    fw::Rgba lineColor;
+    int lineWidth = 1;
 };

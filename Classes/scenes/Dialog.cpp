@@ -70,8 +70,8 @@ fw::Label* Dialog::createLabel(const std::string& text, float fontSize, fw::Rgb 
 bool Dialog::initWithString(const std::string& text, int kind, Callback callback,
                             float fontSize) {
     if (!Layer::init()) return false;
-    callback_ = std::move(callback);
-    kind_ = kind;
+    this->callback = std::move(callback);
+    this->kind = kind;
     const float u = layout::unit();
     const fw::Size window = layout::window();
     setPosition(window.width / 2, window.height / 2);
@@ -113,8 +113,8 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
             fw::MenuItem* item =
                 createButton(buttonImage(caption, fontSize, BUTTON_FACE, layout::BLACK),
                              buttonImage(caption, fontSize, layout::PRESSED, layout::INK),
-                             {x, -boxSize.height / 4}, &callback_, i);
-            buttons_[i] = item;
+                             {x, -boxSize.height / 4}, &this->callback, i);
+            buttons[i] = item;
             items.push_back(item);
         }
         fw::Menu* menu = fw::Menu::create(items);
@@ -145,7 +145,7 @@ void Dialog::swallowTouches(fw::ListenerSlot& slot, fw::Node* owner, bool enable
 
 void Dialog::setTouchEnabled(bool enabled) {
     swallowTouches(
-        touches_, this, enabled, [this](fw::Touch* t, fw::Event* e) { return onTouchBegan(t, e); },
+        touches, this, enabled, [this](fw::Touch* t, fw::Event* e) { return onTouchBegan(t, e); },
         [this](fw::Touch* t, fw::Event* e) { onTouchEnded(t, e); });
 }
 
@@ -154,20 +154,20 @@ bool Dialog::onTouchBegan(fw::Touch*, fw::Event*) {
 }
 
 void Dialog::onTouchEnded(fw::Touch*, fw::Event*) {
-    if (!callback_) return;
-    if (kind_ == 1) callback_(0);
+    if (!callback) return;
+    if (kind == 1) callback(0);
     // Like its button, a tap answers only until the dialog closes or the back key pressed it.
     auto* menu = dynamic_cast<fw::Menu*>(getChildByTag(MENU_TAG));
-    if (kind_ == 4 && menu && menu->isEnabled()) callback_(0);
+    if (kind == 4 && menu && menu->isEnabled()) callback(0);
 }
 
 void Dialog::onKeyReleased(fw::KeyCode key, fw::Event* event) {
     // The back key presses the cancelling button, Return the first one (yes or ok).
     fw::MenuItem* target = nullptr;
     if (key == fw::KeyCode::Back)
-        target = buttons_[1] ? buttons_[1] : buttons_[0];
+        target = buttons[1] ? buttons[1] : buttons[0];
     else if (key == fw::KeyCode::Enter)
-        target = buttons_[0];
+        target = buttons[0];
     if (!target) return;
     auto* menu = dynamic_cast<fw::Menu*>(getChildByTag(MENU_TAG));
     if (!menu) return;
@@ -183,20 +183,20 @@ void Dialog::onKeyReleased(fw::KeyCode key, fw::Event* event) {
 
 void Dialog::onEnter() {
     Layer::onEnter();
-    keys_.listen(this, fw::KeyListener::create([this](fw::KeyCode key, fw::Event* e) {
+    keys.listen(this, fw::KeyListener::create([this](fw::KeyCode key, fw::Event* e) {
         onKeyReleased(key, e);
     }));
 }
 
 void Dialog::onExit() {
-    keys_.stop();
+    keys.stop();
     Layer::onExit();
 }
 
 void Dialog::fadeIn(float seconds) {
     setOpacity(0);
     runAction(fw::FadeTo::create(seconds, 255));
-    for (fw::MenuItem* button : buttons_) {
+    for (fw::MenuItem* button : buttons) {
         if (!button) continue;
         button->setOpacity(0);
         button->runAction(fw::FadeTo::create(seconds, 255));
@@ -207,6 +207,6 @@ void Dialog::fadeOut(float seconds) {
     if (auto* menu = dynamic_cast<fw::Menu*>(getChildByTag(MENU_TAG))) menu->setEnabled(false);
     setTag(CLOSING_TAG);
     runAction(fw::Sequence::create({fw::FadeTo::create(seconds, 0), fw::RemoveSelf::create()}));
-    for (fw::MenuItem* button : buttons_)
+    for (fw::MenuItem* button : buttons)
         if (button) button->runAction(fw::FadeTo::create(seconds / 2, 0));
 }

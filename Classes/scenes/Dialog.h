@@ -47,8 +47,8 @@ class Dialog : public fw::Layer {
     void onEnter() override;
     void onExit() override;
 
-    int getKind() const { return kind_; }
-    fw::MenuItem* getButton(int i) const { return buttons_[i]; }
+    int getKind() const { return kind; }
+    fw::MenuItem* getButton(int i) const { return buttons[i]; }
 
     // The pieces of the game's dialog buttons, shared with the result screen.
     // A button at position answering code through *callback, which is read at the press, so
@@ -67,9 +67,9 @@ class Dialog : public fw::Layer {
                                   fw::Vec2 position);
 
   private:
-    int kind_ = 0;
-    Callback callback_;
-    fw::MenuItem* buttons_[2] = {nullptr, nullptr};
-    fw::ListenerSlot touches_;  // swallows every touch while the dialog is up
-    fw::ListenerSlot keys_;  // heard between onEnter and onExit
+    int kind = 0;
+    Callback callback;
+    fw::MenuItem* buttons[2] = {nullptr, nullptr};
+    fw::ListenerSlot touches;  // swallows every touch while the dialog is up
+    fw::ListenerSlot keys;  // heard between onEnter and onExit
 };

@@ -168,7 +168,7 @@ void checkTextureArchive(int& width, int& height, std::vector<std::string>& out)
     const std::vector<std::uint8_t> bytes = fw::Files::getInstance()->readBytes(SHEET_TEXTURE);
     std::vector<std::uint8_t> image;
     const fw::TextureArchive::Result opened =
-        fw::TextureArchive::open(bytes, reversi::kTextureKey, image);
+        fw::TextureArchive::open(bytes, reversi::TEXTURE_KEY, image);
     std::string error;
     if (opened != fw::TextureArchive::Result::Ok) {
         out.push_back(std::string("the texture archive ") + SHEET_TEXTURE +

@@ -15,10 +15,10 @@
 namespace {
 
 // Grid points relative to the screen centre, in layout units.
-constexpr float kColumnX[5] = {-220, -110, 0, 110, 220};
-constexpr float kRowY[5] = {178, 64, -50, -164, -278};
-constexpr float kCellWidth = 88;
-constexpr float kCellHeight = 92;
+constexpr float COLUMN_X[5] = {-220, -110, 0, 110, 220};
+constexpr float ROW_Y[5] = {178, 64, -50, -164, -278};
+constexpr float CELL_WIDTH = 88;
+constexpr float CELL_HEIGHT = 92;
 
 // The box art stretched to a cell; null when the art is missing.
 fw::Sprite* cellBox(float u) {
@@ -26,14 +26,14 @@ fw::Sprite* cellBox(float u) {
     if (!box) return nullptr;
     fw::Size art = box->getContentSize();
     if (art.width > 0 && art.height > 0)
-        box->setScale(kCellWidth * u / art.width, kCellHeight * u / art.height);
+        box->setScale(CELL_WIDTH * u / art.width, CELL_HEIGHT * u / art.height);
     return box;
 }
 
 // The face of an open level: box, number and the stars of its best win.
 fw::Node* levelFace(int level, float u, float numberLift, bool pressed) {
     fw::Node* face = fw::Node::create();
-    face->setContentSize({kCellWidth * u, kCellHeight * u});
+    face->setContentSize({CELL_WIDTH * u, CELL_HEIGHT * u});
     face->setAnchorPoint({0.5f, 0.5f});
     if (fw::Sprite* box = cellBox(u)) {
         box->setAnchorPoint({0, 0});
@@ -66,10 +66,10 @@ LevelSelectLayer* LevelSelectLayer::create(int stage, const SelectCallback& call
     return fw::finishCreate(layer, layer->initWithStage(stage, callback));
 }
 
-bool LevelSelectLayer::initWithStage(int stage_, const SelectCallback& callback_) {
+bool LevelSelectLayer::initWithStage(int stage, const SelectCallback& callback) {
     if (!Layer::init()) return false;
-    stage = stage_;
-    callback = callback_;
+    this->stage = stage;
+    this->callback = callback;
 
     fw::Director* director = fw::Director::getInstance();
     float u = director->getFrameSize().width / 640;
@@ -83,7 +83,7 @@ bool LevelSelectLayer::initWithStage(int stage_, const SelectCallback& callback_
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 5; ++column) {
             int level = stage + row * 5 + column + 1;
-            fw::Vec2 offset{kColumnX[column] * u, kRowY[row] * u};
+            fw::Vec2 offset{COLUMN_X[column] * u, ROW_Y[row] * u};
             if (level > highest) {
                 if (fw::Sprite* box = cellBox(u)) {
                     box->setPosition(centre + offset);
@@ -100,7 +100,7 @@ bool LevelSelectLayer::initWithStage(int stage_, const SelectCallback& callback_
             fw::MenuItem* item = fw::MenuItem::create(levelFace(level, u, numberLift, false),
                                                       levelFace(level, u, numberLift, true),
                                                       [this, level](fw::MenuItem*) {
-                                                          if (callback) callback(level);
+                                                          if (this->callback) this->callback(level);
                                                       });
             item->setPosition(offset);
             items.push_back(item);

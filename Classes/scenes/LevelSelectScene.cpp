@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int kLevelsPerPage = 25;
+constexpr int LEVELS_PER_PAGE = 25;
 // A view this far from its page's rest is sliding or still snapping.
-constexpr float kRestTolerance = 5;
+constexpr float REST_TOLERANCE = 5;
 
 // The home button's face: box, house and caption.
 fw::Node* homeFace(float u, bool pressed) {
@@ -85,7 +85,7 @@ bool LevelSelectScene::init() {
     addChild(heading);
 
     std::vector<fw::Layer*> pages;
-    for (int stage = 0; stage < 100; stage += kLevelsPerPage) {
+    for (int stage = 0; stage < 100; stage += LEVELS_PER_PAGE) {
         LevelSelectLayer* page =
             LevelSelectLayer::create(stage, [this](int level) { selectLevel(level); });
         if (!page) return false;
@@ -96,7 +96,7 @@ bool LevelSelectScene::init() {
     pageView->setIndicatorRadius(static_cast<int>(6 * u));
     pageView->setPagesIndicatorPosition({w / 2, h / 2 - 370 * u});
     int highest = std::clamp(GameData::getInstance()->highestLevel, 1, 100);
-    pageView->selectPage((highest - 1) / kLevelsPerPage);
+    pageView->selectPage((highest - 1) / LEVELS_PER_PAGE);
     addChild(pageView);
 
     fw::MenuItem* home = fw::MenuItem::create(homeFace(u, false), homeFace(u, true),
@@ -128,7 +128,7 @@ void LevelSelectScene::update(float) {}
 
 void LevelSelectScene::selectLevel(int level) {
     fw::Vec2 rest = pageView->positionForPageWithNumber(pageView->getCurrentScreen());
-    if (std::abs(pageView->getPositionX() - rest.x) >= kRestTolerance) return;
+    if (std::abs(pageView->getPositionX() - rest.x) >= REST_TOLERANCE) return;
     // The level is set only by the change that is taken: the first request of a frame.
     fw::Director::getInstance()->replaceScene([level] {
         GameData::getInstance()->currentLevel = level;

@@ -86,7 +86,7 @@ ResultDialog::~ResultDialog() {
 bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int level, bool levelUp,
                                  Callback callback) {
     if (!Layer::init()) return false;
-    callback_ = std::move(callback);
+    this->callback = std::move(callback);
     const float u = layout::unit();
     const fw::Size window = layout::window();
     setPosition(window.width / 2, window.height / 2);
@@ -136,7 +136,7 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
         const std::string& caption = text(captions[i]);
         items.push_back(Dialog::createButton(choiceImage(icons[i], caption, false),
                                              choiceImage(icons[i], caption, true),
-                                             {(130.0f * i - 130) * u, -50 * u}, &callback_, i));
+                                             {(130.0f * i - 130) * u, -50 * u}, &this->callback, i));
     }
 
     // The player's side at the left, the computer's at the right.
@@ -170,7 +170,7 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
 }
 
 void ResultDialog::setTouchEnabled(bool enabled) {
-    Dialog::swallowTouches(touches_, this, enabled, [this](fw::Touch* t, fw::Event* e) {
+    Dialog::swallowTouches(touches, this, enabled, [this](fw::Touch* t, fw::Event* e) {
         return onTouchBegan(t, e);
     });
 }
@@ -180,12 +180,12 @@ bool ResultDialog::onTouchBegan(fw::Touch*, fw::Event*) {
 }
 
 void ResultDialog::onKeyReleased(fw::KeyCode key, fw::Event*) {
-    if (key == fw::KeyCode::Back && callback_) callback_(PLAY);
+    if (key == fw::KeyCode::Back && callback) callback(PLAY);
 }
 
 void ResultDialog::onEnter() {
     Layer::onEnter();
-    keys_.listen(this, fw::KeyListener::create([this](fw::KeyCode key, fw::Event* e) {
+    keys.listen(this, fw::KeyListener::create([this](fw::KeyCode key, fw::Event* e) {
         onKeyReleased(key, e);
     }));
     HostDialogHelper::setScreen(this);
@@ -194,7 +194,7 @@ void ResultDialog::onEnter() {
 
 void ResultDialog::onExit() {
     HostDialogHelper::removeScreen(this);
-    keys_.stop();
+    keys.stop();
     Layer::onExit();
 }
 

@@ -47,7 +47,7 @@ class ResultDialog : public fw::Layer, public HostDialogDelegate {
     Dialog* getMessage() const;
 
   private:
-    Callback callback_;
-    fw::ListenerSlot touches_;  // swallows every touch while the dialog is up
-    fw::ListenerSlot keys_;  // heard between onEnter and onExit
+    Callback callback;
+    fw::ListenerSlot touches;  // swallows every touch while the dialog is up
+    fw::ListenerSlot keys;  // heard between onEnter and onExit
 };

@@ -47,10 +47,10 @@ bool TitleScene::s_astrskIcon = false;
 
 namespace {
 
-constexpr float kSignInDelay = 0.3f;
-constexpr float kDialogFade = 0.2f;
-const char* const kButtonKeys[3] = {"play", "ranking", "recommend"};
-constexpr float kIconX[5] = {0, 125, 250, 375, 500};
+constexpr float SIGN_IN_DELAY = 0.3f;
+constexpr float DIALOG_FADE = 0.2f;
+const char* const BUTTON_KEYS[3] = {"play", "ranking", "recommend"};
+constexpr float ICON_X[5] = {0, 125, 250, 375, 500};
 
 struct Layout {
     float u, w, h, r;
@@ -130,7 +130,7 @@ fw::Scene* TitleScene::createScene() {
 bool TitleScene::loadSheet() {
     // The archive key is a build setting; it reaches the reader before the sheet is read.
     for (int part = 0; part < 4; ++part)
-        fw::TextureArchive::setKeyPart(part, reversi::kTextureKey[static_cast<size_t>(part)]);
+        fw::TextureArchive::setKeyPart(part, reversi::TEXTURE_KEY[static_cast<size_t>(part)]);
     return fw::SpriteFrameCache::getInstance()->addSheet("game.plist", "game.pvr.ccz");
 }
 
@@ -170,8 +170,8 @@ bool TitleScene::init() {
 
     std::vector<fw::MenuItem*> buttons;
     for (int i = 0; i < 3; ++i) {
-        fw::MenuItem* button = fw::MenuItem::create(buttonFace(kButtonKeys[i], u, layout::WHITE),
-                                                    buttonFace(kButtonKeys[i], u, layout::PRESSED),
+        fw::MenuItem* button = fw::MenuItem::create(buttonFace(BUTTON_KEYS[i], u, layout::WHITE),
+                                                    buttonFace(BUTTON_KEYS[i], u, layout::PRESSED),
                                                     [this, i](fw::MenuItem*) { onButton(i); });
         button->setPosition(0, (10 - 110 * static_cast<float>(i) + f) * u);
         buttons.push_back(button);
@@ -182,7 +182,7 @@ bool TitleScene::init() {
 
     if (!data->signInTried) {
         runAction(fw::Sequence::create(
-            {fw::Delay::create(kSignInDelay), fw::Call::create([] { GameKitHelper::signIn(); })}));
+            {fw::Delay::create(SIGN_IN_DELAY), fw::Call::create([] { GameKitHelper::signIn(); })}));
         data->signInTried = true;
     }
     return true;
@@ -270,13 +270,13 @@ void TitleScene::showIcon() {
             const AdPlacement& middle = placements.icons[static_cast<size_t>(1 - b)];
             if (!s_astrskIcon && l.r > 1.59f) {
                 NendIconModule::createNADIconLoader(top.apiKey, top.spotId);
-                for (float x : kIconX)
+                for (float x : ICON_X)
                     NendIconModule::createNADIconView({x * l.u, l.h - 10 * l.u}, nullptr, false,
                                                       true, {0, 0, 0});
                 NendIconModule::load();
             }
             NendIconModuleAB::createNADIconLoader(middle.apiKey, middle.spotId);
-            for (float x : kIconX)
+            for (float x : ICON_X)
                 NendIconModuleAB::createNADIconView({x * l.u, l.h / 2 - 300 * l.u}, nullptr, false,
                                                     true, {0, 0, 0});
             NendInterstitialModule::sharedNendInterstitialModule();
@@ -319,12 +319,12 @@ void TitleScene::openDialog(const std::string& message, int kind, Dialog::Callba
     Dialog* dialog =
         Dialog::create(message, kind, std::move(callback), layout::DIALOG_FONT_SIZE * titleLayout().u);
     if (!dialog) return;
-    dialog->fadeIn(kDialogFade);
+    dialog->fadeIn(DIALOG_FADE);
     addChild(dialog, Dialog::Z_ORDER, Dialog::TAG);
 }
 
 void TitleScene::closeDialog() {
-    if (Dialog* dialog = getDialog()) dialog->fadeOut(kDialogFade);
+    if (Dialog* dialog = getDialog()) dialog->fadeOut(DIALOG_FADE);
 }
 
 bool TitleScene::onShowLeaderboards(const LeaderboardScores& scores) {

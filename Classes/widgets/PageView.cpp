@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr float kSnapSeconds = 0.25f;
-constexpr float kSnapEaseRate = 2.0f;
-constexpr fw::Rgba kIndicatorColor{150, 150, 150, 255};
-constexpr int kIndicatorSegments = 16;
+constexpr float SNAP_SECONDS = 0.25f;
+constexpr float SNAP_EASE_RATE = 2.0f;
+constexpr fw::Rgba INDICATOR_COLOR{150, 150, 150, 255};
+constexpr int INDICATOR_SEGMENTS = 16;
 
 float visibleWidth() {
     return fw::Director::getInstance()->getVisibleSize().width;
@@ -135,8 +135,8 @@ void PageView::selectPage(int n) {
 
 void PageView::moveToPage(int n) {
     if (n < 0 || n >= getTotalScreens()) return;
-    auto* move = fw::MoveTo::create(kSnapSeconds, positionForPageWithNumber(n));
-    runAction(fw::Sequence::create({fw::EaseOut::create(move, kSnapEaseRate),
+    auto* move = fw::MoveTo::create(SNAP_SECONDS, positionForPageWithNumber(n));
+    runAction(fw::Sequence::create({fw::EaseOut::create(move, SNAP_EASE_RATE),
                                     fw::Call::create([this] { moveToPageEnded(); })}));
     currentScreen = n;
 }
@@ -241,8 +241,8 @@ void PageView::onDraw(fw::Renderer& renderer) {
         fw::Vec2 centre{pagesIndicatorPosition.x +
                             4 * radius * (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f),
                         pagesIndicatorPosition.y};
-        renderer.drawSolidCircle(centre, radius, kIndicatorSegments,
-                                 i == currentScreen ? indicatorSelectedColor : kIndicatorColor);
+        renderer.drawSolidCircle(centre, radius, INDICATOR_SEGMENTS,
+                                 i == currentScreen ? indicatorSelectedColor : INDICATOR_COLOR);
     }
     if (!wasBlending) renderer.setBlending(false);
 }

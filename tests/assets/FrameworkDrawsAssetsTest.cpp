@@ -54,7 +54,7 @@ bool near(fw::Rgba pixel, fw::Rgb colour, int tolerance) {
 TEST_F(FrameworkDraws, SheetLoadsOnlyWithTheAppKey) {
     auto* cache = fw::SpriteFrameCache::getInstance();
     EXPECT_FALSE(cache->addSheet("game.plist"));  // no key yet
-    fw::TextureArchive::Key wrong = reversi::kTextureKey;
+    fw::TextureArchive::Key wrong = reversi::TEXTURE_KEY;
     wrong[3] ^= 0x100u;
     fw::TextureArchive::setKey(wrong);
     EXPECT_FALSE(cache->addSheet("game.plist"));
@@ -62,7 +62,7 @@ TEST_F(FrameworkDraws, SheetLoadsOnlyWithTheAppKey) {
 
     // The title scene hands the key over in four parts.
     for (int part = 0; part < 4; ++part)
-        fw::TextureArchive::setKeyPart(part, reversi::kTextureKey[static_cast<size_t>(part)]);
+        fw::TextureArchive::setKeyPart(part, reversi::TEXTURE_KEY[static_cast<size_t>(part)]);
     ASSERT_TRUE(cache->addSheet("game.plist"));
     for (const char* name : kTitleFrames) EXPECT_NE(cache->getFrame(name), nullptr) << name;
     cache->removeAll();
@@ -72,7 +72,7 @@ TEST_F(FrameworkDraws, SheetLoadsOnlyWithTheAppKey) {
 }
 
 TEST_F(FrameworkDraws, FramesShowAsTheScreensTintThem) {
-    fw::TextureArchive::setKey(reversi::kTextureKey);
+    fw::TextureArchive::setKey(reversi::TEXTURE_KEY);
     ASSERT_TRUE(fw::SpriteFrameCache::getInstance()->addSheet("game.plist"));
     fw::Scene* scene = fw::Scene::create();
     scene->addChild(fw::ColorLayer::create(fw::Rgba{255, 255, 255, 255}));

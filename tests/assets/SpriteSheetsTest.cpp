@@ -98,7 +98,7 @@ class SpriteSheets : public testing::Test {
         ASSERT_TRUE(loadSheet("Game.plist", gameScene_));
         std::vector<uint8_t> png;
         ASSERT_EQ(fw::TextureArchive::open(assets::readFile(assets::resourcePath(all_.texture)),
-                                   reversi::kTextureKey, png),
+                                   reversi::TEXTURE_KEY, png),
                   fw::TextureArchive::Result::Ok);
         atlas_ = assets::decodePng(png);
         ASSERT_NE(atlas_, nullptr);

@@ -19,7 +19,7 @@ std::vector<uint8_t> sealedAtlas() {
 
 TEST(TextureArchive, OpensWithTheAppKeyIntoAPng) {
     std::vector<uint8_t> image;
-    ASSERT_EQ(fw::TextureArchive::open(sealedAtlas(), reversi::kTextureKey, image), fw::TextureArchive::Result::Ok);
+    ASSERT_EQ(fw::TextureArchive::open(sealedAtlas(), reversi::TEXTURE_KEY, image), fw::TextureArchive::Result::Ok);
     ASSERT_GT(image.size(), 8u);
     EXPECT_EQ(std::memcmp(image.data(), kPngSignature, 8), 0);
     EXPECT_EQ(assets::pngText(image, "Software"), "reversi_art (tools/art)");
@@ -28,7 +28,7 @@ TEST(TextureArchive, OpensWithTheAppKeyIntoAPng) {
 TEST(TextureArchive, HidesTheImage) {
     std::vector<uint8_t> sealed = sealedAtlas();
     std::vector<uint8_t> image;
-    ASSERT_EQ(fw::TextureArchive::open(sealed, reversi::kTextureKey, image), fw::TextureArchive::Result::Ok);
+    ASSERT_EQ(fw::TextureArchive::open(sealed, reversi::TEXTURE_KEY, image), fw::TextureArchive::Result::Ok);
     // Neither the PNG signature nor its chunk names show in the sealed bytes.
     const std::string text(sealed.begin(), sealed.end());
     for (const char* marker : {"IHDR", "IDAT", "tEXtSoftware", "reversi_art"})
@@ -39,7 +39,7 @@ TEST(TextureArchive, RefusesEveryOtherKeyAndGivesNoImage) {
     std::vector<fw::TextureArchive::Key> wrong = {{0, 0, 0, 0}};
     for (size_t part = 0; part < 4; ++part)
         for (uint32_t bit : {0u, 17u, 31u}) {
-            fw::TextureArchive::Key key = reversi::kTextureKey;
+            fw::TextureArchive::Key key = reversi::TEXTURE_KEY;
             key[part] ^= 1u << bit;
             wrong.push_back(key);
         }
@@ -77,7 +77,7 @@ TEST(TextureArchive, ReportsDamageInsteadOfDecodingGarbage) {
     cases.push_back(version);
     for (const Case& c : cases) {
         std::vector<uint8_t> image;
-        EXPECT_EQ(fw::TextureArchive::open(c.bytes, reversi::kTextureKey, image), c.expected) << c.what;
+        EXPECT_EQ(fw::TextureArchive::open(c.bytes, reversi::TEXTURE_KEY, image), c.expected) << c.what;
         EXPECT_TRUE(image.empty()) << c.what;
     }
 }
@@ -85,15 +85,15 @@ TEST(TextureArchive, ReportsDamageInsteadOfDecodingGarbage) {
 TEST(TextureArchive, SealingRoundTripsAndDependsOnlyOnTheContent) {
     const std::vector<uint8_t> a = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     const std::vector<uint8_t> b = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14};
-    const auto sealA = fw::TextureArchive::seal(a, reversi::kTextureKey, fw::TextureArchive::contentNonce(a));
-    EXPECT_EQ(sealA, fw::TextureArchive::seal(a, reversi::kTextureKey, fw::TextureArchive::contentNonce(a)));
+    const auto sealA = fw::TextureArchive::seal(a, reversi::TEXTURE_KEY, fw::TextureArchive::contentNonce(a));
+    EXPECT_EQ(sealA, fw::TextureArchive::seal(a, reversi::TEXTURE_KEY, fw::TextureArchive::contentNonce(a)));
     EXPECT_NE(fw::TextureArchive::contentNonce(a), fw::TextureArchive::contentNonce(b));
     std::vector<uint8_t> out;
-    ASSERT_EQ(fw::TextureArchive::open(sealA, reversi::kTextureKey, out), fw::TextureArchive::Result::Ok);
+    ASSERT_EQ(fw::TextureArchive::open(sealA, reversi::TEXTURE_KEY, out), fw::TextureArchive::Result::Ok);
     EXPECT_EQ(out, a);
     // An empty image seals and opens too.
-    const auto sealEmpty = fw::TextureArchive::seal({}, reversi::kTextureKey, 7);
-    EXPECT_EQ(fw::TextureArchive::open(sealEmpty, reversi::kTextureKey, out), fw::TextureArchive::Result::Ok);
+    const auto sealEmpty = fw::TextureArchive::seal({}, reversi::TEXTURE_KEY, 7);
+    EXPECT_EQ(fw::TextureArchive::open(sealEmpty, reversi::TEXTURE_KEY, out), fw::TextureArchive::Result::Ok);
     EXPECT_TRUE(out.empty());
 }
 

@@ -130,7 +130,7 @@ TEST(Title, HandsTheArchiveKeyOverAndLoadsTheSheet) {
     SceneStage s;
     ASSERT_FALSE(fw::TextureArchive::hasKey());
     startTitle(s);
-    EXPECT_EQ(fw::TextureArchive::getKey(), reversi::kTextureKey);
+    EXPECT_EQ(fw::TextureArchive::getKey(), reversi::TEXTURE_KEY);
     for (const char* frame : {"se_on.png", "se_off.png", "icon_lock.png", "icon_home.png",
                               "star1.png", "star2.png", "star3.png"})
         EXPECT_NE(fw::SpriteFrameCache::getInstance()->getFrame(frame), nullptr) << frame;

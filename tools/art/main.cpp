@@ -81,7 +81,7 @@ bool writeSheets(const std::string& dir) {
     std::vector<uint8_t> png = art::encodePng(s.surface, kGenerator);
     if (png.empty()) return false;
     if (!save(dir + "/game.pvr.ccz",
-              fw::TextureArchive::seal(png, reversi::kTextureKey, fw::TextureArchive::contentNonce(png))))
+              fw::TextureArchive::seal(png, reversi::TEXTURE_KEY, fw::TextureArchive::contentNonce(png))))
         return false;
 
     std::vector<std::string> all;

@@ -8,16 +8,16 @@ RecordingHost::RecordingHost() {
     for (const HostMethodName& m : HostCatalog::all()) {
         fw::HostMethods::add(m.classPath, m.name, m.signature,
                              [this, m](const std::vector<fw::HostValue>& arguments) {
-                                 calls_.push_back({m.classPath, m.name, m.signature, arguments});
+                                 recorded.push_back({m.classPath, m.name, m.signature, arguments});
                                  // Copies: the action may record more calls, or replace itself.
-                                 auto action = actions_.find(m.name);
-                                 if (action != actions_.end()) {
+                                 auto action = actions.find(m.name);
+                                 if (action != actions.end()) {
                                      auto run = action->second;
-                                     HostCall call = calls_.back();
+                                     HostCall call = recorded.back();
                                      run(call);
                                  }
-                                 auto answer = answers_.find(m.name);
-                                 if (answer != answers_.end()) return answer->second;
+                                 auto answer = answers.find(m.name);
+                                 if (answer != answers.end()) return answer->second;
                                  if (m.signature == "()Z") return fw::HostValue(false);
                                  return fw::HostValue();
                              });
@@ -31,20 +31,20 @@ RecordingHost::~RecordingHost() {
 
 std::vector<std::string> RecordingHost::names() const {
     std::vector<std::string> names;
-    for (const HostCall& call : calls_) names.push_back(call.name);
+    for (const HostCall& call : recorded) names.push_back(call.name);
     return names;
 }
 
 std::vector<HostCall> RecordingHost::callsTo(const std::string& name) const {
     std::vector<HostCall> found;
-    for (const HostCall& call : calls_)
+    for (const HostCall& call : recorded)
         if (call.name == name) found.push_back(call);
     return found;
 }
 
 std::vector<int> RecordingHost::intArguments(const std::string& name) const {
     std::vector<int> values;
-    for (const HostCall& call : calls_)
+    for (const HostCall& call : recorded)
         if (call.name == name)
             for (const fw::HostValue& argument : call.arguments)
                 if (const int* value = std::get_if<int>(&argument)) values.push_back(*value);
@@ -52,10 +52,10 @@ std::vector<int> RecordingHost::intArguments(const std::string& name) const {
 }
 
 void RecordingHost::setAnswer(const std::string& name, fw::HostValue answer) {
-    answers_[name] = std::move(answer);
+    answers[name] = std::move(answer);
 }
 
 void RecordingHost::setAction(const std::string& name,
                               std::function<void(const HostCall&)> action) {
-    actions_[name] = std::move(action);
+    actions[name] = std::move(action);
 }

@@ -25,14 +25,14 @@ class RecordingHost {
     RecordingHost(const RecordingHost&) = delete;
     RecordingHost& operator=(const RecordingHost&) = delete;
 
-    const std::vector<HostCall>& calls() const { return calls_; }
+    const std::vector<HostCall>& calls() const { return recorded; }
     // The names of the calls, in order.
     std::vector<std::string> names() const;
     // The calls of one method (any class), in order.
     std::vector<HostCall> callsTo(const std::string& name) const;
     // The integer arguments of every call of one method, in order (the submissions, say).
     std::vector<int> intArguments(const std::string& name) const;
-    void clear() { calls_.clear(); }
+    void clear() { recorded.clear(); }
 
     // What a method answers from now on (for isSignedInGoogle, isAdmobInterstitialLoaded,
     // getVersionName), and what it does besides recording (a sign-in that calls back, say).
@@ -40,7 +40,7 @@ class RecordingHost {
     void setAction(const std::string& name, std::function<void(const HostCall&)> action);
 
   private:
-    std::vector<HostCall> calls_;
-    std::map<std::string, fw::HostValue> answers_;
-    std::map<std::string, std::function<void(const HostCall&)>> actions_;
+    std::vector<HostCall> recorded;
+    std::map<std::string, fw::HostValue> answers;
+    std::map<std::string, std::function<void(const HostCall&)>> actions;
 };
