@@ -21,17 +21,6 @@ constexpr const char* kBlackIcon = "disk_count_black.png";
 constexpr const char* const kFrames[] = {kWhiteIcon, kBlackIcon, "icon_home.png",
                                          "icon_undo.png"};
 
-// Six black discs and one white one: the counts tell the sides apart.
-constexpr const char* kSixToOne =
-    ".oxxxxxx"
-    "........"
-    "........"
-    "........"
-    "........"
-    "........"
-    "........"
-    "........";
-
 // Where a box or button stands, in layout units from the window's centre.
 using Place = std::pair<long, long>;
 
@@ -70,12 +59,12 @@ class GameLayout : public GameStage, public ::testing::WithParamInterface<SideCa
         std::map<Place, std::vector<std::string>> found;
         for (fw::Node* child : scene->getChildren()) {
             if (dynamic_cast<fw::NineSliceSprite*>(child)) found[placeOf(child)] = contentOf(child);
-            if (dynamic_cast<fw::Menu*>(child))
-                for (fw::Node* item : child->getChildren()) {
-                    auto* button = dynamic_cast<fw::MenuItem*>(item);
-                    if (button && !button->getChildren().empty())
-                        found[placeOf(item)] = contentOf(button->getChildren().front());
-                }
+            if (!dynamic_cast<fw::Menu*>(child)) continue;
+            for (fw::Node* item : child->getChildren()) {
+                auto* button = dynamic_cast<fw::MenuItem*>(item);
+                if (button && !button->getChildren().empty())  // its normal image first
+                    found[placeOf(item)] = contentOf(button->getChildren().front());
+            }
         }
         return found;
     }
@@ -88,7 +77,7 @@ TEST_P(GameLayout, ThePlayersSideIsBelowTheBoardAndTheComputersAbove) {
     GameScene* scene = startGame();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(Engine::getInstance()->userColor, c.player);
-    putPosition(scene, kSixToOne);
+    putPosition(scene, kOneEdge);  // six black discs to one white: the counts differ
     const std::map<Place, std::vector<std::string>> expected = {
         {{-212, -355}, c.playerBox},
         {{-212, 355}, c.computerBox},

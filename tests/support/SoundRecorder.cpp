@@ -11,6 +11,10 @@
 
 // The test programs define SDL_mixer's load and play calls themselves: the framework's audio,
 // linked into the same program, binds to these, and they hand over to the library's own.
+// Before 2.6 both were macros over other calls.
+#if !SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
+#error "the sound recorder stands in for Mix_LoadWAV and Mix_PlayChannel of SDL_mixer 2.6"
+#endif
 
 namespace {
 
