@@ -52,6 +52,10 @@ class GameData {
     // win; both 0 when never won.
     signed char disk[DISK_BYTES] = {};
     bool playedGame = false;     // a game scene was made in this run
+    // The title's icon advertisements are created once per run, on the first entry to any
+    // title, with the provider chosen then: the Astrsk icon, or the nend rows.
+    bool iconsSetUp = false;
+    bool astrskIcon = false;
     bool signInTried = false;    // the title's one automatic sign-in was made
     bool sound = true;           // effect sounds on
     int games = my::GAMES_MASK;  // finished games XOR the games mask

@@ -347,14 +347,6 @@ void GameScene::onKeyReleased(fw::KeyCode key, fw::Event*) {
     destoryGame();
 }
 
-void GameScene::resumeAt(int turnState) {
-    for (int& d : shownDisks_) d = -1;
-    turnState_ = turnState;
-    elapsed_ = 0;
-    undoable_ = false;
-    updateBoard(-1);
-}
-
 void GameScene::finishGame() {
     GameData* data = GameData::getInstance();
     Engine* engine = Engine::getInstance();

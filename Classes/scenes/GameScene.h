@@ -74,9 +74,6 @@ class GameScene : public fw::Layer {
     bool isTweeting() const { return tweeting_; }
     BoardLayer* getBoardLayer() const { return boardLayer_; }
     fw::Label* getDiskCountLabel(int k) const { return diskCountLabel_[k]; }
-    // For tests and tools that put a position on the engine's board: continue from it in
-    // this state, as if the game had reached it.
-    void resumeAt(int turnState);
 
   private:
     // The end of the game: records the result, submits it and shows the result dialog.

@@ -1,9 +1,7 @@
 // The effect sounds of the game: single plays at pitch 1.0, pan 0 and gain 1.0. The sound
-// switch works through the effects volume, so every play goes through here and tests can
-// hear what was played and at which volume.
+// switch works through the effects volume, so every play goes through here.
 #pragma once
 
-#include <functional>
 #include <string>
 
 class GameSound {
@@ -18,8 +16,4 @@ class GameSound {
     static constexpr const char* ALL[] = {DECIDE, LOSE, TAP, WIN, CANCEL, PASS};
 
     static void play(const std::string& name);
-
-    // Hears every play with the effects volume at that moment; an empty one removes it.
-    using Observer = std::function<void(const std::string& name, float volume)>;
-    static void setObserver(Observer observer);
 };

@@ -42,9 +42,6 @@
 #include "scenes/Layout.h"
 #include "scenes/LevelSelectScene.h"
 
-bool TitleScene::s_iconSetUp = true;
-bool TitleScene::s_astrskIcon = false;
-
 namespace {
 
 constexpr float SIGN_IN_DELAY = 0.3f;
@@ -257,18 +254,19 @@ void TitleScene::onKeyReleased(fw::KeyCode keyCode, fw::Event*) {
 
 void TitleScene::showIcon() {
     Layout l = titleLayout();
-    if (s_iconSetUp) {
+    GameData* data = GameData::getInstance();
+    if (!data->iconsSetUp) {
         if (fw::Device::getLanguage() == fw::Language::Japanese)
-            s_astrskIcon = lrand48() % 100 <= 29;
+            data->astrskIcon = lrand48() % 100 <= 29;
         else
-            s_astrskIcon = true;
+            data->astrskIcon = true;
         long b = lrand48() % 2;
         AdPlacements placements;
         // Without its placements the icon network stays unset; the rest of the title works.
         if (placements.load()) {
             const AdPlacement& top = placements.icons[static_cast<size_t>(b)];
             const AdPlacement& middle = placements.icons[static_cast<size_t>(1 - b)];
-            if (!s_astrskIcon && l.r > 1.59f) {
+            if (!data->astrskIcon && l.r > 1.59f) {
                 NendIconModule::createNADIconLoader(top.apiKey, top.spotId);
                 for (float x : ICON_X)
                     NendIconModule::createNADIconView({x * l.u, l.h - 10 * l.u}, nullptr, false,
@@ -284,9 +282,9 @@ void TitleScene::showIcon() {
                 placements.interstitials[static_cast<size_t>(lrand48() % 2)];
             NendInterstitialModule::createNADInterstitial(interstitial.apiKey, interstitial.spotId);
         }
-        s_iconSetUp = false;
+        data->iconsSetUp = true;
     }
-    if (s_astrskIcon) {
+    if (data->astrskIcon) {
         if (l.r > 1.59f) {
             Astrsk::showAstrskIcon();
             NendIconModule::showNADIconView();
@@ -303,11 +301,6 @@ void TitleScene::hideIcon() {
     NendIconModule::hideNADIconView();
     NendIconModuleAB::hideNADIconView();
     Astrsk::hideAstrskIcon();
-}
-
-void TitleScene::resetIconSetUp() {
-    s_iconSetUp = true;
-    s_astrskIcon = false;
 }
 
 Dialog* TitleScene::getDialog() const {

@@ -42,8 +42,6 @@ class TitleScene : public fw::Layer, public HostDialogDelegate {
     // Sets the icon advertisements up the first time in a run, then shows or hides them.
     void showIcon();
     static void hideIcon();
-    // Forgets the set-up, as a new run of the app would (for tests).
-    static void resetIconSetUp();
 
     bool onShowLeaderboards(const LeaderboardScores& scores) override;
     bool onAskExit() override;
@@ -59,8 +57,4 @@ class TitleScene : public fw::Layer, public HostDialogDelegate {
 
     fw::ToggleItem* soundToggle = nullptr;   // a grandchild, through its menu
     fw::ListenerSlot keys;  // heard between onEnter and onExit
-
-    // For the whole run: the placements are created once, on the first entry to any title.
-    static bool s_iconSetUp;
-    static bool s_astrskIcon;  // the provider chosen at set-up: the Astrsk icon, or nend rows
 };

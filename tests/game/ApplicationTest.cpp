@@ -40,9 +40,8 @@ class Application : public GameStage {
         h.advance(0.5f);
         GameScene* scene = runningGame();
         if (!scene) return nullptr;
-        putPosition(scene, kOneEdge, BLACK, Engine::getInstance()->userColor,
-                    Engine::getInstance()->userColor == BLACK ? GameScene::USER_TURN
-                                                              : GameScene::COM_WAIT);
+        // The first game gives the player black, whose turn it already is.
+        putPosition(scene, kOneEdge);
         if (Engine::getInstance()->userColor == BLACK) tapCell(scene, 0);
         while (scene->getTurnState() != GameScene::RESULT_SHOWN) h.step();
         return scene;

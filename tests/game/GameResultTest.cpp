@@ -57,8 +57,8 @@ class GameEnd : public GameStage, public ::testing::WithParamInterface<Ending> {
         data->currentLevel = e.level;
         data->colorToggle = e.userColor == WHITE ? 1 : 0;
         GameScene* scene = startGame();
-        putPosition(scene, e.rows, BLACK, e.userColor,
-                    e.userColor == BLACK ? GameScene::USER_TURN : GameScene::COM_WAIT);
+        // Black to move: the player's turn at once, or the computer's after its opening wait.
+        putPosition(scene, e.rows);
         if (e.userColor == BLACK) tapCell(scene, 0);
         while (scene->getTurnState() != GameScene::RESULT_SHOWN) h.step();
         h.advance(0.25f);

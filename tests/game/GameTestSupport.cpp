@@ -4,43 +4,18 @@
 
 #include "data/GameData.h"
 #include "data/LocalizedString.h"
-#include "data/UserDefault.h"
 #include "engine/Engine.h"
 #include "scenes/BoardLayer.h"
 #include "scenes/GameApplication.h"
 #include "scenes/GameScene.h"
-#include "scenes/GameSound.h"
 #include "scenes/TitleScene.h"
 
-namespace {
-
-void resetProgress() {
-    GameData::destroyInstance();
-    my::UserDefault::destroyInstance();
-    LocalizedString::destroyInstance();
-}
-
-}  // namespace
-
-GameStage::GameStage(fw::Size frame) : h(frame), host() {
+GameStage::GameStage(fw::Size frame) : SceneStage(frame, "en") {
     h.setFrameDelta(1.0f / 64);  // exact in binary, so waits can be counted in frames
-    fw::Files::getInstance()->addSearchDir(REVERSI_RESOURCES_DIR);
     fw::Files::getInstance()->addSearchDir(REVERSI_SOURCE_RESOURCES_DIR);
-    fw::Device::setLanguageOverride("en");
-    resetProgress();
     EXPECT_TRUE(TitleScene::loadSheet());
     GameApplication::attachEngine();
-
-    GameSound::setObserver(
-        [this](const std::string& name, float volume) { sounds.push_back({name, volume}); });
     GameData::getInstance()->currentLevel = 1;
-}
-
-GameStage::~GameStage() {
-    GameSound::setObserver(nullptr);
-    // The scenes go before the progress they read.
-    fw::Director::destroyInstance();
-    resetProgress();
 }
 
 GameScene* GameStage::startGame() {
@@ -53,15 +28,15 @@ GameScene* GameStage::runningGame() const {
     return fw::Harness::findFirst<GameScene>(h.runningScene());
 }
 
-void GameStage::putPosition(GameScene* scene, const char* rows, Color side, int userColor,
-                            int state) {
+void GameStage::putPosition(GameScene* scene, const char* rows) {
     Color cells[64];
     for (int i = 0; i < 64; ++i)
         cells[i] = rows[i] == 'x' ? BLACK : rows[i] == 'o' ? WHITE : EMPTY;
     Engine* engine = Engine::getInstance();
-    engine->setPosition(cells, side);
-    engine->userColor = userColor;
-    scene->resumeAt(state);
+    const int player = engine->userColor;
+    engine->setPosition(cells, BLACK);  // a new game on the engine, which gives black back
+    engine->userColor = player;
+    scene->updateBoard(-1);
 }
 
 int GameStage::framesUntilLeaving(GameScene* scene, int state, int limit) {
@@ -70,6 +45,10 @@ int GameStage::framesUntilLeaving(GameScene* scene, int state, int limit) {
         if (scene->getTurnState() != state) return frames;
     }
     return -1;
+}
+
+void GameStage::stepUntil(GameScene* scene, int state) {
+    while (scene->getTurnState() != state) h.step();
 }
 
 void GameStage::tapCell(GameScene* scene, int cell) {
@@ -95,12 +74,6 @@ std::vector<std::pair<std::string, std::string>> GameStage::shares() const {
         found.emplace_back(text ? *text : "?", picture ? *picture : "?");
     }
     return found;
-}
-
-std::vector<std::string> GameStage::soundNames() const {
-    std::vector<std::string> names;
-    for (const PlayedSound& s : sounds) names.push_back(s.name);
-    return names;
 }
 
 std::string english(const char* key) {

@@ -117,7 +117,8 @@ void expectWaits(GameStage& stage, GameScene* scene, const std::vector<Wait>& wa
 
 TEST_F(TurnLoop, TheComputerPassesAfterThePlayersMoveThenThePlayerEndsTheGame) {
     GameScene* scene = startGame();
-    putPosition(scene, kTwoEdges, BLACK, BLACK, GameScene::USER_TURN);
+    putPosition(scene, kTwoEdges);
+    ASSERT_EQ(scene->getTurnState(), GameScene::USER_TURN);
     EXPECT_EQ(shownMarks(scene), 2);
     tapCell(scene, 0);
     EXPECT_EQ(scene->getTurnState(), GameScene::PASS_WAIT);
@@ -147,15 +148,16 @@ TEST_F(TurnLoop, TheComputerPassesAfterThePlayersMoveThenThePlayerEndsTheGame) {
 TEST_F(TurnLoop, ThePlayerPassesAfterTheComputersMoveThenTheComputerEndsTheGame) {
     GameData::getInstance()->colorToggle = 1;
     GameScene* scene = startGame();
-    putPosition(scene, kTwoEdges, BLACK, WHITE, GameScene::COM_WAIT);
+    putPosition(scene, kTwoEdges);
     expectWaits(*this, scene,
                 {
-                    {GameScene::COM_WAIT, GameScene::COM_MOVE, 26},  // 0.4 s = 25.6 frames
+                    // The opening wait: 0.9 s less the frame that ran with the scene.
+                    {GameScene::COM_WAIT, GameScene::COM_MOVE, 57},
                     {GameScene::COM_MOVE, GameScene::PASS_WAIT, 1},
                     {GameScene::PASS_WAIT, GameScene::PASS_SHOW, 20},
                     {GameScene::PASS_SHOW, GameScene::PASS_HOLD, 1},
                     {GameScene::PASS_HOLD, GameScene::COM_WAIT, 52},
-                    {GameScene::COM_WAIT, GameScene::COM_MOVE, 26},
+                    {GameScene::COM_WAIT, GameScene::COM_MOVE, 26},  // 0.4 s = 25.6 frames
                     {GameScene::COM_MOVE, GameScene::OVER_WAIT, 1},
                     {GameScene::OVER_WAIT, GameScene::RESULT_SHOWN, 45},
                 });
@@ -288,9 +290,10 @@ TEST_F(TurnLoop, TheBackKeyAsksToLeaveInThePlayersTurnOnlyAndASecondBackAnswersN
         h.pressBack();
         EXPECT_EQ(openDialog(scene), nullptr) << state;
     }
-    putPosition(scene, kTwoEdges, BLACK, BLACK, GameScene::USER_TURN);
+    stepUntil(scene, GameScene::USER_TURN);
+    putPosition(scene, kTwoEdges);
     tapCell(scene, 0);
-    while (scene->getTurnState() != GameScene::PASS_HOLD) h.step();
+    stepUntil(scene, GameScene::PASS_HOLD);
     h.pressBack();
     Dialog* pass = openDialog(scene);
     ASSERT_NE(pass, nullptr);

@@ -10,7 +10,6 @@
 #include "SceneStage.h"
 #include "data/GameData.h"
 #include "scenes/GameScene.h"
-#include "scenes/GameSound.h"
 #include "scenes/LevelSelectLayer.h"
 #include "scenes/LevelSelectScene.h"
 #include "scenes/TitleScene.h"
@@ -301,7 +300,7 @@ TEST(LevelSelect, OnlyTheFirstOfTwoRequestsInAFrameChangesTheScene) {
 }
 
 // Every button of the title and the level select confirms with one decide sound, played
-// through GameSound so that the sound switch and the tests hear it.
+// through GameSound so that the sound switch applies to it.
 struct DecideCase {
     const char* name;
     bool onTitle;
@@ -336,8 +335,6 @@ TEST_P(DecideSound, APressedButtonPlaysItThroughGameSound) {
     const DecideCase& c = GetParam();
     SceneStage s;
     GameData::getInstance()->signInTried = true;
-    std::vector<std::string> heard;
-    GameSound::setObserver([&heard](const std::string& name, float) { heard.push_back(name); });
     fw::Node* front = nullptr;
     if (c.onTitle) {
         s.h.runScene(TitleScene::createScene());
@@ -346,11 +343,10 @@ TEST_P(DecideSound, APressedButtonPlaysItThroughGameSound) {
         front = startLevelSelect(s, 10);
     }
     ASSERT_NE(front, nullptr);
-    EXPECT_TRUE(heard.empty()) << "nothing is played on entry";
+    EXPECT_TRUE(s.sounds.empty()) << "nothing is played on entry";
     c.press(s, front);
     s.h.step();
-    GameSound::setObserver(nullptr);
-    EXPECT_EQ(heard, (std::vector<std::string>{"sound/decide.ogg"}));
+    EXPECT_EQ(s.soundNames(), (std::vector<std::string>{"sound/decide.ogg"}));
 }
 
 }  // namespace

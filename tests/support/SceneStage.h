@@ -1,19 +1,22 @@
-// A headless stage for the title and level select tests: a harness of the chosen frame size
-// over the built resources, fresh progress and strings, a language, and a host that records
-// what the scenes ask of it.
+// A headless stage for the game's screens: a harness of the chosen frame size over the built
+// resources, fresh progress and texts in the chosen language, a host that records what the
+// scenes ask of it, and the effect sounds they play. Tests hold one as a local or derive
+// their fixture from it.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
 #include "RecordingHost.h"
+#include "SoundRecorder.h"
 
 class SceneStage {
   public:
     explicit SceneStage(fw::Size frame = {640, 1136}, const std::string& language = "en");
     ~SceneStage();
+    SceneStage(const SceneStage&) = delete;
+    SceneStage& operator=(const SceneStage&) = delete;
 
     float u() const { return h.frameSize().width / 640; }
     fw::Vec2 centre() const { return {h.frameSize().width / 2, h.frameSize().height / 2}; }
@@ -32,9 +35,15 @@ class SceneStage {
     }
     // Writes a file over the built resources (they are searched after the harness's own).
     void writeAsset(const std::string& name, const std::string& text) const;
+    // The names of the sounds played so far, in order.
+    std::vector<std::string> soundNames() const;
 
     fw::Harness h;
-    RecordingHost host;
+    RecordingHost host;  // after the harness, which empties the host's methods
+    std::vector<PlayedSound> sounds;
+
+  private:
+    SoundRecorder recorder_{sounds};
 };
 
 // Whether a sprite shows the sheet's frame of that name.

@@ -7,26 +7,32 @@
 
 #include "data/GameData.h"
 #include "data/LocalizedString.h"
+#include "data/UserDefault.h"
 #include "scenes/TitleScene.h"
 
 namespace {
 
-void forgetSingletons() {
+// What a new run of the app starts without.
+void forgetProgress() {
     GameData::destroyInstance();
+    my::UserDefault::destroyInstance();
     LocalizedString::destroyInstance();
-    TitleScene::resetIconSetUp();
 }
 
 }  // namespace
 
 SceneStage::SceneStage(fw::Size frame, const std::string& language) : h(frame) {
-    forgetSingletons();
+    forgetProgress();
     fw::Files::getInstance()->addSearchDir(REVERSI_RESOURCES_DIR);
     fw::Device::setLanguageOverride(language);
+    // The recorder hears only what reaches the sound device.
+    EXPECT_TRUE(fw::Audio::getInstance()->hasDevice()) << "the dummy audio driver did not open";
 }
 
 SceneStage::~SceneStage() {
-    forgetSingletons();
+    // The scenes go before the progress they read.
+    fw::Director::destroyInstance();
+    forgetProgress();
 }
 
 void SceneStage::loadSheet() {
@@ -45,6 +51,12 @@ void SceneStage::writeAsset(const std::string& name, const std::string& text) co
     std::filesystem::path path = h.assetsDir() + name;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path) << text;
+}
+
+std::vector<std::string> SceneStage::soundNames() const {
+    std::vector<std::string> names;
+    for (const PlayedSound& s : sounds) names.push_back(s.name);
+    return names;
 }
 
 bool showsFrame(const fw::Sprite* sprite, const std::string& frameName) {
