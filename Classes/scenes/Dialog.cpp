@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr fw::Rgb BUTTON_FACE{241, 241, 198};
-
 fw::NineSliceSprite* buttonImage(const std::string& caption, float fontSize, fw::Rgb face,
                                  fw::Rgb ink) {
     const float u = layout::unit();
@@ -111,7 +109,7 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
                 LocalizedString::getInstance()->getValueForKey(captions[kind - 2][i]);
             const float x = kind == 2 ? static_cast<float>(static_cast<int>((200 * i - 100) * u)) : 0;
             fw::MenuItem* item =
-                createButton(buttonImage(caption, fontSize, BUTTON_FACE, layout::BLACK),
+                createButton(buttonImage(caption, fontSize, layout::BUTTON_FACE, layout::BLACK),
                              buttonImage(caption, fontSize, layout::PRESSED, layout::INK),
                              {x, -boxSize.height / 4}, &this->callback, i);
             buttons[i] = item;

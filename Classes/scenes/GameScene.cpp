@@ -89,7 +89,7 @@ GameScene* GameScene::create() {
 }
 
 GameScene::GameScene() {
-    for (int& d : shownDisks_) d = -1;
+    for (int& d : shownDisks) d = -1;
     GameData::getInstance()->playedGame = true;
 }
 
@@ -103,12 +103,12 @@ bool GameScene::init() {
     // The player alternates colours from game to game, starting with black.
     if (data->colorToggle == 0) {
         engine->userColor = BLACK;
-        turnState_ = USER_TURN;
+        turnState = USER_TURN;
         data->colorToggle = 1;
     } else {
         engine->userColor = WHITE;
-        elapsed_ = COM_OPENING_HEAD_START;
-        turnState_ = COM_WAIT;
+        elapsed = COM_OPENING_HEAD_START;
+        turnState = COM_WAIT;
         data->colorToggle = 0;
     }
     engine->setLevel(2 - engine->userColor, data->currentLevel);
@@ -116,12 +116,12 @@ bool GameScene::init() {
     const fw::Size window = layout::window();
     addChild(fw::ColorLayer::create(fw::Rgba(layout::BACKGROUND, 255), window));
 
-    boardLayer_ = BoardLayer::create(fw::Rgba(layout::CELL, 255), fw::Rgba(layout::BACKGROUND, 255),
+    boardLayer = BoardLayer::create(fw::Rgba(layout::CELL, 255), fw::Rgba(layout::BACKGROUND, 255),
                                      {602, 602}, 2, [this](int cell) { onBoard(cell); });
-    if (boardLayer_) {
-        boardLayer_->setAnchorPoint({0.5f, 0.5f});
-        boardLayer_->setPosition(window.width / 2, window.height / 2);
-        addChild(boardLayer_);
+    if (boardLayer) {
+        boardLayer->setAnchorPoint({0.5f, 0.5f});
+        boardLayer->setPosition(window.width / 2, window.height / 2);
+        addChild(boardLayer);
     }
 
     createMenu();
@@ -148,8 +148,8 @@ void GameScene::createDiskCounter() {
             disk->setScale(u);
             box->addChild(disk);
         }
-        diskCountLabel_[k] = inkLabel("2", 50 * u, {120 * u, 35 * u});
-        box->addChild(diskCountLabel_[k]);
+        diskCountLabel[k] = inkLabel("2", 50 * u, {120 * u, 35 * u});
+        box->addChild(diskCountLabel[k]);
     }
     if (fw::NineSliceSprite* box = whiteBox({180 * u, 72 * u})) {
         box->setPosition(centre + fw::Vec2(212 * u, -355 * u));
@@ -184,76 +184,76 @@ void GameScene::updateBoard(int m) {
         for (int x = 0; x < 8; ++x) {
             const int i = y * 8 + x;
             const int d = engine->getDisk(x, y);
-            if (d != shownDisks_[i]) {
+            if (d != shownDisks[i]) {
                 // The placed disc shows at once; the flipped ones turn over.
                 const bool placed = m >= 0 && x == m % 10 - 1 && y == m / 10 - 1;
-                if (boardLayer_) boardLayer_->setDisk(x, y, d, m >= 0 && !placed);
-                shownDisks_[i] = d;
+                if (boardLayer) boardLayer->setDisk(x, y, d, m >= 0 && !placed);
+                shownDisks[i] = d;
             }
             const bool shown = marks && engine->isCanFlip(x + 10 * y + 11);
-            if (boardLayer_) boardLayer_->setCanFlip(x, y, shown, m != -1);
+            if (boardLayer) boardLayer->setCanFlip(x, y, shown, m != -1);
         }
     }
     const int user = engine->userColor;
-    if (diskCountLabel_[0]) diskCountLabel_[0]->setString(std::to_string(engine->getDiskCount(user)));
-    if (diskCountLabel_[1])
-        diskCountLabel_[1]->setString(
+    if (diskCountLabel[0]) diskCountLabel[0]->setString(std::to_string(engine->getDiskCount(user)));
+    if (diskCountLabel[1])
+        diskCountLabel[1]->setString(
             std::to_string(engine->getDiskCount(engine->getOpponentColor(user))));
 }
 
 void GameScene::nextStateAfterMove(bool computerMoved) {
     Engine* engine = Engine::getInstance();
     if (engine->isGameOver())
-        turnState_ = OVER_WAIT;
+        turnState = OVER_WAIT;
     else if (engine->isCanPlay(engine->turnColor))
-        turnState_ = computerMoved ? USER_WAIT : COM_WAIT;
+        turnState = computerMoved ? USER_WAIT : COM_WAIT;
     else
-        turnState_ = PASS_WAIT;
+        turnState = PASS_WAIT;
 }
 
 void GameScene::update(float dt) {
-    elapsed_ += dt;
+    elapsed += dt;
     Engine* engine = Engine::getInstance();
-    switch (turnState_) {
+    switch (turnState) {
         case COM_WAIT:
-            if (elapsed_ > COM_DELAY) turnState_ = COM_MOVE;
+            if (elapsed > COM_DELAY) turnState = COM_MOVE;
             break;
         case COM_MOVE: {
             const int m = engine->playCom();
             GameSound::play(GameSound::TAP);
             updateBoard(m);
-            elapsed_ = 0;
+            elapsed = 0;
             nextStateAfterMove(true);
             break;
         }
         case USER_WAIT:
-            if (elapsed_ > USER_DELAY) turnState_ = USER_TURN;
+            if (elapsed > USER_DELAY) turnState = USER_TURN;
             break;
         case PASS_WAIT:
-            if (elapsed_ > PASS_DELAY) turnState_ = PASS_SHOW;
+            if (elapsed > PASS_DELAY) turnState = PASS_SHOW;
             break;
         case PASS_SHOW:
             GameSound::play(GameSound::PASS);
             openDialog("pass", 0, 40 * layout::unit(), nullptr);
-            elapsed_ = 0;
-            turnState_ = PASS_HOLD;
+            elapsed = 0;
+            turnState = PASS_HOLD;
             break;
         case PASS_HOLD:
-            if (elapsed_ > PASS_HOLD_TIME) {
+            if (elapsed > PASS_HOLD_TIME) {
                 closeDialog(DIALOG_FADE);
                 engine->pass();
                 if (engine->turnColor == engine->userColor) {
                     updateBoard(-1);
-                    turnState_ = USER_WAIT;
+                    turnState = USER_WAIT;
                 } else {
-                    turnState_ = COM_WAIT;
+                    turnState = COM_WAIT;
                 }
-                elapsed_ = 0;
+                elapsed = 0;
             }
             break;
         case OVER_WAIT:
-            if (elapsed_ > OVER_DELAY) {
-                turnState_ = RESULT_SHOWN;
+            if (elapsed > OVER_DELAY) {
+                turnState = RESULT_SHOWN;
                 finishGame();
             }
             break;
@@ -263,15 +263,15 @@ void GameScene::update(float dt) {
 }
 
 void GameScene::onBoard(int cell) {
-    if (turnState_ != USER_TURN || cell < 0 || cell >= 64) return;
+    if (turnState != USER_TURN || cell < 0 || cell >= 64) return;
     const int x = cell % 8, y = cell / 8;
     Engine* engine = Engine::getInstance();
     if (!engine->isCanFlip(x, y)) return;
-    undoable_ = true;
+    undoable = true;
     engine->playUser(x, y);
     if (GameData::getInstance()->sound) GameSound::play(GameSound::TAP);
     updateBoard(x + 10 * y + 11);
-    elapsed_ = 0;
+    elapsed = 0;
     nextStateAfterMove(false);
 }
 
@@ -280,12 +280,12 @@ void GameScene::onButton(int button) {
         destoryGame();
         return;
     }
-    if (button != 1 || turnState_ != USER_TURN) return;
+    if (button != 1 || turnState != USER_TURN) return;
     Engine* engine = Engine::getInstance();
-    if (undoable_) {
+    if (undoable) {
         if (engine->undo()) {
             GameSound::play(GameSound::CANCEL);
-            undoable_ = false;
+            undoable = false;
             updateBoard(-1);
         }
     } else if (engine->isCanUndo()) {
@@ -298,7 +298,7 @@ void GameScene::onButton(int button) {
 }
 
 void GameScene::destoryGame() {
-    if (turnState_ != USER_TURN) return;
+    if (turnState != USER_TURN) return;
     GameSound::play(GameSound::DECIDE);
     openDialog("destory_game", 2, 30 * layout::unit(), [this](int answer) {
         GameSound::play(GameSound::DECIDE);
@@ -329,20 +329,20 @@ bool GameScene::leaveTo(const std::function<fw::Scene*()>& build) {
 
 void GameScene::onEnter() {
     Layer::onEnter();
-    keys_.listen(this, fw::KeyListener::create([this](fw::KeyCode key, fw::Event* e) {
+    keys.listen(this, fw::KeyListener::create([this](fw::KeyCode key, fw::Event* e) {
         onKeyReleased(key, e);
     }));
     NendIconModuleAB::hideNADIconView();
 }
 
 void GameScene::onExit() {
-    keys_.stop();
+    keys.stop();
     Layer::onExit();
     NendIconModuleAB::hideNADIconView();
 }
 
 void GameScene::onKeyReleased(fw::KeyCode key, fw::Event*) {
-    if (key != fw::KeyCode::Back || turnState_ != USER_TURN) return;
+    if (key != fw::KeyCode::Back || turnState != USER_TURN) return;
     if (dynamic_cast<Dialog*>(getChildByTag(Dialog::TAG))) return;
     destoryGame();
 }
@@ -353,7 +353,7 @@ void GameScene::finishGame() {
     data->addGame();
     GameKitHelper::submitLeaderboardGames(data->getGames());
 
-    levelUp_ = false;
+    levelUp = false;
     const int top = data->highestLevel;
     const int level = data->currentLevel;
     const int b = engine->getDiskCount(BLACK), w = engine->getDiskCount(WHITE);
@@ -364,7 +364,7 @@ void GameScene::finishGame() {
         if (win) {
             GameKitHelper::submitLeaderboardLevel(top);
             data->highestLevel = top + 1;
-            levelUp_ = true;
+            levelUp = true;
             GameKitHelper::submitLeaderboardStar(data->getStarAll());
         }
     } else if (win) {
@@ -374,7 +374,7 @@ void GameScene::finishGame() {
     data->save();
     GameSound::play(win ? GameSound::WIN : GameSound::LOSE);
 
-    ResultDialog* dialog = ResultDialog::create(userIsWhite ? 1 : 0, b, w, level, levelUp_,
+    ResultDialog* dialog = ResultDialog::create(userIsWhite ? 1 : 0, b, w, level, levelUp,
                                                 [this](int choice) { onResult(choice); });
     if (!dialog) return;
     dialog->fadeIn(DIALOG_FADE);
@@ -383,15 +383,15 @@ void GameScene::finishGame() {
 
 void GameScene::onResult(int choice) {
     // A share in progress keeps the screen.
-    if (tweeting_) return;
+    if (tweeting) return;
     auto* dialog = dynamic_cast<ResultDialog*>(getChildByTag(Dialog::TAG));
     GameSound::play(GameSound::DECIDE);
     switch (choice) {
         case ResultDialog::PLAY: {
             // Only the change that is taken moves the level on (one change a frame).
-            const bool levelUp = levelUp_;
-            const bool leaving = leaveTo([levelUp] {
-                if (levelUp) GameData::getInstance()->currentLevel += 1;
+            const bool nextLevel = levelUp;
+            const bool leaving = leaveTo([nextLevel] {
+                if (nextLevel) GameData::getInstance()->currentLevel += 1;
                 return GameScene::createScene();
             });
             if (leaving && dialog) dialog->fadeOut(RESULT_FADE_OUT);
@@ -415,13 +415,13 @@ void GameScene::onResult(int choice) {
 }
 
 void GameScene::tweet() {
-    tweeting_ = true;
+    tweeting = true;
     const fw::Size window = layout::window();
     fw::RenderTexture* texture =
         fw::RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height));
     auto finished = [this] {
         fw::Image::setImageToJPGRate(0);
-        tweeting_ = false;
+        tweeting = false;
     };
     if (!texture) {
         finished();

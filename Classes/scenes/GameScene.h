@@ -67,13 +67,13 @@ class GameScene : public fw::Layer {
     void onButton(int button);
     void onResult(int choice);
 
-    int getTurnState() const { return turnState_; }
-    float getElapsed() const { return elapsed_; }
-    bool isUndoable() const { return undoable_; }
-    bool isLevelUp() const { return levelUp_; }
-    bool isTweeting() const { return tweeting_; }
-    BoardLayer* getBoardLayer() const { return boardLayer_; }
-    fw::Label* getDiskCountLabel(int k) const { return diskCountLabel_[k]; }
+    int getTurnState() const { return turnState; }
+    float getElapsed() const { return elapsed; }
+    bool isUndoable() const { return undoable; }
+    bool isLevelUp() const { return levelUp; }
+    bool isTweeting() const { return tweeting; }
+    BoardLayer* getBoardLayer() const { return boardLayer; }
+    fw::Label* getDiskCountLabel(int k) const { return diskCountLabel[k]; }
 
   private:
     // The end of the game: records the result, submits it and shows the result dialog.
@@ -85,13 +85,13 @@ class GameScene : public fw::Layer {
     // for first in this frame (then nothing is built).
     bool leaveTo(const std::function<fw::Scene*()>& build);
 
-    int turnState_ = USER_TURN;
-    float elapsed_ = 0;
-    bool undoable_ = false;
-    bool levelUp_ = false;
-    bool tweeting_ = false;
-    BoardLayer* boardLayer_ = nullptr;
-    fw::Label* diskCountLabel_[2] = {nullptr, nullptr};
-    int shownDisks_[64];
-    fw::ListenerSlot keys_;  // heard between onEnter and onExit
+    int turnState = USER_TURN;
+    float elapsed = 0;
+    bool undoable = false;
+    bool levelUp = false;
+    bool tweeting = false;
+    BoardLayer* boardLayer = nullptr;
+    fw::Label* diskCountLabel[2] = {nullptr, nullptr};
+    int shownDisks[64];
+    fw::ListenerSlot keys;  // heard between onEnter and onExit
 };

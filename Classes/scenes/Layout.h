@@ -15,6 +15,12 @@ constexpr fw::Rgb INK{36, 58, 36};
 constexpr fw::Rgb PRESSED{160, 192, 160};
 constexpr fw::Rgb WHITE{255, 255, 255};
 constexpr fw::Rgb BLACK{0, 0, 0};
+constexpr fw::Rgb BUTTON_FACE{241, 241, 198};   // the message dialog's buttons
+constexpr fw::Rgba SHADE{0, 0, 0, 192};          // darkens the board under the result
+constexpr fw::Rgb WIN_HEADING{255, 0, 0};
+constexpr fw::Rgb DRAW_HEADING{0, 255, 0};
+constexpr fw::Rgb LOSS_HEADING{0, 0, 255};
+constexpr fw::Rgb AD_ICON_TEXT{0, 0, 0};         // the captions of the icon advertisements
 constexpr float SCENE_FADE = 0.3f;  // seconds of a scene change through the background colour
 constexpr float DIALOG_FONT_SIZE = 30;  // in units, for every screen's dialogs
 

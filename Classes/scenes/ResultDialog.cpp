@@ -92,7 +92,7 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
     setPosition(window.width / 2, window.height / 2);
     setCascadeOpacityEnabled(true);
 
-    fw::ColorLayer* shade = fw::ColorLayer::create({0, 0, 0, 192}, window);
+    fw::ColorLayer* shade = fw::ColorLayer::create(layout::SHADE, window);
     shade->setPosition(-window.width / 2, -window.height / 2);
     addChild(shade);
 
@@ -104,13 +104,13 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
     const int player = userIsWhite ? white : black;
     const int computer = userIsWhite ? black : white;
     const char* heading = "lose";
-    fw::Rgb headingColor{0, 0, 255};
+    fw::Rgb headingColor = layout::LOSS_HEADING;
     if (player > computer) {
         heading = "win";
-        headingColor = {255, 0, 0};
+        headingColor = layout::WIN_HEADING;
     } else if (player == computer) {
         heading = "draw";
-        headingColor = {0, 255, 0};
+        headingColor = layout::DRAW_HEADING;
     }
     addChild(Dialog::createLabel(text(heading), 100 * u, headingColor, {0, 140 * u}));
 

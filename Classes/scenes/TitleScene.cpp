@@ -270,13 +270,13 @@ void TitleScene::showIcon() {
                 NendIconModule::createNADIconLoader(top.apiKey, top.spotId);
                 for (float x : ICON_X)
                     NendIconModule::createNADIconView({x * l.u, l.h - 10 * l.u}, nullptr, false,
-                                                      true, {0, 0, 0});
+                                                      true, layout::AD_ICON_TEXT);
                 NendIconModule::load();
             }
             NendIconModuleAB::createNADIconLoader(middle.apiKey, middle.spotId);
             for (float x : ICON_X)
                 NendIconModuleAB::createNADIconView({x * l.u, l.h / 2 - 300 * l.u}, nullptr, false,
-                                                    true, {0, 0, 0});
+                                                    true, layout::AD_ICON_TEXT);
             NendInterstitialModule::sharedNendInterstitialModule();
             const AdPlacement& interstitial =
                 placements.interstitials[static_cast<size_t>(lrand48() % 2)];
