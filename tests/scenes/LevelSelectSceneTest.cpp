@@ -288,15 +288,41 @@ TEST(LevelSelect, HomeButtonAndBackKeyGoToTheTitle) {
     }
 }
 
+// Two requests in one frame: the first is taken whole (its level, its one sound, its
+// scene) and the second builds and sounds nothing.
 TEST(LevelSelect, OnlyTheFirstOfTwoRequestsInAFrameChangesTheScene) {
-    SceneStage s;
-    GameData::getInstance()->signInTried = true;
-    LevelSelectScene* scene = startLevelSelect(s, 10);
-    s.h.tapNode(openLevels(pageOf(scene, 0)).at(4));
-    s.h.pressBack();  // in the same frame, before the scene changes
-    s.h.step();
-    EXPECT_NE(s.front<GameScene>(), nullptr);
-    EXPECT_EQ(GameData::getInstance()->currentLevel, 4);
+    enum Press { LEVEL_4, LEVEL_7, BACK };
+    struct Case {
+        Press first, second;
+        bool toGame;
+        int level;
+    };
+    const Case cases[] = {
+        {LEVEL_4, BACK, true, 4},
+        {BACK, LEVEL_4, false, 1},
+        {LEVEL_4, LEVEL_7, true, 4},
+        {LEVEL_7, LEVEL_4, true, 7},
+    };
+    for (const Case& c : cases) {
+        SceneStage s;
+        GameData::getInstance()->signInTried = true;
+        LevelSelectScene* scene = startLevelSelect(s, 10);
+        GameData::getInstance()->currentLevel = 1;
+        const auto levels = openLevels(pageOf(scene, 0));
+        auto press = [&](Press p) {
+            if (p == BACK)
+                s.h.pressBack();
+            else
+                s.h.tapNode(levels.at(p == LEVEL_4 ? 4 : 7));
+        };
+        press(c.first);
+        press(c.second);  // in the same frame, before the scene changes
+        s.h.step();
+        EXPECT_EQ(s.front<GameScene>() != nullptr, c.toGame) << c.first << " then " << c.second;
+        EXPECT_EQ(s.front<TitleScene>() != nullptr, !c.toGame);
+        EXPECT_EQ(GameData::getInstance()->currentLevel, c.level);
+        EXPECT_EQ(s.soundNames(), std::vector<std::string>{"sound/decide.ogg"});
+    }
 }
 
 // Every button of the title and the level select confirms with one decide sound, played
