@@ -37,6 +37,29 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     return condition();
 }
 
+bool waitUntilStill(const ProgramWindow& w, std::chrono::milliseconds limit) {
+    // A frame is drawn every 1/60 s; three equal pictures 50 ms apart span several frames.
+    constexpr int STILL_SHOTS = 3;
+    auto end = std::chrono::steady_clock::now() + limit;
+    std::vector<std::uint32_t> last = w.screenshot();
+    int same = 1;
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+        std::vector<std::uint32_t> now = w.screenshot();
+        same = now == last ? same + 1 : 1;
+        if (same >= STILL_SHOTS) return true;
+        last = std::move(now);
+    }
+    return false;
+}
+
+bool clickAndSettle(ProgramWindow& w, int x, int y, std::chrono::milliseconds limit) {
+    const std::vector<std::uint32_t> before = w.screenshot();
+    w.click(x, y);
+    if (!waitFor([&] { return w.screenshot() != before; }, limit)) return false;
+    return waitUntilStill(w, limit);
+}
+
 Child::~Child() {
     if (pid_ > 0) {
         ::kill(pid_, SIGKILL);

@@ -99,4 +99,10 @@ class ProgramWindow {
     int width_ = 0, height_ = 0, left_ = 0, top_ = 0;
 };
 
+// Waits until the window's picture stops changing (the same over several frames), so that a
+// fade, during which input is held back, is over; false when it still moves after `limit`.
+bool waitUntilStill(const ProgramWindow& w, std::chrono::milliseconds limit);
+// Clicks and waits for the picture to change and then to settle: true when it changed.
+bool clickAndSettle(ProgramWindow& w, int x, int y, std::chrono::milliseconds limit);
+
 }  // namespace window_testing

@@ -182,15 +182,15 @@ void playLevelOne(ProgramWindow& w, const std::string& dataDir, PlayedGame& game
 
     // The title's play button sits 10u above the centre, level 1 at (-220u, +178u).
     ASSERT_TRUE(showsTitle(w));
-    std::this_thread::sleep_for(500ms);
-    w.click(kWidth / 2, static_cast<int>(kHeight / 2 - 10 * kUnit));
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(waitUntilStill(w, 5000ms));
+    ASSERT_TRUE(clickAndSettle(w, kWidth / 2, static_cast<int>(kHeight / 2 - 10 * kUnit), 5000ms))
+        << "the play button did not lead on";
     w.click(static_cast<int>(kWidth / 2 - 220 * kUnit), static_cast<int>(kHeight / 2 - 178 * kUnit));
     // The first game: the player has black and the four opening marks at once.
     ASSERT_TRUE(waitFor([&] { return look().marks().size() == 4; }, 5000ms))
         << "no opening marks; the screen is in " << dataDir << "/start.png"
         << (w.savePng(dataDir + "/start.png") ? "" : " (not saved)");
-    std::this_thread::sleep_for(500ms);  // the fade into the game is over
+    ASSERT_TRUE(waitUntilStill(w, 5000ms));  // the fade into the game is over
     Screen opening = look();
     EXPECT_EQ(opening.count(Square::Black), 2);
     EXPECT_EQ(opening.count(Square::White), 2);
@@ -209,7 +209,7 @@ void playAgain(ProgramWindow& w, PlayedGame& game) {
         },
         5000ms))
         << "the next game did not start";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(waitUntilStill(w, 5000ms));
     game = PlayedGame{};
     game.playerWhite = white;
     ASSERT_NO_FATAL_FAILURE(playToResult(w, game));
@@ -343,9 +343,10 @@ TEST(GameWindow, AResultSurvivesAKillRightAfterItShows) {
     ProgramWindow w2(screen.display(), second.window);
     auto look = [&] { return Screen{w2.screenshot()}; };
     if (won) {
-        std::this_thread::sleep_for(500ms);
-        w2.click(kWidth / 2, static_cast<int>(kHeight / 2 - 10 * kUnit));
-        std::this_thread::sleep_for(800ms);
+        ASSERT_TRUE(waitUntilStill(w2, 5000ms));
+        ASSERT_TRUE(
+            clickAndSettle(w2, kWidth / 2, static_cast<int>(kHeight / 2 - 10 * kUnit), 5000ms))
+            << "the play button did not lead on";
         w2.click(static_cast<int>(kWidth / 2 - 110 * kUnit),
                  static_cast<int>(kHeight / 2 - 178 * kUnit));
         EXPECT_TRUE(waitFor([&] { return look().marks().size() == 4; }, 5000ms))
