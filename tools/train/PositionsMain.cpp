@@ -11,9 +11,6 @@
 // the time left goes to the standard error after each. Then the chunks are read in order and
 // each position seen in an earlier chunk (up to symmetry) is left out of DIR/distinct-NNNNN.bin.
 // DIR/settings.txt keeps the settings, and a run with others is refused.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -24,6 +21,7 @@
 #include <vector>
 
 #include "BoardSymmetry.h"
+#include "ChunkJobs.h"
 #include "EnginePlayer.h"
 #include "EngineSession.h"
 #include "Options.h"
@@ -40,7 +38,6 @@ constexpr int DEFAULT_DEPTH = 4, MAX_DEPTH = 20;
 constexpr int DEFAULT_EXACT = 10, MAX_EXACT = 20;
 constexpr int MAX_JOBS = 256;
 constexpr int CHUNK_NAME_BYTES = 32;
-constexpr int CHILD_FAILED = 1;
 
 constexpr const char* USAGE =
     "usage: train-positions --games FILE --out DIR --chunks N [--games-per-chunk G] [--seed S] "
@@ -88,8 +85,8 @@ bool checkSettings(const Run& run, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-// One chunk, in a process of its own: the engine's state is process-wide.
-[[noreturn]] void makeChunk(const Run& run, const PositionGenerator& generator, int k) {
+// One chunk, in a process of its own; its exit status.
+int makeChunk(const Run& run, const PositionGenerator& generator, int k) {
     startEngine(run.dataDir);
     EnginePlayer player(run.depth, run.exact);
     const auto start = Clock::now();
@@ -97,12 +94,11 @@ bool checkSettings(const Run& run, const std::string& text) {
     const auto records = generator.chunk(k, player, stats);
     if (!PositionFile::write(chunkPath(run, "chunk", k), records)) {
         std::fprintf(stderr, "error: cannot write %s\n", chunkPath(run, "chunk", k).c_str());
-        _exit(CHILD_FAILED);
+        return 1;
     }
     std::printf("chunk %d games=%d positions=%d excluded=%d repeated=%d seconds=%.1f\n", k,
                 stats.games, stats.positions, stats.excluded, stats.repeated, secondsSince(start));
-    std::fflush(stdout);
-    _exit(0);
+    return 0;
 }
 
 bool makeChunks(const Run& run, const PositionGenerator& generator) {
@@ -112,35 +108,7 @@ bool makeChunks(const Run& run, const PositionGenerator& generator) {
     }
     std::fprintf(stderr, "chunks %d of %d to make, %d jobs\n", static_cast<int>(missing.size()),
                  run.chunks, run.jobs);
-    const auto start = Clock::now();
-    std::size_t next = 0, done = 0;
-    int running = 0;
-    bool ok = true;
-    std::fflush(stdout);
-    while (done < missing.size()) {
-        while (ok && running < run.jobs && next < missing.size()) {
-            const pid_t child = fork();
-            if (child == 0) makeChunk(run, generator, missing[next]);
-            if (child < 0) {
-                std::perror("error: fork");
-                ok = false;
-                break;
-            }
-            ++next;
-            ++running;
-        }
-        if (running == 0) break;
-        int status = 0;
-        if (wait(&status) < 0) break;
-        --running;
-        ++done;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
-        const double elapsed = secondsSince(start);
-        const double left = elapsed / done * (missing.size() - done);
-        std::fprintf(stderr, "progress chunks=%zu/%zu elapsed=%.0fs left=%.0fs\n", done,
-                     missing.size(), elapsed, left);
-    }
-    return ok && done == missing.size();
+    return ChunkJobs::run(missing, run.jobs, [&](int k) { return makeChunk(run, generator, k); });
 }
 
 // Leaves out of each chunk the positions of earlier chunks: all positions' hashes sorted with
