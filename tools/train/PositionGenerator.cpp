@@ -41,10 +41,20 @@ Square randomMove(const Position& p, std::mt19937_64& rng, Square avoid = NO_MOV
 }  // namespace
 
 struct PositionGenerator::GameState {
-    std::vector<Position> met;  // the game's positions to keep, in order
-    std::unordered_set<std::uint64_t> seen;
+    std::vector<Position> met;  // the game's positions not of the records, in order
     ChunkStats* stats;
 };
+
+std::vector<bool> firstOfEachHash(const std::vector<std::uint64_t>& hashes) {
+    std::vector<std::pair<std::uint64_t, std::size_t>> order(hashes.size());
+    for (std::size_t i = 0; i < hashes.size(); ++i) order[i] = {hashes[i], i};
+    std::sort(order.begin(), order.end());
+    std::vector<bool> first(hashes.size(), false);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i == 0 || order[i].first != order[i - 1].first) first[order[i].second] = true;
+    }
+    return first;
+}
 
 PositionGenerator::PositionGenerator(const std::vector<GameRecord>& games,
                                      GeneratorSettings settings)
@@ -110,11 +120,8 @@ Position PositionGenerator::playOut(Position p, int deviations, std::mt19937_64&
             if (!p.canMove()) break;
             player.played(NO_MOVE);
         }
-        const std::uint64_t hash = canonicalHash(p);
-        if (std::binary_search(recordHashes_.begin(), recordHashes_.end(), hash)) {
+        if (excludes(p)) {
             ++state.stats->excluded;
-        } else if (!state.seen.insert(hash).second) {
-            ++state.stats->repeated;
         } else {
             state.met.push_back(p);
         }
@@ -127,11 +134,14 @@ Position PositionGenerator::playOut(Position p, int deviations, std::mt19937_64&
 
 std::vector<PositionRecord> PositionGenerator::chunk(int index, ContinuationPlayer& player,
                                                      ChunkStats& stats) const {
+    const std::size_t most = static_cast<std::size_t>(settings_.gamesPerChunk) * PLIES_PER_GAME;
     std::vector<PositionRecord> out;
+    std::vector<std::uint64_t> hashes;
+    out.reserve(most);
+    hashes.reserve(most);
     GameState state;
     state.stats = &stats;
     state.met.reserve(PLIES_PER_GAME);
-    state.seen.reserve(static_cast<std::size_t>(settings_.gamesPerChunk) * PLIES_PER_GAME);
     for (int k = 0; k < settings_.gamesPerChunk; ++k) {
         const std::uint64_t game = static_cast<std::uint64_t>(index) * settings_.gamesPerChunk + k;
         std::mt19937_64 rng(gameSeed(settings_.seed, game));
@@ -159,9 +169,18 @@ std::vector<PositionRecord> PositionGenerator::chunk(int index, ContinuationPlay
             r.kind = PositionLabel::game;
             r.score = static_cast<std::int8_t>(m.side == BLACK ? marginForBlack : -marginForBlack);
             out.push_back(r);
+            hashes.push_back(canonicalHash(m));
         }
     }
-    stats.positions = static_cast<int>(out.size());
+    // Repeats are left out once the chunk is played: the first of each is kept.
+    const std::vector<bool> first = firstOfEachHash(hashes);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (first[i]) out[kept++] = out[i];
+    }
+    stats.repeated = static_cast<int>(out.size() - kept);
+    out.resize(kept);
+    stats.positions = static_cast<int>(kept);
     return out;
 }
 

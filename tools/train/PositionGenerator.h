@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <random>
-#include <unordered_set>
 #include <vector>
 
 #include "GameRecords.h"
@@ -45,6 +44,9 @@ struct ChunkStats {
     int excluded = 0;   // positions of the records
     int repeated = 0;   // positions met before in the chunk, or images of them
 };
+
+// For each hash, whether it is the first of its value in the list.
+std::vector<bool> firstOfEachHash(const std::vector<std::uint64_t>& hashes);
 
 class PositionGenerator {
   public:

@@ -6,7 +6,7 @@
 // Chunk k (DIR/chunk-NNNNN.bin) holds the positions of games k*G .. k*G+G-1 (PositionGenerator):
 // three in four leave a training game of the games file by a random move and play on, one in
 // four start from a random opening; our engine plays their moves at depth D (4), exactly from
-// E empties (10), and one or two more moves are random. J processes (1) make the chunks that
+// E empties (10), and up to two more moves are random. J processes (1) make the chunks that
 // do not exist yet, so that an interrupted run goes on where it stopped; a progress line with
 // the time left goes to the standard error after each. Then the chunks are read in order and
 // each position seen in an earlier chunk (up to symmetry) is left out of DIR/distinct-NNNNN.bin.
@@ -111,17 +111,10 @@ bool makeChunks(const Run& run, const PositionGenerator& generator) {
     return ChunkJobs::run(missing, run.jobs, [&](int k) { return makeChunk(run, generator, k); });
 }
 
-// Leaves out of each chunk the positions of earlier chunks: all positions' hashes sorted with
-// their place in the run, the first of each hash kept.
+// Leaves out of each chunk the positions of earlier chunks, the first of each kept.
 bool writeDistinct(const Run& run) {
-    struct Seen {
-        std::uint64_t hash;
-        std::uint64_t place;
-        bool operator<(const Seen& o) const { return hash != o.hash ? hash < o.hash : place < o.place; }
-    };
-    std::vector<Seen> seen;
-    std::vector<std::size_t> sizes;
-    std::vector<PositionRecord> records;
+    std::vector<std::uint64_t> hashes;
+    std::vector<PositionRecord> records, kept;
     for (int k = 0; k < run.chunks; ++k) {
         records.clear();
         const std::string error = PositionFile::read(chunkPath(run, "chunk", k), records);
@@ -129,23 +122,20 @@ bool writeDistinct(const Run& run) {
             std::fprintf(stderr, "error: %s\n", error.c_str());
             return false;
         }
-        for (const PositionRecord& r : records)
-            seen.push_back({canonicalHash(r.mover, r.opponent), seen.size()});
-        sizes.push_back(records.size());
+        for (const PositionRecord& r : records) hashes.push_back(canonicalHash(r.mover, r.opponent));
     }
-    std::sort(seen.begin(), seen.end());
-    std::vector<bool> keep(seen.size(), false);
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        if (i == 0 || seen[i].hash != seen[i - 1].hash) keep[seen[i].place] = true;
-    }
+    const std::vector<bool> first = firstOfEachHash(hashes);
     std::size_t place = 0, distinct = 0;
-    std::vector<PositionRecord> kept;
     for (int k = 0; k < run.chunks; ++k) {
         records.clear();
-        PositionFile::read(chunkPath(run, "chunk", k), records);
+        const std::string error = PositionFile::read(chunkPath(run, "chunk", k), records);
+        if (!error.empty()) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return false;
+        }
         kept.clear();
         for (const PositionRecord& r : records) {
-            if (keep[place++]) kept.push_back(r);
+            if (first[place++]) kept.push_back(r);
         }
         distinct += kept.size();
         if (!PositionFile::write(chunkPath(run, "distinct", k), kept)) {
@@ -153,7 +143,7 @@ bool writeDistinct(const Run& run) {
             return false;
         }
     }
-    std::printf("done chunks=%d positions=%zu distinct=%zu\n", run.chunks, seen.size(), distinct);
+    std::printf("done chunks=%d positions=%zu distinct=%zu\n", run.chunks, hashes.size(), distinct);
     return true;
 }
 
