@@ -33,7 +33,8 @@ TEST(BoardSymmetry, EachSymmetryMovesSquaresAsDefinedAndKeepsTheRules) {
         const Bits moves = train::legalMoves(p.own(), p.opp());
         std::set<std::pair<Bits, Bits>> images;
         for (int s = 0; s < train::SYMMETRIES; ++s) {
-            const Bits own = train::transformBits(p.own(), s), opp = train::transformBits(p.opp(), s);
+            const Bits own = train::transformBits(p.own(), s),
+                       opp = train::transformBits(p.opp(), s);
             EXPECT_EQ(own, slowTransform(p.own(), s)) << s;
             EXPECT_EQ(opp, slowTransform(p.opp(), s)) << s;
             EXPECT_EQ(train::legalMoves(own, opp), train::transformBits(moves, s)) << s;
@@ -54,7 +55,8 @@ TEST(BoardSymmetry, TheHashIsOneForAllImagesAndDiffersBetweenPositions) {
         for (int s = 0; s < train::SYMMETRIES; ++s) {
             EXPECT_EQ(train::canonicalHash(train::transformBits(p.own(), s),
                                            train::transformBits(p.opp(), s)),
-                      hash) << s;
+                      hash)
+                << s;
         }
         // The side to move is part of the position: the same discs the other way round are
         // another position, unless one is an image of the other.

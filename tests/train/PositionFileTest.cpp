@@ -37,7 +37,8 @@ std::vector<PositionRecord> sampleRecords() {
 TEST(PositionFile, RecordsComeBackAsWritten) {
     const auto records = sampleRecords();
     const auto bytes = PositionFile::encode(records);
-    EXPECT_EQ(bytes.size(), PositionFile::HEADER_BYTES + records.size() * PositionFile::RECORD_BYTES);
+    EXPECT_EQ(bytes.size(),
+              PositionFile::HEADER_BYTES + records.size() * PositionFile::RECORD_BYTES);
     std::vector<PositionRecord> read;
     EXPECT_EQ(PositionFile::decode(bytes, read), "");
     EXPECT_EQ(read, records);
@@ -49,8 +50,8 @@ TEST(PositionFile, RecordsComeBackAsWritten) {
 TEST(PositionFile, BytesAreLittleEndianOnEveryMachine) {
     const PositionRecord r{0x0102030405060708, 0x1000000000000000, -3, PositionLabel::search, 12};
     const std::vector<std::uint8_t> expected = {
-        'R', 'V', 'P', 'S', 1, 0, 20, 0, 1, 0, 0, 0, 0, 0, 0, 0,        // header
-        8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0x10, 0xfd, 2, 12, 0};  // the record
+        'R', 'V', 'P', 'S', 1, 0, 20, 0, 1, 0, 0, 0, 0, 0, 0, 0,                      // header
+        8,   7,   6,   5,   4, 3, 2,  1, 0, 0, 0, 0, 0, 0, 0, 0x10, 0xfd, 2, 12, 0};  // the record
     EXPECT_EQ(PositionFile::encode(std::vector{r}), expected);
 }
 
@@ -58,8 +59,7 @@ TEST(PositionFile, EveryTruncationAndTrailingByteIsRefused) {
     const auto bytes = PositionFile::encode(sampleRecords());
     for (std::size_t size = 0; size < bytes.size(); ++size) {
         std::vector<PositionRecord> read;
-        const std::string error =
-            PositionFile::decode(std::span(bytes).first(size), read);
+        const std::string error = PositionFile::decode(std::span(bytes).first(size), read);
         EXPECT_EQ(error.rfind("truncated: ", 0), 0u) << size << ": " << error;
         EXPECT_TRUE(read.empty());
     }
@@ -87,7 +87,8 @@ TEST(PositionFile, DamagedHeadersAndRecordsAreRefused) {
         {FIRST + 19, 1, "record 0: a nonzero padding byte"},
         {FIRST + 16, 5, "record 0: an unlabelled record with a score or depth"},
         // The last record gives every square to the opponent: a mover's disc lands on one.
-        {FIRST + (RANDOM_RECORDS + 1) * PositionFile::RECORD_BYTES, 1, "record 41: a square holds both sides' discs"},
+        {FIRST + (RANDOM_RECORDS + 1) * PositionFile::RECORD_BYTES, 1,
+         "record 41: a square holds both sides' discs"},
     };
     for (const Damage& d : cases) {
         auto bytes = good;

@@ -108,7 +108,8 @@ std::vector<PositionRecord> run(const train::PositionGenerator& generator,
 
 int countIn(const std::vector<PositionRecord>& records, const std::set<std::uint64_t>& hashes) {
     int n = 0;
-    for (const PositionRecord& r : records) n += hashes.count(train::canonicalHash(r.mover, r.opponent));
+    for (const PositionRecord& r : records)
+        n += hashes.count(train::canonicalHash(r.mover, r.opponent));
     return n;
 }
 

@@ -83,7 +83,8 @@ TEST_F(PositionLabeller, SearchesAboveTheExactLimitFromTheMoversSide) {
 // Random positions with few empties, those where the side to move must pass among them, and
 // the finished games they lead to: every label exact and as the full tree gives it.
 TEST_F(PositionLabeller, SmallEndgamesPassesAndFinishedGamesAsTheFullTreeScoresThem) {
-    const train::PositionLabeller labeller({.exactEmpties = SMALL_EMPTIES, .searchDepth = SEARCH_DEPTH});
+    const train::PositionLabeller labeller(
+        {.exactEmpties = SMALL_EMPTIES, .searchDepth = SEARCH_DEPTH});
     int passes = 0, finished = 0, checked = 0;
     std::mt19937 rng(SEED);
     while (checked < SMALL_POSITIONS || passes == 0 || finished == 0) {

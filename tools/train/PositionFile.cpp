@@ -31,7 +31,8 @@ std::uint64_t get(std::span<const std::uint8_t> in, std::size_t at, std::size_t 
 
 std::string recordFault(const PositionRecord& r, std::uint8_t kind, std::uint8_t pad) {
     if (r.mover & r.opponent) return "a square holds both sides' discs";
-    if (kind > static_cast<std::uint8_t>(LAST_KIND)) return "unknown label kind " + std::to_string(kind);
+    if (kind > static_cast<std::uint8_t>(LAST_KIND))
+        return "unknown label kind " + std::to_string(kind);
     if (r.score < -MAX_MARGIN || r.score > MAX_MARGIN)
         return "score " + std::to_string(r.score) + " beyond the board";
     if (pad != 0) return "a nonzero padding byte";
@@ -68,10 +69,11 @@ std::string PositionFile::decode(std::span<const std::uint8_t> bytes,
     if (!std::equal(std::begin(MAGIC), std::end(MAGIC), bytes.begin()))
         return "not a position file (bad magic)";
     const std::uint64_t version = get(bytes, VERSION_AT, SIZE_AT - VERSION_AT);
-    if (version != VERSION) return "version " + std::to_string(version) + ", not " + std::to_string(VERSION);
+    if (version != VERSION)
+        return "version " + std::to_string(version) + ", not " + std::to_string(VERSION);
     const std::uint64_t size = get(bytes, SIZE_AT, COUNT_AT - SIZE_AT);
-    if (size != RECORD_BYTES) return "records of " + std::to_string(size) + " bytes, not " +
-                                     std::to_string(RECORD_BYTES);
+    if (size != RECORD_BYTES)
+        return "records of " + std::to_string(size) + " bytes, not " + std::to_string(RECORD_BYTES);
     const std::uint64_t count = get(bytes, COUNT_AT, HEADER_BYTES - COUNT_AT);
     const std::size_t body = bytes.size() - HEADER_BYTES;
     // Compared by division so that a huge count cannot overflow the product.

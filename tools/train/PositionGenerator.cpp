@@ -147,9 +147,9 @@ std::vector<PositionRecord> PositionGenerator::chunk(int index, ContinuationPlay
         std::mt19937_64 rng(gameSeed(settings_.seed, game));
         const int deviations = 1 + uniform(rng, settings_.maxDeviations);
         Position p, end;
-        const bool selfPlay = training_.empty() ||
-                              game % settings_.selfPlayEvery ==
-                                  static_cast<std::uint64_t>(settings_.selfPlayEvery - 1);
+        const bool selfPlay =
+            training_.empty() || game % settings_.selfPlayEvery ==
+                                     static_cast<std::uint64_t>(settings_.selfPlayEvery - 1);
         if (selfPlay) {
             if (!playOpening(rng, p)) continue;
             end = playOut(p, deviations - 1, rng, player, state);

@@ -82,9 +82,11 @@ bool checkSettings(const std::string& path, const std::string& text) {
         out << text;
         return static_cast<bool>(out);
     }
-    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string before((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     if (before == text) return true;
-    std::fprintf(stderr, "error: %s was made with other settings: %s", path.c_str(), before.c_str());
+    std::fprintf(stderr, "error: %s was made with other settings: %s", path.c_str(),
+                 before.c_str());
     return false;
 }
 
@@ -110,30 +112,34 @@ int main(int argc, char** argv) {
     for (const auto& entry : std::filesystem::directory_iterator(inDir, error)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(INPUT_PREFIX, 0) != 0 || entry.path().extension() != ".bin") continue;
-        chunks.push_back({entry.path().string(),
-                          outDir + "/" + OUTPUT_PREFIX + name.substr(std::string(INPUT_PREFIX).size())});
+        chunks.push_back(
+            {entry.path().string(),
+             outDir + "/" + OUTPUT_PREFIX + name.substr(std::string(INPUT_PREFIX).size())});
     }
     if (error || chunks.empty()) {
         std::fprintf(stderr, "error: no %s*.bin files in %s\n", INPUT_PREFIX, inDir.c_str());
         return 1;
     }
-    std::sort(chunks.begin(), chunks.end(), [](const Chunk& a, const Chunk& b) { return a.in < b.in; });
+    std::sort(chunks.begin(), chunks.end(),
+              [](const Chunk& a, const Chunk& b) { return a.in < b.in; });
     std::filesystem::create_directories(outDir, error);
     if (error) {
-        std::fprintf(stderr, "error: cannot make %s: %s\n", outDir.c_str(), error.message().c_str());
+        std::fprintf(stderr, "error: cannot make %s: %s\n", outDir.c_str(),
+                     error.message().c_str());
         return 1;
     }
     const std::string text = "exact-empties=" + std::to_string(settings.exactEmpties) +
-                             " depth=" + std::to_string(settings.searchDepth) + " data=" + dataDir + "\n";
+                             " depth=" + std::to_string(settings.searchDepth) + " data=" + dataDir +
+                             "\n";
     if (!checkSettings(outDir + "/settings.txt", text)) return 1;
     std::vector<int> missing;
     for (std::size_t k = 0; k < chunks.size(); ++k) {
         if (!std::filesystem::exists(chunks[k].out)) missing.push_back(static_cast<int>(k));
     }
-    std::fprintf(stderr, "chunks %zu of %zu to label, %d jobs\n", missing.size(), chunks.size(), jobs);
-    const bool ok = ChunkJobs::run(missing, jobs, [&](int k) {
-        return labelChunk(chunks[k], settings, dataDir, tableBits);
-    });
+    std::fprintf(stderr, "chunks %zu of %zu to label, %d jobs\n", missing.size(), chunks.size(),
+                 jobs);
+    const bool ok = ChunkJobs::run(
+        missing, jobs, [&](int k) { return labelChunk(chunks[k], settings, dataDir, tableBits); });
     if (!ok) {
         std::fprintf(stderr, "error: chunks failed; run again to go on\n");
         return 1;

@@ -72,7 +72,8 @@ bool checkSettings(const Run& run, const std::string& text) {
     const std::string path = run.dir + "/settings.txt";
     std::ifstream in(path);
     if (in) {
-        const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string before((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
         if (before != text) {
             std::fprintf(stderr, "error: %s was made with other settings: %s", path.c_str(),
                          before.c_str());
@@ -122,7 +123,8 @@ bool writeDistinct(const Run& run) {
             std::fprintf(stderr, "error: %s\n", error.c_str());
             return false;
         }
-        for (const PositionRecord& r : records) hashes.push_back(canonicalHash(r.mover, r.opponent));
+        for (const PositionRecord& r : records)
+            hashes.push_back(canonicalHash(r.mover, r.opponent));
     }
     const std::vector<bool> first = firstOfEachHash(hashes);
     std::size_t place = 0, distinct = 0;
@@ -175,7 +177,8 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(run.dir, error);
     if (error) {
-        std::fprintf(stderr, "error: cannot make %s: %s\n", run.dir.c_str(), error.message().c_str());
+        std::fprintf(stderr, "error: cannot make %s: %s\n", run.dir.c_str(),
+                     error.message().c_str());
         return 1;
     }
     if (!checkSettings(run, settingsText(run, gamesPath))) return 1;
