@@ -22,7 +22,7 @@ namespace train {
 class ContinuationPlayer {
   public:
     virtual ~ContinuationPlayer() = default;
-    // A game goes on from p, whose side to move has a move.
+    // A game goes on from p (whose side to move may have to pass first).
     virtual void startGame(const Position& p) = 0;
     // A legal move for the side to move at p, the position after every move told since.
     virtual Square choose(const Position& p) = 0;
@@ -34,7 +34,7 @@ struct GeneratorSettings {
     std::uint64_t seed = 1;
     int gamesPerChunk = 64;
     int selfPlayEvery = 4;     // every fourth game from a random opening, the rest from records
-    int maxDeviations = 3;     // random moves in a game, at least one
+    int maxDeviations = 3;     // counting the move off the record (or the opening) as one
     int maxOpeningPlies = 16;  // random moves from the start of a self-played game
 };
 
