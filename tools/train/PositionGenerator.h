@@ -34,7 +34,7 @@ struct GeneratorSettings {
     std::uint64_t seed = 1;
     int gamesPerChunk = 64;
     int selfPlayEvery = 4;     // every fourth game from a random opening, the rest from records
-    int maxDeviations = 3;     // counting the move off the record (or the opening) as one
+    int maxDeviations = 3;     // random moves, the one off a record (or the opening) as one
     int maxOpeningPlies = 16;  // random moves from the start of a self-played game
 };
 
