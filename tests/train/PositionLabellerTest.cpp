@@ -19,7 +19,11 @@ constexpr int SMALL_EMPTIES = 10;  // what the brute-force check can afford
 constexpr int SMALL_POSITIONS = 12;
 constexpr unsigned SEED = 31;
 constexpr int SEARCH_DEPTH = 4;
-constexpr int CLEAR_MARGIN = 10;  // a search at any depth finds which side is this far ahead
+constexpr int SUITE_EMPTIES = 18;  // more than any of FFO 1-19
+constexpr int BELOW_SUITE = 12;    // fewer than any of them
+constexpr std::size_t SUITE_SIZE = 19;
+constexpr std::size_t SIDE_AT = 65;  // 64 cells, a space, the side
+constexpr int CLEAR_MARGIN = 10;     // a search at any depth finds which side is this far ahead
 
 struct KnownPosition {
     PositionRecord record;
@@ -31,8 +35,8 @@ std::vector<KnownPosition> ffoPositions() {
     std::vector<KnownPosition> out;
     std::ifstream in(std::string(REVERSI_SHARED_DATA_DIR) + "/ffo/fforum-1-19.obf");
     for (std::string line; std::getline(in, line);) {
-        if (line.size() < 66) continue;
-        const char side = line[65];
+        if (line.size() <= SIDE_AT) continue;
+        const char side = line[SIDE_AT];
         Bits x = 0, o = 0;
         for (int i = 0; i < 64; ++i) {
             if (line[i] == 'X') x |= Bits{1} << i;
@@ -54,8 +58,9 @@ class PositionLabeller : public ::testing::Test {
 
 TEST_F(PositionLabeller, SolvesTheEndgameSuiteExactly) {
     const auto suite = ffoPositions();
-    ASSERT_EQ(suite.size(), 19u);
-    const train::PositionLabeller labeller({.exactEmpties = 18, .searchDepth = SEARCH_DEPTH});
+    ASSERT_EQ(suite.size(), SUITE_SIZE);
+    const train::PositionLabeller labeller(
+        {.exactEmpties = SUITE_EMPTIES, .searchDepth = SEARCH_DEPTH});
     for (const KnownPosition& k : suite) {
         const PositionRecord r = labeller.label(k.record);
         EXPECT_EQ(r.score, k.exact);
@@ -67,7 +72,8 @@ TEST_F(PositionLabeller, SolvesTheEndgameSuiteExactly) {
 }
 
 TEST_F(PositionLabeller, SearchesAboveTheExactLimitFromTheMoversSide) {
-    const train::PositionLabeller labeller({.exactEmpties = 12, .searchDepth = SEARCH_DEPTH});
+    const train::PositionLabeller labeller(
+        {.exactEmpties = BELOW_SUITE, .searchDepth = SEARCH_DEPTH});
     int clear = 0;
     for (const KnownPosition& k : ffoPositions()) {
         const PositionRecord r = labeller.label(k.record);
