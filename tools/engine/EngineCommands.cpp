@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <filesystem>
 #include <random>
+#include <string_view>
 
 #include "CommandOptions.h"
 #include "EngineMatch.h"
@@ -18,6 +21,7 @@
 #include "MoveText.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
+#include "ai/Evaluation.h"
 #include "ai/RootSearch.h"
 #include "ai/Scores.h"
 #include "ai/SearchState.h"
@@ -47,6 +51,8 @@ constexpr const char* MATCH_USAGE =
     "usage: reversi-engine match --black L --white L --games N [--openings FILE]\n";
 constexpr const char* PERFT_USAGE = "usage: reversi-engine perft D (1..20)\n";
 constexpr const char* BENCH_USAGE = "usage: reversi-engine bench\n";
+constexpr const char* EVAL_USAGE = "usage: reversi-engine eval POSITION | FILE.obf\n";
+constexpr std::string_view SUITE_SUFFIX = ".obf";
 
 constexpr OptionSpec SOLVE_OPTIONS[] = {{"--wld", false}, {"--first", true}};
 constexpr OptionSpec SEARCH_OPTIONS[] = {{"--depth", true}};
@@ -476,5 +482,81 @@ int benchCommand(const Arguments& args) {
                     POSITIONS, static_cast<unsigned long long>(nodes), seconds, nodes / seconds);
         std::fflush(stdout);
     }
+    return 0;
+}
+
+namespace {
+
+// The engine's static score of p in discs for its side to move; a finished game scores its
+// final margin, which is what any evaluation of it should be measured against.
+struct StaticScore {
+    double discs;
+    bool over;
+};
+
+StaticScore staticScore(Engine* engine, const Position& p) {
+    const GamePosition g = GamePosition::fromCells(p.cells, p.side);
+    if (g.isOver()) return {static_cast<double>(g.finalMargin(p.side)), true};
+    engine->setPosition(p.cells, p.side);
+    return {static_cast<double>(evaluatePosition(p.side)) / DISC_SCORE, false};
+}
+
+// A suite is named by a path that exists or by its suffix, so that a missing suite is reported
+// as a file that cannot be read, not as a malformed position.
+bool namesSuite(const Arguments& operands) {
+    if (operands.size() != 1) return false;
+    const std::string& word = operands[0];
+    std::error_code error;
+    return std::filesystem::exists(word, error) ||
+           (word.size() > SUITE_SUFFIX.size() && word.ends_with(SUITE_SUFFIX));
+}
+
+int evalSuite(const std::string& path) {
+    const auto suite = readSuite(path);
+    if (!suite) {
+        std::fprintf(stderr, "error: %s\n", suite.error.c_str());
+        return 1;
+    }
+    Engine* engine = startEngine();
+    int index = 0, checked = 0;
+    double errorSum = 0;
+    for (const SuiteEntry& e : *suite.value) {
+        ++index;
+        const StaticScore s = staticScore(engine, e.position);
+        std::printf("position index=%d line=%d empties=%d score=%+.2f", index, e.line,
+                    GamePosition::fromCells(e.position.cells, e.position.side).empties(),
+                    s.discs);
+        if (e.bestScore) {
+            std::printf(" expected=%+d", *e.bestScore);
+            errorSum += std::abs(s.discs - *e.bestScore);
+            ++checked;
+        }
+        std::printf("%s\n", s.over ? " game=over" : "");
+    }
+    std::printf("total positions=%d checked=%d unchecked=%d", index, checked, index - checked);
+    if (checked > 0) {
+        std::printf(" mean_error=%.2f\n", errorSum / checked);
+    } else {
+        std::printf(" mean_error=-\n");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int evalCommand(const Arguments& args) {
+    const auto options = CommandOptions::parse(args, {});
+    if (!options) return usageError(options.error, EVAL_USAGE);
+    const Arguments& operands = options.value->operands();
+    const auto position = positionOperand(operands);
+    if (!position) {
+        if (namesSuite(operands)) return evalSuite(operands[0]);
+        return usageError(position.error, EVAL_USAGE);
+    }
+    Engine* engine = startEngine();
+    const StaticScore s = staticScore(engine, *position.value);
+    std::printf("score=%+.2f empties=%d%s\n", s.discs,
+                GamePosition::fromCells(position.value->cells, position.value->side).empties(),
+                s.over ? " game=over" : "");
     return 0;
 }

@@ -27,3 +27,4 @@ int moveCommand(const Arguments& args);
 int matchCommand(const Arguments& args);
 int perftCommand(const Arguments& args);
 int benchCommand(const Arguments& args);
+int evalCommand(const Arguments& args);

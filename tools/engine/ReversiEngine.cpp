@@ -14,6 +14,7 @@ constexpr const char* USAGE =
     "  solve FILE.obf [--wld] [--first N]     exact (or win/draw/loss) solves of a suite\n"
     "  search POSITION --depth D              one mid-game search\n"
     "  move POSITION --level L                the computer's choice at a level\n"
+    "  eval POSITION | FILE.obf               the static evaluation, or a suite's and its error\n"
     "  match --black L --white L --games N [--openings FILE]   level against level\n"
     "  match --engine \"PROGRAM ARGS\" [--depth D] [--engine-depth D] [--games N]\n"
     "        [--openings FILE | --opening-plies N --seed S] [--timeout SECONDS]\n"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     if (command == "solve") return solveCommand(args);
     if (command == "search") return searchCommand(args);
     if (command == "move") return moveCommand(args);
+    if (command == "eval") return evalCommand(args);
     if (command == "match") {
         const bool engineMatch = std::find(args.begin(), args.end(), "--engine") != args.end();
         return engineMatch ? engineMatchCommand(args) : matchCommand(args);

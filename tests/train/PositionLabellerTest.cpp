@@ -1,0 +1,126 @@
+#include "PositionLabeller.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <fstream>
+#include <string>
+
+#include "EngineSession.h"
+#include "TrainTestSupport.h"
+
+namespace {
+
+using train::Bits;
+using train::PositionLabel;
+using train::PositionRecord;
+
+constexpr int SMALL_EMPTIES = 10;  // what the brute-force check can afford
+constexpr int SMALL_POSITIONS = 12;
+constexpr unsigned SEED = 31;
+constexpr int SEARCH_DEPTH = 4;
+constexpr int SUITE_EMPTIES = 18;  // more than any of FFO 1-19
+constexpr int BELOW_SUITE = 12;    // fewer than any of them
+constexpr std::size_t SUITE_SIZE = 19;
+constexpr std::size_t SIDE_AT = 65;  // 64 cells, a space, the side
+constexpr int CLEAR_MARGIN = 10;     // a search at any depth finds which side is this far ahead
+
+struct KnownPosition {
+    PositionRecord record;
+    int exact;
+};
+
+// The FFO endgame suite's positions 1-19 with their exact scores, from the shared data.
+std::vector<KnownPosition> ffoPositions() {
+    std::vector<KnownPosition> out;
+    std::ifstream in(std::string(REVERSI_SHARED_DATA_DIR) + "/ffo/fforum-1-19.obf");
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() <= SIDE_AT) continue;
+        const char side = line[SIDE_AT];
+        Bits x = 0, o = 0;
+        for (int i = 0; i < 64; ++i) {
+            if (line[i] == 'X') x |= Bits{1} << i;
+            if (line[i] == 'O') o |= Bits{1} << i;
+        }
+        const std::size_t colon = line.find(':');
+        PositionRecord r;
+        r.mover = side == 'X' ? x : o;
+        r.opponent = side == 'X' ? o : x;
+        out.push_back({r, std::stoi(line.substr(colon + 1))});
+    }
+    return out;
+}
+
+class PositionLabeller : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { train::startEngine(REVERSI_RESOURCES_DIR); }
+};
+
+TEST_F(PositionLabeller, SolvesTheEndgameSuiteExactly) {
+    const auto suite = ffoPositions();
+    ASSERT_EQ(suite.size(), SUITE_SIZE);
+    const train::PositionLabeller labeller(
+        {.exactEmpties = SUITE_EMPTIES, .searchDepth = SEARCH_DEPTH});
+    for (const KnownPosition& k : suite) {
+        const PositionRecord r = labeller.label(k.record);
+        EXPECT_EQ(r.score, k.exact);
+        EXPECT_EQ(r.kind, PositionLabel::exact);
+        EXPECT_EQ(r.depth, 0);
+        EXPECT_EQ(r.mover, k.record.mover);
+        EXPECT_EQ(r.opponent, k.record.opponent);
+    }
+}
+
+TEST_F(PositionLabeller, SearchesAboveTheExactLimitFromTheMoversSide) {
+    const train::PositionLabeller labeller(
+        {.exactEmpties = BELOW_SUITE, .searchDepth = SEARCH_DEPTH});
+    int clear = 0;
+    for (const KnownPosition& k : ffoPositions()) {
+        const PositionRecord r = labeller.label(k.record);
+        EXPECT_EQ(r.kind, PositionLabel::search);
+        EXPECT_EQ(r.depth, SEARCH_DEPTH);
+        if (std::abs(k.exact) < CLEAR_MARGIN) continue;
+        EXPECT_EQ(r.score > 0, k.exact > 0) << int{r.score} << " for " << k.exact;
+        ++clear;
+    }
+    EXPECT_GE(clear, 4);
+}
+
+// Random positions with few empties, those where the side to move must pass among them, and
+// the finished games they lead to: every label exact and as the full tree gives it.
+TEST_F(PositionLabeller, SmallEndgamesPassesAndFinishedGamesAsTheFullTreeScoresThem) {
+    const train::PositionLabeller labeller(
+        {.exactEmpties = SMALL_EMPTIES, .searchDepth = SEARCH_DEPTH});
+    int passes = 0, finished = 0, checked = 0;
+    std::mt19937 rng(SEED);
+    while (checked < SMALL_POSITIONS || passes == 0 || finished == 0) {
+        train::Position p = train::Position::initial();
+        while (!p.gameOver()) {
+            if (!p.canMove()) {
+                if (p.empties() <= SMALL_EMPTIES && passes < SMALL_POSITIONS) {
+                    const PositionRecord r = labeller.label(train::recordOf(p));
+                    EXPECT_EQ(r.score, train_test::bruteForce(p.own(), p.opp()));
+                    ++passes;
+                }
+                p.pass();
+            }
+            if (p.empties() <= SMALL_EMPTIES && checked < SMALL_POSITIONS) {
+                const PositionRecord r = labeller.label(train::recordOf(p));
+                EXPECT_EQ(r.score, train_test::bruteForce(p.own(), p.opp()));
+                EXPECT_EQ(r.kind, PositionLabel::exact);
+                ++checked;
+            }
+            std::vector<int> bits;
+            for (Bits m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1)
+                bits.push_back(std::countr_zero(m));
+            p.play(train::squareOf(bits[rng() % bits.size()]));
+        }
+        const PositionRecord end = labeller.label(train::recordOf(p));
+        const int margin = p.finalMarginForBlack();
+        EXPECT_EQ(end.score, p.side == BLACK ? margin : -margin);
+        EXPECT_EQ(end.kind, PositionLabel::exact);
+        ++finished;
+    }
+}
+
+}  // namespace

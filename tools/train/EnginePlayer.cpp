@@ -1,0 +1,37 @@
+#include "EnginePlayer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "EngineSession.h"
+#include "ai/ComputerPlayer.h"
+#include "ai/RootSearch.h"
+#include "engine/RandomSource.h"
+
+namespace train {
+
+void EnginePlayer::startGame(const Position& p) {
+    // The new game draws its hash keys from the random source (and so decides which table
+    // entries collide): the same seed for every game.
+    seedRandom(FIXED_SEED);
+    setEnginePosition(p);
+}
+
+Square EnginePlayer::choose(const Position& p) {
+    if (!(enginePosition(p.side) == p)) {
+        std::fprintf(stderr, "error: the engine's board left the generated game\n");
+        std::exit(1);
+    }
+    return computeMove(p.side, true, false, depth_, exactEmpties_, exactEmpties_, nullptr);
+}
+
+void EnginePlayer::played(Square move) {
+    Engine* engine = Engine::getInstance();
+    if (move == NO_MOVE) {
+        engine->pass();
+    } else {
+        engine->playUser(squareColumn(move), squareRow(move));
+    }
+}
+
+}  // namespace train

@@ -1,0 +1,149 @@
+// train-position-labels: labels for the positions of train-positions, chunk by chunk.
+//
+//   train-position-labels --in DIR --out DIR [--exact-empties E] [--depth D] [--jobs J]
+//                         [--table-bits B] [--data DIR]
+//
+// Each DIR/distinct-NNNNN.bin of --in becomes labelled-NNNNN.bin in --out: every position
+// with at most E empty squares (18) solved exactly by the engine's solver, every other one
+// scored by a mid-game search of depth D (12), in discs for the side to move (PositionLabeller).
+// J processes (1) label the chunks whose output is missing, so that an interrupted run goes
+// on where it stopped; a line per chunk goes to the standard output, a progress line with the
+// time left to the standard error. --out/settings.txt keeps E, D and the data, and a run with
+// others is refused.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ChunkJobs.h"
+#include "EngineSession.h"
+#include "Options.h"
+#include "PositionFile.h"
+#include "PositionLabeller.h"
+#include "ai/TranspositionTable.h"
+
+namespace {
+
+using namespace train;
+using Clock = std::chrono::steady_clock;
+
+constexpr int DEFAULT_EXACT_EMPTIES = 18, MAX_EXACT_EMPTIES = 30;
+constexpr int DEFAULT_DEPTH = 12, MAX_DEPTH = 30;
+constexpr int MAX_JOBS = 256;
+constexpr const char* INPUT_PREFIX = "distinct-";
+constexpr const char* OUTPUT_PREFIX = "labelled-";
+
+constexpr const char* USAGE =
+    "usage: train-position-labels --in DIR --out DIR [--exact-empties E] [--depth D] "
+    "[--jobs J] [--table-bits B] [--data DIR]\n";
+
+struct Chunk {
+    std::string in, out;
+};
+
+int labelChunk(const Chunk& chunk, const LabelSettings& settings, const std::string& dataDir,
+               int tableBits) {
+    std::vector<PositionRecord> records;
+    const std::string error = PositionFile::read(chunk.in, records);
+    if (!error.empty()) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    startEngine(dataDir);
+    if (!allocateTable(tableBits)) {
+        std::fprintf(stderr, "error: cannot allocate a table of 2^%d entries\n", tableBits);
+        return 1;
+    }
+    const auto start = Clock::now();
+    const PositionLabeller labeller(settings);
+    int exact = 0;
+    for (PositionRecord& r : records) {
+        r = labeller.label(r);
+        exact += r.kind == PositionLabel::exact;
+    }
+    if (!PositionFile::write(chunk.out, records)) {
+        std::fprintf(stderr, "error: cannot write %s\n", chunk.out.c_str());
+        return 1;
+    }
+    std::printf("chunk %s positions=%zu exact=%d searched=%zu seconds=%.1f\n",
+                std::filesystem::path(chunk.out).filename().c_str(), records.size(), exact,
+                records.size() - exact,
+                std::chrono::duration<double>(Clock::now() - start).count());
+    return 0;
+}
+
+bool checkSettings(const std::string& path, const std::string& text) {
+    std::ifstream in(path);
+    if (!in) {
+        std::ofstream out(path);
+        out << text;
+        return static_cast<bool>(out);
+    }
+    const std::string before((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    if (before == text) return true;
+    std::fprintf(stderr, "error: %s was made with other settings: %s", path.c_str(),
+                 before.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options(argc, argv);
+    const std::string inDir = options.text("--in"), outDir = options.text("--out");
+    const std::string dataDir = options.text("--data", REVERSI_RESOURCES_DIR);
+    LabelSettings settings;
+    settings.exactEmpties = options.number("--exact-empties", DEFAULT_EXACT_EMPTIES);
+    settings.searchDepth = options.number("--depth", DEFAULT_DEPTH);
+    const int jobs = options.number("--jobs", 1);
+    const int tableBits = options.number("--table-bits", DEFAULT_TABLE_BITS);
+    if (inDir.empty() || outDir.empty() || settings.exactEmpties < 0 ||
+        settings.exactEmpties > MAX_EXACT_EMPTIES || settings.searchDepth < 1 ||
+        settings.searchDepth > MAX_DEPTH || jobs < 1 || jobs > MAX_JOBS || !options.ok()) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    std::vector<Chunk> chunks;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(inDir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(INPUT_PREFIX, 0) != 0 || entry.path().extension() != ".bin") continue;
+        chunks.push_back(
+            {entry.path().string(),
+             outDir + "/" + OUTPUT_PREFIX + name.substr(std::string(INPUT_PREFIX).size())});
+    }
+    if (error || chunks.empty()) {
+        std::fprintf(stderr, "error: no %s*.bin files in %s\n", INPUT_PREFIX, inDir.c_str());
+        return 1;
+    }
+    std::sort(chunks.begin(), chunks.end(),
+              [](const Chunk& a, const Chunk& b) { return a.in < b.in; });
+    std::filesystem::create_directories(outDir, error);
+    if (error) {
+        std::fprintf(stderr, "error: cannot make %s: %s\n", outDir.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
+    const std::string text = "exact-empties=" + std::to_string(settings.exactEmpties) +
+                             " depth=" + std::to_string(settings.searchDepth) + " data=" + dataDir +
+                             "\n";
+    if (!checkSettings(outDir + "/settings.txt", text)) return 1;
+    std::vector<int> missing;
+    for (std::size_t k = 0; k < chunks.size(); ++k) {
+        if (!std::filesystem::exists(chunks[k].out)) missing.push_back(static_cast<int>(k));
+    }
+    std::fprintf(stderr, "chunks %zu of %zu to label, %d jobs\n", missing.size(), chunks.size(),
+                 jobs);
+    const bool ok = ChunkJobs::run(
+        missing, jobs, [&](int k) { return labelChunk(chunks[k], settings, dataDir, tableBits); });
+    if (!ok) {
+        std::fprintf(stderr, "error: chunks failed; run again to go on\n");
+        return 1;
+    }
+    std::printf("done chunks=%zu\n", chunks.size());
+    return 0;
+}
