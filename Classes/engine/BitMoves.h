@@ -57,8 +57,11 @@ inline std::uint64_t flipsUp(std::uint64_t ray, std::uint64_t own, std::uint64_t
 }
 
 inline std::uint64_t flipsDown(std::uint64_t ray, std::uint64_t own, std::uint64_t opp) {
-    const std::uint64_t end = std::bit_floor(~opp & ray) & own;
-    return (0 - (end << 1)) & ray;
+    // Shifted up one with bit 0 set, a ray without a stop ends below the board, and the top
+    // bit is found without a test for zero (a branch here mispredicts).
+    const std::uint64_t stops = ((~opp & ray) << 1) | 1;
+    const std::uint64_t above = std::uint64_t{1} << (63 - std::countl_zero(stops));
+    return (0 - (above & (own << 1))) & ray;
 }
 
 inline std::uint64_t flipSet(int i, std::uint64_t own, std::uint64_t opp) {
