@@ -334,8 +334,24 @@ int solveFour(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int m
     return finalMargin(margin, 4);
 }
 
+constexpr int PARITY_MIN_EMPTIES = FIXED_ORDER_EMPTIES + 1;
+constexpr int PARITY_MAX_EMPTIES = 8;
+
+template <int Empties>
 int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                int empties, bool passAllowed);
+                bool passAllowed);
+
+// A child of a parity solver, its solver chosen when compiled.
+template <int Empties>
+int solveChild(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin) {
+    if constexpr (Empties == FIXED_ORDER_EMPTIES) {
+        const Square* next = solver.empties.next;
+        const Square s1 = next[LIST_HEAD], s2 = next[s1], s3 = next[s2];
+        return solveFour(mover, opp, alpha, beta, margin, s1, s2, s3, next[s3], true);
+    } else {
+        return solveParity<Empties>(mover, opp, alpha, beta, margin, true);
+    }
+}
 
 // Dispatch for the fixed-order and parity solvers, from the empties list.
 int solveSmall(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, int empties,
@@ -357,8 +373,14 @@ int solveSmall(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int 
             return solveFour(mover, opp, alpha, beta, margin, s1, next[s1], s3, next[s3],
                              passAllowed);
         }
+        case 5:
+            return solveParity<5>(mover, opp, alpha, beta, margin, passAllowed);
+        case 6:
+            return solveParity<6>(mover, opp, alpha, beta, margin, passAllowed);
+        case 7:
+            return solveParity<7>(mover, opp, alpha, beta, margin, passAllowed);
         default:
-            return solveParity(mover, opp, alpha, beta, margin, empties, passAllowed);
+            return solveParity<PARITY_MAX_EMPTIES>(mover, opp, alpha, beta, margin, passAllowed);
     }
 }
 
@@ -387,12 +409,14 @@ int solveSmallRoot(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, 
 
 // The moves of the parity solvers: those in quadrants with an odd number of empties first.
 // Returns the best score, with the move that reached it (NO_MOVE when the mover has none).
+template <int Empties>
 int solveByParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                  int empties, Square& bestMove) {
+                  Square& bestMove) {
+    static_assert(Empties >= PARITY_MIN_EMPTIES && Empties <= PARITY_MAX_EMPTIES);
     int best = -SOLVE_INFINITE;
     bestMove = NO_MOVE;
     // One walk of the list: squares of odd quadrants are searched as met, the others kept.
-    Square evenSquares[SOLVER_SMALL_EMPTIES];
+    Square evenSquares[Empties];
     int evenCount = 0;
     auto play = [&](Square s) {
         const std::uint64_t f = flipsAt(s, mover, opp);
@@ -400,14 +424,15 @@ int solveByParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, i
         const unsigned quadrant = quadrantOf(s);
         unlink(s);
         solver.parity ^= quadrant;
-        const int v = -solveSmall(opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
-                                  -(margin + 1 + 2 * popCount(f)), empties - 1, true);
+        const int v = -solveChild<Empties - 1>(opp & ~f, movedSet(s, mover, f), -beta,
+                                               -std::max(alpha, best),
+                                               -(margin + 1 + 2 * popCount(f)));
         solver.parity ^= quadrant;
         relink(s);
         if (v <= best) return false;
         best = v;
         bestMove = s;
-        noteRootMove(empties, s);
+        noteRootMove(Empties, s);
         return best >= beta;
     };
     for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
@@ -423,15 +448,16 @@ int solveByParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, i
     return best;
 }
 
+template <int Empties>
 int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                int empties, bool passAllowed) {
+                bool passAllowed) {
     countNode();
-    if (stabilityCut(mover, opp, alpha, beta, empties)) return alpha;
+    if (stabilityCut(mover, opp, alpha, beta, Empties)) return alpha;
     Square bestMove;
-    const int best = solveByParity(mover, opp, alpha, beta, margin, empties, bestMove);
+    const int best = solveByParity<Empties>(mover, opp, alpha, beta, margin, bestMove);
     if (bestMove != NO_MOVE) return best;
-    if (passAllowed) return -solveParity(opp, mover, -beta, -alpha, -margin, empties, false);
-    return finalMargin(margin, empties);
+    if (passAllowed) return -solveParity<Empties>(opp, mover, -beta, -alpha, -margin, false);
+    return finalMargin(margin, Empties);
 }
 
 // The hash words after a move of c at s with these flips, as the board's make would leave them.
@@ -463,7 +489,7 @@ inline void setBoardHash(HashWords h) {
 // 8 empties: the parity solver with the table, on the hash words the caller set.
 int solveWithTable(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Color c, int margin,
                    bool passAllowed) {
-    constexpr int EMPTIES = 8;
+    constexpr int EMPTIES = PARITY_MAX_EMPTIES;
     countNode();
     const ProbeResult hit = endgameProbe();
     if (usableEndgameEntry(hit, EMPTIES, 0, mover, opp, alpha, beta)) {
@@ -472,7 +498,7 @@ int solveWithTable(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, 
     }
     if (stabilityCut(mover, opp, alpha, beta, EMPTIES)) return alpha;
     Square bestMove;
-    const int best = solveByParity(mover, opp, alpha, beta, margin, EMPTIES, bestMove);
+    const int best = solveByParity<EMPTIES>(mover, opp, alpha, beta, margin, bestMove);
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return finalMargin(margin, EMPTIES);
         switchHashSide();
