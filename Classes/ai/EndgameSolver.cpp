@@ -269,8 +269,9 @@ inline std::uint64_t movedSet(Square s, std::uint64_t mover, std::uint64_t flips
 
 // The last square inline: no call through the pass and margin checks of the public form.
 inline int lastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin) {
-    if (const int f = countLastFlips(s, mover)) return margin + 2 * f + 1;
-    if (const int f = countLastFlips(s, opp)) return margin - 2 * f - 1;
+    const int i = SQUARE_BIT[s];
+    if (const int f = lastflips::countAt(i, mover)) return margin + 2 * f + 1;
+    if (const int f = lastflips::countAt(i, opp)) return margin - 2 * f - 1;
     return margin > 0 ? margin + 1 : margin < 0 ? margin - 1 : 0;
 }
 

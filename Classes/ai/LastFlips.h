@@ -17,3 +17,34 @@ extern const std::array<LastFlipCounter, LAST_FLIP_TABLE_SIZE> lastFlipTable;
 inline int countLastFlips(Square s, std::uint64_t mover) {
     return lastFlipTable[s - A1](mover);
 }
+
+// The same count inline, by bit index (8*y + x), from per-square masks instead of a call
+// through the table: the solver counts the last square millions of times per second.
+namespace lastflips {
+
+constexpr int LINE = 8;
+constexpr int PATTERNS = 256;
+constexpr std::uint64_t FILE_A = 0x0101010101010101ull;
+constexpr std::uint64_t COLUMN_GATHER = 0x0102040810204080ull;
+
+struct SquareLines {
+    std::uint64_t mainDiagonal, antiDiagonal;  // the diagonals through the square
+    std::uint8_t x, y;
+};
+
+extern const std::array<std::array<std::uint8_t, PATTERNS>, LINE> LINE_FLIPS;
+extern const std::array<SquareLines, 64> SQUARE_LINES;
+
+inline int countAt(int i, std::uint64_t mover) {
+    const SquareLines& l = SQUARE_LINES[i];
+    const unsigned row = static_cast<unsigned>(mover >> (LINE * l.y)) & (PATTERNS - 1);
+    const unsigned column = static_cast<unsigned>((((mover >> l.x) & FILE_A) * COLUMN_GATHER) >> 56);
+    // A diagonal holds at most one square per column: summed over rows, its bits land in the
+    // top byte by column.
+    const unsigned mainLine = static_cast<unsigned>(((mover & l.mainDiagonal) * FILE_A) >> 56);
+    const unsigned antiLine = static_cast<unsigned>(((mover & l.antiDiagonal) * FILE_A) >> 56);
+    return LINE_FLIPS[l.x][row] + LINE_FLIPS[l.y][column] + LINE_FLIPS[l.x][mainLine] +
+           LINE_FLIPS[l.x][antiLine];
+}
+
+}  // namespace lastflips
