@@ -136,9 +136,11 @@ constexpr std::uint64_t CORNER_BITS = 0x8100000000000081ull;
 constexpr int MOVE_WEIGHT = 128;
 
 // The board's hash keys by bit index, so that a move's flipped set updates the hash words.
+constexpr int COLOR_CODES = WHITE + 1;  // rows by Color, EMPTY's unused
+
 struct BitHashKeys {
     std::uint32_t flipA[BOARD_SQUARES], flipB[BOARD_SQUARES];
-    std::uint32_t placeA[3][BOARD_SQUARES], placeB[3][BOARD_SQUARES];
+    std::uint32_t placeA[COLOR_CODES][BOARD_SQUARES], placeB[COLOR_CODES][BOARD_SQUARES];
 };
 
 struct EmptyList {

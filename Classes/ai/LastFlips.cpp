@@ -90,12 +90,12 @@ constexpr std::array<LastFlipCounter, LAST_FLIP_TABLE_SIZE> makeLastFlipTable(
 
 namespace lastflips {
 
-alignas(64) const std::array<std::array<std::uint8_t, PATTERNS>, LINE> LINE_FLIPS =
-    LINE_FLIPS_BY_PLACE;
+alignas(bitmoves::CACHE_LINE) const std::array<std::array<std::uint8_t, PATTERNS>, LINE>
+    LINE_FLIPS = LINE_FLIPS_BY_PLACE;
 
-alignas(64) const std::array<SquareLines, 64> SQUARE_LINES = [] {
-    std::array<SquareLines, 64> lines{};
-    for (int i = 0; i < 64; ++i) {
+alignas(bitmoves::CACHE_LINE) const std::array<SquareLines, BOARD_SQUARES> SQUARE_LINES = [] {
+    std::array<SquareLines, BOARD_SQUARES> lines{};
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
         const int x = i % LINE, y = i / LINE;
         lines[i] = {mainDiagonalThrough(x, y), antiDiagonalThrough(x, y),
                     static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/BitMoves.h"
+#include "engine/Bitboard.h"
 #include "engine/Types.h"
 
 using LastFlipCounter = int (*)(std::uint64_t mover);
@@ -24,8 +26,7 @@ namespace lastflips {
 
 constexpr int LINE = 8;
 constexpr int PATTERNS = 256;
-constexpr std::uint64_t FILE_A = 0x0101010101010101ull;
-constexpr std::uint64_t COLUMN_GATHER = 0x0102040810204080ull;
+constexpr int TOP_BYTE_SHIFT = 56;
 
 struct SquareLines {
     std::uint64_t mainDiagonal, antiDiagonal;  // the diagonals through the square
@@ -33,16 +34,18 @@ struct SquareLines {
 };
 
 extern const std::array<std::array<std::uint8_t, PATTERNS>, LINE> LINE_FLIPS;
-extern const std::array<SquareLines, 64> SQUARE_LINES;
+extern const std::array<SquareLines, BOARD_SQUARES> SQUARE_LINES;
 
 inline int countAt(int i, std::uint64_t mover) {
     const SquareLines& l = SQUARE_LINES[i];
     const unsigned row = static_cast<unsigned>(mover >> (LINE * l.y)) & (PATTERNS - 1);
-    const unsigned column = static_cast<unsigned>((((mover >> l.x) & FILE_A) * COLUMN_GATHER) >> 56);
+    const unsigned column = columnBits(mover, l.x);
     // A diagonal holds at most one square per column: summed over rows, its bits land in the
     // top byte by column.
-    const unsigned mainLine = static_cast<unsigned>(((mover & l.mainDiagonal) * FILE_A) >> 56);
-    const unsigned antiLine = static_cast<unsigned>(((mover & l.antiDiagonal) * FILE_A) >> 56);
+    const unsigned mainLine =
+        static_cast<unsigned>(((mover & l.mainDiagonal) * FILE_A) >> TOP_BYTE_SHIFT);
+    const unsigned antiLine =
+        static_cast<unsigned>(((mover & l.antiDiagonal) * FILE_A) >> TOP_BYTE_SHIFT);
     return LINE_FLIPS[l.x][row] + LINE_FLIPS[l.y][column] + LINE_FLIPS[l.x][mainLine] +
            LINE_FLIPS[l.x][antiLine];
 }

@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/Types.h"
+
 namespace bitmoves {
 
 constexpr int RAY_DIRECTIONS = 4;  // per half: the rays towards higher and towards lower bits
@@ -24,6 +26,8 @@ struct Rays {
 constexpr int STEP_X[RAY_DIRECTIONS] = {1, -1, 0, 1};
 constexpr int STEP_Y[RAY_DIRECTIONS] = {0, 1, 1, 1};
 constexpr int BOARD_SIDE = 8;
+constexpr int TOP_BIT = BOARD_SQUARES - 1;
+constexpr int CACHE_LINE = 64;  // bytes; a square's rays fill one line
 
 constexpr std::uint64_t rayFrom(int i, int dx, int dy) {
     std::uint64_t ray = 0;
@@ -34,9 +38,9 @@ constexpr std::uint64_t rayFrom(int i, int dx, int dy) {
     return ray;
 }
 
-constexpr std::array<Rays, 64> makeRays() {
-    std::array<Rays, 64> rays{};
-    for (int i = 0; i < 64; ++i) {
+constexpr std::array<Rays, BOARD_SQUARES> makeRays() {
+    std::array<Rays, BOARD_SQUARES> rays{};
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
         for (int k = 0; k < RAY_DIRECTIONS; ++k) {
             rays[i].up[k] = rayFrom(i, STEP_X[k], STEP_Y[k]);
             rays[i].down[k] = rayFrom(i, -STEP_X[k], -STEP_Y[k]);
@@ -45,7 +49,7 @@ constexpr std::array<Rays, 64> makeRays() {
     return rays;
 }
 
-alignas(64) inline constexpr std::array<Rays, 64> RAYS = makeRays();
+alignas(CACHE_LINE) inline constexpr std::array<Rays, BOARD_SQUARES> RAYS = makeRays();
 
 // Along each ray the nearest square that does not hold an opponent disc ends the run; the run
 // flips when that square is own. Rays towards higher bits find it as the lowest set bit,
@@ -60,7 +64,7 @@ inline std::uint64_t flipsDown(std::uint64_t ray, std::uint64_t own, std::uint64
     // Shifted up one with bit 0 set, a ray without a stop ends below the board, and the top
     // bit is found without a test for zero (a branch here mispredicts).
     const std::uint64_t stops = ((~opp & ray) << 1) | 1;
-    const std::uint64_t above = std::uint64_t{1} << (63 - std::countl_zero(stops));
+    const std::uint64_t above = std::uint64_t{1} << (TOP_BIT - std::countl_zero(stops));
     return (0 - (above & (own << 1))) & ray;
 }
 

@@ -13,6 +13,11 @@ constexpr int STEPS[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1},
 constexpr int POSITIONS = 40;
 constexpr int MIN_EMPTIES = 8, MAX_EMPTIES = 16;
 constexpr int LARGEST_PLAIN_SOLVE = 11;
+constexpr int RANDOM_FILLS = 200;
+constexpr int NO_SCORE = -100;  // below every margin
+constexpr int FULL = 64;        // the widest window is -FULL..FULL
+constexpr int TABLE_POSITIONS = 10;
+constexpr int TABLE_EMPTIES = 10, TABLE_EMPTIES_SPREAD = 3;  // children solved with the table
 
 std::uint64_t bitAt(int x, int y) {
     return std::uint64_t{1} << (8 * y + x);
@@ -33,7 +38,7 @@ std::uint64_t plainFlips(int i, std::uint64_t own, std::uint64_t opp) {
 
 std::uint64_t plainMoves(std::uint64_t own, std::uint64_t opp) {
     std::uint64_t moves = 0;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
         const std::uint64_t b = std::uint64_t{1} << i;
         if (!((own | opp) & b) && plainFlips(i, own, opp)) moves |= b;
     }
@@ -42,8 +47,8 @@ std::uint64_t plainMoves(std::uint64_t own, std::uint64_t opp) {
 
 // Exact final margin by alpha-beta over the squares in bit order, nothing else.
 int plainSolve(std::uint64_t own, std::uint64_t opp, int alpha, int beta, bool passed = false) {
-    int best = -100;
-    for (int i = 0; i < 64; ++i) {
+    int best = NO_SCORE;
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
         const std::uint64_t b = std::uint64_t{1} << i;
         if ((own | opp) & b) continue;
         const std::uint64_t f = plainFlips(i, own, opp);
@@ -51,10 +56,10 @@ int plainSolve(std::uint64_t own, std::uint64_t opp, int alpha, int beta, bool p
         best = std::max(best, -plainSolve(opp & ~f, own | f | b, -beta, -std::max(alpha, best)));
         if (best >= beta) return best;
     }
-    if (best != -100) return best;
+    if (best != NO_SCORE) return best;
     if (!passed) return -plainSolve(opp, own, -beta, -alpha, true);
     const int margin = std::popcount(own) - std::popcount(opp);
-    const int empties = 64 - std::popcount(own | opp);
+    const int empties = BOARD_SQUARES - std::popcount(own | opp);
     return margin > 0 ? margin + empties : margin < 0 ? margin - empties : 0;
 }
 
@@ -70,10 +75,10 @@ TEST_F(SolverDifferentialTest, FlipsAndMovesEqualPlainLoops) {
         if (side == EMPTY) continue;
         const BitboardPair sets = toBitboards(side);
         for (const auto& [own, opp] : {std::pair{sets.own.bits(), sets.opponent.bits()},
-                                      std::pair{sets.opponent.bits(), sets.own.bits()}}) {
+                                       std::pair{sets.opponent.bits(), sets.own.bits()}}) {
             EXPECT_EQ(bitmoves::moveSet(own, opp), plainMoves(own, opp));
             EXPECT_EQ(mobilityBits(own, opp), plainMoves(own, opp));
-            for (int i = 0; i < 64; ++i) {
+            for (int i = 0; i < BOARD_SQUARES; ++i) {
                 if ((own | opp) & (std::uint64_t{1} << i)) continue;
                 EXPECT_EQ(bitmoves::flipSet(i, own, opp), plainFlips(i, own, opp)) << i;
             }
@@ -83,9 +88,9 @@ TEST_F(SolverDifferentialTest, FlipsAndMovesEqualPlainLoops) {
 
 TEST_F(SolverDifferentialTest, LastSquareCountsEqualPlainLoops) {
     std::mt19937_64 rng(21);
-    for (int n = 0; n < 200; ++n) {
+    for (int n = 0; n < RANDOM_FILLS; ++n) {
         const std::uint64_t filled = rng();
-        for (int i = 0; i < 64; ++i) {
+        for (int i = 0; i < BOARD_SQUARES; ++i) {
             const std::uint64_t b = std::uint64_t{1} << i;
             const std::uint64_t own = filled & ~b, opp = ~filled & ~b;
             const int plain = std::popcount(plainFlips(i, own, opp));
@@ -106,9 +111,9 @@ TEST_F(SolverDifferentialTest, SolverEqualsPlainAlphaBeta) {
         if (side == EMPTY) continue;
         ++solved;
         const BitboardPair sets = toBitboards(side);
-        const int expected = plainSolve(sets.own.bits(), sets.opponent.bits(), -64, 64);
+        const int expected = plainSolve(sets.own.bits(), sets.opponent.bits(), -FULL, FULL);
         clearTable();
-        EXPECT_EQ(solveFromPosition(side, -64, 64, 0), expected) << empties;
+        EXPECT_EQ(solveFromPosition(side, -FULL, FULL, 0), expected) << empties;
         for (int a = expected - 3; a <= expected + 2; ++a) {
             const int v = solveFromPosition(side, a, a + 1, 0);
             EXPECT_EQ(v > a, expected > a) << empties << " window " << a;
@@ -121,13 +126,13 @@ TEST_F(SolverDifferentialTest, SolverEqualsPlainAlphaBeta) {
 TEST_F(SolverDifferentialTest, ChildrenStoredUnderTheBoardsKeys) {
     std::mt19937 rng(23);
     int checked = 0;
-    while (checked < 10) {
-        const int empties = 10 + static_cast<int>(rng() % 3);  // children solved with the table
+    while (checked < TABLE_POSITIONS) {
+        const int empties = TABLE_EMPTIES + static_cast<int>(rng() % TABLE_EMPTIES_SPREAD);
         const Color side = playRandomly(rng, empties);
         if (side == EMPTY || !nextLegalMove(side)) continue;
         ++checked;
         clearTable();
-        solveFromPosition(side, -64, 64, 0);
+        solveFromPosition(side, -FULL, FULL, 0);
         generateMoves(side);
         const int count = board.moveListLength[board.ply];
         std::vector<Square> moves(board.moveList[board.ply], board.moveList[board.ply] + count);
