@@ -12,6 +12,7 @@
 #include "ai/SelectivityData.h"
 #include "ai/Stability.h"
 #include "ai/TranspositionTable.h"
+#include "engine/BitMoves.h"
 #include "engine/Bitboard.h"
 #include "engine/Board.h"
 
@@ -106,13 +107,41 @@ constexpr SquareWeight squareWeight(Square s) {
     return (x == 1 && y == 1) ? B2_WEIGHT : INNER_WEIGHT;
 }
 
-constexpr std::uint64_t bitOf(Square s) {
-    return std::uint64_t{1} << bitIndex(s);
-}
+// Bit index and quadrant bit by square code (0 for the frame, which is never looked up).
+struct SquareBits {
+    std::array<int, MAILBOX_SIZE> index;
+    std::array<unsigned, MAILBOX_SIZE> quadrant;
+};
+
+constexpr SquareBits SQUARE_BITS = [] {
+    SquareBits t{};
+    for (Square s = 0; s < MAILBOX_SIZE; ++s) {
+        if (!isPlayable(s)) continue;
+        t.index[s] = bitIndex(s);
+        t.quadrant[s] = 1u << ((squareColumn(s) >= 4 ? 1 : 0) + (squareRow(s) >= 4 ? 2 : 0));
+    }
+    return t;
+}();
+constexpr const std::array<int, MAILBOX_SIZE>& SQUARE_BIT = SQUARE_BITS.index;
 
 constexpr unsigned quadrantOf(Square s) {
-    return 1u << ((squareColumn(s) >= 4 ? 1 : 0) + (squareRow(s) >= 4 ? 2 : 0));
+    return SQUARE_BITS.quadrant[s];
 }
+
+constexpr std::uint64_t bitOf(Square s) {
+    return std::uint64_t{1} << SQUARE_BIT[s];
+}
+
+constexpr std::uint64_t CORNER_BITS = 0x8100000000000081ull;
+constexpr int MOVE_WEIGHT = 128;
+
+// The board's hash keys by bit index, so that a move's flipped set updates the hash words.
+constexpr int COLOR_CODES = WHITE + 1;  // rows by Color, EMPTY's unused
+
+struct BitHashKeys {
+    std::uint32_t flipA[BOARD_SQUARES], flipB[BOARD_SQUARES];
+    std::uint32_t placeA[COLOR_CODES][BOARD_SQUARES], placeB[COLOR_CODES][BOARD_SQUARES];
+};
 
 struct EmptyList {
     Square next[MAILBOX_SIZE];
@@ -127,6 +156,7 @@ struct SolverState {
     int rootEmpties;
     Square rootMove;
     Square rootBest[BEST_MOVES];
+    BitHashKeys keys;
 };
 
 SolverState solver;
@@ -173,6 +203,25 @@ int popCount(std::uint64_t b) {
     return countBits(b);
 }
 
+// As weightedMobility: 128 per move, corners twice.
+inline int weightedMoves(std::uint64_t own, std::uint64_t opp) {
+    const std::uint64_t moves = bitmoves::moveSet(own, opp);
+    return MOVE_WEIGHT * (popCount(moves) + popCount(moves & CORNER_BITS));
+}
+
+// The keys may be drawn anew at every game; a solve takes the current ones.
+void copyHashKeys() {
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
+        const Square s = bitSquare(i);
+        solver.keys.flipA[i] = hashKeys.flipKeyA[s];
+        solver.keys.flipB[i] = hashKeys.flipKeyB[s];
+        for (Color c : {BLACK, WHITE}) {
+            solver.keys.placeA[c][i] = hashKeys.placeKeyA[c][s];
+            solver.keys.placeB[c][i] = hashKeys.placeKeyB[c][s];
+        }
+    }
+}
+
 void noteRootMove(int empties, Square move) {
     if (empties == solver.rootEmpties) solver.rootMove = move;
 }
@@ -188,11 +237,17 @@ bool stabilityCut(std::uint64_t mover, std::uint64_t opp, int alpha, int& beta, 
     return false;
 }
 
+// A stored move is trusted only when it is a playable empty square that flips.
+bool storedMoveLegal(Square s, std::uint64_t mover, std::uint64_t opp) {
+    return isPlayable(s) && !((mover | opp) & bitOf(s)) &&
+           bitmoves::flipSet(SQUARE_BIT[s], mover, opp) != 0;
+}
+
 // A stored endgame result usable at this node, or false.
-bool usableEndgameEntry(const ProbeResult& r, int empties, int maxSelectivity, Color c, int alpha,
-                        int beta) {
+bool usableEndgameEntry(const ProbeResult& r, int empties, int maxSelectivity, std::uint64_t mover,
+                        std::uint64_t opp, int alpha, int beta) {
     if (!r.found || !(r.flags & ENDGAME_ENTRY) || r.depth != empties) return false;
-    if (r.selectivity > maxSelectivity || !isStoredMoveLegal(r.moves[0], c)) return false;
+    if (r.selectivity > maxSelectivity || !storedMoveLegal(r.moves[0], mover, opp)) return false;
     return (r.flags & EXACT_SCORE) || ((r.flags & LOWER_BOUND) && r.score >= beta) ||
            ((r.flags & UPPER_BOUND) && r.score <= alpha);
 }
@@ -202,18 +257,38 @@ int boundFlags(int best, int alpha, int beta) {
     return ENDGAME_ENTRY | (best > alpha ? EXACT_SCORE : UPPER_BOUND);
 }
 
+// The opponent discs a move at s flips, 0 when it is illegal; only tried next to an opponent
+// disc.
+inline std::uint64_t flipsAt(Square s, std::uint64_t mover, std::uint64_t opp) {
+    if (!(solver.neighbours[s] & opp)) return 0;
+    return bitmoves::flipSet(SQUARE_BIT[s], mover, opp);
+}
+
+// The mover's set after a move at s with these flips.
+inline std::uint64_t movedSet(Square s, std::uint64_t mover, std::uint64_t flips) {
+    return mover | flips | bitOf(s);
+}
+
+// The last square inline: no call through the pass and margin checks of the public form.
+inline int lastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin) {
+    const int i = SQUARE_BIT[s];
+    if (const int f = lastflips::countAt(i, mover)) return margin + 2 * f + 1;
+    if (const int f = lastflips::countAt(i, opp)) return margin - 2 * f - 1;
+    return margin > 0 ? margin + 1 : margin < 0 ? margin - 1 : 0;
+}
+
 int solveTwo(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, Square s1,
              Square s2, bool passAllowed) {
     countNode();
     int best = -SOLVE_INFINITE;
-    if (const int f = tryMove(s1, mover, opp)) {
-        const std::uint64_t own = movedOwn;
-        best = -solveLastSquare(opp & ~own, own, s2, -(margin + 1 + 2 * f));
+    if (const std::uint64_t f = flipsAt(s1, mover, opp)) {
+        best = -lastSquare(opp & ~f, movedSet(s1, mover, f), s2,
+                           -(margin + 1 + 2 * popCount(f)));
         if (best >= beta) return best;
     }
-    if (const int f = tryMove(s2, mover, opp)) {
-        const std::uint64_t own = movedOwn;
-        const int v = -solveLastSquare(opp & ~own, own, s1, -(margin + 1 + 2 * f));
+    if (const std::uint64_t f = flipsAt(s2, mover, opp)) {
+        const int v = -lastSquare(opp & ~f, movedSet(s2, mover, f), s1,
+                                  -(margin + 1 + 2 * popCount(f)));
         if (v > best) best = v;
     }
     if (best != -SOLVE_INFINITE) return best;
@@ -225,19 +300,16 @@ int solveThree(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int 
                Square s2, Square s3, bool passAllowed) {
     countNode();
     int best = -SOLVE_INFINITE;
-    const Square squares[3] = {s1, s2, s3};
-    for (int i = 0; i < 3; ++i) {
-        const int f = tryMove(squares[i], mover, opp);
-        if (!f) continue;
-        const std::uint64_t own = movedOwn;
-        const Square a = squares[i == 0 ? 1 : 0], b = squares[i == 2 ? 1 : 2];
-        const int v = -solveTwo(opp & ~own, own, -beta, -std::max(alpha, best),
-                                -(margin + 1 + 2 * f), a, b, true);
-        if (v > best) {
-            best = v;
-            if (best >= beta) return best;
-        }
-    }
+    // Each move in list order, the other two squares keeping theirs.
+    auto play = [&](Square s, Square a, Square b) {
+        const std::uint64_t f = flipsAt(s, mover, opp);
+        if (!f) return false;
+        const int v = -solveTwo(opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+                                -(margin + 1 + 2 * popCount(f)), a, b, true);
+        if (v > best) best = v;
+        return best >= beta;
+    };
+    if (play(s1, s2, s3) || play(s2, s1, s3) || play(s3, s1, s2)) return best;
     if (best != -SOLVE_INFINITE) return best;
     if (passAllowed) return -solveThree(opp, mover, -beta, -alpha, -margin, s1, s2, s3, false);
     return finalMargin(margin, 3);
@@ -247,29 +319,42 @@ int solveFour(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int m
               Square s2, Square s3, Square s4, bool passAllowed) {
     countNode();
     int best = -SOLVE_INFINITE;
-    const Square squares[4] = {s1, s2, s3, s4};
-    for (int i = 0; i < 4; ++i) {
-        const int f = tryMove(squares[i], mover, opp);
-        if (!f) continue;
-        const std::uint64_t own = movedOwn;
-        Square rest[3];
-        for (int j = 0, n = 0; j < 4; ++j) {
-            if (j != i) rest[n++] = squares[j];
-        }
-        const int v = -solveThree(opp & ~own, own, -beta, -std::max(alpha, best),
-                                  -(margin + 1 + 2 * f), rest[0], rest[1], rest[2], true);
-        if (v > best) {
-            best = v;
-            if (best >= beta) return best;
-        }
+    auto play = [&](Square s, Square a, Square b, Square d) {
+        const std::uint64_t f = flipsAt(s, mover, opp);
+        if (!f) return false;
+        const int v =
+            -solveThree(opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+                        -(margin + 1 + 2 * popCount(f)), a, b, d, true);
+        if (v > best) best = v;
+        return best >= beta;
+    };
+    if (play(s1, s2, s3, s4) || play(s2, s1, s3, s4) || play(s3, s1, s2, s4) ||
+        play(s4, s1, s2, s3)) {
+        return best;
     }
     if (best != -SOLVE_INFINITE) return best;
     if (passAllowed) return -solveFour(opp, mover, -beta, -alpha, -margin, s1, s2, s3, s4, false);
     return finalMargin(margin, 4);
 }
 
+constexpr int PARITY_MIN_EMPTIES = FIXED_ORDER_EMPTIES + 1;
+constexpr int PARITY_MAX_EMPTIES = 8;
+
+template <int Empties>
 int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                int empties, bool passAllowed);
+                bool passAllowed);
+
+// A child of a parity solver, its solver chosen when compiled.
+template <int Empties>
+int solveChild(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin) {
+    if constexpr (Empties == FIXED_ORDER_EMPTIES) {
+        const Square* next = solver.empties.next;
+        const Square s1 = next[LIST_HEAD], s2 = next[s1], s3 = next[s2];
+        return solveFour(mover, opp, alpha, beta, margin, s1, s2, s3, next[s3], true);
+    } else {
+        return solveParity<Empties>(mover, opp, alpha, beta, margin, true);
+    }
+}
 
 // Dispatch for the fixed-order and parity solvers, from the empties list.
 int solveSmall(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, int empties,
@@ -280,7 +365,7 @@ int solveSmall(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int 
         case 0:
             return finalMargin(margin, 0);
         case 1:
-            return solveLastSquare(mover, opp, s1, margin);
+            return lastSquare(mover, opp, s1, margin);
         case 2:
             return solveTwo(mover, opp, alpha, beta, margin, s1, next[s1], passAllowed);
         case 3:
@@ -291,8 +376,14 @@ int solveSmall(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int 
             return solveFour(mover, opp, alpha, beta, margin, s1, next[s1], s3, next[s3],
                              passAllowed);
         }
+        case 5:
+            return solveParity<5>(mover, opp, alpha, beta, margin, passAllowed);
+        case 6:
+            return solveParity<6>(mover, opp, alpha, beta, margin, passAllowed);
+        case 7:
+            return solveParity<7>(mover, opp, alpha, beta, margin, passAllowed);
         default:
-            return solveParity(mover, opp, alpha, beta, margin, empties, passAllowed);
+            return solveParity<PARITY_MAX_EMPTIES>(mover, opp, alpha, beta, margin, passAllowed);
     }
 }
 
@@ -303,12 +394,11 @@ int solveSmallRoot(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, 
     countNode();
     int best = -SOLVE_INFINITE;
     for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
-        const int f = tryMove(s, mover, opp);
+        const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) continue;
-        const std::uint64_t own = movedOwn;
         unlink(s);
-        const int v = -solveSmall(opp & ~own, own, -beta, -std::max(alpha, best),
-                                  -(margin + 1 + 2 * f), empties - 1, true);
+        const int v = -solveSmall(opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+                                  -(margin + 1 + 2 * popCount(f)), empties - 1, true);
         relink(s);
         if (v > best) {
             best = v;
@@ -322,58 +412,96 @@ int solveSmallRoot(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, 
 
 // The moves of the parity solvers: those in quadrants with an odd number of empties first.
 // Returns the best score, with the move that reached it (NO_MOVE when the mover has none).
+template <int Empties>
 int solveByParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                  int empties, Square& bestMove) {
+                  Square& bestMove) {
+    static_assert(Empties >= PARITY_MIN_EMPTIES && Empties <= PARITY_MAX_EMPTIES);
     int best = -SOLVE_INFINITE;
     bestMove = NO_MOVE;
-    for (const bool oddPass : {true, false}) {
-        for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
-            const unsigned quadrant = quadrantOf(s);
-            if (((solver.parity & quadrant) != 0) != oddPass) continue;
-            const int f = tryMove(s, mover, opp);
-            if (!f) continue;
-            const std::uint64_t own = movedOwn;
-            unlink(s);
-            solver.parity ^= quadrant;
-            const int v = -solveSmall(opp & ~own, own, -beta, -std::max(alpha, best),
-                                      -(margin + 1 + 2 * f), empties - 1, true);
-            solver.parity ^= quadrant;
-            relink(s);
-            if (v > best) {
-                best = v;
-                bestMove = s;
-                noteRootMove(empties, s);
-                if (best >= beta) return best;
-            }
+    // One walk of the list: squares of odd quadrants are searched as met, the others kept.
+    Square evenSquares[Empties];
+    int evenCount = 0;
+    auto play = [&](Square s) {
+        const std::uint64_t f = flipsAt(s, mover, opp);
+        if (!f) return false;
+        const unsigned quadrant = quadrantOf(s);
+        unlink(s);
+        solver.parity ^= quadrant;
+        const int v = -solveChild<Empties - 1>(opp & ~f, movedSet(s, mover, f), -beta,
+                                               -std::max(alpha, best),
+                                               -(margin + 1 + 2 * popCount(f)));
+        solver.parity ^= quadrant;
+        relink(s);
+        if (v <= best) return false;
+        best = v;
+        bestMove = s;
+        noteRootMove(Empties, s);
+        return best >= beta;
+    };
+    for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
+        if (!(solver.parity & quadrantOf(s))) {
+            evenSquares[evenCount++] = s;
+        } else if (play(s)) {
+            return best;
         }
+    }
+    for (int i = 0; i < evenCount; ++i) {
+        if (play(evenSquares[i])) return best;
     }
     return best;
 }
 
+template <int Empties>
 int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                int empties, bool passAllowed) {
+                bool passAllowed) {
     countNode();
-    if (stabilityCut(mover, opp, alpha, beta, empties)) return alpha;
+    if (stabilityCut(mover, opp, alpha, beta, Empties)) return alpha;
     Square bestMove;
-    const int best = solveByParity(mover, opp, alpha, beta, margin, empties, bestMove);
+    const int best = solveByParity<Empties>(mover, opp, alpha, beta, margin, bestMove);
     if (bestMove != NO_MOVE) return best;
-    if (passAllowed) return -solveParity(opp, mover, -beta, -alpha, -margin, empties, false);
-    return finalMargin(margin, empties);
+    if (passAllowed) return -solveParity<Empties>(opp, mover, -beta, -alpha, -margin, false);
+    return finalMargin(margin, Empties);
 }
 
-// 8 empties: the parity solver with the table, on the hash words the caller kept.
+// The hash words after a move of c at s with these flips, as the board's make would leave them.
+struct HashWords {
+    std::uint32_t a, b;
+};
+
+inline HashWords hashAfter(HashWords h, Color c, Square s, std::uint64_t flips) {
+    const int i = SQUARE_BIT[s];
+    h.a ^= solver.keys.placeA[c][i];
+    h.b ^= solver.keys.placeB[c][i];
+    for (; flips; flips &= flips - 1) {
+        const int t = std::countr_zero(flips);
+        h.a ^= solver.keys.flipA[t];
+        h.b ^= solver.keys.flipB[t];
+    }
+    return h;
+}
+
+inline HashWords boardHash() {
+    return {board.hashA, board.hashB};
+}
+
+inline void setBoardHash(HashWords h) {
+    board.hashA = h.a;
+    board.hashB = h.b;
+}
+
+// 8 empties: the parity solver with the table, on the hash words the caller set.
 int solveWithTable(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Color c, int margin,
                    bool passAllowed) {
-    constexpr int EMPTIES = 8;
+    constexpr int EMPTIES = PARITY_MAX_EMPTIES;
     countNode();
     const ProbeResult hit = endgameProbe();
-    if (usableEndgameEntry(hit, EMPTIES, 0, c, alpha, beta)) {
+    if (usableEndgameEntry(hit, EMPTIES, 0, mover, opp, alpha, beta)) {
         noteRootMove(EMPTIES, hit.moves[0]);
         return hit.score;
     }
     if (stabilityCut(mover, opp, alpha, beta, EMPTIES)) return alpha;
     Square bestMove;
-    const int best = solveByParity(mover, opp, alpha, beta, margin, EMPTIES, bestMove);
+    const int best = solveByParity<EMPTIES>(mover, opp, alpha, beta, margin, bestMove);
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return finalMargin(margin, EMPTIES);
         switchHashSide();
@@ -392,40 +520,58 @@ struct KeyedMove {
     std::uint64_t own;
 };
 
+// A legal move of the general solver, its child's bucket fetched ahead of the child's probe.
+KeyedMove keyedMove(Square s, Color c, std::uint64_t mover, std::uint64_t opp) {
+    const std::uint64_t f = flipsAt(s, mover, opp);
+    const HashWords child = hashAfter(boardHash(), c, s, f);
+    prefetchEntry(ENDGAME_SEARCH, child.a, child.b);
+    return {s, 0, popCount(f), movedSet(s, mover, f)};
+}
+
 // Takes the move with the highest key among moves[from..count), ties keeping list order.
-void selectBest(KeyedMove* moves, int from, int count) {
+template <typename Move>
+void selectBest(Move* moves, int from, int count) {
     int best = from;
     for (int i = from + 1; i < count; ++i) {
         if (moves[i].key > moves[best].key) best = i;
     }
-    const KeyedMove chosen = moves[best];
+    const Move chosen = moves[best];
     for (int i = best; i > from; --i) moves[i] = moves[i - 1];
     moves[from] = chosen;
 }
 
-// 9 to 12 empties: fastest-first ordering on the bitboards, moves mirrored on the mailbox so
-// that the table sees the right keys.
+struct OrderedMove {
+    Square square;
+    int key;
+    std::uint64_t flips;
+    HashWords hash;  // the child's hash words
+};
+
+// 9 to 12 empties: fastest-first ordering on the bitboards. The mailbox is left alone (nothing
+// below reads it); the hash words are moved along so that the table sees the right keys, and
+// each child's bucket is fetched while the moves are ordered.
 int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Color c, int empties,
                  int margin, bool passAllowed) {
     countNode();
     const ProbeResult hit = endgameProbe();
-    if (usableEndgameEntry(hit, empties, 0, c, alpha, beta)) {
+    if (usableEndgameEntry(hit, empties, 0, mover, opp, alpha, beta)) {
         noteRootMove(empties, hit.moves[0]);
         return hit.score;
     }
     if (stabilityCut(mover, opp, alpha, beta, empties)) return alpha;
 
-    KeyedMove moves[SOLVER_SMALL_EMPTIES];
+    const HashWords here = boardHash();
+    OrderedMove moves[SOLVER_SMALL_EMPTIES];
     int count = 0;
     for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
-        const int f = tryMove(s, mover, opp);
+        const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) continue;
-        const std::uint64_t own = movedOwn;
+        const HashWords child = hashAfter(here, c, s, f);
+        prefetchEntry(ENDGAME_SEARCH, child.a, child.b);
         const SquareWeight w = squareWeight(s);
         const int weight = (solver.parity & quadrantOf(s)) ? w.odd : w.even;
-        const int key =
-            weight - weightedMobility(Bitboard::fromBits(opp & ~own), Bitboard::fromBits(own));
-        moves[count++] = {s, key, f, own};
+        const int key = weight - weightedMoves(opp & ~f, movedSet(s, mover, f));
+        moves[count++] = {s, key, f, child};
     }
     if (count == 0) {
         if (!passAllowed) return finalMargin(margin, empties);
@@ -440,20 +586,22 @@ int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Co
     Square bestMove = NO_MOVE;
     for (int i = 0; i < count; ++i) {
         selectBest(moves, i, count);
-        const KeyedMove& m = moves[i];
+        const OrderedMove& m = moves[i];
         const unsigned quadrant = quadrantOf(m.square);
-        makeMove(c, m.square, true);
+        const std::uint64_t childMover = opp & ~m.flips;
+        const std::uint64_t childOpp = movedSet(m.square, mover, m.flips);
+        setBoardHash(m.hash);
         unlink(m.square);
         solver.parity ^= quadrant;
-        const int childMargin = -(margin + 1 + 2 * m.flips);
+        const int childMargin = -(margin + 1 + 2 * popCount(m.flips));
         const int lower = std::max(alpha, best);
-        const int v = empties - 1 >= 9 ? -solveOrdered(opp & ~m.own, m.own, -beta, -lower,
+        const int v = empties - 1 >= 9 ? -solveOrdered(childMover, childOpp, -beta, -lower,
                                                        opponent(c), empties - 1, childMargin, true)
-                                       : -solveWithTable(opp & ~m.own, m.own, -beta, -lower,
+                                       : -solveWithTable(childMover, childOpp, -beta, -lower,
                                                          opponent(c), childMargin, true);
         solver.parity ^= quadrant;
         relink(m.square);
-        unmakeMove(c, m.square);
+        setBoardHash(here);
         if (v > best) {
             best = v;
             bestMove = m.square;
@@ -514,7 +662,7 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
 
     // Legal moves in the solver's square order; the table's moves lead.
     int count = 0;
-    const std::uint64_t legal = mobilityBits(mover, opp);
+    const std::uint64_t legal = bitmoves::moveSet(mover, opp);
     headCount = 0;
     if (hints) {
         for (int i = 0; i < BEST_MOVES; ++i) {
@@ -523,8 +671,7 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
             bool repeated = false;
             for (int j = 0; j < headCount; ++j) repeated |= moves[j].square == s;
             if (repeated) continue;
-            const int f = tryMove(s, mover, opp);
-            moves[headCount++] = {s, 0, f, movedOwn};
+            moves[headCount++] = keyedMove(s, c, mover, opp);
         }
     }
     count = headCount;
@@ -533,8 +680,7 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
         bool head = false;
         for (int j = 0; j < headCount; ++j) head |= moves[j].square == s;
         if (head) continue;
-        const int f = tryMove(s, mover, opp);
-        moves[count++] = {s, 0, f, movedOwn};
+        moves[count++] = keyedMove(s, c, mover, opp);
     }
 
     // Head moves keep their order, a refuting one first; the rest are keyed.
@@ -568,7 +714,7 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
         }
         unmakeMove(c, m.square);
         const int mobility =
-            mobilityCount(Bitboard::fromBits(opp & ~m.own), Bitboard::fromBits(m.own));
+            popCount(bitmoves::moveSet(opp & ~m.own, m.own));
         if (key > KEY_SURE_LIMIT) {
             key += KEY_SURE_BONUS;
             if (key < KEY_REFUTED) key -= 2 * MOBILITY_WEIGHT * mobility;
@@ -610,7 +756,7 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
 
     countNode();
     const ProbeResult endgameHit = endgameProbe();
-    if (usableEndgameEntry(endgameHit, empties, level, c, alpha, beta)) {
+    if (usableEndgameEntry(endgameHit, empties, level, mover, opp, alpha, beta)) {
         if (endgameHit.selectivity > 0) selectiveUsed = true;
         setVariation(plyOffset, endgameHit.moves[0]);
         searchState.variationLength[plyOffset] = 1;
@@ -741,16 +887,13 @@ void buildEndgameTables() {
 }
 
 int tryMove(Square s, std::uint64_t mover, std::uint64_t opp) {
-    if (!(solver.neighbours[s] & opp)) return 0;
-    const int flips = bitboardFlip(s, Bitboard::fromBits(mover), Bitboard::fromBits(opp));
-    movedOwn = flippedOwn.bits();
-    return flips;
+    const std::uint64_t f = flipsAt(s, mover, opp);
+    movedOwn = f ? movedSet(s, mover, f) : mover | bitOf(s);
+    return popCount(f);
 }
 
 int solveLastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin) {
-    if (const int f = countLastFlips(s, mover)) return margin + 2 * f + 1;
-    if (const int f = countLastFlips(s, opp)) return margin - 2 * f - 1;
-    return margin > 0 ? margin + 1 : margin < 0 ? margin - 1 : 0;
+    return lastSquare(mover, opp, s, margin);
 }
 
 int solveFromPosition(Color c, int alpha, int beta, int selectivity) {
@@ -759,6 +902,7 @@ int solveFromPosition(Color c, int alpha, int beta, int selectivity) {
     alpha = std::clamp(alpha, -BOARD_DISCS, BOARD_DISCS);
     beta = std::clamp(beta, -BOARD_DISCS, BOARD_DISCS);
     solver.rootEmpties = BOARD_DISCS - popCount(mover | opp);
+    copyHashKeys();
     solver.rootMove = NO_MOVE;
     bool selectiveUsed = false;
     const int v = solveNode(0, mover, opp, c, alpha, beta, selectivity, selectiveUsed, true);

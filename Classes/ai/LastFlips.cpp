@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int LINE = 8;
-constexpr int PATTERNS = 256;
+using lastflips::LINE;
+using lastflips::PATTERNS;
 
 // Flips along one line of up to eight squares when a disc is placed at position p and the
 // mover owns the positions set in `pattern` (every other position of the line being the
@@ -35,7 +35,7 @@ constexpr auto makeLineFlipTable() {
     return table;
 }
 
-constexpr auto LINE_FLIPS = makeLineFlipTable();
+constexpr auto LINE_FLIPS_BY_PLACE = makeLineFlipTable();
 
 constexpr std::uint64_t MAIN_DIAGONAL = 0x8040201008040201ull;  // a1..h8
 constexpr std::uint64_t ANTI_DIAGONAL = 0x0102040810204080ull;  // h1..a8
@@ -66,8 +66,8 @@ int countLastFlipsAt(std::uint64_t mover) {
     const unsigned column = columnBits(mover, X);
     const unsigned mainLine = gatherByColumn(mover & mainMask);
     const unsigned antiLine = gatherByColumn(mover & antiMask);
-    return LINE_FLIPS[X][row] + LINE_FLIPS[Y][column] + LINE_FLIPS[X][mainLine] +
-           LINE_FLIPS[X][antiLine];
+    return LINE_FLIPS_BY_PLACE[X][row] + LINE_FLIPS_BY_PLACE[Y][column] +
+           LINE_FLIPS_BY_PLACE[X][mainLine] + LINE_FLIPS_BY_PLACE[X][antiLine];
 }
 
 template <int I>
@@ -87,6 +87,23 @@ constexpr std::array<LastFlipCounter, LAST_FLIP_TABLE_SIZE> makeLastFlipTable(
 }
 
 }  // namespace
+
+namespace lastflips {
+
+alignas(bitmoves::CACHE_LINE) const std::array<std::array<std::uint8_t, PATTERNS>, LINE>
+    LINE_FLIPS = LINE_FLIPS_BY_PLACE;
+
+alignas(bitmoves::CACHE_LINE) const std::array<SquareLines, BOARD_SQUARES> SQUARE_LINES = [] {
+    std::array<SquareLines, BOARD_SQUARES> lines{};
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
+        const int x = i % LINE, y = i / LINE;
+        lines[i] = {mainDiagonalThrough(x, y), antiDiagonalThrough(x, y),
+                    static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+    }
+    return lines;
+}();
+
+}  // namespace lastflips
 
 const std::array<LastFlipCounter, LAST_FLIP_TABLE_SIZE> lastFlipTable =
     makeLastFlipTable(std::make_index_sequence<LAST_FLIP_TABLE_SIZE>{});

@@ -34,6 +34,15 @@ struct TableState {
 
 TableState table;
 
+// A hint to the cache, where the compiler offers one; elsewhere nothing.
+inline void prefetchForRead(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p, 0, 3);
+#else
+    (void)p;
+#endif
+}
+
 Keys keysOf(int kind) {
     const std::uint32_t a = board.hashA ^ table.salt0;
     const std::uint32_t b = board.hashB ^ table.salt1;
@@ -125,6 +134,14 @@ ProbeResult probeEntry(int kind) {
                   int(e->info >> SELECTIVITY_SHIFT & BYTE_MASK), e->score, {}, k.check};
     for (int i = 0; i < STORED_MOVES; ++i) r.moves[i] = Square(e->moves >> (BYTE_BITS * i) & BYTE_MASK);
     return r;
+}
+
+void prefetchEntry(int kind, std::uint32_t hashA, std::uint32_t hashB) {
+    const std::uint32_t a = hashA ^ table.salt0, b = hashB ^ table.salt1;
+    const std::uint32_t index = (kind == MIDGAME_SEARCH ? a : b) & table.mask;
+    // Both slots: a bucket need not sit in one cache line.
+    prefetchForRead(&table.entries[index]);
+    prefetchForRead(&table.entries[index ^ 1]);
 }
 
 void storeEntry(int kind, int score, Square move, int flags, int depth, int selectivity) {

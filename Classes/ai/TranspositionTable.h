@@ -6,6 +6,8 @@
 //   ENDGAME_SEARCH: index key I = hashB ^ S1, check key C = hashA ^ S0
 // so the two searches never see each other's entries for one position.
 //
+//   prefetchEntry(kind, hashA, hashB)  the bucket of a position not yet on the board, fetched
+//                                    into the cache ahead of its probe
 //   probeEntry(kind)                 the entry whose check key is C and whose top index byte
 //                                    matches, or a miss: flags UPPER_BOUND, depth 0,
 //                                    score SCORE_INFINITE, moves {D4, 0, 0, 0}
@@ -73,6 +75,9 @@ bool tableProbing();
 bool tableStoring();
 
 ProbeResult probeEntry(int kind);
+// Starts loading the bucket a later probe of the position with these hash words will read,
+// so that the probe does not wait on memory. No effect on the table's content.
+void prefetchEntry(int kind, std::uint32_t hashA, std::uint32_t hashB);
 void storeEntry(int kind, int score, Square move, int flags, int depth, int selectivity);
 void storeEntryMoves(int kind, int score, const Square moves[STORED_MOVES], int flags, int depth,
                      int selectivity);

@@ -4,16 +4,15 @@
 #include <bit>
 #include <utility>
 
+#include "engine/BitMoves.h"
 #include "engine/Board.h"
 
 Bitboard flippedOwn;
 
 namespace {
 
-constexpr std::uint64_t NOT_EDGE_COLUMNS = 0x7e7e7e7e7e7e7e7eull;  // columns b..g
 constexpr std::uint64_t CORNERS = 0x8100000000000081ull;
 constexpr int MOVE_WEIGHT = 128;
-constexpr int MAX_RUN = 6;
 
 // The eight directions as bit shifts, in the mailbox direction order (east, west, south-west,
 // north-east, south, north, south-east, north-west): mailbox offsets 1, -1, 9, -9, 10, -10,
@@ -21,10 +20,6 @@ constexpr int MAX_RUN = 6;
 constexpr int BIT_SHIFT[DIRECTION_COUNT] = {1, -1, 7, -7, 8, -8, 9, -9};
 constexpr int STEP_X[DIRECTION_COUNT] = {1, -1, -1, 1, 0, 0, 1, -1};
 constexpr int STEP_Y[DIRECTION_COUNT] = {0, 0, 1, -1, 1, -1, 1, -1};
-
-constexpr std::uint64_t shift(std::uint64_t b, int n) {
-    return n > 0 ? b << n : b >> -n;
-}
 
 // Squares beyond bit i in direction k, up to the edge.
 constexpr std::uint64_t rayMask(int i, int k) {
@@ -103,16 +98,7 @@ BitboardPair toBitboards(Color c) {
 }
 
 std::uint64_t mobilityBits(std::uint64_t own, std::uint64_t opp) {
-    std::uint64_t moves = 0;
-    for (int k = 0; k < DIRECTION_COUNT; ++k) {
-        const int n = BIT_SHIFT[k];
-        // Horizontal and diagonal runs may not wrap from one edge column to the other.
-        const std::uint64_t runs = (n == 8 || n == -8) ? opp : opp & NOT_EDGE_COLUMNS;
-        std::uint64_t t = shift(own, n) & runs;
-        for (int step = 1; step < MAX_RUN; ++step) t |= shift(t, n) & runs;
-        moves |= shift(t, n);
-    }
-    return moves & ~(own | opp);
+    return bitmoves::moveSet(own, opp);
 }
 
 Bitboard mobilitySet(Bitboard own, Bitboard opp) {

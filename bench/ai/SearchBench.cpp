@@ -4,7 +4,7 @@
 // positions of `reversi-engine bench`. Each set prints its nodes, seconds and nodes per
 // second; node counts repeat from run to run.
 //
-//   search_bench [--ffo DIR] [--records FILE.pgn] [--positions N]
+//   search_bench [--ffo DIR] [--records FILE.pgn] [--positions N] [--solver-only]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +35,7 @@ struct Settings {
     std::string ffo = REVERSI_SHARED_DATA_DIR "/ffo";
     std::string records = REVERSI_SHARED_DATA_DIR "/wthor/WTH_2025.pgn";
     int positions = 50;
+    bool midgame = true;
 };
 
 struct Figures {
@@ -150,6 +151,10 @@ void searchMidgame(Engine& engine) {
 bool parse(int argc, char** argv, Settings& s) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--solver-only") {
+            s.midgame = false;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         if (a == "--ffo") {
             s.ffo = argv[++i];
@@ -173,7 +178,8 @@ int main(int argc, char** argv) {
     Settings settings;
     if (!parse(argc, argv, settings)) {
         std::fprintf(stderr,
-                     "usage: search_bench [--ffo DIR] [--records FILE.pgn] [--positions N]\n");
+                     "usage: search_bench [--ffo DIR] [--records FILE.pgn] [--positions N] "
+                     "[--solver-only]\n");
         return 2;
     }
     Engine* started = bench::startEngine();
@@ -182,6 +188,6 @@ int main(int argc, char** argv) {
     const bool ok = solveSuite(engine, settings.ffo + "/fforum-1-19.obf", "ffo-1-19") &&
                     solveSuite(engine, settings.ffo + "/fforum-20-39.obf", "ffo-20-39") &&
                     solveRecords(engine, settings);
-    searchMidgame(engine);
+    if (settings.midgame) searchMidgame(engine);
     return ok ? 0 : 1;
 }

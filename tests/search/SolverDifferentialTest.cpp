@@ -1,0 +1,153 @@
+// The solver's fast paths against plain ones on random positions (fixed seeds): flips, moves
+// and last-square counts against loops over the eight directions, the whole solver against
+// a plain alpha-beta over every square, and the hash words the solver moves along against
+// the board's own.
+#include "SearchFixture.h"
+
+#include "ai/LastFlips.h"
+#include "engine/BitMoves.h"
+
+namespace {
+
+constexpr int STEPS[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+constexpr int POSITIONS = 40;
+constexpr int MIN_EMPTIES = 8, MAX_EMPTIES = 16;
+constexpr int LARGEST_PLAIN_SOLVE = 11;
+constexpr int RANDOM_FILLS = 200;
+constexpr int NO_SCORE = -100;  // below every margin
+constexpr int FULL = 64;        // the widest window is -FULL..FULL
+constexpr int TABLE_POSITIONS = 10;
+constexpr int TABLE_EMPTIES = 10, TABLE_EMPTIES_SPREAD = 3;  // children solved with the table
+
+std::uint64_t bitAt(int x, int y) {
+    return std::uint64_t{1} << (8 * y + x);
+}
+
+std::uint64_t plainFlips(int i, std::uint64_t own, std::uint64_t opp) {
+    std::uint64_t flips = 0;
+    for (const auto& d : STEPS) {
+        std::uint64_t run = 0;
+        int x = i % 8 + d[0], y = i / 8 + d[1];
+        for (; x >= 0 && x < 8 && y >= 0 && y < 8 && (opp & bitAt(x, y)); x += d[0], y += d[1]) {
+            run |= bitAt(x, y);
+        }
+        if (x >= 0 && x < 8 && y >= 0 && y < 8 && (own & bitAt(x, y))) flips |= run;
+    }
+    return flips;
+}
+
+std::uint64_t plainMoves(std::uint64_t own, std::uint64_t opp) {
+    std::uint64_t moves = 0;
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
+        const std::uint64_t b = std::uint64_t{1} << i;
+        if (!((own | opp) & b) && plainFlips(i, own, opp)) moves |= b;
+    }
+    return moves;
+}
+
+// Exact final margin by alpha-beta over the squares in bit order, nothing else.
+int plainSolve(std::uint64_t own, std::uint64_t opp, int alpha, int beta, bool passed = false) {
+    int best = NO_SCORE;
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
+        const std::uint64_t b = std::uint64_t{1} << i;
+        if ((own | opp) & b) continue;
+        const std::uint64_t f = plainFlips(i, own, opp);
+        if (!f) continue;
+        best = std::max(best, -plainSolve(opp & ~f, own | f | b, -beta, -std::max(alpha, best)));
+        if (best >= beta) return best;
+    }
+    if (best != NO_SCORE) return best;
+    if (!passed) return -plainSolve(opp, own, -beta, -alpha, true);
+    const int margin = std::popcount(own) - std::popcount(opp);
+    const int empties = BOARD_SQUARES - std::popcount(own | opp);
+    return margin > 0 ? margin + empties : margin < 0 ? margin - empties : 0;
+}
+
+class SolverDifferentialTest : public ::testing::Test {
+  protected:
+    void SetUp() override { initSearchEngine(); }
+};
+
+TEST_F(SolverDifferentialTest, FlipsAndMovesEqualPlainLoops) {
+    std::mt19937 rng(20);
+    for (int n = 0; n < POSITIONS; ++n) {
+        const Color side = playRandomly(rng, MIN_EMPTIES + rng() % (MAX_EMPTIES - MIN_EMPTIES + 1));
+        if (side == EMPTY) continue;
+        const BitboardPair sets = toBitboards(side);
+        for (const auto& [own, opp] : {std::pair{sets.own.bits(), sets.opponent.bits()},
+                                       std::pair{sets.opponent.bits(), sets.own.bits()}}) {
+            EXPECT_EQ(bitmoves::moveSet(own, opp), plainMoves(own, opp));
+            EXPECT_EQ(mobilityBits(own, opp), plainMoves(own, opp));
+            for (int i = 0; i < BOARD_SQUARES; ++i) {
+                if ((own | opp) & (std::uint64_t{1} << i)) continue;
+                EXPECT_EQ(bitmoves::flipSet(i, own, opp), plainFlips(i, own, opp)) << i;
+            }
+        }
+    }
+}
+
+TEST_F(SolverDifferentialTest, LastSquareCountsEqualPlainLoops) {
+    std::mt19937_64 rng(21);
+    for (int n = 0; n < RANDOM_FILLS; ++n) {
+        const std::uint64_t filled = rng();
+        for (int i = 0; i < BOARD_SQUARES; ++i) {
+            const std::uint64_t b = std::uint64_t{1} << i;
+            const std::uint64_t own = filled & ~b, opp = ~filled & ~b;
+            const int plain = std::popcount(plainFlips(i, own, opp));
+            EXPECT_EQ(lastflips::countAt(i, own), plain) << i;
+            EXPECT_EQ(countLastFlips(bitSquare(i), own), plain) << i;
+        }
+    }
+}
+
+// From each random position the game goes on at random down to the sizes the solver's layers
+// take (parity, fixed order, last square); every window gives a bound on the plain result.
+TEST_F(SolverDifferentialTest, SolverEqualsPlainAlphaBeta) {
+    std::mt19937 rng(22);
+    int solved = 0;
+    while (solved < POSITIONS) {
+        const int empties = 1 + static_cast<int>(rng() % LARGEST_PLAIN_SOLVE);
+        const Color side = playRandomly(rng, empties);
+        if (side == EMPTY) continue;
+        ++solved;
+        const BitboardPair sets = toBitboards(side);
+        const int expected = plainSolve(sets.own.bits(), sets.opponent.bits(), -FULL, FULL);
+        clearTable();
+        EXPECT_EQ(solveFromPosition(side, -FULL, FULL, 0), expected) << empties;
+        for (int a = expected - 3; a <= expected + 2; ++a) {
+            const int v = solveFromPosition(side, a, a + 1, 0);
+            EXPECT_EQ(v > a, expected > a) << empties << " window " << a;
+        }
+    }
+}
+
+// The solver moves the hash words from each move's flipped set instead of playing it on the
+// board; a child it stored must be found under the keys the board's own make gives it.
+TEST_F(SolverDifferentialTest, ChildrenStoredUnderTheBoardsKeys) {
+    std::mt19937 rng(23);
+    int checked = 0;
+    while (checked < TABLE_POSITIONS) {
+        const int empties = TABLE_EMPTIES + static_cast<int>(rng() % TABLE_EMPTIES_SPREAD);
+        const Color side = playRandomly(rng, empties);
+        if (side == EMPTY || !nextLegalMove(side)) continue;
+        ++checked;
+        clearTable();
+        solveFromPosition(side, -FULL, FULL, 0);
+        generateMoves(side);
+        const int count = board.moveListLength[board.ply];
+        std::vector<Square> moves(board.moveList[board.ply], board.moveList[board.ply] + count);
+        int found = 0;
+        for (Square s : moves) {
+            makeMove(side, s, true);
+            const ProbeResult child = probeEntry(ENDGAME_SEARCH);
+            unmakeMove(side, s);
+            if (!child.found) continue;
+            ++found;
+            EXPECT_TRUE(child.flags & ENDGAME_ENTRY);
+            EXPECT_EQ(child.depth, empties - 1);
+        }
+        EXPECT_GT(found, 0) << empties;
+    }
+}
+
+}  // namespace
