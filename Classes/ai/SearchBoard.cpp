@@ -1,0 +1,115 @@
+#include "ai/SearchBoard.h"
+
+#include <bit>
+
+#include "ai/Evaluation.h"
+#include "engine/Bitboard.h"
+
+SearchRow searchRows[PLY_ROWS];
+
+namespace {
+
+// The change of black's digit when a square turns from empty to c (-1 or +1); a flip from the
+// opponent to c changes it by twice that.
+constexpr int placedDigitChange(Color c) { return c - EMPTY; }
+
+inline void changeDigits(std::uint16_t* index, int bit, int change) {
+    const SquareUses& uses = SQUARE_USES[bit];
+    for (int j = 0; j < uses.count; ++j) {
+        index[uses.use[j]] = static_cast<std::uint16_t>(index[uses.use[j]] + change * uses.weight[j]);
+    }
+}
+
+inline void copyIndices(const std::uint16_t* from, std::uint16_t* to) {
+    for (int u = 0; u < INDEX_SLOTS; ++u) to[u] = from[u];
+}
+
+}  // namespace
+
+void computePatternIndices(const Color* cells, std::uint16_t* index) {
+    for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
+        const PatternUse& use = PATTERN_USES[u];
+        int value = 0;
+        for (int k = use.length - 1; k >= 0; --k) value = value * DIGIT_BASE + cells[use.squares[k]];
+        index[u] = static_cast<std::uint16_t>(value);
+    }
+    for (int u = PATTERN_USE_COUNT; u < INDEX_SLOTS; ++u) index[u] = 0;
+}
+
+void loadSearchRow() {
+    if (static_cast<unsigned>(board.ply) >= static_cast<unsigned>(PLY_ROWS)) return;
+    SearchRow& row = searchRows[board.ply];
+    row.discs[BLACK] = row.discs[EMPTY] = row.discs[WHITE] = 0;
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
+        const Color cell = board.cells[bitSquare(i)];
+        if (cell == BLACK || cell == WHITE) row.discs[cell] |= std::uint64_t{1} << i;
+    }
+    computePatternIndices(board.cells, row.index);
+}
+
+void advanceSearchRow(Color c, Square s) {
+    const int ply = board.ply;
+    const SearchRow& from = searchRows[ply - 1];
+    SearchRow& to = searchRows[ply];
+    copyIndices(from.index, to.index);
+    const int placed = placedDigitChange(c);
+    changeDigits(to.index, std::countr_zero(SQUARE_BITS[s]), placed);
+    const int n = board.flipCount[ply - 1];
+    const std::uint8_t* flipped = board.flipStack + board.flipStackTop - n;
+    std::uint64_t flips = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::uint64_t bit = SQUARE_BITS[flipped[i]];
+        flips |= bit;
+        changeDigits(to.index, std::countr_zero(bit), 2 * placed);
+    }
+    to.discs[c] = from.discs[c] | flips | SQUARE_BITS[s];
+    to.discs[opponent(c)] = from.discs[opponent(c)] & ~flips;
+}
+
+std::uint64_t searchMoveBits(Color c) {
+    const SearchRow& row = searchRows[board.ply];
+    return mobilityBits(row.discs[c], row.discs[opponent(c)]);
+}
+
+void generateSearchMoves(std::uint64_t legal) {
+    const int ply = board.ply;
+    const Square* order = board.moveOrder[ply];
+    Square* list = board.moveList[ply];
+    int n = 0;
+    for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) {
+        if (legal & SQUARE_BITS[order[i]]) list[n++] = order[i];
+    }
+    list[n] = NO_MOVE;
+    board.moveListLength[ply] = n;
+    board.moveCursor[ply] = MOVE_ORDER_LENGTH;
+}
+
+int leafAfterMove(Color c, Square s) {
+    const int ply = board.ply;
+    const SearchRow& row = searchRows[ply];
+    const Color o = opponent(c);
+    const std::uint64_t own = row.discs[c], opp = row.discs[o];
+    const int n = bitboardFlip(s, Bitboard::fromBits(own), Bitboard::fromBits(opp));
+    std::uint64_t flips = flippedOwn.bits() & opp;
+    alignas(16) std::uint16_t index[INDEX_SLOTS];
+    copyIndices(row.index, index);
+    const int placed = placedDigitChange(c);
+    changeDigits(index, std::countr_zero(SQUARE_BITS[s]), placed);
+    for (; flips != 0; flips &= flips - 1) changeDigits(index, std::countr_zero(flips), 2 * placed);
+    int discs[3];
+    discs[c] = board.discCount[c][ply] + n + 1;
+    discs[o] = board.discCount[o][ply] - n;
+    return leafOfIndices(o, ply + 1, index, discs[BLACK], discs[WHITE]);
+}
+
+int leafOfRow(Color c) {
+    const int ply = board.ply;
+    return leafOfIndices(c, ply, searchRows[ply].index, board.discCount[BLACK][ply],
+                         board.discCount[WHITE][ply]);
+}
+
+int evaluationOfRow(Color c) {
+    const int ply = board.ply;
+    return evaluateIndices(c, ply, searchRows[ply].index, board.discCount[BLACK][ply],
+                           board.discCount[WHITE][ply]);
+}

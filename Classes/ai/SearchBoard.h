@@ -1,0 +1,101 @@
+// The mid-game search's second view of the shared board: for each ply, both sides' discs as
+// 64-bit sets (bit 8*y + x) and black's index of every pattern use. A search entry point loads
+// the row of the current ply from the cells once; each move the search makes derives the next
+// ply's row from the squares it flipped, so legality is a bit test and a leaf's evaluation is
+// 46 table reads. Taking a move back needs nothing: the row below is still there.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ai/PatternTables.h"
+#include "engine/Board.h"
+#include "engine/Types.h"
+
+// Rows copy their indices in whole 16-byte blocks.
+constexpr int INDEX_SLOTS = 48;
+static_assert(INDEX_SLOTS >= PATTERN_USE_COUNT);
+constexpr int MAX_USES_PER_SQUARE = 8;
+
+struct SearchRow {
+    std::uint64_t discs[3];  // by Color; entry EMPTY unused
+    alignas(16) std::uint16_t index[INDEX_SLOTS];
+};
+
+// For one square (by bit): the uses that contain it and its power-of-3 weight in each.
+struct SquareUses {
+    int count;
+    std::array<std::uint8_t, MAX_USES_PER_SQUARE> use;
+    std::array<std::uint16_t, MAX_USES_PER_SQUARE> weight;
+};
+
+namespace search_board_detail {
+
+constexpr bool coverageFits() {
+    for (int c : SQUARE_COVERAGE) {
+        if (c > MAX_USES_PER_SQUARE) return false;
+    }
+    return true;
+}
+static_assert(coverageFits());
+
+constexpr std::array<SquareUses, BOARD_SQUARES> makeSquareUses() {
+    std::array<SquareUses, BOARD_SQUARES> table{};
+    for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
+        const PatternUse& p = PATTERN_USES[u];
+        for (int k = 0; k < p.length; ++k) {
+            const Square s = p.squares[k];
+            SquareUses& entry = table[squareColumn(s) + 8 * squareRow(s)];
+            entry.use[entry.count] = static_cast<std::uint8_t>(u);
+            entry.weight[entry.count] = static_cast<std::uint16_t>(power3(k));
+            ++entry.count;
+        }
+    }
+    return table;
+}
+
+}  // namespace search_board_detail
+
+constexpr std::array<SquareUses, BOARD_SQUARES> SQUARE_USES = search_board_detail::makeSquareUses();
+
+// The bit of each playable square, 0 for the frame.
+constexpr std::array<std::uint64_t, MAILBOX_SIZE> SQUARE_BITS = [] {
+    std::array<std::uint64_t, MAILBOX_SIZE> bits{};
+    for (Square s = 0; s < MAILBOX_SIZE; ++s) {
+        if (isPlayable(s)) bits[s] = std::uint64_t{1} << (squareColumn(s) + 8 * squareRow(s));
+    }
+    return bits;
+}();
+
+extern SearchRow searchRows[PLY_ROWS];
+
+// Black's indices of the 46 uses read straight from the cells: the plain computation that the
+// rows must always equal.
+void computePatternIndices(const Color* cells, std::uint16_t* index);
+
+// The row of board.ply from board.cells.
+void loadSearchRow();
+
+// After makeMove(c, s, ...) (board.ply already advanced): the new ply's row from the one
+// below and the flips on top of the flip stack.
+void advanceSearchRow(Color c, Square s);
+
+// c's legal moves in the current row.
+std::uint64_t searchMoveBits(Color c);
+
+// What isStoredMoveLegal(s, c) answers, from c's legal moves.
+inline bool isLegalIn(std::uint64_t legal, Square s) {
+    return isPlayable(s) && (legal & SQUARE_BITS[s]) != 0;
+}
+
+// The list generateMoves(c) makes, from the set of c's legal moves.
+void generateSearchMoves(std::uint64_t legal);
+
+// The value evaluateLeaf(opponent(c)) would give after c plays the legal move s, without
+// touching the board.
+int leafAfterMove(Color c, Square s);
+
+// evaluateLeaf(c) of the current position, read from the current row.
+int leafOfRow(Color c);
+// evaluatePosition(c) of the current position, read from the current row.
+int evaluationOfRow(Color c);
