@@ -13,9 +13,12 @@ namespace {
 // opponent to c changes it by twice that.
 constexpr int placedDigitChange(Color c) { return c - EMPTY; }
 
+constexpr std::uint64_t NOT_EDGE_COLUMNS = 0x7e7e7e7e7e7e7e7eull;  // columns b..g
+constexpr int LONGEST_RUN = 6;
+
 inline void changeDigits(std::uint16_t* index, int bit, int change) {
     const SquareUses& uses = SQUARE_USES[bit];
-    for (int j = 0; j < uses.count; ++j) {
+    for (int j = 0; j < MAX_USES_PER_SQUARE; ++j) {
         index[uses.use[j]] = static_cast<std::uint16_t>(index[uses.use[j]] + change * uses.weight[j]);
     }
 }
@@ -24,7 +27,26 @@ inline void copyIndices(const std::uint16_t* from, std::uint16_t* to) {
     for (int u = 0; u < INDEX_SLOTS; ++u) to[u] = from[u];
 }
 
+// Moves closing runs of `runs` discs in one direction, S bits up (S > 0) or down.
+template <int S>
+inline std::uint64_t movesInDirection(std::uint64_t own, std::uint64_t runs) {
+    auto step = [](std::uint64_t b) { return S > 0 ? b << S : b >> -S; };
+    std::uint64_t t = step(own) & runs;
+    for (int i = 1; i < LONGEST_RUN; ++i) t |= step(t) & runs;
+    return step(t);
+}
+
 }  // namespace
+
+std::uint64_t legalMoveBits(std::uint64_t own, std::uint64_t opp) {
+    // Runs along a row or a diagonal may not wrap from one edge column to the other.
+    const std::uint64_t inner = opp & NOT_EDGE_COLUMNS;
+    const std::uint64_t moves = movesInDirection<1>(own, inner) | movesInDirection<-1>(own, inner) |
+                                movesInDirection<7>(own, inner) | movesInDirection<-7>(own, inner) |
+                                movesInDirection<8>(own, opp) | movesInDirection<-8>(own, opp) |
+                                movesInDirection<9>(own, inner) | movesInDirection<-9>(own, inner);
+    return moves & ~(own | opp);
+}
 
 void computePatternIndices(const Color* cells, std::uint16_t* index) {
     for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
@@ -68,7 +90,7 @@ void advanceSearchRow(Color c, Square s) {
 
 std::uint64_t searchMoveBits(Color c) {
     const SearchRow& row = searchRows[board.ply];
-    return mobilityBits(row.discs[c], row.discs[opponent(c)]);
+    return legalMoveBits(row.discs[c], row.discs[opponent(c)]);
 }
 
 void generateSearchMoves(std::uint64_t legal) {

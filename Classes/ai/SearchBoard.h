@@ -12,9 +12,11 @@
 #include "engine/Board.h"
 #include "engine/Types.h"
 
-// Rows copy their indices in whole 16-byte blocks.
+// Rows copy their indices in whole 16-byte blocks; the slot after the uses takes the unused
+// entries of a square's list, so that every square updates the same number of slots.
 constexpr int INDEX_SLOTS = 48;
-static_assert(INDEX_SLOTS >= PATTERN_USE_COUNT);
+constexpr int SPARE_SLOT = PATTERN_USE_COUNT;
+static_assert(INDEX_SLOTS > SPARE_SLOT);
 constexpr int MAX_USES_PER_SQUARE = 8;
 
 struct SearchRow {
@@ -22,7 +24,8 @@ struct SearchRow {
     alignas(16) std::uint16_t index[INDEX_SLOTS];
 };
 
-// For one square (by bit): the uses that contain it and its power-of-3 weight in each.
+// For one square (by bit): the uses that contain it and its power-of-3 weight in each, the
+// rest of the list pointing at the spare slot.
 struct SquareUses {
     int count;
     std::array<std::uint8_t, MAX_USES_PER_SQUARE> use;
@@ -41,6 +44,7 @@ static_assert(coverageFits());
 
 constexpr std::array<SquareUses, BOARD_SQUARES> makeSquareUses() {
     std::array<SquareUses, BOARD_SQUARES> table{};
+    for (SquareUses& entry : table) entry.use.fill(SPARE_SLOT);
     for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
         const PatternUse& p = PATTERN_USES[u];
         for (int k = 0; k < p.length; ++k) {
@@ -79,6 +83,10 @@ void loadSearchRow();
 // After makeMove(c, s, ...) (board.ply already advanced): the new ply's row from the one
 // below and the flips on top of the flip stack.
 void advanceSearchRow(Color c, Square s);
+
+// The legal moves of the side with discs `own` against `opp`: mobilityBits with every
+// direction's shift a constant.
+std::uint64_t legalMoveBits(std::uint64_t own, std::uint64_t opp);
 
 // c's legal moves in the current row.
 std::uint64_t searchMoveBits(Color c);
