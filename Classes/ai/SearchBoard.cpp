@@ -16,11 +16,10 @@ constexpr int placedDigitChange(Color c) { return c - EMPTY; }
 constexpr std::uint64_t NOT_EDGE_COLUMNS = 0x7e7e7e7e7e7e7e7eull;  // columns b..g
 constexpr int LONGEST_RUN = 6;
 
-inline void changeDigits(std::uint16_t* index, int bit, int change) {
-    const SquareUses& uses = SQUARE_USES[bit];
-    for (int j = 0; j < MAX_USES_PER_SQUARE; ++j) {
-        index[uses.use[j]] = static_cast<std::uint16_t>(index[uses.use[j]] + change * uses.weight[j]);
-    }
+// index += times x the square's weights, modulo 2^16 (the results are again indices).
+inline void changeDigits(std::uint16_t* index, int bit, int times) {
+    const std::uint16_t* weight = DIGIT_WEIGHTS.weight[bit];
+    for (int u = 0; u < INDEX_SLOTS; ++u) index[u] = static_cast<std::uint16_t>(index[u] + times * weight[u]);
 }
 
 inline void copyIndices(const std::uint16_t* from, std::uint16_t* to) {

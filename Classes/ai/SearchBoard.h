@@ -12,55 +12,33 @@
 #include "engine/Board.h"
 #include "engine/Types.h"
 
-// Rows copy their indices in whole 16-byte blocks; the slot after the uses takes the unused
-// entries of a square's list, so that every square updates the same number of slots.
+// Rows hold their indices in whole 16-byte blocks.
 constexpr int INDEX_SLOTS = 48;
-constexpr int SPARE_SLOT = PATTERN_USE_COUNT;
-static_assert(INDEX_SLOTS > SPARE_SLOT);
-constexpr int MAX_USES_PER_SQUARE = 8;
+static_assert(INDEX_SLOTS >= PATTERN_USE_COUNT && INDEX_SLOTS % 8 == 0);
 
 struct SearchRow {
     std::uint64_t discs[3];  // by Color; entry EMPTY unused
     alignas(16) std::uint16_t index[INDEX_SLOTS];
 };
 
-// For one square (by bit): the uses that contain it and its power-of-3 weight in each, the
-// rest of the list pointing at the spare slot.
-struct SquareUses {
-    int count;
-    std::array<std::uint8_t, MAX_USES_PER_SQUARE> use;
-    std::array<std::uint16_t, MAX_USES_PER_SQUARE> weight;
+// For each square (by bit) its power-of-3 weight in every use's index, 0 in the uses without
+// it: a square's change of digit changes a whole row of indices by a multiple of its weights,
+// one short fixed loop the compiler does in vector registers.
+struct DigitWeights {
+    alignas(16) std::uint16_t weight[BOARD_SQUARES][INDEX_SLOTS];
 };
 
-namespace search_board_detail {
-
-constexpr bool coverageFits() {
-    for (int c : SQUARE_COVERAGE) {
-        if (c > MAX_USES_PER_SQUARE) return false;
-    }
-    return true;
-}
-static_assert(coverageFits());
-
-constexpr std::array<SquareUses, BOARD_SQUARES> makeSquareUses() {
-    std::array<SquareUses, BOARD_SQUARES> table{};
-    for (SquareUses& entry : table) entry.use.fill(SPARE_SLOT);
+constexpr DigitWeights DIGIT_WEIGHTS = [] {
+    DigitWeights table{};
     for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
         const PatternUse& p = PATTERN_USES[u];
         for (int k = 0; k < p.length; ++k) {
             const Square s = p.squares[k];
-            SquareUses& entry = table[squareColumn(s) + 8 * squareRow(s)];
-            entry.use[entry.count] = static_cast<std::uint8_t>(u);
-            entry.weight[entry.count] = static_cast<std::uint16_t>(power3(k));
-            ++entry.count;
+            table.weight[squareColumn(s) + 8 * squareRow(s)][u] = static_cast<std::uint16_t>(power3(k));
         }
     }
     return table;
-}
-
-}  // namespace search_board_detail
-
-constexpr std::array<SquareUses, BOARD_SQUARES> SQUARE_USES = search_board_detail::makeSquareUses();
+}();
 
 // The bit of each playable square, 0 for the frame.
 constexpr std::array<std::uint64_t, MAILBOX_SIZE> SQUARE_BITS = [] {
