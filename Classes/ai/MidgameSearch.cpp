@@ -417,11 +417,19 @@ void inheritMoveOrder(int ply) {
 }
 
 void compactMoveOrder(int ply) {
+    std::uint64_t discs = 0;
+    for (Square s = A1; s <= H8; ++s) {
+        if (isPlayable(s) && board.cells[s] != EMPTY) discs |= SQUARE_BITS[s];
+    }
+    compactMoveOrder(ply, discs);
+}
+
+void compactMoveOrder(int ply, std::uint64_t discs) {
     Square* order = board.moveOrder[ply];
     Square occupied[MOVE_ORDER_LENGTH];
     int kept = COMPACT_KEEP, taken = 0;
     for (int i = COMPACT_KEEP; i < MOVE_ORDER_LENGTH; ++i) {
-        if (board.cells[order[i]] == EMPTY)
+        if (!(discs & SQUARE_BITS[order[i]]))
             order[kept++] = order[i];
         else
             occupied[taken++] = order[i];
@@ -455,21 +463,25 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
             return r.score;
         }
     }
-    if ((searchState.nodes & COMPACT_EVERY_MASK) == 0) compactMoveOrder(ply);
+    if ((searchState.nodes & COMPACT_EVERY_MASK) == 0) {
+        const SearchRow& row = searchRows[ply];
+        compactMoveOrder(ply, row.discs[BLACK] | row.discs[WHITE]);
+    }
 
     int best = -SCORE_INFINITE;
     Square bestMove = NO_MOVE;
     const Square* order = board.moveOrder[ply];
-    for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) {
+    std::uint64_t untried = legal;  // the scan ends with the last legal move
+    for (int i = 0; i < MOVE_ORDER_LENGTH && untried != 0; ++i) {
         const Square s = order[i];
-        if (!(legal & SQUARE_BITS[s])) continue;
+        if (!(untried & SQUARE_BITS[s])) continue;
+        untried ^= SQUARE_BITS[s];
         int v;
         if (remaining == 1) {
             countNode();
             v = -leafAfterMove(c, s);
         } else {
-            makeMoveNoHash(c, s);
-            advanceSearchRow(c, s);
+            playOnRow(c, s);  // the child, one ply from the horizon, reads only the row
             if (bestMove == NO_MOVE) {
                 v = -shallowNode(plyOffset + 1, horizon, opponent(c), -beta, -alpha, false, true);
             } else {
@@ -480,7 +492,7 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
                                      false, true);
                 }
             }
-            unmakeMoveNoHash(c, s);
+            takeBackOnRow();
         }
         if (v > best) {
             best = v;

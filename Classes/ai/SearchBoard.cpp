@@ -97,31 +97,61 @@ void generateSearchMoves(std::uint64_t legal) {
     const Square* order = board.moveOrder[ply];
     Square* list = board.moveList[ply];
     int n = 0;
-    for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) {
-        if (legal & SQUARE_BITS[order[i]]) list[n++] = order[i];
+    std::uint64_t untried = legal;
+    for (int i = 0; i < MOVE_ORDER_LENGTH && untried != 0; ++i) {
+        const std::uint64_t bit = SQUARE_BITS[order[i]];
+        if (!(untried & bit)) continue;
+        untried ^= bit;
+        list[n++] = order[i];
     }
     list[n] = NO_MOVE;
     board.moveListLength[ply] = n;
     board.moveCursor[ply] = MOVE_ORDER_LENGTH;
 }
 
-int leafAfterMove(Color c, Square s) {
-    const int ply = board.ply;
-    const SearchRow& row = searchRows[ply];
+namespace {
+
+// The row after c plays the legal move s from `from`; returns the number of discs flipped.
+inline int rowAfterMove(Color c, Square s, const SearchRow& from, std::uint64_t* discs,
+                        std::uint16_t* index) {
     const Color o = opponent(c);
-    const std::uint64_t own = row.discs[c], opp = row.discs[o];
+    const std::uint64_t own = from.discs[c], opp = from.discs[o];
     const int n = bitboardFlip(s, Bitboard::fromBits(own), Bitboard::fromBits(opp));
-    std::uint64_t flips = flippedOwn.bits() & opp;
-    alignas(16) std::uint16_t index[INDEX_SLOTS];
-    copyIndices(row.index, index);
+    discs[c] = flippedOwn.bits();
+    std::uint64_t flips = discs[c] & opp;
+    discs[o] = opp & ~flips;
+    copyIndices(from.index, index);
     const int placed = placedDigitChange(c);
     changeDigits(index, std::countr_zero(SQUARE_BITS[s]), placed);
     for (; flips != 0; flips &= flips - 1) changeDigits(index, std::countr_zero(flips), 2 * placed);
-    int discs[3];
-    discs[c] = board.discCount[c][ply] + n + 1;
-    discs[o] = board.discCount[o][ply] - n;
-    return leafOfIndices(o, ply + 1, index, discs[BLACK], discs[WHITE]);
+    return n;
 }
+
+}  // namespace
+
+int leafAfterMove(Color c, Square s) {
+    const int ply = board.ply;
+    std::uint64_t discs[3];
+    alignas(16) std::uint16_t index[INDEX_SLOTS];
+    const int n = rowAfterMove(c, s, searchRows[ply], discs, index);
+    const Color o = opponent(c);
+    int counts[3];
+    counts[c] = board.discCount[c][ply] + n + 1;
+    counts[o] = board.discCount[o][ply] - n;
+    return leafOfIndices(o, ply + 1, index, counts[BLACK], counts[WHITE]);
+}
+
+void playOnRow(Color c, Square s) {
+    const int ply = board.ply;
+    SearchRow& to = searchRows[ply + 1];
+    const int n = rowAfterMove(c, s, searchRows[ply], to.discs, to.index);
+    const Color o = opponent(c);
+    board.discCount[c][ply + 1] = board.discCount[c][ply] + n + 1;
+    board.discCount[o][ply + 1] = board.discCount[o][ply] - n;
+    board.ply = ply + 1;
+}
+
+void takeBackOnRow() { board.ply -= 1; }
 
 int leafOfRow(Color c) {
     const int ply = board.ply;

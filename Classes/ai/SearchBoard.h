@@ -77,6 +77,13 @@ inline bool isLegalIn(std::uint64_t legal, Square s) {
 // The list generateMoves(c) makes, from the set of c's legal moves.
 void generateSearchMoves(std::uint64_t legal);
 
+// c plays the legal move s on the search rows alone: the next ply's row and disc counts, and
+// board.ply advanced; the cells, the flip stack and the hash stay as they were. Only for
+// nodes below that read nothing else (the last two plies before the horizon); takeBackOnRow
+// returns to the ply.
+void playOnRow(Color c, Square s);
+void takeBackOnRow();
+
 // The value evaluateLeaf(opponent(c)) would give after c plays the legal move s, without
 // touching the board.
 int leafAfterMove(Color c, Square s);
