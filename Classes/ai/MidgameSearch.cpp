@@ -417,11 +417,16 @@ void inheritMoveOrder(int ply) {
 }
 
 void compactMoveOrder(int ply) {
-    std::uint64_t discs = 0;
-    for (Square s = A1; s <= H8; ++s) {
-        if (isPlayable(s) && board.cells[s] != EMPTY) discs |= SQUARE_BITS[s];
+    Square* order = board.moveOrder[ply];
+    Square occupied[MOVE_ORDER_LENGTH];
+    int kept = COMPACT_KEEP, taken = 0;
+    for (int i = COMPACT_KEEP; i < MOVE_ORDER_LENGTH; ++i) {
+        if (board.cells[order[i]] == EMPTY)
+            order[kept++] = order[i];
+        else
+            occupied[taken++] = order[i];
     }
-    compactMoveOrder(ply, discs);
+    std::copy_n(occupied, taken, order + kept);
 }
 
 void compactMoveOrder(int ply, std::uint64_t discs) {
