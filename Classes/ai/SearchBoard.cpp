@@ -1,6 +1,7 @@
 #include "ai/SearchBoard.h"
 
 #include <bit>
+#include <utility>
 
 #include "ai/Evaluation.h"
 #include "engine/Bitboard.h"
@@ -9,29 +10,49 @@ SearchRow searchRows[PLY_ROWS];
 
 namespace {
 
-// The change of black's digit when a square turns from empty to c (-1 or +1); a flip from the
-// opponent to c changes it by twice that.
-constexpr int placedDigitChange(Color c) { return c - EMPTY; }
-
 constexpr std::uint64_t NOT_EDGE_COLUMNS = 0x7e7e7e7e7e7e7e7eull;  // columns b..g
-constexpr int LONGEST_RUN = 6;
 
-// index += times x the square's weights, modulo 2^16 (the results are again indices).
-inline void changeDigits(std::uint16_t* index, int bit, int times) {
-    const std::uint16_t* weight = DIGIT_WEIGHTS.weight[bit];
-    for (int u = 0; u < INDEX_SLOTS; ++u) index[u] = static_cast<std::uint16_t>(index[u] + times * weight[u]);
-}
+// The row loops are short and run for every leaf: unrolled, they lose their loop counting.
+// Only a hint, for the compilers that take it.
+#if defined(__GNUC__)
+#define UNROLL_WHOLE_ROW _Pragma("GCC unroll 48")
+#else
+#define UNROLL_WHOLE_ROW
+#endif
 
 inline void copyIndices(const std::uint16_t* from, std::uint16_t* to) {
     for (int u = 0; u < INDEX_SLOTS; ++u) to[u] = from[u];
 }
 
-// Moves closing runs of `runs` discs in one direction, S bits up (S > 0) or down.
+// index +/- weights over the whole row: one fixed loop the compiler does in vector registers.
+// Modulo 2^16, and the results are again indices.
+template <Color C>
+inline void changeDigits(std::uint16_t* index, const std::uint16_t* weight) {
+    UNROLL_WHOLE_ROW
+    for (int u = 0; u < INDEX_SLOTS; ++u) {
+        index[u] = static_cast<std::uint16_t>(C == WHITE ? index[u] + weight[u] : index[u] - weight[u]);
+    }
+}
+
+// A move of C: the placed square's digit moves by one from empty (down to black's 0, up to
+// white's 2), each flipped square's by two.
+template <Color C>
+inline void changeForMove(std::uint16_t* index, int placedBit, std::uint64_t flips) {
+    changeDigits<C>(index, DIGIT_WEIGHTS.weight[placedBit]);
+    for (; flips != 0; flips &= flips - 1) changeDigits<C>(index, DIGIT_WEIGHTS.doubled[std::countr_zero(flips)]);
+}
+
+// Moves closing runs of `runs` discs in one direction, S bits up (S > 0) or down. The run is
+// grown one square twice, then two squares twice over pairs of run squares: six at most.
 template <int S>
 inline std::uint64_t movesInDirection(std::uint64_t own, std::uint64_t runs) {
     auto step = [](std::uint64_t b) { return S > 0 ? b << S : b >> -S; };
+    auto twoSteps = [](std::uint64_t b) { return S > 0 ? b << (2 * S) : b >> (-2 * S); };
     std::uint64_t t = step(own) & runs;
-    for (int i = 1; i < LONGEST_RUN; ++i) t |= step(t) & runs;
+    t |= step(t) & runs;
+    const std::uint64_t pairs = runs & step(runs);
+    t |= twoSteps(t) & pairs;
+    t |= twoSteps(t) & pairs;
     return step(t);
 }
 
@@ -72,16 +93,15 @@ void advanceSearchRow(Color c, Square s) {
     const int ply = board.ply;
     const SearchRow& from = searchRows[ply - 1];
     SearchRow& to = searchRows[ply];
-    copyIndices(from.index, to.index);
-    const int placed = placedDigitChange(c);
-    changeDigits(to.index, std::countr_zero(SQUARE_BITS[s]), placed);
     const int n = board.flipCount[ply - 1];
     const std::uint8_t* flipped = board.flipStack + board.flipStackTop - n;
     std::uint64_t flips = 0;
-    for (int i = 0; i < n; ++i) {
-        const std::uint64_t bit = SQUARE_BITS[flipped[i]];
-        flips |= bit;
-        changeDigits(to.index, std::countr_zero(bit), 2 * placed);
+    for (int i = 0; i < n; ++i) flips |= SQUARE_BITS[flipped[i]];
+    copyIndices(from.index, to.index);
+    if (c == BLACK) {
+        changeForMove<BLACK>(to.index, std::countr_zero(SQUARE_BITS[s]), flips);
+    } else {
+        changeForMove<WHITE>(to.index, std::countr_zero(SQUARE_BITS[s]), flips);
     }
     to.discs[c] = from.discs[c] | flips | SQUARE_BITS[s];
     to.discs[opponent(c)] = from.discs[opponent(c)] & ~flips;
@@ -111,44 +131,55 @@ void generateSearchMoves(std::uint64_t legal) {
 
 namespace {
 
-// The row after c plays the legal move s from `from`; returns the number of discs flipped.
-inline int rowAfterMove(Color c, Square s, const SearchRow& from, std::uint64_t* discs,
+// The row after C plays the legal move s from `from`; returns the number of discs flipped.
+template <Color C>
+inline int rowAfterMove(Square s, const SearchRow& from, std::uint64_t* discs,
                         std::uint16_t* index) {
-    const Color o = opponent(c);
-    const std::uint64_t own = from.discs[c], opp = from.discs[o];
+    constexpr Color O = opponent(C);
+    const std::uint64_t own = from.discs[C], opp = from.discs[O];
     const int n = bitboardFlip(s, Bitboard::fromBits(own), Bitboard::fromBits(opp));
-    discs[c] = flippedOwn.bits();
-    std::uint64_t flips = discs[c] & opp;
-    discs[o] = opp & ~flips;
+    discs[C] = flippedOwn.bits();
+    const std::uint64_t flips = discs[C] & opp;
+    discs[O] = opp & ~flips;
     copyIndices(from.index, index);
-    const int placed = placedDigitChange(c);
-    changeDigits(index, std::countr_zero(SQUARE_BITS[s]), placed);
-    for (; flips != 0; flips &= flips - 1) changeDigits(index, std::countr_zero(flips), 2 * placed);
+    changeForMove<C>(index, std::countr_zero(SQUARE_BITS[s]), flips);
     return n;
+}
+
+template <Color C>
+inline int leafAfter(Square s) {
+    constexpr Color O = opponent(C);
+    const int ply = board.ply;
+    std::uint64_t discs[3];
+    alignas(16) std::uint16_t index[INDEX_SLOTS];
+    const int n = rowAfterMove<C>(s, searchRows[ply], discs, index);
+    int counts[3];
+    counts[C] = board.discCount[C][ply] + n + 1;
+    counts[O] = board.discCount[O][ply] - n;
+    return leafOfIndices(O, ply + 1, index, counts[BLACK], counts[WHITE]);
+}
+
+template <Color C>
+inline void playOnRowOf(Square s) {
+    constexpr Color O = opponent(C);
+    const int ply = board.ply;
+    SearchRow& to = searchRows[ply + 1];
+    const int n = rowAfterMove<C>(s, searchRows[ply], to.discs, to.index);
+    board.discCount[C][ply + 1] = board.discCount[C][ply] + n + 1;
+    board.discCount[O][ply + 1] = board.discCount[O][ply] - n;
+    board.ply = ply + 1;
 }
 
 }  // namespace
 
-int leafAfterMove(Color c, Square s) {
-    const int ply = board.ply;
-    std::uint64_t discs[3];
-    alignas(16) std::uint16_t index[INDEX_SLOTS];
-    const int n = rowAfterMove(c, s, searchRows[ply], discs, index);
-    const Color o = opponent(c);
-    int counts[3];
-    counts[c] = board.discCount[c][ply] + n + 1;
-    counts[o] = board.discCount[o][ply] - n;
-    return leafOfIndices(o, ply + 1, index, counts[BLACK], counts[WHITE]);
-}
+int leafAfterMove(Color c, Square s) { return c == BLACK ? leafAfter<BLACK>(s) : leafAfter<WHITE>(s); }
 
 void playOnRow(Color c, Square s) {
-    const int ply = board.ply;
-    SearchRow& to = searchRows[ply + 1];
-    const int n = rowAfterMove(c, s, searchRows[ply], to.discs, to.index);
-    const Color o = opponent(c);
-    board.discCount[c][ply + 1] = board.discCount[c][ply] + n + 1;
-    board.discCount[o][ply + 1] = board.discCount[o][ply] - n;
-    board.ply = ply + 1;
+    if (c == BLACK) {
+        playOnRowOf<BLACK>(s);
+    } else {
+        playOnRowOf<WHITE>(s);
+    }
 }
 
 void takeBackOnRow() { board.ply -= 1; }

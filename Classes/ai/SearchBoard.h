@@ -26,6 +26,7 @@ struct SearchRow {
 // one short fixed loop the compiler does in vector registers.
 struct DigitWeights {
     alignas(16) std::uint16_t weight[BOARD_SQUARES][INDEX_SLOTS];
+    alignas(16) std::uint16_t doubled[BOARD_SQUARES][INDEX_SLOTS];  // a flip's change
 };
 
 constexpr DigitWeights DIGIT_WEIGHTS = [] {
@@ -34,7 +35,9 @@ constexpr DigitWeights DIGIT_WEIGHTS = [] {
         const PatternUse& p = PATTERN_USES[u];
         for (int k = 0; k < p.length; ++k) {
             const Square s = p.squares[k];
-            table.weight[squareColumn(s) + 8 * squareRow(s)][u] = static_cast<std::uint16_t>(power3(k));
+            const int bit = squareColumn(s) + 8 * squareRow(s);
+            table.weight[bit][u] = static_cast<std::uint16_t>(power3(k));
+            table.doubled[bit][u] = static_cast<std::uint16_t>(2 * power3(k));
         }
     }
     return table;
