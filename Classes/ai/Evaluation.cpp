@@ -57,6 +57,17 @@ inline int indexSum(const EvalStage& record, const std::uint16_t* index) {
     }(std::make_index_sequence<PATTERN_USE_COUNT>{});
 }
 
+template <int U>
+inline int lookupOwn(const EvalStage& record, const std::uint16_t* index) {
+    return record.tables[PATTERN_USES[U].table][index[U]];
+}
+
+inline int ownIndexSum(const EvalStage& record, const std::uint16_t* index) {
+    return [&]<std::size_t... U>(std::index_sequence<U...>) {
+        return (lookupOwn<U>(record, index) + ...);
+    }(std::make_index_sequence<PATTERN_USE_COUNT>{});
+}
+
 // Everything around the pattern sum, which `sum(record)` gives for the side evaluated.
 template <typename Sum>
 inline int evaluateWith(Color c, int ply, int blackDiscs, int whiteDiscs, Sum sum) {
@@ -105,6 +116,15 @@ int finalScore(Color c) {
 }
 
 int evaluateLeaf(Color c) { return board.ply == MAX_PLY ? finalScore(c) : evaluatePosition(c); }
+
+int leafOfOwnIndices(int ply, const std::uint16_t* ownIndex, int ownDiscs, int otherDiscs) {
+    if (ply == MAX_PLY) return finalScoreOfCounts(ownDiscs, otherDiscs);
+    if (static_cast<unsigned>(ply) > static_cast<unsigned>(MAX_PLY)) return 0;
+    // Black's own view is its plain one: the same checks, record and bounds as for black.
+    return evaluateWith(BLACK, ply, ownDiscs, otherDiscs, [ownIndex](const EvalStage& record) {
+        return ownIndexSum(record, ownIndex);
+    });
+}
 
 int leafOfIndices(Color c, int ply, const std::uint16_t* index, int blackDiscs, int whiteDiscs) {
     if (ply == MAX_PLY) {

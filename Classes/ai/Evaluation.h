@@ -29,3 +29,7 @@ int finalScore(Color c);
 int evaluateIndices(Color c, int ply, const std::uint16_t* index, int blackDiscs, int whiteDiscs);
 int leafOfIndices(Color c, int ply, const std::uint16_t* index, int blackDiscs, int whiteDiscs);
 int finalScoreOfCounts(int own, int other);
+
+// evaluateLeaf of the side whose own view the indices are (digit 0 its disc, 2 the other's: for
+// white, 3^n - 1 - black's index), read from the tables as black reads them.
+int leafOfOwnIndices(int ply, const std::uint16_t* ownIndex, int ownDiscs, int otherDiscs);

@@ -146,17 +146,30 @@ inline int rowAfterMove(Square s, const SearchRow& from, std::uint64_t* discs,
     return n;
 }
 
+// The leaf is evaluated for the opponent O in its own view: after black's move white's
+// indices (the complement of black's, where black's move raises every digit it changes),
+// after white's move black's. Either way the move adds its change, and the tables are read
+// without reversing an index.
 template <Color C>
 inline int leafAfter(Square s) {
     constexpr Color O = opponent(C);
     const int ply = board.ply;
-    std::uint64_t discs[3];
+    const SearchRow& from = searchRows[ply];
+    const std::uint64_t own = from.discs[C], opp = from.discs[O];
+    const int n = bitboardFlip(s, Bitboard::fromBits(own), Bitboard::fromBits(opp));
+    const std::uint64_t flips = flippedOwn.bits() & opp;
     alignas(16) std::uint16_t index[INDEX_SLOTS];
-    const int n = rowAfterMove<C>(s, searchRows[ply], discs, index);
-    int counts[3];
-    counts[C] = board.discCount[C][ply] + n + 1;
-    counts[O] = board.discCount[O][ply] - n;
-    return leafOfIndices(O, ply + 1, index, counts[BLACK], counts[WHITE]);
+    if constexpr (C == WHITE) {
+        copyIndices(from.index, index);
+    } else {
+        UNROLL_WHOLE_ROW
+        for (int u = 0; u < INDEX_SLOTS; ++u) {
+            index[u] = static_cast<std::uint16_t>(INDEX_COMPLEMENT[u] - from.index[u]);
+        }
+    }
+    changeForMove<WHITE>(index, std::countr_zero(SQUARE_BITS[s]), flips);
+    return leafOfOwnIndices(ply + 1, index, board.discCount[O][ply] - n,
+                            board.discCount[C][ply] + n + 1);
 }
 
 template <Color C>

@@ -43,6 +43,15 @@ constexpr DigitWeights DIGIT_WEIGHTS = [] {
     return table;
 }();
 
+// 3^n - 1 for each use: minus black's index, white's.
+constexpr std::array<std::uint16_t, INDEX_SLOTS> INDEX_COMPLEMENT = [] {
+    std::array<std::uint16_t, INDEX_SLOTS> top{};
+    for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
+        top[u] = static_cast<std::uint16_t>(power3(PATTERN_USES[u].length) - 1);
+    }
+    return top;
+}();
+
 // The bit of each playable square, 0 for the frame.
 constexpr std::array<std::uint64_t, MAILBOX_SIZE> SQUARE_BITS = [] {
     std::array<std::uint64_t, MAILBOX_SIZE> bits{};
