@@ -13,7 +13,8 @@ namespace {
 constexpr std::uint64_t NOT_EDGE_COLUMNS = 0x7e7e7e7e7e7e7e7eull;  // columns b..g
 
 // The row loops are short and run for every leaf: unrolled, they lose their loop counting.
-// Only a hint, for the compilers that take it.
+// Only a hint, for the compilers that take it; the count is INDEX_SLOTS.
+static_assert(INDEX_SLOTS == 48);
 #if defined(__GNUC__)
 #define UNROLL_WHOLE_ROW _Pragma("GCC unroll 48")
 #else

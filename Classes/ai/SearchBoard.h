@@ -14,7 +14,11 @@
 
 // Rows hold their indices in whole 16-byte blocks.
 constexpr int INDEX_SLOTS = 48;
-static_assert(INDEX_SLOTS >= PATTERN_USE_COUNT && INDEX_SLOTS % 8 == 0);
+constexpr int INDICES_PER_BLOCK = 16 / sizeof(std::uint16_t);
+static_assert(INDEX_SLOTS >= PATTERN_USE_COUNT && INDEX_SLOTS % INDICES_PER_BLOCK == 0);
+
+// A flip turns a digit from one side's to the other's.
+constexpr int FLIP_DIGIT_CHANGE = OTHER_DIGIT - OWN_DIGIT;
 
 struct SearchRow {
     std::uint64_t discs[3];  // by Color; entry EMPTY unused
@@ -37,7 +41,7 @@ constexpr DigitWeights DIGIT_WEIGHTS = [] {
             const Square s = p.squares[k];
             const int bit = squareColumn(s) + 8 * squareRow(s);
             table.weight[bit][u] = static_cast<std::uint16_t>(power3(k));
-            table.doubled[bit][u] = static_cast<std::uint16_t>(2 * power3(k));
+            table.doubled[bit][u] = static_cast<std::uint16_t>(FLIP_DIGIT_CHANGE * power3(k));
         }
     }
     return table;
