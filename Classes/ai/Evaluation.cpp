@@ -40,33 +40,96 @@ inline int patternSum(const EvalStage& record, const Color* cells) {
     }(std::make_index_sequence<PATTERN_USE_COUNT>{});
 }
 
-}  // namespace
+template <Color Side, int U>
+inline int lookupIndex(const EvalStage& record, const std::uint16_t* index) {
+    constexpr int table = PATTERN_USES[U].table;
+    if constexpr (Side == BLACK) {
+        return record.tables[table][index[U]];
+    } else {
+        return record.swappedTables[table][-static_cast<int>(index[U])];
+    }
+}
 
-int evaluatePosition(Color c) {
-    const int ply = board.ply;
-    if (static_cast<unsigned>(ply) > static_cast<unsigned>(MAX_PLY)) return 0;
-    if (board.discCount[BLACK][ply] == 0) return c == BLACK ? -WIPEOUT_SCORE : WIPEOUT_SCORE;
-    if (board.discCount[WHITE][ply] == 0) return c == BLACK ? WIPEOUT_SCORE : -WIPEOUT_SCORE;
+template <Color Side>
+inline int indexSum(const EvalStage& record, const std::uint16_t* index) {
+    return [&]<std::size_t... U>(std::index_sequence<U...>) {
+        return (lookupIndex<Side, U>(record, index) + ...);
+    }(std::make_index_sequence<PATTERN_USE_COUNT>{});
+}
+
+template <int U>
+inline int lookupOwn(const EvalStage& record, const std::uint16_t* index) {
+    return record.tables[PATTERN_USES[U].table][index[U]];
+}
+
+inline int ownIndexSum(const EvalStage& record, const std::uint16_t* index) {
+    return [&]<std::size_t... U>(std::index_sequence<U...>) {
+        return (lookupOwn<U>(record, index) + ...);
+    }(std::make_index_sequence<PATTERN_USE_COUNT>{});
+}
+
+// Everything around the pattern sum, which `sum(record)` gives for the side evaluated.
+template <typename Sum>
+inline int evaluateWith(Color c, int ply, int blackDiscs, int whiteDiscs, Sum sum) {
+    if (blackDiscs == 0) return c == BLACK ? -WIPEOUT_SCORE : WIPEOUT_SCORE;
+    if (whiteDiscs == 0) return c == BLACK ? WIPEOUT_SCORE : -WIPEOUT_SCORE;
 
     const int r = plyRecord[ply];
     const EvalStage& record = evalStages[r];
     if (!record.prepared && !prepareStage(r)) return 0;
 
     const int constant = ply % 2 == 0 ? record.evenConstant : record.oddConstant;
-    const int sum = c == BLACK ? patternSum<BLACK>(record, board.cells)
-                               : patternSum<WHITE>(record, board.cells);
     // Trained tables keep the sum inside 16 bits; outside it wraps, as the tables expect. No
     // estimate may reach the scores the search reads as a finished game's.
-    return std::clamp<int>(static_cast<std::int16_t>(constant + sum), -MAX_STATIC_SCORE,
+    return std::clamp<int>(static_cast<std::int16_t>(constant + sum(record)), -MAX_STATIC_SCORE,
                            MAX_STATIC_SCORE);
 }
 
-int finalScore(Color c) {
-    const int own = board.discCount[c][board.ply];
-    const int other = board.discCount[opponent(c)][board.ply];
+}  // namespace
+
+int evaluatePosition(Color c) {
+    const int ply = board.ply;
+    if (static_cast<unsigned>(ply) > static_cast<unsigned>(MAX_PLY)) return 0;
+    return evaluateWith(c, ply, board.discCount[BLACK][ply], board.discCount[WHITE][ply],
+                        [c](const EvalStage& record) {
+                            return c == BLACK ? patternSum<BLACK>(record, board.cells)
+                                              : patternSum<WHITE>(record, board.cells);
+                        });
+}
+
+int evaluateIndices(Color c, int ply, const std::uint16_t* index, int blackDiscs,
+                    int whiteDiscs) {
+    if (static_cast<unsigned>(ply) > static_cast<unsigned>(MAX_PLY)) return 0;
+    return evaluateWith(c, ply, blackDiscs, whiteDiscs, [c, index](const EvalStage& record) {
+        return c == BLACK ? indexSum<BLACK>(record, index) : indexSum<WHITE>(record, index);
+    });
+}
+
+int finalScoreOfCounts(int own, int other) {
     if (own > other) return GAME_OVER_SCORE + (BOARD_SQUARES - 2 * other);
     if (own < other) return -(GAME_OVER_SCORE + (BOARD_SQUARES - 2 * own));
     return 0;
 }
 
+int finalScore(Color c) {
+    return finalScoreOfCounts(board.discCount[c][board.ply], board.discCount[opponent(c)][board.ply]);
+}
+
 int evaluateLeaf(Color c) { return board.ply == MAX_PLY ? finalScore(c) : evaluatePosition(c); }
+
+int leafOfOwnIndices(int ply, const std::uint16_t* ownIndex, int ownDiscs, int otherDiscs) {
+    if (ply == MAX_PLY) return finalScoreOfCounts(ownDiscs, otherDiscs);
+    if (static_cast<unsigned>(ply) > static_cast<unsigned>(MAX_PLY)) return 0;
+    // Black's own view is its plain one: the same checks, record and bounds as for black.
+    return evaluateWith(BLACK, ply, ownDiscs, otherDiscs, [ownIndex](const EvalStage& record) {
+        return ownIndexSum(record, ownIndex);
+    });
+}
+
+int leafOfIndices(Color c, int ply, const std::uint16_t* index, int blackDiscs, int whiteDiscs) {
+    if (ply == MAX_PLY) {
+        return c == BLACK ? finalScoreOfCounts(blackDiscs, whiteDiscs)
+                          : finalScoreOfCounts(whiteDiscs, blackDiscs);
+    }
+    return evaluateIndices(c, ply, index, blackDiscs, whiteDiscs);
+}

@@ -12,7 +12,12 @@
 // All three read board.cells, board.ply and board.discCount[c][board.ply]; the search roots set
 // the disc counts of their ply and makeMove keeps them below. The first evaluation at a ply
 // whose record is not prepared interpolates it (EvalStages.h); after that a call is 46 loads.
+//
+// The indexed forms give the same values from black's 46 pattern indices (PatternTables.h)
+// and the disc counts of `ply`, for a search that keeps the indices as it moves.
 #pragma once
+
+#include <cstdint>
 
 #include "ai/Scores.h"
 #include "engine/Types.h"
@@ -20,3 +25,11 @@
 int evaluatePosition(Color c);
 int evaluateLeaf(Color c);
 int finalScore(Color c);
+
+int evaluateIndices(Color c, int ply, const std::uint16_t* index, int blackDiscs, int whiteDiscs);
+int leafOfIndices(Color c, int ply, const std::uint16_t* index, int blackDiscs, int whiteDiscs);
+int finalScoreOfCounts(int own, int other);
+
+// evaluateLeaf of the side whose own view the indices are (digit 0 its disc, 2 the other's: for
+// white, 3^n - 1 - black's index), read from the tables as black reads them.
+int leafOfOwnIndices(int ply, const std::uint16_t* ownIndex, int ownDiscs, int otherDiscs);

@@ -7,6 +7,7 @@
 
 #include "ai/Evaluation.h"
 #include "ai/Scores.h"
+#include "ai/SearchBoard.h"
 #include "ai/SearchState.h"
 #include "ai/SelectivityData.h"
 #include "ai/TranspositionTable.h"
@@ -47,6 +48,17 @@ struct History {
 
 History history;
 
+int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                bool selective, bool passAllowed);
+int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                bool passAllowed);
+
+// A move of the search: the board and the search row of the next ply.
+void play(Color c, Square s) {
+    makeMove(c, s, true);
+    advanceSearchRow(c, s);
+}
+
 struct NodeOptions {
     bool useTable;
     bool selective;
@@ -73,10 +85,10 @@ void promote(Square s) {
     promoteMove(indexInOrder(board.ply, s));
 }
 
-bool acceptable(const ProbeResult& r, int remaining, int selectivity, Color c, int alpha,
-                int beta) {
+bool acceptable(const ProbeResult& r, int remaining, int selectivity, std::uint64_t legal,
+                int alpha, int beta) {
     if (!r.found || !(r.flags & MIDGAME_ENTRY) || r.depth < remaining) return false;
-    if (r.selectivity > selectivity || !isStoredMoveLegal(r.moves[0], c)) return false;
+    if (r.selectivity > selectivity || !isLegalIn(legal, r.moves[0])) return false;
     return (r.flags & EXACT_SCORE) || ((r.flags & LOWER_BOUND) && r.score >= beta) ||
            ((r.flags & UPPER_BOUND) && r.score <= alpha);
 }
@@ -94,14 +106,14 @@ struct MoveSet {
     int head;
 };
 
-void collectMoves(MoveSet& set, Color c, const ProbeResult* stored) {
-    generateMoves(c);
+void collectMoves(MoveSet& set, std::uint64_t legal, const ProbeResult* stored) {
+    generateSearchMoves(legal);
     const int ply = board.ply;
     set.count = set.head = 0;
     if (stored && stored->found && (stored->flags & MIDGAME_ENTRY)) {
         for (int i = 0; i < BEST_MOVES; ++i) {
             const Square s = stored->moves[i];
-            if (!isStoredMoveLegal(s, c)) continue;
+            if (!isLegalIn(legal, s)) continue;
             bool repeated = false;
             for (int j = 0; j < set.head; ++j) repeated |= set.moves[j] == s;
             if (!repeated) set.moves[set.head++] = s;
@@ -123,10 +135,18 @@ void preScore(MoveSet& set, int plyOffset, int remaining, Color c) {
     int best = -SCORE_INFINITE;
     for (int i = set.head; i < set.count; ++i) {
         const Square s = set.moves[i];
-        makeMove(c, s, true);
-        const int v = -searchMidgameNode(plyOffset + 1, plyOffset + depth, opponent(c),
-                                         -SCORE_INFINITE, -best, false, false, true);
-        unmakeMove(c, s);
+        int v;
+        if (depth == 1) {
+            // The child is a leaf: its evaluation needs no move on the board.
+            countNode();
+            endVariation(plyOffset + 1);
+            v = -leafAfterMove(c, s);
+        } else {
+            play(c, s);
+            v = -midgameNode(plyOffset + 1, plyOffset + depth, opponent(c), -SCORE_INFINITE,
+                             -best, false, false, true);
+            unmakeMove(c, s);
+        }
         searchState.moveScore[ply][s] = v;
         best = std::max(best, v);
     }
@@ -166,15 +186,15 @@ int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, in
         selectNext(set, i);
         const Square s = set.moves[i];
         const int noise = withNoise ? searchState.rootNoise[s] : 0;
-        makeMove(c, s, true);
+        play(c, s);
         // A finished game's score takes no noise, so a bound in that range asks the child
         // about the score itself, and only an estimate's bound is shifted by the noise.
         auto childBound = [noise](int bound) {
             return std::abs(bound) < FINISHED_SCORE_THRESHOLD ? noise - bound : -bound;
         };
         auto child = [&](int a, int b) {
-            const int r = searchMidgameNode(plyOffset + 1, horizon, opponent(c), a, b, o.useTable,
-                                            o.selective, true);
+            const int r = midgameNode(plyOffset + 1, horizon, opponent(c), a, b, o.useTable,
+                                      o.selective, true);
             return std::abs(r) < FINISHED_SCORE_THRESHOLD ? -r + noise : -r;
         };
         int v;
@@ -208,8 +228,8 @@ enum class CutTest { BOTH_SIDES, LOW_SIDE, HIGH_SIDE };
 
 // Depth-1 check: one static evaluation per move. Returns true with `result` set when the
 // node is cut; otherwise leaves the evaluations as ordering scores (`scored` set).
-bool depthOneCut(Color c, int low, int high, int alpha, int beta, Square hashMove, int& result,
-                 bool& scored) {
+bool depthOneCut(Color c, std::uint64_t legal, int low, int high, int alpha, int beta,
+                 Square hashMove, int& result, bool& scored) {
     const int ply = board.ply;
     int* score = searchState.moveScore[ply];
     board.moveListLength[ply] = 0;
@@ -222,9 +242,8 @@ bool depthOneCut(Color c, int low, int high, int alpha, int beta, Square hashMov
         const Square s = order[i];
         if (board.cells[s] != EMPTY) continue;
         ++seenEmpty;
-        if (!makeMoveNoHash(c, s)) continue;
-        const int value = -evaluateLeaf(opponent(c));
-        unmakeMoveNoHash(c, s);
+        if (!(legal & SQUARE_BITS[s])) continue;
+        const int value = -leafAfterMove(c, s);
         countNode();
         if (value >= high) {
             result = beta;
@@ -247,8 +266,8 @@ bool depthOneCut(Color c, int low, int high, int alpha, int beta, Square hashMov
 // The multi-level probability cut. Returns true with `result` when a check cuts. A cut's
 // bound is not stored: measured, an entry for it at the depth it stands for saved fewer nodes
 // than none at all, as it pushes out entries of full searches.
-bool forwardCut(int plyOffset, int remaining, Color c, int alpha, int beta, const NodeOptions& o,
-                Square hashMove, int& result, bool& scored) {
+bool forwardCut(int plyOffset, int remaining, Color c, std::uint64_t legal, int alpha, int beta,
+                const NodeOptions& o, Square hashMove, int& result, bool& scored) {
     const int ply = board.ply;
     CutTest test = CutTest::BOTH_SIDES;
     bool first = true;
@@ -259,22 +278,22 @@ bool forwardCut(int plyOffset, int remaining, Color c, int alpha, int beta, cons
         const int high = beta + check.shift[ply] + check.margin[ply];
         const int low = alpha + check.shift[ply] - check.margin[ply];
         if (d == 1) {
-            if (depthOneCut(c, low, high, alpha, beta, hashMove, result, scored)) {
+            if (depthOneCut(c, legal, low, high, alpha, beta, hashMove, result, scored)) {
                 return true;
             }
             first = false;
             continue;
         }
         if (first) {
-            const int v = evaluatePosition(c);
+            const int v = evaluationOfRow(c);
             test = v <= low    ? CutTest::LOW_SIDE
                    : v >= high ? CutTest::HIGH_SIDE
                                : CutTest::BOTH_SIDES;
             first = false;
         }
         auto shallow = [&](int a, int b) {
-            return searchMidgameNode(plyOffset, plyOffset + d, c, a, b, o.useTable, false,
-                                     o.passAllowed);
+            return midgameNode(plyOffset, plyOffset + d, c, a, b, o.useTable, false,
+                               o.passAllowed);
         };
         bool cutHigh = false, cutLow = false;
         if (test == CutTest::BOTH_SIDES) {
@@ -410,52 +429,76 @@ void compactMoveOrder(int ply) {
     std::copy_n(occupied, taken, order + kept);
 }
 
+void compactMoveOrder(int ply, std::uint64_t discs) {
+    Square* order = board.moveOrder[ply];
+    Square occupied[MOVE_ORDER_LENGTH];
+    int kept = COMPACT_KEEP, taken = 0;
+    for (int i = COMPACT_KEEP; i < MOVE_ORDER_LENGTH; ++i) {
+        if (!(discs & SQUARE_BITS[order[i]]))
+            order[kept++] = order[i];
+        else
+            occupied[taken++] = order[i];
+    }
+    std::copy_n(occupied, taken, order + kept);
+}
+
 void pushBestMove(Square* list, Square move, int position) {
     const int last = std::min(position, BEST_MOVES - 1);
     for (int i = last; i > 0; --i) list[i] = list[i - 1];
     list[0] = move;
 }
 
-int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool passAllowed) {
+namespace {
+
+int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                bool passAllowed) {
     countNode();
     if (plyOffset >= horizon) {
         endVariation(plyOffset);
-        return evaluateLeaf(c);
+        return leafOfRow(c);
     }
     const int remaining = horizon - plyOffset;
     const int ply = board.ply;
+    const std::uint64_t legal = searchMoveBits(c);
     if (remaining == SHALLOW_PLIES && probing(useTable)) {
         const ProbeResult r = probeEntry(MIDGAME_SEARCH);
-        if (acceptable(r, remaining, 0, c, alpha, beta)) {
+        if (acceptable(r, remaining, 0, legal, alpha, beta)) {
             searchState.variation[plyOffset][0] = r.moves[0];
             searchState.variationLength[plyOffset] = 1;
             return r.score;
         }
     }
-    if ((searchState.nodes & COMPACT_EVERY_MASK) == 0) compactMoveOrder(ply);
+    if ((searchState.nodes & COMPACT_EVERY_MASK) == 0) {
+        const SearchRow& row = searchRows[ply];
+        compactMoveOrder(ply, row.discs[BLACK] | row.discs[WHITE]);
+    }
 
     int best = -SCORE_INFINITE;
     Square bestMove = NO_MOVE;
     const Square* order = board.moveOrder[ply];
-    for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) {
+    std::uint64_t untried = legal;  // the scan ends with the last legal move
+    for (int i = 0; i < MOVE_ORDER_LENGTH && untried != 0; ++i) {
         const Square s = order[i];
-        if (board.cells[s] != EMPTY || !makeMoveNoHash(c, s)) continue;
+        if (!(untried & SQUARE_BITS[s])) continue;
+        untried ^= SQUARE_BITS[s];
         int v;
         if (remaining == 1) {
             countNode();
-            v = -evaluateLeaf(opponent(c));
-        } else if (bestMove == NO_MOVE) {
-            v = -searchShallowNode(plyOffset + 1, horizon, opponent(c), -beta, -alpha, false, true);
+            v = -leafAfterMove(c, s);
         } else {
-            const int a = std::max(alpha, best);
-            v = -searchShallowNode(plyOffset + 1, horizon, opponent(c), -a - 1, -a, false, true);
-            if (v > a && v < beta) {
-                v = -searchShallowNode(plyOffset + 1, horizon, opponent(c), -beta, SCORE_INFINITE,
-                                       false, true);
+            playOnRow(c, s);  // the child, one ply from the horizon, reads only the row
+            if (bestMove == NO_MOVE) {
+                v = -shallowNode(plyOffset + 1, horizon, opponent(c), -beta, -alpha, false, true);
+            } else {
+                const int a = std::max(alpha, best);
+                v = -shallowNode(plyOffset + 1, horizon, opponent(c), -a - 1, -a, false, true);
+                if (v > a && v < beta) {
+                    v = -shallowNode(plyOffset + 1, horizon, opponent(c), -beta, SCORE_INFINITE,
+                                     false, true);
+                }
             }
+            takeBackOnRow();
         }
-        unmakeMoveNoHash(c, s);
         if (v > best) {
             best = v;
             bestMove = s;
@@ -474,8 +517,7 @@ int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, 
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return gameOver(plyOffset, c);
         switchHashSide();
-        const int v =
-            -searchShallowNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable, false);
+        const int v = -shallowNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable, false);
         switchHashSide();
         return v;
     }
@@ -485,25 +527,26 @@ int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, 
     return best;
 }
 
-int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool selective, bool passAllowed) {
+int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                bool selective, bool passAllowed) {
     if (plyOffset >= horizon) {
         countNode();
         endVariation(plyOffset);
-        return evaluateLeaf(c);
+        return leafOfRow(c);
     }
     const int remaining = horizon - plyOffset;
     if (remaining <= SHALLOW_PLIES) {
-        return searchShallowNode(plyOffset, horizon, c, alpha, beta, useTable, passAllowed);
+        return shallowNode(plyOffset, horizon, c, alpha, beta, useTable, passAllowed);
     }
     countNode();
+    const std::uint64_t legal = searchMoveBits(c);
     const NodeOptions o{useTable, selective, passAllowed};
     ProbeResult stored{};
     stored.found = false;
     Square hashMove = MISS_MOVE;
     if (probing(useTable)) {
         stored = probeEntry(MIDGAME_SEARCH);
-        if (acceptable(stored, remaining, selective ? SELECTIVE_FLAG : 0, c, alpha, beta)) {
+        if (acceptable(stored, remaining, selective ? SELECTIVE_FLAG : 0, legal, alpha, beta)) {
             searchState.variation[plyOffset][0] = stored.moves[0];
             searchState.variationLength[plyOffset] = 1;
             return stored.score;
@@ -514,18 +557,18 @@ int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, 
     bool scored = false;
     if (selective && remaining <= MAX_CUT_DEPTH) {
         int result = 0;
-        if (forwardCut(plyOffset, remaining, c, alpha, beta, o, hashMove, result, scored)) {
+        if (forwardCut(plyOffset, remaining, c, legal, alpha, beta, o, hashMove, result, scored)) {
             return result;
         }
     }
 
     MoveSet set;
-    collectMoves(set, c, probing(useTable) ? &stored : nullptr);
+    collectMoves(set, legal, probing(useTable) ? &stored : nullptr);
     if (set.count == 0) {
         if (!passAllowed) return gameOver(plyOffset, c);
         switchHashSide();
-        const int v = -searchMidgameNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
-                                         selective, false);
+        const int v = -midgameNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
+                                   selective, false);
         switchHashSide();
         return v;
     }
@@ -538,8 +581,8 @@ int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, 
     return best;
 }
 
-int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool selective, bool passAllowed) {
+int rootNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+             bool selective, bool passAllowed) {
     countNode();
     const int remaining = horizon - plyOffset;
     const NodeOptions o{useTable, selective, passAllowed};
@@ -548,12 +591,12 @@ int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, 
     if (remaining >= SHALLOW_PLIES && probing(useTable)) stored = probeEntry(MIDGAME_SEARCH);
 
     MoveSet set;
-    collectMoves(set, c, stored.found ? &stored : nullptr);
+    collectMoves(set, searchMoveBits(c), stored.found ? &stored : nullptr);
     if (set.count == 0) {
         if (!passAllowed) return gameOver(plyOffset, c);
         switchHashSide();
-        const int v = -searchMidgameRoot(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
-                                         selective, false);
+        const int v = -rootNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
+                                selective, false);
         switchHashSide();
         return v;
     }
@@ -564,6 +607,27 @@ int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, 
     promote(bestList[0]);
     storeResult(o, best, bestList, alpha, beta, remaining);
     return best;
+}
+
+}  // namespace
+
+// The entry points load the search row of the board as they find it; inside, each move keeps it.
+int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                      bool passAllowed) {
+    loadSearchRow();
+    return shallowNode(plyOffset, horizon, c, alpha, beta, useTable, passAllowed);
+}
+
+int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                      bool selective, bool passAllowed) {
+    loadSearchRow();
+    return midgameNode(plyOffset, horizon, c, alpha, beta, useTable, selective, passAllowed);
+}
+
+int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                      bool selective, bool passAllowed) {
+    loadSearchRow();
+    return rootNode(plyOffset, horizon, c, alpha, beta, useTable, selective, passAllowed);
 }
 
 Square searchMidgameAtDepth(Color c, int depth, bool keepHistory) {

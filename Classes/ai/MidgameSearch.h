@@ -7,6 +7,8 @@
 // the ply offset at which leaves are evaluated. Every search leaves the board as it found it.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Types.h"
 
 constexpr int MAX_CUT_DEPTH = 22;  // remaining depths with forward-cut checks
@@ -29,6 +31,8 @@ int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, 
 void promoteMove(int index);
 void inheritMoveOrder(int ply);
 void compactMoveOrder(int ply);
+// The same with the occupied squares given as a set (bit 8*y + x), not read from the cells.
+void compactMoveOrder(int ply, std::uint64_t discs);
 
 // Makes `move` the first of a four-move best list; `position` is where it was in the list
 // (BEST_MOVES or more when it was not there).

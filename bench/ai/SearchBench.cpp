@@ -4,7 +4,7 @@
 // positions of `reversi-engine bench`. Each set prints its nodes, seconds and nodes per
 // second; node counts repeat from run to run.
 //
-//   search_bench [--ffo DIR] [--records FILE.pgn] [--positions N] [--solver-only]
+//   search_bench [--ffo DIR] [--records FILE.pgn] [--positions N] [--only endgame|midgame]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +30,13 @@ constexpr int SOLVE_EMPTIES = 20;
 constexpr int MIDGAME_POSITIONS = 20;
 constexpr int MIDGAME_DEPTHS[] = {8, 10, 12};
 constexpr unsigned OPENING_SEED = 2026;  // the engine tool's bench positions
+constexpr std::uint64_t DIGEST_MULTIPLIER = 1099511628211ull;
 
 struct Settings {
     std::string ffo = REVERSI_SHARED_DATA_DIR "/ffo";
     std::string records = REVERSI_SHARED_DATA_DIR "/wthor/WTH_2025.pgn";
     int positions = 50;
+    bool endgame = true;
     bool midgame = true;
 };
 
@@ -134,16 +136,21 @@ void searchMidgame(Engine& engine) {
     setNoise(false);
     for (int depth : MIDGAME_DEPTHS) {
         Figures f;
+        std::uint64_t digest = 0;  // of the moves and scores: a change of behaviour shows here
         for (const Position& p : positions) {
             engine.setPosition(p.cells, p.side);
             const auto start = Clock::now();
-            computeMove(p.side, true, false, depth, 0, 0, nullptr);
+            const Square move = computeMove(p.side, true, false, depth, 0, 0, nullptr);
             f.seconds += secondsSince(start);
+            digest = digest * DIGEST_MULTIPLIER + static_cast<std::uint64_t>(move);
+            digest = digest * DIGEST_MULTIPLIER + static_cast<std::uint64_t>(searchState.report.score);
             f.nodes += searchState.nodes;
             ++f.solved;
         }
         const std::string set = "midgame-depth-" + std::to_string(depth);
         print(set.c_str(), f);
+        std::printf("bench %s moves-and-scores=%016llx\n", set.c_str(),
+                    static_cast<unsigned long long>(digest));
     }
     setNoise(true);
 }
@@ -151,10 +158,6 @@ void searchMidgame(Engine& engine) {
 bool parse(int argc, char** argv, Settings& s) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--solver-only") {
-            s.midgame = false;
-            continue;
-        }
         if (i + 1 >= argc) return false;
         if (a == "--ffo") {
             s.ffo = argv[++i];
@@ -165,6 +168,11 @@ bool parse(int argc, char** argv, Settings& s) {
             const long n = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || n < 1 || n > 10000) return false;
             s.positions = static_cast<int>(n);
+        } else if (a == "--only") {
+            const std::string set = argv[++i];
+            if (set != "endgame" && set != "midgame") return false;
+            s.endgame = set == "endgame";
+            s.midgame = set == "midgame";
         } else {
             return false;
         }
@@ -179,15 +187,16 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, settings)) {
         std::fprintf(stderr,
                      "usage: search_bench [--ffo DIR] [--records FILE.pgn] [--positions N] "
-                     "[--solver-only]\n");
+                     "[--only endgame|midgame]\n");
         return 2;
     }
     Engine* started = bench::startEngine();
     if (!started) return 1;
     Engine& engine = *started;
-    const bool ok = solveSuite(engine, settings.ffo + "/fforum-1-19.obf", "ffo-1-19") &&
-                    solveSuite(engine, settings.ffo + "/fforum-20-39.obf", "ffo-20-39") &&
-                    solveRecords(engine, settings);
+    const bool ok = !settings.endgame ||
+                    (solveSuite(engine, settings.ffo + "/fforum-1-19.obf", "ffo-1-19") &&
+                     solveSuite(engine, settings.ffo + "/fforum-20-39.obf", "ffo-20-39") &&
+                     solveRecords(engine, settings));
     if (settings.midgame) searchMidgame(engine);
     return ok ? 0 : 1;
 }

@@ -1,0 +1,211 @@
+#include "ai/SearchBoard.h"
+
+#include <bit>
+#include <utility>
+
+#include "ai/Evaluation.h"
+#include "engine/Bitboard.h"
+
+SearchRow searchRows[PLY_ROWS];
+
+namespace {
+
+constexpr std::uint64_t NOT_EDGE_COLUMNS = 0x7e7e7e7e7e7e7e7eull;  // columns b..g
+
+// The row loops are short and run for every leaf: unrolled, they lose their loop counting.
+// Only a hint, for the compilers that take it; the count is INDEX_SLOTS.
+static_assert(INDEX_SLOTS == 48);
+#if defined(__GNUC__)
+#define UNROLL_WHOLE_ROW _Pragma("GCC unroll 48")
+#else
+#define UNROLL_WHOLE_ROW
+#endif
+
+inline void copyIndices(const std::uint16_t* from, std::uint16_t* to) {
+    for (int u = 0; u < INDEX_SLOTS; ++u) to[u] = from[u];
+}
+
+// index +/- weights over the whole row: one fixed loop the compiler does in vector registers.
+// Modulo 2^16, and the results are again indices.
+template <Color C>
+inline void changeDigits(std::uint16_t* index, const std::uint16_t* weight) {
+    UNROLL_WHOLE_ROW
+    for (int u = 0; u < INDEX_SLOTS; ++u) {
+        index[u] = static_cast<std::uint16_t>(C == WHITE ? index[u] + weight[u] : index[u] - weight[u]);
+    }
+}
+
+// A move of C: the placed square's digit moves by one from empty (down to black's 0, up to
+// white's 2), each flipped square's by two.
+template <Color C>
+inline void changeForMove(std::uint16_t* index, int placedBit, std::uint64_t flips) {
+    changeDigits<C>(index, DIGIT_WEIGHTS.weight[placedBit]);
+    for (; flips != 0; flips &= flips - 1) changeDigits<C>(index, DIGIT_WEIGHTS.doubled[std::countr_zero(flips)]);
+}
+
+// Moves closing runs of `runs` discs in one direction, S bits up (S > 0) or down. The run is
+// grown one square twice, then two squares twice over pairs of run squares: six at most.
+template <int S>
+inline std::uint64_t movesInDirection(std::uint64_t own, std::uint64_t runs) {
+    auto step = [](std::uint64_t b) { return S > 0 ? b << S : b >> -S; };
+    auto twoSteps = [](std::uint64_t b) { return S > 0 ? b << (2 * S) : b >> (-2 * S); };
+    std::uint64_t t = step(own) & runs;
+    t |= step(t) & runs;
+    const std::uint64_t pairs = runs & step(runs);
+    t |= twoSteps(t) & pairs;
+    t |= twoSteps(t) & pairs;
+    return step(t);
+}
+
+}  // namespace
+
+std::uint64_t legalMoveBits(std::uint64_t own, std::uint64_t opp) {
+    // Runs along a row or a diagonal may not wrap from one edge column to the other.
+    const std::uint64_t inner = opp & NOT_EDGE_COLUMNS;
+    const std::uint64_t moves = movesInDirection<1>(own, inner) | movesInDirection<-1>(own, inner) |
+                                movesInDirection<7>(own, inner) | movesInDirection<-7>(own, inner) |
+                                movesInDirection<8>(own, opp) | movesInDirection<-8>(own, opp) |
+                                movesInDirection<9>(own, inner) | movesInDirection<-9>(own, inner);
+    return moves & ~(own | opp);
+}
+
+void computePatternIndices(const Color* cells, std::uint16_t* index) {
+    for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
+        const PatternUse& use = PATTERN_USES[u];
+        int value = 0;
+        for (int k = use.length - 1; k >= 0; --k) value = value * DIGIT_BASE + cells[use.squares[k]];
+        index[u] = static_cast<std::uint16_t>(value);
+    }
+    for (int u = PATTERN_USE_COUNT; u < INDEX_SLOTS; ++u) index[u] = 0;
+}
+
+void loadSearchRow() {
+    if (static_cast<unsigned>(board.ply) >= static_cast<unsigned>(PLY_ROWS)) return;
+    SearchRow& row = searchRows[board.ply];
+    row.discs[BLACK] = row.discs[EMPTY] = row.discs[WHITE] = 0;
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
+        const Color cell = board.cells[bitSquare(i)];
+        if (cell == BLACK || cell == WHITE) row.discs[cell] |= std::uint64_t{1} << i;
+    }
+    computePatternIndices(board.cells, row.index);
+}
+
+void advanceSearchRow(Color c, Square s) {
+    const int ply = board.ply;
+    const SearchRow& from = searchRows[ply - 1];
+    SearchRow& to = searchRows[ply];
+    const int n = board.flipCount[ply - 1];
+    const std::uint8_t* flipped = board.flipStack + board.flipStackTop - n;
+    std::uint64_t flips = 0;
+    for (int i = 0; i < n; ++i) flips |= SQUARE_BITS[flipped[i]];
+    copyIndices(from.index, to.index);
+    if (c == BLACK) {
+        changeForMove<BLACK>(to.index, std::countr_zero(SQUARE_BITS[s]), flips);
+    } else {
+        changeForMove<WHITE>(to.index, std::countr_zero(SQUARE_BITS[s]), flips);
+    }
+    to.discs[c] = from.discs[c] | flips | SQUARE_BITS[s];
+    to.discs[opponent(c)] = from.discs[opponent(c)] & ~flips;
+}
+
+std::uint64_t searchMoveBits(Color c) {
+    const SearchRow& row = searchRows[board.ply];
+    return legalMoveBits(row.discs[c], row.discs[opponent(c)]);
+}
+
+void generateSearchMoves(std::uint64_t legal) {
+    const int ply = board.ply;
+    const Square* order = board.moveOrder[ply];
+    Square* list = board.moveList[ply];
+    int n = 0;
+    std::uint64_t untried = legal;
+    for (int i = 0; i < MOVE_ORDER_LENGTH && untried != 0; ++i) {
+        const std::uint64_t bit = SQUARE_BITS[order[i]];
+        if (!(untried & bit)) continue;
+        untried ^= bit;
+        list[n++] = order[i];
+    }
+    list[n] = NO_MOVE;
+    board.moveListLength[ply] = n;
+    board.moveCursor[ply] = MOVE_ORDER_LENGTH;
+}
+
+namespace {
+
+// The row after C plays the legal move s from `from`; returns the number of discs flipped.
+template <Color C>
+inline int rowAfterMove(Square s, const SearchRow& from, std::uint64_t* discs,
+                        std::uint16_t* index) {
+    constexpr Color O = opponent(C);
+    const std::uint64_t own = from.discs[C], opp = from.discs[O];
+    const int n = bitboardFlip(s, Bitboard::fromBits(own), Bitboard::fromBits(opp));
+    discs[C] = flippedOwn.bits();
+    const std::uint64_t flips = discs[C] & opp;
+    discs[O] = opp & ~flips;
+    copyIndices(from.index, index);
+    changeForMove<C>(index, std::countr_zero(SQUARE_BITS[s]), flips);
+    return n;
+}
+
+// The leaf is evaluated for the opponent O in its own view: after black's move white's
+// indices (the complement of black's, where black's move raises every digit it changes),
+// after white's move black's. Either way the move adds its change, and the tables are read
+// without reversing an index.
+template <Color C>
+inline int leafAfter(Square s) {
+    constexpr Color O = opponent(C);
+    const int ply = board.ply;
+    const SearchRow& from = searchRows[ply];
+    const std::uint64_t own = from.discs[C], opp = from.discs[O];
+    const int n = bitboardFlip(s, Bitboard::fromBits(own), Bitboard::fromBits(opp));
+    const std::uint64_t flips = flippedOwn.bits() & opp;
+    alignas(16) std::uint16_t index[INDEX_SLOTS];
+    if constexpr (C == WHITE) {
+        copyIndices(from.index, index);
+    } else {
+        UNROLL_WHOLE_ROW
+        for (int u = 0; u < INDEX_SLOTS; ++u) {
+            index[u] = static_cast<std::uint16_t>(INDEX_COMPLEMENT[u] - from.index[u]);
+        }
+    }
+    changeForMove<WHITE>(index, std::countr_zero(SQUARE_BITS[s]), flips);
+    return leafOfOwnIndices(ply + 1, index, board.discCount[O][ply] - n,
+                            board.discCount[C][ply] + n + 1);
+}
+
+template <Color C>
+inline void playOnRowOf(Square s) {
+    constexpr Color O = opponent(C);
+    const int ply = board.ply;
+    SearchRow& to = searchRows[ply + 1];
+    const int n = rowAfterMove<C>(s, searchRows[ply], to.discs, to.index);
+    board.discCount[C][ply + 1] = board.discCount[C][ply] + n + 1;
+    board.discCount[O][ply + 1] = board.discCount[O][ply] - n;
+    board.ply = ply + 1;
+}
+
+}  // namespace
+
+int leafAfterMove(Color c, Square s) { return c == BLACK ? leafAfter<BLACK>(s) : leafAfter<WHITE>(s); }
+
+void playOnRow(Color c, Square s) {
+    if (c == BLACK) {
+        playOnRowOf<BLACK>(s);
+    } else {
+        playOnRowOf<WHITE>(s);
+    }
+}
+
+void takeBackOnRow() { board.ply -= 1; }
+
+int leafOfRow(Color c) {
+    const int ply = board.ply;
+    return leafOfIndices(c, ply, searchRows[ply].index, board.discCount[BLACK][ply],
+                         board.discCount[WHITE][ply]);
+}
+
+int evaluationOfRow(Color c) {
+    const int ply = board.ply;
+    return evaluateIndices(c, ply, searchRows[ply].index, board.discCount[BLACK][ply],
+                           board.discCount[WHITE][ply]);
+}
