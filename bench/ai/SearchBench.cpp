@@ -14,6 +14,7 @@
 
 #include "BenchSupport.h"
 #include "FileBytes.h"
+#include "MidgameBench.h"
 #include "SuiteFile.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
@@ -27,10 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int SOLVE_EMPTIES = 20;
-constexpr int MIDGAME_POSITIONS = 20;
-constexpr int MIDGAME_DEPTHS[] = {8, 10, 12};
-constexpr unsigned OPENING_SEED = 2026;  // the engine tool's bench positions
-constexpr std::uint64_t DIGEST_MULTIPLIER = 1099511628211ull;
 
 struct Settings {
     std::string ffo = REVERSI_SHARED_DATA_DIR "/ffo";
@@ -106,53 +103,20 @@ bool solveRecords(Engine& engine, const Settings& s) {
     return true;
 }
 
-// Random openings of 16 to 31 plies, as `reversi-engine bench` makes them.
+// The positions and depths of `reversi-engine bench`.
 void searchMidgame(Engine& engine) {
-    struct Position {
-        Color cells[64];
-        Color side;
-    };
-    std::vector<Position> positions;
-    std::mt19937 rng(OPENING_SEED);
-    while (static_cast<int>(positions.size()) < MIDGAME_POSITIONS) {
-        engine.newGame();
-        const int plies = 16 + static_cast<int>(rng() % 16);
-        while (!engine.isGameOver() && board.ply < plies) {
-            const Color c = engine.turnColor;
-            if (!engine.isCanPlay(c)) {
-                engine.pass();
-                continue;
-            }
-            generateMoves(c);
-            const Square s = board.moveList[board.ply][rng() % board.moveListLength[board.ply]];
-            engine.playUser(squareColumn(s), squareRow(s));
-        }
-        if (engine.isGameOver() || !engine.isCanPlay(engine.turnColor)) continue;
-        Position p{};
-        for (int i = 0; i < 64; ++i) p.cells[i] = board.cells[toSquare(i % 8, i / 8)];
-        p.side = engine.turnColor;
-        positions.push_back(p);
-    }
-    setNoise(false);
-    for (int depth : MIDGAME_DEPTHS) {
+    const std::vector<Position> positions = midgameBenchPositions(engine);
+    for (int depth : MIDGAME_BENCH_DEPTHS) {
+        const MidgameFigures m = searchMidgameBench(engine, positions, depth);
         Figures f;
-        std::uint64_t digest = 0;  // of the moves and scores: a change of behaviour shows here
-        for (const Position& p : positions) {
-            engine.setPosition(p.cells, p.side);
-            const auto start = Clock::now();
-            const Square move = computeMove(p.side, true, false, depth, 0, 0, nullptr);
-            f.seconds += secondsSince(start);
-            digest = digest * DIGEST_MULTIPLIER + static_cast<std::uint64_t>(move);
-            digest = digest * DIGEST_MULTIPLIER + static_cast<std::uint64_t>(searchState.report.score);
-            f.nodes += searchState.nodes;
-            ++f.solved;
-        }
+        f.nodes = m.nodes;
+        f.seconds = m.seconds;
+        f.solved = static_cast<int>(positions.size());
         const std::string set = "midgame-depth-" + std::to_string(depth);
         print(set.c_str(), f);
         std::printf("bench %s moves-and-scores=%016llx\n", set.c_str(),
-                    static_cast<unsigned long long>(digest));
+                    static_cast<unsigned long long>(m.digest));
     }
-    setNoise(true);
 }
 
 bool parse(int argc, char** argv, Settings& s) {

@@ -17,6 +17,7 @@
 #include "EngineMatch.h"
 #include "FileBytes.h"
 #include "GamePosition.h"
+#include "MidgameBench.h"
 #include "SuiteFile.h"
 #include "MoveText.h"
 #include "ai/ComputerPlayer.h"
@@ -442,44 +443,14 @@ int benchCommand(const Arguments& args) {
     if (!options) return usageError(options.error, BENCH_USAGE);
     if (!options.value->operands().empty())
         return usageError("bench takes no arguments", BENCH_USAGE);
-    // A fixed mid-game position set: random openings played out by level 60.
     Engine* engine = startMeasuringEngine();
-    constexpr int POSITIONS = 20;
-    constexpr int DEPTHS[] = {8, 10, 12};
-    std::vector<Position> positions;
-    std::mt19937 rng(OPENING_SEED);
-    while (static_cast<int>(positions.size()) < POSITIONS) {
-        engine->newGame();
-        const int plies = 16 + static_cast<int>(rng() % 16);
-        while (!engine->isGameOver() && board.ply < plies) {
-            const Color c = engine->turnColor;
-            if (!engine->isCanPlay(c)) {
-                engine->pass();
-                continue;
-            }
-            generateMoves(c);
-            const Square s = board.moveList[board.ply][rng() % board.moveListLength[board.ply]];
-            engine->playUser(squareColumn(s), squareRow(s));
-        }
-        if (engine->isGameOver() || !engine->isCanPlay(engine->turnColor)) continue;
-        Position p{};
-        for (int i = 0; i < 64; ++i) p.cells[i] = board.cells[toSquare(i % 8, i / 8)];
-        p.side = engine->turnColor;
-        positions.push_back(p);
-    }
-    setNoise(false);  // figures that repeat from run to run
-    for (int depth : DEPTHS) {
-        std::uint64_t nodes = 0;
-        double seconds = 0;
-        for (const Position& p : positions) {
-            engine->setPosition(p.cells, p.side);
-            const auto start = Clock::now();
-            computeMove(p.side, true, false, depth, 0, 0, nullptr);
-            seconds += secondsSince(start);
-            nodes += searchState.nodes;
-        }
-        std::printf("bench midgame depth=%d positions=%d nodes=%llu seconds=%.3f nps=%.0f\n", depth,
-                    POSITIONS, static_cast<unsigned long long>(nodes), seconds, nodes / seconds);
+    const std::vector<Position> positions = midgameBenchPositions(*engine);
+    for (int depth : MIDGAME_BENCH_DEPTHS) {
+        const MidgameFigures f = searchMidgameBench(*engine, positions, depth);
+        std::printf("bench midgame depth=%d positions=%zu nodes=%llu seconds=%.3f nps=%.0f "
+                    "moves-and-scores=%016llx\n",
+                    depth, positions.size(), static_cast<unsigned long long>(f.nodes), f.seconds,
+                    f.nodes / f.seconds, static_cast<unsigned long long>(f.digest));
         std::fflush(stdout);
     }
     return 0;
