@@ -120,11 +120,15 @@ void Label::renderText() {
 }
 
 void Label::draw(Renderer& renderer, const Transform& transform) {
-    if (!surface_) return;
     if (!texture_) {
+        // The texture is made at the first draw, when a renderer surely exists; the pixels
+        // then live in it alone.
+        if (!surface_) return;
         texture_ = Texture::createFromSurface(surface_);
         if (!texture_) return;
         texture_->retain();
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
     }
     Size size = getContentSize();
     renderer.drawTexture(*texture_, transform, Rect({0, 0}, size), Rect({0, 0}, size),

@@ -49,7 +49,7 @@ class Label : public Node {
     std::string fontFile_;
     float fontSize_ = 12;
     TextAlignment alignment_ = TextAlignment::Center;
-    SDL_Surface* surface_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the rendered text until its texture is made
     Texture* texture_ = nullptr;
     int renderCount_ = 0;
 };
