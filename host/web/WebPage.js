@@ -76,6 +76,8 @@ mergeInto(LibraryManager.library, {
     var path = UTF8ToString(dir);
     var refusedTitle = UTF8ToString(title), refusedText = UTF8ToString(text);
     var storage = Module['reversiStorage'] = {state: 0, writing: false, writes: 0, failures: 0};
+    // The page's tests read the kept files back through it.
+    Module['reversiFS'] = FS;
     var refused = function(e) {
       storage.state = 2;
       console.log('storage: ' + e);
