@@ -1,6 +1,6 @@
 // The engine's speed where the browser runs it, with the same source natively for the ratio:
 // FFO #20-#39 solved exactly, then the level-100 player's move times over whole games from
-// random openings. Prints one "bench ..." line per figure; the browser's runner reads them
+// random openings (in the browser a move a frame, with the longest frame). Prints one "bench ..." line per figure; the browser's runner reads them
 // from the page.
 //   web_bench DATA_DIR FFO_FILE
 // DATA_DIR holds title.ccz; FFO_FILE is fforum-20-39.obf.
@@ -20,6 +20,10 @@
 #include "engine/Engine.h"
 #include "engine/RandomSource.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -29,6 +33,7 @@ constexpr int kOpeningPlies = 8;
 constexpr unsigned kOpeningSeed = 2026;
 constexpr int kCells = 64;
 constexpr int kScoreUnit = 128;  // reported scores are in 128ths of a disc
+constexpr double kMsPerSecond = 1000.0;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -81,43 +86,95 @@ bool solveSuite(Engine& engine, const std::string& path) {
     return solved > 0 && wrong == 0;
 }
 
-void moveTimes(Engine& engine) {
-    std::mt19937 rng(kOpeningSeed);
-    std::vector<double> times;
-    for (int g = 0; g < kGames; ++g) {
-        engine.newGame();
-        engine.setLevel(BLACK, kLevel);
-        engine.setLevel(WHITE, kLevel);
-        for (int ply = 0; ply < kOpeningPlies && !engine.isGameOver(); ++ply) {
-            const Color c = engine.turnColor;
-            if (!engine.isCanPlay(c)) {
-                engine.pass();
+// Level 100 against itself over whole games from random openings, one move per step: the
+// browser runs a step a frame, so the longest gap between frames is the longest the page
+// stands still while the computer thinks.
+class LevelGames {
+  public:
+    explicit LevelGames(Engine& engine) : engine_(engine), rng_(kOpeningSeed) {}
+
+    // Plays the next move; false once every game is over.
+    bool step() {
+        if (needGame_) {
+            if (game_ == kGames) return false;
+            startGame();
+        }
+        const Color c = engine_.turnColor;
+        if (!engine_.isCanPlay(c)) {
+            engine_.pass();
+        } else {
+            engine_.userColor = opponent(c);
+            const auto start = Clock::now();
+            engine_.playCom();
+            times_.push_back(secondsSince(start));
+        }
+        needGame_ = engine_.isGameOver();
+        return true;
+    }
+
+    void print() {
+        std::sort(times_.begin(), times_.end());
+        const double median = times_.empty() ? 0 : times_[times_.size() / 2];
+        const double p95 = times_.empty() ? 0 : times_[times_.size() * 95 / 100];
+        const double longest = times_.empty() ? 0 : times_.back();
+        std::printf("bench level-100-move games=%d moves=%zu median=%.4f p95=%.4f max=%.4f\n",
+                    kGames, times_.size(), median, p95, longest);
+        std::fflush(stdout);
+    }
+
+    double longestMove() const {
+        return times_.empty() ? 0 : *std::max_element(times_.begin(), times_.end());
+    }
+
+  private:
+    void startGame() {
+        ++game_;
+        needGame_ = false;
+        engine_.newGame();
+        engine_.setLevel(BLACK, kLevel);
+        engine_.setLevel(WHITE, kLevel);
+        for (int ply = 0; ply < kOpeningPlies && !engine_.isGameOver(); ++ply) {
+            const Color c = engine_.turnColor;
+            if (!engine_.isCanPlay(c)) {
+                engine_.pass();
                 continue;
             }
             generateMoves(c);
-            const Square s = board.moveList[board.ply][rng() % board.moveListLength[board.ply]];
-            engine.playUser(squareColumn(s), squareRow(s));
-        }
-        while (!engine.isGameOver()) {
-            const Color c = engine.turnColor;
-            if (!engine.isCanPlay(c)) {
-                engine.pass();
-                continue;
-            }
-            engine.userColor = opponent(c);
-            const auto start = Clock::now();
-            engine.playCom();
-            times.push_back(secondsSince(start));
+            const Square s = board.moveList[board.ply][rng_() % board.moveListLength[board.ply]];
+            engine_.playUser(squareColumn(s), squareRow(s));
         }
     }
-    std::sort(times.begin(), times.end());
-    const double median = times.empty() ? 0 : times[times.size() / 2];
-    const double p95 = times.empty() ? 0 : times[times.size() * 95 / 100];
-    const double longest = times.empty() ? 0 : times.back();
-    std::printf("bench level-100-move games=%d moves=%zu median=%.4f p95=%.4f max=%.4f\n", kGames,
-                times.size(), median, p95, longest);
+
+    Engine& engine_;
+    std::mt19937 rng_;
+    std::vector<double> times_;
+    int game_ = 0;
+    bool needGame_ = true;
+};
+
+#ifdef __EMSCRIPTEN__
+// In the browser: a move a frame, the gaps between frames measured.
+struct FrameRun {
+    LevelGames* games = nullptr;
+    bool ok = false;
+    double lastMs = 0, longestGapMs = 0;
+    int frames = 0;
+};
+
+void frameStep(void* arg) {
+    FrameRun& run = *static_cast<FrameRun*>(arg);
+    const double now = emscripten_get_now();
+    if (run.frames++ > 0) run.longestGapMs = std::max(run.longestGapMs, now - run.lastMs);
+    run.lastMs = now;
+    if (run.games->step()) return;
+    emscripten_cancel_main_loop();
+    run.games->print();
+    std::printf("bench level-100-frames frames=%d longest_frame=%.4f longest_move=%.4f\n",
+                run.frames, run.longestGapMs / kMsPerSecond, run.games->longestMove());
+    std::printf("bench done ok=%d\n", run.ok ? 1 : 0);
     std::fflush(stdout);
 }
+#endif
 
 }  // namespace
 
@@ -134,7 +191,16 @@ int main(int argc, char** argv) {
     }
     seedRandom(FIXED_SEED);
     const bool ok = solveSuite(*engine, argv[2]);
-    moveTimes(*engine);
+    static LevelGames games(*engine);
+#ifdef __EMSCRIPTEN__
+    static FrameRun run{&games, ok};
+    emscripten_set_main_loop_arg(frameStep, &run, 0, 0);
+    return 0;
+#else
+    while (games.step()) {
+    }
+    games.print();
     std::printf("bench done ok=%d\n", ok ? 1 : 0);
     return ok ? 0 : 1;
+#endif
 }

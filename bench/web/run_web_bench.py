@@ -4,7 +4,8 @@
     run_web_bench.py NATIVE_BENCH WEB_PAGE_DIR RESOURCES_DIR FFO_FILE
 
 Runs the native web_bench, then the web build's bench page (WEB_PAGE_DIR/bench/index.html),
-and prints both programs' figures with the browser-to-native time ratios."""
+and prints both programs' figures with the browser-to-native time ratios, and the longest
+frame of the page while the browser played the level-100 games a move a frame."""
 import os
 import re
 import subprocess
@@ -66,6 +67,10 @@ def main():
         print(f"level-100 median move in the browser {median:.3f} s "
               f"({'under' if median < 0.5 else 'OVER'} 0.5 s)")
         ok = ok and median < 0.5
+    if "level-100-frames" in w:
+        f = w["level-100-frames"]
+        print(f"longest frame during level-100 games in the browser {f['longest_frame']} s, "
+              f"longest move {f['longest_move']} s")
     ok = ok and w.get("done", {}).get("ok") == "1"
     return 0 if ok else 1
 
