@@ -258,7 +258,8 @@ def case_screens(page_dir, out):
 
 
 def case_touch_and_back(page_dir, out):
-    """A finger's tap opens the level select; Escape, the back key, goes back to the title."""
+    """A finger's tap opens the level select and leaves the sound on; Escape, the back key,
+    goes back to the title."""
     s = Session(page_dir, out)
     try:
         s.open("lang=en")
@@ -267,6 +268,10 @@ def case_touch_and_back(page_dir, out):
         time.sleep(0.5)
         s.chrome.tap(PHONE[0] // 2, int(PHONE[1] / 2 - 10 * UNIT))
         check(s.chrome.wait(lambda: s.look().image.tobytes() != before, 5), "the tap did nothing")
+        # Sound plays once the page was touched.
+        audio = s.chrome.js("return Module.SDL2 && Module.SDL2.audioContext ?"
+                            " Module.SDL2.audioContext.state : 'none'")
+        check(audio == "running", f"the sound is {audio} after a tap")
         time.sleep(1.0)
         levels = s.save("levels-by-touch.png")
         s.chrome.key("Escape", "Escape", 27)
