@@ -192,6 +192,9 @@ def case_game(page_dir, out, query, language):
     try:
         s.open(query)
         fresh = s.kept_file("settings.xml")
+        check(s.chrome.wait(lambda: s.look().title(), 10), "no title")
+        time.sleep(1.0)
+        fresh_title = s.look().image.tobytes()
         board, moves = play_level_one(s)
         s.save(f"result-{language}.png")
         print(f"{moves} moves, {board.count('black')} to {board.count('white')}")
@@ -218,7 +221,12 @@ def case_game(page_dir, out, query, language):
               "no launch after the reload")
         check(s.kept_file("settings.xml") == kept, "the reload lost the progress")
         check(s.chrome.wait(lambda: s.look().title(), 10), "no title after the reload")
+        time.sleep(1.0)
         s.save(f"reloaded-{language}.png")
+        # A won level 1 opens level 2, which the title shows ("Lv.2").
+        if board.count("black") > board.count("white"):
+            check(s.look().image.tobytes() != fresh_title, "the title after the reload shows "
+                  "the fresh start's level")
     finally:
         s.close()
 
