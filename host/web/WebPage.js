@@ -31,6 +31,8 @@ mergeInto(LibraryManager.library, {
   },
 
   reversi_download__deps: ['$FS'],
+  // The browser has fetched a download long before this.
+  reversi_download__postset: 'var DOWNLOAD_KEPT_MS = 60000;',
   reversi_download: function(path, name) {
     try {
       var data = FS.readFile(UTF8ToString(path));
@@ -42,7 +44,7 @@ mergeInto(LibraryManager.library, {
       document.body.appendChild(link);
       link.click();
       link.remove();
-      setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+      setTimeout(function() { URL.revokeObjectURL(url); }, DOWNLOAD_KEPT_MS);
       (Module['reversiDownloads'] = Module['reversiDownloads'] || []).push(file);
       return 1;
     } catch (e) {
@@ -72,6 +74,8 @@ mergeInto(LibraryManager.library, {
 
   // 0 loading, 1 ready, 2 refused by the browser.
   reversi_storage_mount__deps: ['$FS', '$IDBFS'],
+  // How long IndexedDB may take to answer.
+  reversi_storage_mount__postset: 'var STORAGE_ANSWER_MS = 15000;',
   reversi_storage_mount: function(dir, title, text) {
     var path = UTF8ToString(dir);
     var refusedTitle = UTF8ToString(title), refusedText = UTF8ToString(text);
@@ -91,7 +95,14 @@ mergeInto(LibraryManager.library, {
       refused(e);
       return;
     }
+    // Some browsers never answer in private mode: after a while the game starts without the
+    // storage, and a late answer is ignored, so nothing fresh is written over kept progress.
+    var timer = setTimeout(function() {
+      if (storage.state === 0) refused(new Error('no answer from IndexedDB'));
+    }, STORAGE_ANSWER_MS);
     FS.syncfs(true, function(error) {
+      clearTimeout(timer);
+      if (storage.state !== 0) return;
       if (error) refused(error);
       else storage.state = 1;
     });

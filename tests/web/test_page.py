@@ -352,9 +352,14 @@ IDBObjectStore.prototype.put = function() {
 };"""
 
 
+SILENT_STORAGE = "indexedDB.open = function() { return {}; };"
+
+
 def case_storage(page_dir, out):
-    """Storage refused (private mode) or full: a notice, and the game plays on."""
+    """Storage refused (private mode), never answering, or full: a notice, and the game plays
+    on."""
     for name, script, text in (("refused", REFUSE_STORAGE, "cannot be kept"),
+                               ("silent", SILENT_STORAGE, "cannot be kept"),
                                ("full", FULL_STORAGE, "could not be saved")):
         s = Session(page_dir, out)
         try:
