@@ -98,9 +98,10 @@ void setBackground(bool hidden) {
     }
 }
 
-// Touches get ids of their own above the mouse's 0.
+// Touches get ids of their own above the mouse's 0; the browser numbers fingers from 0 up.
+constexpr SDL_FingerID kFingerIds = 1000;
 int touchId(SDL_FingerID finger) {
-    return static_cast<int>(finger % 1000) + 1;
+    return static_cast<int>(finger % kFingerIds) + 1;
 }
 
 void handle(const SDL_Event& e) {
