@@ -155,6 +155,8 @@ void handle(const SDL_Event& e) {
             }
             break;
         case SDL_WINDOWEVENT:
+            // SDL resizes a resizable window's canvas with the page by itself.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view.updateFrameSize();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && l.mouseDown) {
                 l.mouseDown = false;
                 fw::Director::getInstance()->getEventDispatcher()->cancelAllTouches();

@@ -21,6 +21,7 @@ except ImportError as missing:  # no selenium or PIL: the web tests cannot run h
 
 PHONE = (360, 640)
 DESKTOP = (1280, 800)
+RESIZED = (500, 700)
 LINE = (9, 173, 113)    # the board's lines and the screens' background
 CELL = (37, 203, 146)   # an empty square
 UNIT = PHONE[0] / 640.0  # the game's layout unit at the phone size
@@ -231,6 +232,15 @@ def case_game(page_dir, out, query, language):
         s.close()
 
 
+BUTTON_ROW = 0.46  # a row of the page through the title's play button
+
+
+def white_extent(image, y):
+    whites = [x for x in range(image.width) if sum(image.getpixel((x, y))) > 700]
+    check(whites, f"nothing white in row {y}")
+    return min(whites), max(whites)
+
+
 def case_screens(page_dir, out):
     """The title at a phone's size and a desktop's, in both languages: the canvas fills the
     page and the desktop one letterboxes the screens to their widest 3:2."""
@@ -249,11 +259,30 @@ def case_screens(page_dir, out):
                     "return [r.width, r.height, canvas.width, canvas.height]")
                 check(canvas[:2] == list(size), f"the canvas is {canvas}, not {size}")
                 print(size_name, language, path)
+            if size == DESKTOP:
+                # The canvas and the screens follow the page when the window changes size:
+                # the play button keeps its share of the letterboxed width, centred.
+                s.chrome.driver.set_window_size(*RESIZED)
+                inner = s.chrome.js("return [innerWidth, innerHeight]")
+                check(s.chrome.wait(lambda: s.chrome.js(
+                    "return [canvas.width, canvas.height]") == inner, 5),
+                    f"the canvas did not follow the page to {inner}")
+                time.sleep(1.0)
+                resized = s.look().image
+                s.save("title-resized.png")
+                shots["resized"] = (resized, inner)
         finally:
             s.close()
+    desktop = shots[("desktop", "en")]
+    left, right = white_extent(desktop, int(DESKTOP[1] * BUTTON_ROW))
+    share = (right - left) / (DESKTOP[1] / 1.5)
+    resized, (w, h) = shots["resized"]
+    game_width = min(w, h / 1.5)
+    rl, rr = white_extent(resized, int(h * BUTTON_ROW))
+    check(abs((rr - rl) - share * game_width) <= 4 and abs((rl + rr) / 2 - w / 2) <= 3,
+          f"after the resize the play button spans {rl}..{rr} of {w}")
     check(shots[("phone", "en")].tobytes() != shots[("phone", "ja")].tobytes(),
           "the languages look the same")
-    desktop = shots[("desktop", "en")]
     width = DESKTOP[1] / 1.5
     left = int((DESKTOP[0] - width) / 2)
     # Bars left and right in the bar colour; the game's white buttons only inside.
