@@ -20,7 +20,9 @@ struct FontKey {
     std::string path;
     int size;
     // Spelled out: the web build's standard library has no three-way comparison of strings.
-    bool operator<(const FontKey& o) const { return std::tie(path, size) < std::tie(o.path, o.size); }
+    bool operator<(const FontKey& o) const {
+        return std::tie(path, size) < std::tie(o.path, o.size);
+    }
 };
 
 std::map<FontKey, TTF_Font*>& fonts() {
