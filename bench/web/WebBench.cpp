@@ -1,7 +1,7 @@
 // The engine's speed where the browser runs it, with the same source natively for the ratio:
 // FFO #20-#39 solved exactly, then the level-100 player's move times over whole games from
-// random openings (in the browser a move a frame, with the longest frame). Prints one "bench ..." line per figure; the browser's runner reads them
-// from the page.
+// random openings (in the browser a move a frame, with the longest frame). Prints one
+// "bench ..." line per figure; the browser's runner reads them from the page.
 //   web_bench DATA_DIR FFO_FILE
 // DATA_DIR holds title.ccz; FFO_FILE is fforum-20-39.obf.
 #include <algorithm>

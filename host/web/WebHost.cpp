@@ -175,10 +175,12 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 void launch() {
     Loop& l = loop();
     if (!l.app->applicationDidFinishLaunching()) {
-        fatal("It did not start: a file of the game is missing or damaged. Reload the page; "
-              "if this stays, the site's copy of the game is broken.",
-              "起動できませんでした。ゲームのファイルがないか壊れています。再読み込みしても直らない場合は、サイトのゲームが壊れています。",
-              "");
+        fatal(
+            "It did not start: a file of the game is missing or damaged. Reload the page; "
+            "if this stays, the site's copy of the game is broken.",
+            "起動できませんでした。ゲームのファイルがないか壊れています。再読み込みしても直らない場"
+            "合は、サイトのゲームが壊れています。",
+            "");
         l.phase = Phase::Ended;
         return;
     }
@@ -208,8 +210,8 @@ void frame() {
     double elapsedMs = now - l.last;
     if (elapsedMs + kFrameSlackMs < interval * kMsPerSecond) return;
     l.last = now;
-    director->runFrame(static_cast<float>(
-        std::min(elapsedMs / kMsPerSecond, kMaxFramesPerStep * interval)));
+    director->runFrame(
+        static_cast<float>(std::min(elapsedMs / kMsPerSecond, kMaxFramesPerStep * interval)));
     double took = emscripten_get_now() - now;
     l.longestFrameMs = std::max(l.longestFrameMs, took);
     ++l.frames;
@@ -240,15 +242,15 @@ void WebHost::start(fw::Application& app) {
     WebStorage::mount(kDataDir);
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        fatal("The browser gave no canvas to draw on.", "描画できる領域がありません。", SDL_GetError());
+        fatal("The browser gave no canvas to draw on.", "描画できる領域がありません。",
+              SDL_GetError());
         return;
     }
     app.initGLContextAttrs();
     int w = 0, h = 0;
     WebPage::pageSize(w, h);
-    l.view = fw::View::createWindow("reversi",
-                                    {static_cast<float>(std::max(w, kMinPageSide)),
-                                     static_cast<float>(std::max(h, kMinPageSide))});
+    l.view = fw::View::createWindow("reversi", {static_cast<float>(std::max(w, kMinPageSide)),
+                                                static_cast<float>(std::max(h, kMinPageSide))});
     if (!l.view) {
         fatal("The browser could not draw (is WebGL turned off?).",
               "ブラウザーで描画できません(WebGL が無効かもしれません)。", SDL_GetError());
