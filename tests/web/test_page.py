@@ -40,6 +40,9 @@ WEIGHT = [9, 1, 7, 6, 6, 7, 1, 9,
           1, 0, 3, 3, 3, 3, 0, 1,
           9, 1, 7, 6, 6, 7, 1, 9]
 LAUNCH_TIMEOUT_S = 60
+LEADERBOARDS_Y = 100  # the title's leaderboards button, below the centre in layout units
+# A point of the leaderboards dialog's OK button at the phone size, and its colour.
+DIALOG_OK, DIALOG_OK_COLOR = (150, int(PHONE[1] / 2 + 60 * UNIT)), (241, 241, 198)
 
 
 class Failure(Exception):
@@ -228,6 +231,12 @@ def case_game(page_dir, out, query, language):
         if board.count("black") > board.count("white"):
             check(s.look().image.tobytes() != fresh_title, "the title after the reload shows "
                   "the fresh start's level")
+        # The leaderboards are local and kept with the progress; the game shows them itself.
+        check(s.kept_file("leaderboards.txt"), "no leaderboards kept")
+        s.chrome.click(PHONE[0] // 2, int(PHONE[1] / 2 + LEADERBOARDS_Y * UNIT))
+        check(s.chrome.wait(lambda: near(s.look().at(*DIALOG_OK), DIALOG_OK_COLOR), 5),
+              "no leaderboards dialog")
+        s.save(f"leaderboards-{language}.png")
     finally:
         s.close()
 
