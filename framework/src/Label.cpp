@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "fw/Files.h"
 #include "fw/Log.h"
@@ -18,7 +19,10 @@ namespace {
 struct FontKey {
     std::string path;
     int size;
-    auto operator<=>(const FontKey&) const = default;
+    // Spelled out: the web build's standard library has no three-way comparison of strings.
+    bool operator<(const FontKey& o) const {
+        return std::tie(path, size) < std::tie(o.path, o.size);
+    }
 };
 
 std::map<FontKey, TTF_Font*>& fonts() {

@@ -1,0 +1,451 @@
+#!/usr/bin/env python3
+"""The web page in headless Chromium, played as a person would.
+
+    test_page.py CASE PAGE_DIR OUT_DIR
+
+CASE is one of the names in CASES. Exits 0 when it passed, 77 (skipped) when the web build or
+the browser is missing, 1 when it failed. Screenshots go to OUT_DIR."""
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+SKIP = 77
+try:
+    import browser
+except ImportError as missing:  # no selenium or PIL: the web tests cannot run here
+    print(f"skipped: {missing}")
+    sys.exit(SKIP)
+
+PHONE = (360, 640)
+DESKTOP = (1280, 800)
+RESIZED = (500, 700)
+LINE = (9, 173, 113)    # the board's lines and the screens' background
+CELL = (37, 203, 146)   # an empty square
+UNIT = PHONE[0] / 640.0  # the game's layout unit at the phone size
+# The board at the phone size: lines 1 pixel, cells 42 pixels, centred.
+CELL_SIZE, LINE_WIDTH = 42, 1
+BOARD = 8 * CELL_SIZE + 7 * LINE_WIDTH
+BOARD_LEFT = PHONE[0] / 2 - BOARD / 2
+BOARD_TOP = PHONE[1] / 2 - BOARD / 2
+# How good a square is to take, row 0 first: corners and edges, X-squares last.
+WEIGHT = [9, 1, 7, 6, 6, 7, 1, 9,
+          1, 0, 3, 3, 3, 3, 0, 1,
+          7, 3, 5, 4, 4, 5, 3, 7,
+          6, 3, 4, 4, 4, 4, 3, 6,
+          6, 3, 4, 4, 4, 4, 3, 6,
+          7, 3, 5, 4, 4, 5, 3, 7,
+          1, 0, 3, 3, 3, 3, 0, 1,
+          9, 1, 7, 6, 6, 7, 1, 9]
+LAUNCH_TIMEOUT_S = 60
+LEADERBOARDS_Y = 100  # the title's leaderboards button, below the centre in layout units
+# A point of the leaderboards dialog's OK button at the phone size, and its colour.
+DIALOG_OK, DIALOG_OK_COLOR = (150, int(PHONE[1] / 2 + 60 * UNIT)), (241, 241, 198)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def near(a, b, tolerance=12):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def centre(cell):
+    x, y = cell % 8, cell // 8
+    return (int(BOARD_LEFT + x * (CELL_SIZE + LINE_WIDTH) + CELL_SIZE / 2),
+            int(BOARD_TOP + y * (CELL_SIZE + LINE_WIDTH) + CELL_SIZE / 2))
+
+
+class Screen:
+    def __init__(self, image):
+        self.image = image
+
+    def at(self, x, y):
+        return self.image.getpixel((x, y))
+
+    def square(self, cell):
+        cx, cy = centre(cell)
+        c = self.at(cx, cy)
+        if sum(c) < 200 and not near(c, LINE):
+            return "black"
+        if sum(c) > 600:
+            return "white"
+        for dy in range(-4, 5):
+            for dx in range(-4, 5):
+                if near(self.at(cx + dx, cy + dy), LINE):
+                    return "mark"
+        return "empty" if near(c, CELL) else "unknown"
+
+    def marks(self):
+        return [cell for cell in range(64) if self.square(cell) == "mark"]
+
+    def count(self, kind):
+        return sum(self.square(cell) == kind for cell in range(64))
+
+    def shaded(self):
+        """The result dialog's shade darkens the whole page, its top corner too."""
+        c = self.at(4, 4)
+        return c[1] < 80 and not near(c, LINE)
+
+    def title(self):
+        return near(self.at(4, 4), LINE, 3)
+
+
+class Session:
+    def __init__(self, page_dir, out_dir, size=PHONE, profile=None):
+        self.out = out_dir
+        self.server = browser.Server(page_dir)
+        self.chrome = browser.Browser(*size, profile=profile)
+
+    def close(self):
+        try:
+            self.chrome.quit()
+        finally:
+            self.server.stop()
+
+    def open(self, query="lang=en", wait=True):
+        self.chrome.driver.get(self.server.url + "index.html?" + query)
+        if wait:
+            launched = self.chrome.wait(
+                lambda: self.chrome.state("launched") or self.failed(), LAUNCH_TIMEOUT_S)
+            check(launched and not self.failed(), f"the game did not launch: {self.failed()}")
+
+    def failed(self):
+        return self.chrome.js("return window.reversiFailed || null")
+
+    def notices(self):
+        return self.chrome.js(
+            "return Array.from(document.querySelectorAll('.notice')).map("
+            "n => n.getAttribute('data-kind') + ': ' + n.textContent)")
+
+    def look(self):
+        return Screen(self.chrome.screenshot())
+
+    def save(self, name):
+        path = os.path.join(self.out, name)
+        self.chrome.screenshot().save(path)
+        return path
+
+    def kept_file(self, name):
+        return self.chrome.js(
+            "try { return Array.from(Module.reversiFS.readFile('/data/' + arguments[0])); }"
+            " catch (e) { return null; }", name)
+
+    def storage(self):
+        return self.chrome.js("return Module.reversiStorage")
+
+
+def play_level_one(s):
+    w = s.chrome
+    check(w.wait(lambda: s.look().title(), 10), "no title screen")
+    time.sleep(0.5)
+    w.click(PHONE[0] // 2, int(PHONE[1] / 2 - 10 * UNIT))  # play
+    # Level 1; a click during the fade into the level select is made again.
+    started = False
+    for _ in range(5):
+        time.sleep(0.8)
+        w.click(int(PHONE[0] / 2 - 220 * UNIT), int(PHONE[1] / 2 - 178 * UNIT))
+        if w.wait(lambda: len(s.look().marks()) == 4, 4):
+            started = True
+            break
+    check(started, f"no opening marks; see {s.save('start.png')}")
+    time.sleep(0.5)
+    opening = s.look()
+    check(opening.count("black") == 2 and opening.count("white") == 2, "not the opening board")
+    moves = 0
+    last = opening
+    board = opening
+    while not last.shaded():
+        marks = last.marks()
+        if marks:
+            x, y = centre(max(marks, key=lambda cell: WEIGHT[cell]))
+            taken = False
+            for _ in range(5):
+                w.click(x, y)
+                if w.wait(lambda: not s.look().marks(), 1.0):
+                    taken = True
+                    break
+            moves += 1
+            check(taken, f"move {moves} was not taken")
+
+        def turn_or_result():
+            nonlocal last, board
+            last = s.look()
+            if last.title():
+                board = last
+            return last.shaded() or bool(last.marks())
+        check(w.wait(turn_or_result, 20), f"neither a turn nor the result after move {moves}")
+        check(moves < 40, "too many moves")
+    check(moves >= 5, f"only {moves} moves")
+    check(board.count("unknown") == 0, "a square of the final board is unreadable")
+    return board, moves
+
+
+def case_game(page_dir, out, query, language):
+    """A whole game by clicks on the marked squares, the result, a share; a reload keeps the
+    progress the result wrote."""
+    s = Session(page_dir, out)
+    try:
+        s.open(query)
+        fresh = s.kept_file("settings.xml")
+        check(s.chrome.wait(lambda: s.look().title(), 10), "no title")
+        time.sleep(1.0)
+        fresh_title = s.look().image.tobytes()
+        board, moves = play_level_one(s)
+        s.save(f"result-{language}.png")
+        print(f"{moves} moves, {board.count('black')} to {board.count('white')}")
+        # The result wrote the progress; the storage takes it within a few frames.
+        check(s.chrome.wait(lambda: s.kept_file("settings.xml") not in (None, fresh), 10),
+              "the result wrote no progress")
+        kept = s.kept_file("settings.xml")
+        check(s.chrome.wait(lambda: not s.storage()["writing"] and s.storage()["writes"] > 0, 10),
+              "the progress was not written to the browser's storage")
+        # Share: the text goes to the clipboard, the screenshot is downloaded.
+        s.chrome.click(PHONE[0] // 2, int(PHONE[1] / 2 + 50 * UNIT))
+        check(s.chrome.wait(lambda: s.chrome.js("return Module.reversiDownloads || null"), 10),
+              "sharing downloaded nothing")
+        check(s.chrome.js("return Module.reversiClipboard || ''"), "sharing copied no text")
+        check(s.chrome.wait(lambda: s.notices(), 5), "sharing said nothing")
+        print("shared:", s.notices())
+        s.chrome.wait(lambda: os.listdir(s.chrome.downloads), 10)
+        check(any(f.startswith("reversi-") for f in os.listdir(s.chrome.downloads)),
+              "no screenshot in the downloads folder")
+        s.save(f"shared-{language}.png")
+
+        s.chrome.driver.refresh()
+        check(s.chrome.wait(lambda: s.chrome.state("launched"), LAUNCH_TIMEOUT_S),
+              "no launch after the reload")
+        check(s.kept_file("settings.xml") == kept, "the reload lost the progress")
+        check(s.chrome.wait(lambda: s.look().title(), 10), "no title after the reload")
+        time.sleep(1.0)
+        s.save(f"reloaded-{language}.png")
+        # A won level 1 opens level 2, which the title shows ("Lv.2").
+        if board.count("black") > board.count("white"):
+            check(s.look().image.tobytes() != fresh_title, "the title after the reload shows "
+                  "the fresh start's level")
+        # The leaderboards are local and kept with the progress; the game shows them itself.
+        check(s.kept_file("leaderboards.txt"), "no leaderboards kept")
+        s.chrome.click(PHONE[0] // 2, int(PHONE[1] / 2 + LEADERBOARDS_Y * UNIT))
+        check(s.chrome.wait(lambda: near(s.look().at(*DIALOG_OK), DIALOG_OK_COLOR), 5),
+              "no leaderboards dialog")
+        s.save(f"leaderboards-{language}.png")
+    finally:
+        s.close()
+
+
+BUTTON_ROW = 0.46  # a row of the page through the title's play button
+
+
+def white_extent(image, y):
+    whites = [x for x in range(image.width) if sum(image.getpixel((x, y))) > 700]
+    check(whites, f"nothing white in row {y}")
+    return min(whites), max(whites)
+
+
+def case_screens(page_dir, out):
+    """The title at a phone's size and a desktop's, in both languages: the canvas fills the
+    page and the desktop one letterboxes the screens to their widest 3:2."""
+    shots = {}
+    for size, size_name in ((PHONE, "phone"), (DESKTOP, "desktop")):
+        s = Session(page_dir, out, size)
+        try:
+            for language in ("en", "ja"):
+                s.open("lang=" + language)
+                check(s.chrome.wait(lambda: s.look().title(), 10), "no title")
+                time.sleep(1.0)
+                path = s.save(f"title-{size_name}-{language}.png")
+                shots[(size_name, language)] = s.look().image
+                canvas = s.chrome.js(
+                    "var r = document.getElementById('canvas').getBoundingClientRect();"
+                    "return [r.width, r.height, canvas.width, canvas.height]")
+                check(canvas[:2] == list(size), f"the canvas is {canvas}, not {size}")
+                print(size_name, language, path)
+            if size == DESKTOP:
+                # The canvas and the screens follow the page when the window changes size:
+                # the play button keeps its share of the letterboxed width, centred.
+                s.chrome.driver.set_window_size(*RESIZED)
+                inner = s.chrome.js("return [innerWidth, innerHeight]")
+                check(s.chrome.wait(lambda: s.chrome.js(
+                    "return [canvas.width, canvas.height]") == inner, 5),
+                    f"the canvas did not follow the page to {inner}")
+                time.sleep(1.0)
+                resized = s.look().image
+                s.save("title-resized.png")
+                shots["resized"] = (resized, inner)
+        finally:
+            s.close()
+    desktop = shots[("desktop", "en")]
+    left, right = white_extent(desktop, int(DESKTOP[1] * BUTTON_ROW))
+    share = (right - left) / (DESKTOP[1] / 1.5)
+    resized, (w, h) = shots["resized"]
+    game_width = min(w, h / 1.5)
+    rl, rr = white_extent(resized, int(h * BUTTON_ROW))
+    check(abs((rr - rl) - share * game_width) <= 4 and abs((rl + rr) / 2 - w / 2) <= 3,
+          f"after the resize the play button spans {rl}..{rr} of {w}")
+    check(shots[("phone", "en")].tobytes() != shots[("phone", "ja")].tobytes(),
+          "the languages look the same")
+    width = DESKTOP[1] / 1.5
+    left = int((DESKTOP[0] - width) / 2)
+    # Bars left and right in the bar colour; the game's white buttons only inside.
+    for x in (5, left - 5, DESKTOP[0] - 5):
+        check(near(desktop.getpixel((x, DESKTOP[1] // 2)), LINE, 3), f"no bar at x={x}")
+    row = [desktop.getpixel((x, int(DESKTOP[1] * 0.49))) for x in range(DESKTOP[0])]
+    whites = [x for x, c in enumerate(row) if sum(c) > 700]
+    check(whites and min(whites) > left and max(whites) < DESKTOP[0] - left,
+          "the screen is not letterboxed")
+
+
+def case_touch_and_back(page_dir, out):
+    """A finger's tap opens the level select and leaves the sound on; Escape, the back key,
+    goes back to the title."""
+    s = Session(page_dir, out)
+    try:
+        s.open("lang=en")
+        check(s.chrome.wait(lambda: s.look().title(), 10), "no title")
+        before = s.look().image.tobytes()
+        time.sleep(0.5)
+        s.chrome.tap(PHONE[0] // 2, int(PHONE[1] / 2 - 10 * UNIT))
+        check(s.chrome.wait(lambda: s.look().image.tobytes() != before, 5), "the tap did nothing")
+        # Sound plays once the page was touched.
+        audio = s.chrome.js("return Module.SDL2 && Module.SDL2.audioContext ?"
+                            " Module.SDL2.audioContext.state : 'none'")
+        check(audio == "running", f"the sound is {audio} after a tap")
+        time.sleep(1.0)
+        levels = s.save("levels-by-touch.png")
+        s.chrome.key("Escape", "Escape", 27)
+        time.sleep(1.0)
+        check(s.chrome.wait(lambda: s.look().image.tobytes() == before, 5),
+              f"Escape did not go back to the title (see {levels})")
+    finally:
+        s.close()
+
+
+def case_file_url(page_dir, out):
+    """Opened from the file system: a message, not a blank canvas."""
+    s = Session(page_dir, out)
+    try:
+        s.chrome.driver.get("file://" + os.path.abspath(os.path.join(page_dir, "index.html")))
+        check(s.chrome.wait(s.failed, 10), "no message for a page opened from a file")
+        check("file" in s.failed(), s.failed())
+        s.save("file-url.png")
+    finally:
+        s.close()
+
+
+def damaged_copy(page_dir, damage):
+    copy = tempfile.mkdtemp(prefix="reversi-web-damaged-")
+    shutil.copytree(page_dir, copy, dirs_exist_ok=True)
+    damage(copy)
+    return copy
+
+
+def remove_data(folder):
+    os.remove(os.path.join(folder, "reversi.data"))
+
+
+def damage_title_data(folder):
+    """Scrambles the computer player's data inside the packed assets."""
+    script = open(os.path.join(folder, "reversi.js"), encoding="utf-8").read()
+    m = re.search(r'"filename":\s*"/assets/title.ccz",\s*"start":\s*(\d+),\s*"end":\s*(\d+)',
+                  script)
+    check(m, "title.ccz is not in the package")
+    start, end = int(m.group(1)), int(m.group(2))
+    with open(os.path.join(folder, "reversi.data"), "r+b") as data:
+        data.seek(start)
+        chunk = bytearray(data.read(end - start))
+        for i in range(0, len(chunk), 7):
+            chunk[i] ^= 0x5A
+        data.seek(start)
+        data.write(chunk)
+
+
+def case_missing_asset(page_dir, out):
+    for name, damage in (("missing", remove_data), ("damaged", damage_title_data)):
+        copy = damaged_copy(page_dir, damage)
+        s = Session(copy, out)
+        try:
+            s.open("lang=en", wait=False)
+            check(s.chrome.wait(s.failed, LAUNCH_TIMEOUT_S), f"no message for a {name} asset")
+            print(name, "->", s.failed().replace("\n", " | ")[:300])
+            s.save(f"asset-{name}.png")
+            shown = s.chrome.js("return getComputedStyle(document.getElementById('fatal')).display")
+            check(shown == "flex", "the message is not shown")
+        finally:
+            s.close()
+            shutil.rmtree(copy, ignore_errors=True)
+
+
+REFUSE_STORAGE = "Object.defineProperty(window, 'indexedDB', {value: undefined});"
+FULL_STORAGE = """
+IDBObjectStore.prototype.put = function() {
+  throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+};"""
+
+
+SILENT_STORAGE = "indexedDB.open = function() { return {}; };"
+
+
+def case_storage(page_dir, out):
+    """Storage refused (private mode), never answering, or full: a notice, and the game plays
+    on."""
+    for name, script, text in (("refused", REFUSE_STORAGE, "cannot be kept"),
+                               ("silent", SILENT_STORAGE, "cannot be kept"),
+                               ("full", FULL_STORAGE, "could not be saved")):
+        s = Session(page_dir, out)
+        try:
+            s.chrome.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                            {"source": script})
+            s.open("lang=en")
+            if name == "full":
+                # The first change of the writable directory tries to write it.
+                play_level_one(s)
+            check(s.chrome.wait(lambda: any(text in n for n in s.notices()), 15),
+                  f"no notice for storage {name}: {s.notices()}")
+            print(name, "->", s.notices())
+            check(s.chrome.state("launched") and not s.failed(), "the game stopped")
+            s.save(f"storage-{name}.png")
+        finally:
+            s.close()
+
+
+CASES = {
+    "game_en": lambda p, o: case_game(p, o, "lang=en", "en"),
+    "game_ja": lambda p, o: case_game(p, o, "lang=ja", "ja"),
+    "screens": case_screens,
+    "touch_and_back": case_touch_and_back,
+    "file_url": case_file_url,
+    "missing_asset": case_missing_asset,
+    "storage": case_storage,
+}
+
+
+def main():
+    name, page_dir, out = sys.argv[1:4]
+    if not os.path.exists(os.path.join(page_dir, "reversi.js")):
+        print(f"skipped: no web build in {page_dir} (scripts/web makes it)")
+        return SKIP
+    try:
+        browser.chromium_path()
+    except RuntimeError as missing:
+        print(f"skipped: {missing}")
+        return SKIP
+    os.makedirs(out, exist_ok=True)
+    try:
+        CASES[name](page_dir, out)
+    except Failure as failure:
+        print(f"FAILED {name}: {failure}")
+        return 1
+    print(f"passed {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
