@@ -15,6 +15,7 @@
 #include "engine/BitMoves.h"
 #include "engine/Bitboard.h"
 #include "engine/Board.h"
+#include "engine/VectorFlips.h"
 
 std::uint64_t movedOwn = 0;
 
@@ -161,6 +162,7 @@ struct SolverState {
 
 SolverState solver;
 SolverOptions options;
+const bool VECTOR_FLIPS = vectorflips::available();  // asked once: the answer never changes
 
 ProbeResult endgameProbe() {
     if (!options.table) return {false, UPPER_BOUND, 0, 0, SCORE_INFINITE, {MISS_MOVE, 0, 0, 0}, 0};
@@ -261,6 +263,7 @@ int boundFlags(int best, int alpha, int beta) {
 // disc.
 inline std::uint64_t flipsAt(Square s, std::uint64_t mover, std::uint64_t opp) {
     if (!(solver.neighbours[s] & opp)) return 0;
+    if (VECTOR_FLIPS) return vectorflips::flipSet(SQUARE_BIT[s], mover, opp);
     return bitmoves::flipSet(SQUARE_BIT[s], mover, opp);
 }
 
