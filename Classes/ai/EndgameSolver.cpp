@@ -15,6 +15,7 @@
 #include "engine/BitMoves.h"
 #include "engine/Bitboard.h"
 #include "engine/Board.h"
+#include "engine/VectorFlips.h"
 
 std::uint64_t movedOwn = 0;
 
@@ -161,6 +162,7 @@ struct SolverState {
 
 SolverState solver;
 SolverOptions options;
+const bool VECTOR_FLIPS = vectorflips::available();  // asked once: the answer never changes
 
 ProbeResult endgameProbe() {
     if (!options.table) return {false, UPPER_BOUND, 0, 0, SCORE_INFINITE, {MISS_MOVE, 0, 0, 0}, 0};
@@ -261,6 +263,7 @@ int boundFlags(int best, int alpha, int beta) {
 // disc.
 inline std::uint64_t flipsAt(Square s, std::uint64_t mover, std::uint64_t opp) {
     if (!(solver.neighbours[s] & opp)) return 0;
+    if (VECTOR_FLIPS) return vectorflips::flipSet(SQUARE_BIT[s], mover, opp);
     return bitmoves::flipSet(SQUARE_BIT[s], mover, opp);
 }
 
@@ -646,7 +649,13 @@ int selectiveCut(int plyOffset, Color c, int alpha, int beta, int level, int emp
     return 0;
 }
 
-int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int alpha, int beta,
+// The child's stored result already refutes the move (the child scores at least -beta).
+bool childRefutes(const ProbeResult& child, int empties, int beta) {
+    return child.found && (child.flags & ENDGAME_ENTRY) && child.depth == empties - 1 &&
+           ((child.flags & EXACT_SCORE) || (child.flags & UPPER_BOUND)) && child.score <= -beta;
+}
+
+int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int beta,
                int empties, const ProbeResult& endgameHit, const ProbeResult& midgameHit,
                KeyedMove* moves, int& headCount) {
     const bool root = plyOffset == 0;
@@ -657,9 +666,6 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
                midgameHit.score <= MIDGAME_HINT_LIMIT) {
         hints = &midgameHit;
     }
-    const Square midgameMove =
-        midgameHit.found && (midgameHit.flags & MIDGAME_ENTRY) ? midgameHit.moves[0] : NO_MOVE;
-
     // Legal moves in the solver's square order; the table's moves lead.
     int count = 0;
     const std::uint64_t legal = bitmoves::moveSet(mover, opp);
@@ -683,26 +689,41 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
         moves[count++] = keyedMove(s, c, mover, opp);
     }
 
-    // Head moves keep their order, a refuting one first; the rest are keyed.
+    // Head moves keep their order, a refuting one first; the rest are keyed by keyRest.
+    for (int i = 0; i < headCount; ++i) {
+        KeyedMove& m = moves[i];
+        makeMove(c, m.square, true);
+        m.key = childRefutes(endgameProbe(), empties, beta) ? 1 : 0;
+        unmakeMove(c, m.square);
+    }
+    for (int i = 1; i < headCount; ++i) {
+        if (moves[i].key == 1 && moves[0].key != 1) {
+            const KeyedMove refuting = moves[i];
+            for (int j = i; j > 0; --j) moves[j] = moves[j - 1];
+            moves[0] = refuting;
+            break;
+        }
+    }
+    return count;
+}
+
+// The keys of the moves after the head ones: a refuted child first, then by the mid-game
+// pre-search with bonuses for sure and likely cuts. Only computed once the head moves failed
+// to cut, so that a node the table's move refutes costs no pre-search.
+void keyRest(int plyOffset, std::uint64_t opp, Color c, int alpha, int beta, int empties,
+             Square midgameMove, KeyedMove* moves, int headCount, int count) {
+    const bool root = plyOffset == 0;
     const int preDepth = preSearchDepth(empties, root);
     const int threshold =
         solver.orderingThreshold[board.ply][std::min(preDepth, ORDERING_DEPTHS - 1)];
     const int likely = std::min(DISC_SCORE * alpha + threshold, KEY_SURE_LIMIT);
     const Color other = opponent(c);
-    for (int i = 0; i < count; ++i) {
+    for (int i = headCount; i < count; ++i) {
         KeyedMove& m = moves[i];
         makeMove(c, m.square, true);
         const ProbeResult child = endgameProbe();
-        const bool childRefutes =
-            child.found && (child.flags & ENDGAME_ENTRY) && child.depth == empties - 1 &&
-            ((child.flags & EXACT_SCORE) || (child.flags & UPPER_BOUND)) && child.score <= -beta;
-        if (i < headCount) {
-            m.key = childRefutes ? 1 : 0;
-            unmakeMove(c, m.square);
-            continue;
-        }
         int key = KEY_START;
-        if (childRefutes) {
+        if (childRefutes(child, empties, beta)) {
             key = KEY_REFUTED;
         } else {
             if (child.found && (child.flags & ENDGAME_ENTRY) && child.depth == empties - 1 &&
@@ -713,8 +734,7 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
                                      DISC_SCORE * (8 - alpha), true, true, true);
         }
         unmakeMove(c, m.square);
-        const int mobility =
-            popCount(bitmoves::moveSet(opp & ~m.own, m.own));
+        const int mobility = popCount(bitmoves::moveSet(opp & ~m.own, m.own));
         if (key > KEY_SURE_LIMIT) {
             key += KEY_SURE_BONUS;
             if (key < KEY_REFUTED) key -= 2 * MOBILITY_WEIGHT * mobility;
@@ -723,16 +743,6 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
         }
         m.key = key;
     }
-    // A refuting head move goes to the front; the other head moves keep their order.
-    for (int i = 1; i < headCount; ++i) {
-        if (moves[i].key == 1 && moves[0].key != 1) {
-            const KeyedMove refuting = moves[i];
-            for (int j = i; j > 0; --j) moves[j] = moves[j - 1];
-            moves[0] = refuting;
-            break;
-        }
-    }
-    return count;
 }
 
 int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int alpha, int beta,
@@ -775,8 +785,10 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
 
     KeyedMove moves[BOARD_DISCS];
     int headCount = 0;
-    const int count = orderMoves(plyOffset, mover, opp, c, alpha, beta, empties, endgameHit,
-                                 midgameHit, moves, headCount);
+    const int count = orderMoves(plyOffset, mover, opp, c, beta, empties, endgameHit, midgameHit,
+                                 moves, headCount);
+    const Square midgameMove =
+        midgameHit.found && (midgameHit.flags & MIDGAME_ENTRY) ? midgameHit.moves[0] : NO_MOVE;
     if (count == 0) {
         if (!passAllowed) {
             endVariation(plyOffset);
@@ -793,6 +805,9 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
     int best = -SOLVE_INFINITE;
     bool usedBelow = false;
     for (int i = 0; i < count; ++i) {
+        if (i == headCount) {
+            keyRest(plyOffset, opp, c, alpha, beta, empties, midgameMove, moves, headCount, count);
+        }
         if (i >= headCount) selectBest(moves, i, count);
         const KeyedMove& m = moves[i];
         makeMove(c, m.square, true);

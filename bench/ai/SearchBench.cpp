@@ -19,6 +19,7 @@
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
 #include "ai/RootSearch.h"
+#include "engine/VectorFlips.h"
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     Engine* started = bench::startEngine();
     if (!started) return 1;
     Engine& engine = *started;
+    std::printf("bench flips path=%s\n", vectorflips::pathName());
     const bool ok = !settings.endgame ||
                     (solveSuite(engine, settings.ffo + "/fforum-1-19.obf", "ffo-1-19") &&
                      solveSuite(engine, settings.ffo + "/fforum-20-39.obf", "ffo-20-39") &&

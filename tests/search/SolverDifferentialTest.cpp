@@ -6,6 +6,7 @@
 
 #include "ai/LastFlips.h"
 #include "engine/BitMoves.h"
+#include "engine/VectorFlips.h"
 
 namespace {
 
@@ -81,7 +82,26 @@ TEST_F(SolverDifferentialTest, FlipsAndMovesEqualPlainLoops) {
             for (int i = 0; i < BOARD_SQUARES; ++i) {
                 if ((own | opp) & (std::uint64_t{1} << i)) continue;
                 EXPECT_EQ(bitmoves::flipSet(i, own, opp), plainFlips(i, own, opp)) << i;
+                if (vectorflips::available()) {
+                    EXPECT_EQ(vectorflips::flipSet(i, own, opp), plainFlips(i, own, opp)) << i;
+                }
             }
+        }
+    }
+}
+
+// Random fills reach runs and edges that played games seldom do (full rays, lone discs).
+TEST_F(SolverDifferentialTest, VectorFlipsEqualPlainLoopsOnRandomFills) {
+    if (!vectorflips::available()) GTEST_SKIP() << "no vector path on this processor";
+    std::mt19937_64 rng(22);
+    for (int n = 0; n < RANDOM_FILLS; ++n) {
+        const std::uint64_t filled = rng() | rng();  // three quarters full on average
+        const std::uint64_t own = filled & rng(), opp = filled & ~own;
+        for (int i = 0; i < BOARD_SQUARES; ++i) {
+            const std::uint64_t b = std::uint64_t{1} << i;
+            if (filled & b) continue;
+            EXPECT_EQ(vectorflips::flipSet(i, own, opp), plainFlips(i, own, opp)) << i;
+            EXPECT_EQ(vectorflips::flipSet(i, opp, own), plainFlips(i, opp, own)) << i;
         }
     }
 }

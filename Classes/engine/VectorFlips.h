@@ -1,0 +1,19 @@
+// Flips with the four rays of each half in one 256-bit vector, chosen at run time: the
+// lane-wise leading-zero count it needs comes with AVX-512 (VL and CD); the portable
+// bitmoves::flipSet stays the path on processors without them.
+//
+//   available()            whether this processor runs the vector path
+//   flipSet(i, own, opp)   as bitmoves::flipSet, on the vector path; call only when
+//                          available() (callers test once and keep the answer)
+//   pathName()             "avx512" or "portable", for benchmarks to report
+#pragma once
+
+#include <cstdint>
+
+namespace vectorflips {
+
+bool available();
+std::uint64_t flipSet(int i, std::uint64_t own, std::uint64_t opp);
+const char* pathName();
+
+}  // namespace vectorflips
