@@ -42,6 +42,7 @@ TEST(PositionSamples, ReadsTheSolvedAndSearchedPositionsOfADirectoryInNameOrder)
         std::vector{labelled(p[21], 12, PositionLabel::search, 8), recordOf(p[22])}));
     ASSERT_TRUE(PositionFile::write(dir + "/distinct-00000.bin", std::vector{recordOf(p[23])}));
 
+    EXPECT_EQ(PositionSamples::recordsIn(dir), 5u) << "the labelled files' records";
     PositionSamples reader(2);
     std::vector<Sample> samples;
     ASSERT_EQ(reader.readDirectory(dir, samples), "");

@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
     std::vector<Sample> samples = samplesFromLabels(labels, threads);
     const std::size_t recordSamples = samples.size();
     labels = {};  // the samples hold all the fit needs
+    std::size_t room = samples.size();
+    for (const std::string& dir : positionDirs) room += PositionSamples::recordsIn(dir);
+    samples.reserve(room);
     PositionSamples positions(threads);
     for (const std::string& dir : positionDirs) {
         const std::string error = positions.readDirectory(dir, samples);

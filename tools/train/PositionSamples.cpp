@@ -13,6 +13,18 @@ constexpr const char* FILE_EXTENSION = ".bin";
 // Records decoded before they are converted together: enough to keep the threads busy.
 constexpr std::size_t BATCH_RECORDS = std::size_t{1} << 20;
 
+// The labelled-*.bin files of a directory, in name order.
+bool labelledFiles(const std::string& dir, std::vector<std::string>& paths) {
+    std::error_code fault;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, fault)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(FILE_PREFIX) && entry.path().extension() == FILE_EXTENSION)
+            paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return !fault;
+}
+
 }  // namespace
 
 Sample sampleOf(const PositionRecord& r) {
@@ -69,16 +81,9 @@ std::string PositionSamples::readFile(const std::string& path, std::vector<Sampl
 
 std::string PositionSamples::readDirectory(const std::string& dir, std::vector<Sample>& out) {
     std::vector<std::string> paths;
-    std::error_code fault;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, fault)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(FILE_PREFIX) && entry.path().extension() == FILE_EXTENSION)
-            paths.push_back(entry.path().string());
-    }
-    if (fault) return "cannot read the directory " + dir;
+    if (!labelledFiles(dir, paths)) return "cannot read the directory " + dir;
     if (paths.empty())
         return "no " + std::string(FILE_PREFIX) + "*" + FILE_EXTENSION + " in " + dir;
-    std::sort(paths.begin(), paths.end());
     for (const std::string& p : paths) {
         const std::string error = load(p, out);
         if (!error.empty()) {
@@ -88,6 +93,19 @@ std::string PositionSamples::readDirectory(const std::string& dir, std::vector<S
     }
     convert(out);
     return {};
+}
+
+std::size_t PositionSamples::recordsIn(const std::string& dir) {
+    std::vector<std::string> paths;
+    labelledFiles(dir, paths);
+    std::size_t records = 0;
+    for (const std::string& p : paths) {
+        std::error_code fault;
+        const std::size_t bytes = std::filesystem::file_size(p, fault);
+        if (!fault && bytes > PositionFile::HEADER_BYTES)
+            records += (bytes - PositionFile::HEADER_BYTES) / PositionFile::RECORD_BYTES;
+    }
+    return records;
 }
 
 }  // namespace train

@@ -37,6 +37,10 @@ class PositionSamples {
 
     const PositionSampleCounts& counts() const { return counts_; }
 
+    // The records a directory's labelled files hold, by their sizes: room to reserve, so
+    // that the samples never need twice their memory while they grow.
+    static std::size_t recordsIn(const std::string& dir);
+
   private:
     // A file's usable records into the batch (converted whenever it is full).
     std::string load(const std::string& path, std::vector<Sample>& out);
