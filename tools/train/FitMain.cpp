@@ -3,14 +3,17 @@
 // file for the packer. The plans are compared at the first penalty, the other penalties tried
 // on the best plan.
 //
-//   train-fit --labels DIR [--labels DIR]... --stages P,P,... [--stages ...]
-//             [--ridge R]... [--iterations N] [--threads T] [--model OUT] [--errors OUT]
-//             [--training-games N] [--plan-errors OUT]
+//   train-fit --labels DIR [--labels DIR]... [--positions DIR]... --stages P,P,...
+//             [--stages ...] [--ridge R]... [--iterations N] [--threads T] [--model OUT]
+//             [--errors OUT] [--training-games N] [--plan-errors OUT]
 //
+// --positions adds the labelled generated positions of a directory (labelled-*.bin, from
+// train-position-labels) to the training positions, those solved or searched; validation
+// stays on the records' validation games.
 // Prints per candidate its error (mean absolute, in discs, validation games) by ply and
 // overall; --errors writes the chosen fit's table, --plan-errors every candidate's by ply.
 // --training-games keeps only the first N games' training positions (how the error falls with
-// data).
+// data; generated positions are all kept).
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -21,6 +24,7 @@
 #include "LabelSet.h"
 #include "Options.h"
 #include "PatternFit.h"
+#include "PositionSamples.h"
 
 namespace {
 
@@ -55,6 +59,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
 int main(int argc, char** argv) {
     const Options options(argc, argv);
     const auto labelDirs = options.all("--labels");
+    const auto positionDirs = options.all("--positions");
     const auto stageTexts = options.all("--stages");
     auto ridgeTexts = options.all("--ridge");
     if (ridgeTexts.empty()) ridgeTexts.push_back("1");
@@ -74,11 +79,11 @@ int main(int argc, char** argv) {
         }
         plans.push_back(plies);
     }
-    if (labelDirs.empty() || plans.empty() || !options.ok()) {
-        std::fprintf(
-            stderr,
-            "usage: train-fit --labels DIR... --stages P,P,...  [--stages ...] [--ridge R]... "
-            "[--iterations N] [--threads T] [--model OUT] [--errors OUT] [--training-games N]\n");
+    if ((labelDirs.empty() && positionDirs.empty()) || plans.empty() || !options.ok()) {
+        std::fprintf(stderr,
+                     "usage: train-fit --labels DIR... [--positions DIR]... --stages P,P,...  "
+                     "[--stages ...] [--ridge R]... [--iterations N] [--threads T] "
+                     "[--model OUT] [--errors OUT] [--training-games N]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -95,11 +100,30 @@ int main(int argc, char** argv) {
             return !r.validation && r.game >= static_cast<std::uint32_t>(trainingGames);
         });
     }
-    const std::vector<Sample> samples = samplesFromLabels(labels, threads);
+    std::vector<Sample> samples = samplesFromLabels(labels, threads);
+    const std::size_t recordSamples = samples.size();
+    labels = {};  // the samples hold all the fit needs
+    std::size_t room = samples.size();
+    for (const std::string& dir : positionDirs) room += PositionSamples::recordsIn(dir);
+    samples.reserve(room);
+    PositionSamples positions(threads);
+    for (const std::string& dir : positionDirs) {
+        const std::string error = positions.readDirectory(dir, samples);
+        if (!error.empty()) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!positionDirs.empty()) {
+        const PositionSampleCounts& c = positions.counts();
+        std::printf("positions files=%zu records=%zu used=%zu skipped=%zu\n", c.files, c.records,
+                    c.used, c.skipped);
+    }
     std::size_t validation = 0;
     for (const Sample& s : samples) validation += s.validation;
-    std::printf("samples total=%zu training=%zu validation=%zu seconds=%.1f\n", samples.size(),
-                samples.size() - validation, validation, seconds(start));
+    std::printf("samples total=%zu records=%zu training=%zu validation=%zu seconds=%.1f\n",
+                samples.size(), recordSamples, samples.size() - validation, validation,
+                seconds(start));
     std::fflush(stdout);
 
     double bestError = 1e9;
