@@ -1,0 +1,110 @@
+// The game's own screens headless at a phone's frame size: for the title, the level select
+// and a game waiting for the player's move, the time to build the screen (its scene made
+// and its first frame drawn), frames per second while nothing changes and the heap
+// allocations such a frame makes. Usage: game_screens_bench [frames] (default 300).
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <vector>
+
+#include "Harness.h"
+#include "RecordingHost.h"
+#include "data/GameData.h"
+#include "fw/fw.h"
+#include "scenes/GameApplication.h"
+#include "scenes/GameScene.h"
+#include "scenes/LevelSelectScene.h"
+#include "scenes/TitleScene.h"
+
+// Every heap allocation of the program, to show what a frame allocates.
+std::atomic<long> g_allocations{0};
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// Not inlined: the compiler would see free() meet a new and warn.
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int DEFAULT_FRAMES = 300;
+constexpr int BUILDS = 9;        // builds of each screen; the median is printed
+constexpr int SETTLE_FRAMES = 60;  // past the screen's own start (fades, the first waits)
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Screen {
+    const char* name;
+    std::function<fw::Scene*()> make;
+};
+
+void measure(fw::Harness& h, const Screen& screen, int frames) {
+    std::vector<double> builds;
+    for (int i = 0; i < BUILDS; ++i) {
+        const auto start = Clock::now();
+        h.runScene(screen.make());
+        h.step();
+        builds.push_back(msSince(start));
+    }
+    std::sort(builds.begin(), builds.end());
+    h.step(SETTLE_FRAMES);
+    const long allocations = g_allocations;
+    const auto start = Clock::now();
+    h.step(frames);
+    const double ms = msSince(start);
+    std::printf("screen %-12s build_ms=%.2f fps=%.1f allocations_per_frame=%.2f\n", screen.name,
+                builds[BUILDS / 2], frames * 1000.0 / ms,
+                static_cast<double>(g_allocations - allocations) / frames);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = DEFAULT_FRAMES;
+    if (argc > 2 || (argc == 2 && (std::from_chars(argv[1], argv[1] + std::strlen(argv[1]),
+                                                   frames).ec != std::errc() || frames < 1))) {
+        std::fprintf(stderr, "usage: %s [frames]\n", argv[0]);
+        return 2;
+    }
+    fw::Harness h({640, 1136});
+    RecordingHost host;
+    h.setFrameDelta(1.0f / 60);
+    fw::Files::getInstance()->addSearchDir(REVERSI_RESOURCES_DIR);
+    fw::Files::getInstance()->addSearchDir(REVERSI_SOURCE_RESOURCES_DIR);
+    fw::Device::setLanguageOverride("en");
+    if (!TitleScene::loadSheet()) {
+        std::fprintf(stderr, "error: the sprite sheet did not load from %s\n",
+                     REVERSI_RESOURCES_DIR);
+        return 1;
+    }
+    GameApplication::attachEngine();
+    GameData::getInstance()->signInTried = true;  // no sign-in offer over the title
+    GameData::getInstance()->highestLevel = 100;   // every page of the level select open
+    const Screen screens[] = {
+        {"title", [] { return TitleScene::createScene(); }},
+        {"level_select", [] { return LevelSelectScene::createScene(); }},
+        {"game", [] {
+             GameData::getInstance()->currentLevel = 1;
+             return GameScene::createScene();
+         }},
+    };
+    for (const Screen& screen : screens) measure(h, screen, frames);
+    return 0;
+}
