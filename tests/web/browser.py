@@ -45,7 +45,7 @@ class Server:
 
 
 class Browser:
-    def __init__(self, width, height, profile=None):
+    def __init__(self, width, height, profile=None, scale=1):
         self.profile = profile or tempfile.mkdtemp(prefix="reversi-web-profile-")
         self.downloads = os.path.join(self.profile, "downloads")
         os.makedirs(self.downloads, exist_ok=True)
@@ -55,7 +55,8 @@ class Browser:
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--user-data-dir=" + self.profile,
                      "--autoplay-policy=user-gesture-required",
-                     "--hide-scrollbars", f"--window-size={width},{height}"):
+                     "--hide-scrollbars", f"--window-size={width},{height}",
+                     f"--force-device-scale-factor={scale}"):
             options.add_argument(flag)
         # The sandbox needs a user of its own; as root it cannot start.
         if os.geteuid() == 0:

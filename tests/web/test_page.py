@@ -100,10 +100,10 @@ class Screen:
 
 
 class Session:
-    def __init__(self, page_dir, out_dir, size=PHONE, profile=None):
+    def __init__(self, page_dir, out_dir, size=PHONE, profile=None, scale=1):
         self.out = out_dir
         self.server = browser.Server(page_dir)
-        self.chrome = browser.Browser(*size, profile=profile)
+        self.chrome = browser.Browser(*size, profile=profile, scale=scale)
 
     def close(self):
         try:
@@ -328,6 +328,29 @@ def case_touch_and_back(page_dir, out):
         s.close()
 
 
+def case_high_density(page_dir, out):
+    """On a screen of two device pixels to a page pixel (as a phone's), the canvas draws with
+    every device pixel, and a click still lands on the button under it."""
+    s = Session(page_dir, out, scale=2)
+    try:
+        s.open("lang=en")
+        size = s.chrome.js("const c = document.querySelector('canvas');"
+                           " return [c.width, c.height, c.clientWidth, c.clientHeight]")
+        check(size == [2 * PHONE[0], 2 * PHONE[1], PHONE[0], PHONE[1]],
+              f"the canvas is {size[0]}x{size[1]} for a {size[2]}x{size[3]} page")
+        # Inside level 1's box on the level select, beside its number, where the title shows
+        # only the background (device pixels).
+        box = (int(2 * (PHONE[0] / 2 - 220 * UNIT)) - 30, int(2 * (PHONE[1] / 2 - 178 * UNIT)) - 30)
+        shot = lambda: s.chrome.screenshot()
+        check(s.chrome.wait(lambda: near(shot().getpixel(box), LINE), 10), "no title")
+        time.sleep(0.5)
+        s.chrome.click(PHONE[0] // 2, int(PHONE[1] / 2 - 10 * UNIT))  # play
+        check(s.chrome.wait(lambda: shot().getpixel(box) == (255, 255, 255), 5),
+              f"the play button did not open the level select (see {s.save('high-density.png')})")
+    finally:
+        s.close()
+
+
 def case_file_url(page_dir, out):
     """Opened from the file system: a message, not a blank canvas."""
     s = Session(page_dir, out)
@@ -421,6 +444,7 @@ CASES = {
     "game_ja": lambda p, o: case_game(p, o, "lang=ja", "ja"),
     "screens": case_screens,
     "touch_and_back": case_touch_and_back,
+    "high_density": case_high_density,
     "file_url": case_file_url,
     "missing_asset": case_missing_asset,
     "storage": case_storage,
