@@ -179,7 +179,9 @@ def play_level_one(s):
         def turn_or_result():
             nonlocal last, board
             last = s.look()
-            if last.title():
+            # The final board stands 0.7 s before the result's shade; a look caught while a
+            # disc turns or a mark fades is not taken for it.
+            if last.title() and last.count("unknown") == 0:
                 board = last
             return last.shaded() or bool(last.marks())
         check(w.wait(turn_or_result, 20), f"neither a turn nor the result after move {moves}")
