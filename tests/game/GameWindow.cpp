@@ -246,8 +246,10 @@ void playToResult(ProgramWindow& w, PlayedGame& game) {
         ASSERT_TRUE(waitFor(
             [&] {
                 last = look();
-                // The final board stands for 0.7 s, turned over after 0.3, before the result.
-                if (last.at(4, 4).near(kLine, 3)) board = last;
+                // The final board stands for 0.7 s, turned over after 0.3, before the result;
+                // a look caught while a disc turns or a mark fades is not taken for it.
+                if (last.at(4, 4).near(kLine, 3) && last.count(Square::Unknown) == 0)
+                    board = last;
                 return last.shaded() || !last.marks().empty();
             },
             20000ms))
