@@ -4,13 +4,12 @@
 #include <utility>
 
 #include "ai/Evaluation.h"
+#include "engine/BitMoves.h"
 #include "engine/Bitboard.h"
 
 SearchRow searchRows[PLY_ROWS];
 
 namespace {
-
-constexpr std::uint64_t NOT_EDGE_COLUMNS = 0x7e7e7e7e7e7e7e7eull;  // columns b..g
 
 // The row loops are short and run for every leaf: unrolled, they lose their loop counting.
 // Only a hint, for the compilers that take it; the count is INDEX_SLOTS.
@@ -43,31 +42,7 @@ inline void changeForMove(std::uint16_t* index, int placedBit, std::uint64_t fli
     for (; flips != 0; flips &= flips - 1) changeDigits<C>(index, DIGIT_WEIGHTS.doubled[std::countr_zero(flips)]);
 }
 
-// Moves closing runs of `runs` discs in one direction, S bits up (S > 0) or down. The run is
-// grown one square twice, then two squares twice over pairs of run squares: six at most.
-template <int S>
-inline std::uint64_t movesInDirection(std::uint64_t own, std::uint64_t runs) {
-    auto step = [](std::uint64_t b) { return S > 0 ? b << S : b >> -S; };
-    auto twoSteps = [](std::uint64_t b) { return S > 0 ? b << (2 * S) : b >> (-2 * S); };
-    std::uint64_t t = step(own) & runs;
-    t |= step(t) & runs;
-    const std::uint64_t pairs = runs & step(runs);
-    t |= twoSteps(t) & pairs;
-    t |= twoSteps(t) & pairs;
-    return step(t);
-}
-
 }  // namespace
-
-std::uint64_t legalMoveBits(std::uint64_t own, std::uint64_t opp) {
-    // Runs along a row or a diagonal may not wrap from one edge column to the other.
-    const std::uint64_t inner = opp & NOT_EDGE_COLUMNS;
-    const std::uint64_t moves = movesInDirection<1>(own, inner) | movesInDirection<-1>(own, inner) |
-                                movesInDirection<7>(own, inner) | movesInDirection<-7>(own, inner) |
-                                movesInDirection<8>(own, opp) | movesInDirection<-8>(own, opp) |
-                                movesInDirection<9>(own, inner) | movesInDirection<-9>(own, inner);
-    return moves & ~(own | opp);
-}
 
 void computePatternIndices(const Color* cells, std::uint16_t* index) {
     for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
@@ -110,7 +85,7 @@ void advanceSearchRow(Color c, Square s) {
 
 std::uint64_t searchMoveBits(Color c) {
     const SearchRow& row = searchRows[board.ply];
-    return legalMoveBits(row.discs[c], row.discs[opponent(c)]);
+    return bitmoves::moveSet(row.discs[c], row.discs[opponent(c)]);
 }
 
 void generateSearchMoves(std::uint64_t legal) {

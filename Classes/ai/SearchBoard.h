@@ -78,10 +78,6 @@ void loadSearchRow();
 // below and the flips on top of the flip stack.
 void advanceSearchRow(Color c, Square s);
 
-// The legal moves of the side with discs `own` against `opp`: mobilityBits with every
-// direction's shift a constant.
-std::uint64_t legalMoveBits(std::uint64_t own, std::uint64_t opp);
-
 // c's legal moves in the current row.
 std::uint64_t searchMoveBits(Color c);
 

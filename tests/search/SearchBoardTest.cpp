@@ -171,17 +171,6 @@ TEST_F(SearchBoardTest, LeavesAtTheEndsOfTheGameMatchThePlainScore) {
     }
 }
 
-// Every pair of disjoint sets the bits can hold, edges and wrap-arounds included.
-TEST_F(SearchBoardTest, LegalMoveBitsEqualTheLoopedForm) {
-    std::mt19937_64 rng(7);
-    for (int i = 0; i < 20000; ++i) {
-        const std::uint64_t filled = (rng() & rng()) | (i % 3 == 0 ? rng() : 0);
-        const std::uint64_t own = filled & rng();
-        const std::uint64_t opp = filled & ~own;
-        ASSERT_EQ(legalMoveBits(own, opp), mobilityBits(own, opp)) << own << " " << opp;
-    }
-}
-
 TEST_F(SearchBoardTest, EachSquareWeighsItsPlaceInEveryUseThatHoldsIt) {
     for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
         const PatternUse& use = PATTERN_USES[u];

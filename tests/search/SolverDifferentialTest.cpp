@@ -90,6 +90,17 @@ TEST_F(SolverDifferentialTest, FlipsAndMovesEqualPlainLoops) {
     }
 }
 
+// Every pair of disjoint sets the bits can hold, edges and wrap-arounds included.
+TEST_F(SolverDifferentialTest, MoveSetsOfRandomDisjointSetsEqualPlainLoops) {
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t filled = (rng() & rng()) | (i % 3 == 0 ? rng() : 0);
+        const std::uint64_t own = filled & rng();
+        const std::uint64_t opp = filled & ~own;
+        ASSERT_EQ(bitmoves::moveSet(own, opp), plainMoves(own, opp)) << own << " " << opp;
+    }
+}
+
 // Random fills reach runs and edges that played games seldom do (full rays, lone discs).
 TEST_F(SolverDifferentialTest, VectorFlipsEqualPlainLoopsOnRandomFills) {
     if (!vectorflips::available()) GTEST_SKIP() << "no vector path on this processor";
