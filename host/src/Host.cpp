@@ -109,13 +109,7 @@ class EventPump {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.key.repeat) break;
-                if (std::optional<fw::KeyCode> key = Host::keyFor(e.key.keysym.sym)) {
-                    if (e.type == SDL_KEYDOWN)
-                        view_.handleKeyPressed(*key);
-                    else
-                        view_.handleKeyReleased(*key);
-                }
+                Host::dispatchKey(view_, e.key);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) toBackground();
@@ -162,6 +156,16 @@ fw::Size Host::fitWindowSize(fw::Size requested, fw::Size usable) {
         std::min(usable.width * 0.9f / requested.width, usable.height * 0.9f / requested.height);
     return {std::max(1.0f, std::floor(requested.width * scale)),
             std::max(1.0f, std::floor(requested.height * scale))};
+}
+
+void Host::dispatchKey(fw::View& view, const SDL_KeyboardEvent& event) {
+    if (event.repeat) return;
+    std::optional<fw::KeyCode> key = keyFor(event.keysym.sym);
+    if (!key) return;
+    if (event.type == SDL_KEYDOWN)
+        view.handleKeyPressed(*key);
+    else
+        view.handleKeyReleased(*key);
 }
 
 std::optional<fw::KeyCode> Host::keyFor(SDL_Keycode key) {

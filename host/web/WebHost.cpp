@@ -146,13 +146,7 @@ void handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat) break;
-            if (std::optional<fw::KeyCode> key = Host::keyFor(e.key.keysym.sym)) {
-                if (e.type == SDL_KEYDOWN)
-                    view.handleKeyPressed(*key);
-                else
-                    view.handleKeyReleased(*key);
-            }
+            Host::dispatchKey(view, e.key);
             break;
         case SDL_WINDOWEVENT:
             // SDL resizes a resizable window's canvas with the page by itself.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL_events.h>
 #include <SDL_keycode.h>
 
 #include <optional>
@@ -8,6 +9,10 @@
 #include "fw/Geometry.h"
 #include "fw/KeyCode.h"
 #include "host/Options.h"
+
+namespace fw {
+class View;
+}
 
 namespace host {
 
@@ -27,6 +32,8 @@ class Host {
     static fw::Size fitWindowSize(fw::Size requested, fw::Size usableArea);
     // The app's key for a desktop key, or none for keys the app does not know.
     static std::optional<fw::KeyCode> keyFor(SDL_Keycode key);
+    // A key press or release (not a repeat) of a key the app knows, passed to the view.
+    static void dispatchKey(fw::View& view, const SDL_KeyboardEvent& event);
     // Directories searched for assets when none are given: those beside the program.
     static std::vector<std::string> defaultAssetDirs();
     // An installed program's resources (<prefix>/share/reversi beside <prefix>/bin) alone;
