@@ -13,33 +13,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <string>
 
+#include "AllocationCount.h"
 #include "Harness.h"
 #include "fw/fw.h"
-
-// Every heap allocation of the program, to show what a frame allocates.
-std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// Not inlined: the compiler would see free() meet a new and warn.
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

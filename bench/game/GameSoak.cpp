@@ -17,16 +17,15 @@
 #include <string>
 
 #include "Harness.h"
+#include "HeadlessGame.h"
 #include "RecordingHost.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "fw/fw.h"
 #include "scenes/BoardLayer.h"
 #include "scenes/Dialog.h"
-#include "scenes/GameApplication.h"
 #include "scenes/GameScene.h"
 #include "scenes/ResultDialog.h"
-#include "scenes/TitleScene.h"
 
 namespace {
 
@@ -140,15 +139,7 @@ int main(int argc, char** argv) {
         {320, 568});  // small frames: the engine and the screens, not pixel fill, are soaked
     RecordingHost host;
     h.setFrameDelta(1.0f / 30);
-    fw::Files::getInstance()->addSearchDir(REVERSI_RESOURCES_DIR);
-    fw::Files::getInstance()->addSearchDir(REVERSI_SOURCE_RESOURCES_DIR);
-    fw::Device::setLanguageOverride("en");
-    if (!TitleScene::loadSheet()) {
-        std::fprintf(stderr, "error: the sprite sheet did not load from %s\n",
-                     REVERSI_RESOURCES_DIR);
-        return 1;
-    }
-    GameApplication::attachEngine();
+    if (!bench::startHeadlessGame()) return 1;
     stopOnSignals();
     std::fprintf(stderr, "soak started: %d games\n", games);
 

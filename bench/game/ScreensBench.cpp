@@ -3,40 +3,22 @@
 // and its first frame drawn), frames per second while nothing changes and the heap
 // allocations such a frame makes. Usage: game_screens_bench [frames] (default 300).
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <new>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "Harness.h"
+#include "HeadlessGame.h"
 #include "RecordingHost.h"
 #include "data/GameData.h"
 #include "fw/fw.h"
-#include "scenes/GameApplication.h"
 #include "scenes/GameScene.h"
 #include "scenes/LevelSelectScene.h"
 #include "scenes/TitleScene.h"
-
-// Every heap allocation of the program, to show what a frame allocates.
-std::atomic<long> g_allocations{0};
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// Not inlined: the compiler would see free() meet a new and warn.
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -86,15 +68,7 @@ int main(int argc, char** argv) {
     fw::Harness h({640, 1136});
     RecordingHost host;
     h.setFrameDelta(1.0f / 60);
-    fw::Files::getInstance()->addSearchDir(REVERSI_RESOURCES_DIR);
-    fw::Files::getInstance()->addSearchDir(REVERSI_SOURCE_RESOURCES_DIR);
-    fw::Device::setLanguageOverride("en");
-    if (!TitleScene::loadSheet()) {
-        std::fprintf(stderr, "error: the sprite sheet did not load from %s\n",
-                     REVERSI_RESOURCES_DIR);
-        return 1;
-    }
-    GameApplication::attachEngine();
+    if (!bench::startHeadlessGame()) return 1;
     GameData::getInstance()->signInTried = true;  // no sign-in offer over the title
     GameData::getInstance()->highestLevel = 100;   // every page of the level select open
     const Screen screens[] = {
