@@ -112,29 +112,29 @@ bool makeChunks(const Run& run, const PositionGenerator& generator) {
     return ChunkJobs::run(missing, run.jobs, [&](int k) { return makeChunk(run, generator, k); });
 }
 
-// Leaves out of each chunk the positions of earlier chunks, the first of each kept.
+// Chunk k's positions in place of what records held; false, said, when it does not read.
+bool readChunk(const Run& run, int k, std::vector<PositionRecord>& records) {
+    records.clear();
+    const std::string error = PositionFile::read(chunkPath(run, "chunk", k), records);
+    if (error.empty()) return true;
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return false;
+}
+
+// Leaves out of each chunk the positions of earlier chunks, the first of each kept. The
+// chunks are read twice (hashes, then records) so that only the hashes are held at once.
 bool writeDistinct(const Run& run) {
     std::vector<std::uint64_t> hashes;
     std::vector<PositionRecord> records, kept;
     for (int k = 0; k < run.chunks; ++k) {
-        records.clear();
-        const std::string error = PositionFile::read(chunkPath(run, "chunk", k), records);
-        if (!error.empty()) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return false;
-        }
+        if (!readChunk(run, k, records)) return false;
         for (const PositionRecord& r : records)
             hashes.push_back(canonicalHash(r.mover, r.opponent));
     }
     const std::vector<bool> first = firstOfEachHash(hashes);
     std::size_t place = 0, distinct = 0;
     for (int k = 0; k < run.chunks; ++k) {
-        records.clear();
-        const std::string error = PositionFile::read(chunkPath(run, "chunk", k), records);
-        if (!error.empty()) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return false;
-        }
+        if (!readChunk(run, k, records)) return false;
         kept.clear();
         for (const PositionRecord& r : records) {
             if (first[place++]) kept.push_back(r);
