@@ -9,7 +9,6 @@
 #include "engine/Engine.h"
 #include "fw/ColorLayer.h"
 #include "fw/EventDispatcher.h"
-#include "fw/FadeTransition.h"
 #include "fw/Image.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
@@ -69,10 +68,6 @@ fw::Node* buttonImage(const char* icon, const char* captionKey, fw::Rgb tint) {
     }
     box->addChild(inkLabel(text(captionKey), 16 * u, {42 * u, 12 * u}));
     return box;
-}
-
-fw::Scene* fadeTo(fw::Scene* scene) {
-    return fw::FadeTransition::create(layout::SCENE_FADE, scene, layout::BACKGROUND);
 }
 
 }  // namespace
@@ -324,7 +319,7 @@ void GameScene::closeDialog(float seconds) {
 }
 
 bool GameScene::leaveTo(const std::function<fw::Scene*()>& build) {
-    return fw::Director::getInstance()->replaceScene([&build] { return fadeTo(build()); });
+    return fw::Director::getInstance()->replaceScene([&build] { return layout::fadeTo(build()); });
 }
 
 void GameScene::onEnter() {

@@ -3,6 +3,7 @@
 
 #include "fw/Color.h"
 #include "fw/Director.h"
+#include "fw/FadeTransition.h"
 #include "fw/Geometry.h"
 #include "fw/View.h"
 
@@ -33,6 +34,11 @@ inline float unit() {
 
 inline fw::Size window() {
     return fw::Director::getInstance()->getWindowSize();
+}
+
+// Every scene change: through the background colour in SCENE_FADE seconds.
+inline fw::Scene* fadeTo(fw::Scene* scene) {
+    return fw::FadeTransition::create(SCENE_FADE, scene, BACKGROUND);
 }
 
 }  // namespace layout

@@ -10,7 +10,6 @@
 #include "fw/ColorLayer.h"
 #include "fw/Director.h"
 #include "fw/EventDispatcher.h"
-#include "fw/FadeTransition.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
 #include "fw/MenuItem.h"
@@ -133,15 +132,13 @@ void LevelSelectScene::selectLevel(int level) {
     fw::Director::getInstance()->replaceScene([level] {
         GameData::getInstance()->currentLevel = level;
         GameSound::play(GameSound::DECIDE);
-        return fw::FadeTransition::create(layout::SCENE_FADE, GameScene::createScene(),
-                                          layout::BACKGROUND);
+        return layout::fadeTo(GameScene::createScene());
     });
 }
 
 void LevelSelectScene::goHome() {
     fw::Director::getInstance()->replaceScene([] {
         GameSound::play(GameSound::DECIDE);
-        return fw::FadeTransition::create(layout::SCENE_FADE, TitleScene::createScene(),
-                                          layout::BACKGROUND);
+        return layout::fadeTo(TitleScene::createScene());
     });
 }

@@ -14,7 +14,6 @@
 #include "fw/Device.h"
 #include "fw/Director.h"
 #include "fw/EventDispatcher.h"
-#include "fw/FadeTransition.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
 #include "fw/MenuItem.h"
@@ -210,8 +209,7 @@ void TitleScene::onButton(int index) {
         // One change a frame: a second tap in the same frame builds and sounds nothing.
         fw::Director::getInstance()->replaceScene([] {
             playDecide();
-            return fw::FadeTransition::create(layout::SCENE_FADE, LevelSelectScene::createScene(),
-                                              layout::BACKGROUND);
+            return layout::fadeTo(LevelSelectScene::createScene());
         });
         return;
     }
