@@ -79,10 +79,10 @@ inline int evaluateWith(Color c, int ply, int blackDiscs, int whiteDiscs, Sum su
     if (!record.prepared && !prepareStage(r)) return 0;
 
     const int constant = ply % 2 == 0 ? record.evenConstant : record.oddConstant;
-    // Trained tables keep the sum inside 16 bits; outside it wraps, as the tables expect. No
-    // estimate may reach the scores the search reads as a finished game's.
-    return std::clamp<int>(static_cast<std::int16_t>(constant + sum(record)), -MAX_STATIC_SCORE,
-                           MAX_STATIC_SCORE);
+    // The sum saturates instead of wrapping at 16 bits, so no tables can turn a large estimate
+    // into one of the other sign, nor make it reach the scores the search reads as a finished
+    // game's.
+    return std::clamp<int>(constant + sum(record), -MAX_STATIC_SCORE, MAX_STATIC_SCORE);
 }
 
 }  // namespace

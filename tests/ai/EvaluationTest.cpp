@@ -54,7 +54,7 @@ int referenceEvaluation(Color c) {
         }
         sum += r.tables[use.table][index];
     }
-    return static_cast<std::int16_t>(sum);
+    return sum;
 }
 
 int bounded(int score) {
@@ -78,22 +78,25 @@ TEST_P(EvaluationOf, EqualsThePlainSumOfTheTables) {
     }
 }
 
-TEST(Evaluation, NeverReachesTheScoresOfAFinishedGame) {
-    // Random tables sum far beyond any trained ones; the search must still never read an
-    // estimate as a finished game.
+TEST(Evaluation, SaturatesBelowTheScoresOfAFinishedGame) {
+    // Random tables sum far beyond any trained ones, past the 16-bit range too: a large sum
+    // keeps its sign and stops at the largest static score, never read as a finished game's.
     loadData(Data::RANDOM_STREAM);
     std::mt19937 rng(8);
-    int beyond = 0;
+    int beyond = 0, beyond16 = 0;
     for (int game = 0; game < 200; ++game) {
         playRandomGame(rng, 1 + game % 59);
         if (countDiscs(BLACK) == 0 || countDiscs(WHITE) == 0) continue;
         for (Color c : {BLACK, WHITE}) {
-            const int score = evaluatePosition(c);
-            ASSERT_LE(std::abs(score), MAX_STATIC_SCORE) << "ply " << board.ply;
-            beyond += std::abs(referenceEvaluation(c)) > MAX_STATIC_SCORE;
+            const int score = evaluatePosition(c);  // prepares the record the reference reads
+            const int plain = referenceEvaluation(c);
+            ASSERT_EQ(score, bounded(plain)) << "ply " << board.ply << " sum " << plain;
+            beyond += std::abs(plain) > MAX_STATIC_SCORE;
+            beyond16 += std::abs(plain) > 32767;
         }
     }
-    EXPECT_GT(beyond, 0);
+    EXPECT_GT(beyond16, 0);
+    EXPECT_GT(beyond, beyond16);
     static_assert(MAX_STATIC_SCORE < FINISHED_SCORE_THRESHOLD);
 }
 

@@ -134,7 +134,7 @@ TEST(Fit, TheEngineEvaluatesTheWrittenModelAsTheFitPredicts) {
     PatternFit truth(plan, none);
     const_cast<std::vector<double>&>(truth.parameters()) = randomParameters(6, 17);
     int clipped = 0;
-    const EvalModel model = modelFromParameters(plan, truth.parameters(), "test", 32767, clipped);
+    const EvalModel model = modelFromParameters(plan, truth.parameters(), "test", clipped);
     EXPECT_EQ(clipped, 0);
     ASSERT_EQ(loadCoefficients(encodeStream(model)), DataStatus::READY);
 
@@ -153,55 +153,39 @@ TEST(Fit, TheEngineEvaluatesTheWrittenModelAsTheFitPredicts) {
     EXPECT_EQ(checked, 4000);
 }
 
-TEST(Fit, WrittenStagesStayWithinTheSumLimitAndBelowFinishedScores) {
+TEST(Fit, WrittenValuesAreRoundedAndClippedOnlyToTheModelRange) {
+    // No bound on the sum: large entries that a worst-case sum would have capped are written
+    // as fitted, and only values beyond the data file's range are clipped.
     const StagePlan plan({30});
-    std::vector<double> theta(STAGE_PARAMETERS, 0.0);
-    std::mt19937 rng(4);
-    std::uniform_int_distribution<int> large(-8000, 8000);
-    for (double& v : theta) v = large(rng);
     struct Case {
         const char* name;
-        int sumLimit;
-        int bound;  // the tighter of the sum limit and the static score limit
+        double fitted;
+        int written;
+        int clipped;
     };
     const Case cases[] = {
-        {"the 16-bit sum", 32767, MAX_STATIC_SCORE},
-        {"a sum limit below the static one", 20000, 20000},
+        {"rounded down", 100.4, 100, 0},
+        {"rounded half away from zero", -7.5, -8, 0},
+        {"large, summing far past 16 bits over the uses", 6000.0, 6000, 0},
+        {"the top of the range", MODEL_MAX_VALUE, MODEL_MAX_VALUE, 0},
+        {"beyond the top", MODEL_MAX_VALUE + 40.0, MODEL_MAX_VALUE, 1},
+        {"beyond the bottom", MODEL_MIN_VALUE - 0.6, MODEL_MIN_VALUE, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<double> theta(STAGE_PARAMETERS, 0.0);
+        for (const int i : {0, 7, 59048}) theta[tableParameter(corner2x5, i)] = c.fitted;
+        theta[BASE_PARAMETER] = c.fitted;
         int clipped = 0;
-        const EvalModel model = modelFromParameters(plan, theta, "test", c.sumLimit, clipped);
-        EXPECT_GT(clipped, 0);
-        const int worst = worstCaseSum(model.stages[0]);
-        EXPECT_LE(worst, c.bound);
-        // The cap is the largest that keeps the bound: one more adds at most 1 per use.
-        EXPECT_GT(worst, c.bound - PATTERN_USE_COUNT);
+        const EvalModel model = modelFromParameters(plan, theta, "test", clipped);
+        EXPECT_EQ(clipped, 4 * c.clipped);
+        const ModelStage& stage = model.stages[0];
+        EXPECT_EQ(stage.baseTerm, c.written);
+        for (const int i : {0, 7, 59048})
+            EXPECT_EQ(stage.values[TABLE_SHAPES[corner2x5].offset + i], c.written);
         std::string error;
         EXPECT_TRUE(checkModel(model, error)) << error;
     }
-
-    // The eight corner2x5 uses reading one entry of 2000, plus the base term: the largest
-    // static score is kept, one unit more is not.
-    constexpr int ENTRY = 2000;
-    for (const int over : {0, 1}) {
-        std::vector<double> edge(STAGE_PARAMETERS, 0.0);
-        edge[tableParameter(corner2x5, 7)] = ENTRY;
-        edge[BASE_PARAMETER] = MAX_STATIC_SCORE - 8 * ENTRY + over;
-        int clipped = 0;
-        const EvalModel model = modelFromParameters(plan, edge, "test", 32767, clipped);
-        EXPECT_EQ(clipped, over) << "over the bound by " << over;
-    }
-
-    // Values already inside the bound are written as fitted, rounded.
-    int clipped = 0;
-    std::vector<double> small(STAGE_PARAMETERS, 0.0);
-    small[tableParameter(corner2x5, 5)] = 100.4;
-    small[BASE_PARAMETER] = -7.6;
-    const EvalModel kept = modelFromParameters(plan, small, "test", 32767, clipped);
-    EXPECT_EQ(clipped, 0);
-    EXPECT_EQ(kept.stages[0].values[TABLE_SHAPES[corner2x5].offset + 5], 100);
-    EXPECT_EQ(kept.stages[0].baseTerm, -8);
 }
 
 }  // namespace

@@ -30,8 +30,6 @@ namespace {
 
 using namespace train;
 
-constexpr int SUM_LIMIT = 32767;  // the evaluation's 16-bit sum
-
 bool parsePlies(const std::string& text, std::vector<int>& plies) {
     plies.clear();
     std::istringstream in(text);
@@ -185,7 +183,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < CLIP_ROUNDS && !modelPath.empty(); ++round) {
         int clipped = 0;
         const StagePlan plan(bestPlies);
-        const EvalModel model = modelFromParameters(plan, bestTheta, "", SUM_LIMIT, clipped);
+        const EvalModel model = modelFromParameters(plan, bestTheta, "", clipped);
         if (clipped == 0) break;
         std::vector<double> values;
         std::vector<bool> fixed = clippedParameters(plan, bestTheta, model, values);
@@ -209,7 +207,7 @@ int main(int argc, char** argv) {
                       "tools/train (train-fit): %zu labelled positions, stage plies %s, ridge %g",
                       samples.size(), pliesText(bestPlies).c_str(), bestRidge);
         const EvalModel model =
-            modelFromParameters(StagePlan(bestPlies), bestTheta, creator, SUM_LIMIT, clipped);
+            modelFromParameters(StagePlan(bestPlies), bestTheta, creator, clipped);
         int worst = 0;
         for (const ModelStage& s : model.stages) worst = std::max(worst, worstCaseSum(s));
         std::string error;

@@ -267,15 +267,17 @@ std::vector<bool> clippedParameters(const StagePlan& plan, const std::vector<dou
 }
 
 EvalModel modelFromParameters(const StagePlan& plan, const std::vector<double>& theta,
-                              const std::string& creator, int sumLimit, int& clipped) {
+                              const std::string& creator, int& clipped) {
     EvalModel model;
     model.creator = creator;
     clipped = 0;
-    // Beyond the 16-bit sum, a static score must never pass for a finished game's.
-    const int limit = std::min(sumLimit, MAX_STATIC_SCORE);
-    auto rounded = [](double v) {
-        return static_cast<int>(
-            std::clamp(std::lround(v), long{MODEL_MIN_VALUE}, long{MODEL_MAX_VALUE}));
+    // The engine saturates the sum at its largest static score, so no bound on the sum is
+    // needed: each value only has to fit the model's (the data file's) range.
+    auto rounded = [&clipped](double v) {
+        const long r = std::lround(v);
+        const long c = std::clamp(r, long{MODEL_MIN_VALUE}, long{MODEL_MAX_VALUE});
+        clipped += c != r;
+        return static_cast<int>(c);
     };
     for (int m = 0; m < plan.stageCount(); ++m) {
         const double* t = theta.data() + std::size_t(m) * STAGE_PARAMETERS;
@@ -289,28 +291,6 @@ EvalModel modelFromParameters(const StagePlan& plan, const std::vector<double>& 
             for (int i = 0; i < shape.entries; ++i) {
                 stage.values[shape.offset + i] =
                     static_cast<std::int16_t>(rounded(t[tableParameter(PatternTable(k), i)]));
-            }
-        }
-        if (worstCaseSum(stage) > limit) {
-            // The largest cap on |entry| that keeps the bound; every table shares it.
-            int low = 0, high = MODEL_MAX_VALUE;
-            auto boundWithCap = [&](int cap) {
-                ModelStage capped = stage;
-                for (auto& v : capped.values)
-                    v = static_cast<std::int16_t>(std::clamp<int>(v, -cap, cap));
-                return worstCaseSum(capped);
-            };
-            while (low < high) {
-                const int mid = (low + high + 1) / 2;
-                if (boundWithCap(mid) <= limit)
-                    low = mid;
-                else
-                    high = mid - 1;
-            }
-            for (auto& v : stage.values) {
-                const int c = std::clamp<int>(v, -low, low);
-                clipped += c != v;
-                v = static_cast<std::int16_t>(c);
             }
         }
         model.stages.push_back(std::move(stage));

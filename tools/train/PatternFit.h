@@ -72,13 +72,11 @@ class PatternFit {
     std::vector<bool> fixed_;
 };
 
-// The fitted parameters as a model file's stages (rounded, bounded to the model's range).
-// Then every stage is limited so that no position can take the 16-bit sum out of range or
-// score as a finished game: its largest constant plus, over the 46 uses, the largest entry of
-// each use's table stays within `sumLimit` and MAX_STATIC_SCORE (ai/Scores.h); entries beyond
-// a common cap are clipped to it. `clipped` counts them.
+// The fitted parameters as a model file's stages, rounded; values beyond the model's range
+// are clipped to it and counted in `clipped`. The sum needs no bound: the engine saturates it
+// at its largest static score (ai/Evaluation.cpp).
 EvalModel modelFromParameters(const StagePlan& plan, const std::vector<double>& theta,
-                              const std::string& creator, int sumLimit, int& clipped);
+                              const std::string& creator, int& clipped);
 
 // The largest |sum| any position can give with a stage's values: constant plus entries.
 int worstCaseSum(const ModelStage& stage);
