@@ -79,6 +79,19 @@ int solve(const Options& options) {
         std::fputs(USAGE, stderr);
         return 2;
     }
+    // The labels first, so that a wrong directory leaves no settings behind.
+    std::vector<LabelRecord> labels;
+    int files = 0;
+    if (!readLabelDirectory(labelDir, labels, files) || files == 0) {
+        std::fprintf(stderr, "error: cannot read labels in %s\n", labelDir.c_str());
+        return 1;
+    }
+    const std::vector<Position> positions = SolveSelection::pick(labels, empties, count);
+    if (positions.empty()) {
+        std::fprintf(stderr, "error: no validation position with %d empties in %s\n", empties,
+                     labelDir.c_str());
+        return 1;
+    }
     std::error_code error;
     std::filesystem::create_directories(outDir, error);
     if (error) {
@@ -93,18 +106,6 @@ int solve(const Options& options) {
     const std::string refused = SolvedFile::claimSettings(outDir, settings);
     if (!refused.empty()) {
         std::fprintf(stderr, "error: %s", refused.c_str());
-        return 1;
-    }
-    std::vector<LabelRecord> labels;
-    int files = 0;
-    if (!readLabelDirectory(labelDir, labels, files) || files == 0) {
-        std::fprintf(stderr, "error: cannot read labels in %s\n", labelDir.c_str());
-        return 1;
-    }
-    const std::vector<Position> positions = SolveSelection::pick(labels, empties, count);
-    if (positions.empty()) {
-        std::fprintf(stderr, "error: no validation position with %d empties in %s\n", empties,
-                     labelDir.c_str());
         return 1;
     }
     const int chunks = static_cast<int>((positions.size() + SolvedFile::POSITIONS_PER_CHUNK - 1) /
