@@ -14,7 +14,9 @@ using train::SolvedPosition;
 
 constexpr int SAMPLE_POSITIONS = 30;
 constexpr unsigned SEED = 9;
-constexpr int MOVE_VALUE_SPREAD = 129;  // -64..64
+constexpr int MAX_MARGIN = 64;
+constexpr int MOVE_VALUE_SPREAD = 2 * MAX_MARGIN + 1;
+constexpr int MOVE_VALUE_STEP = 37;  // prime to the spread, so the values cover it
 constexpr int START_EMPTIES = 60;
 
 // Positions of random games whose side can move, with made-up move values.
@@ -25,9 +27,9 @@ std::vector<SolvedPosition> samplePositions() {
         if (!p.canMove() || static_cast<int>(out.size()) == SAMPLE_POSITIONS) continue;
         SolvedPosition s;
         s.position = p;
-        s.exact = -64;
+        s.exact = -MAX_MARGIN;
         for (train::Bits m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1) {
-            const int value = i++ * 37 % MOVE_VALUE_SPREAD - 64;
+            const int value = i++ * MOVE_VALUE_STEP % MOVE_VALUE_SPREAD - MAX_MARGIN;
             s.moves.push_back({train::squareOf(std::countr_zero(m)), value});
             s.exact = std::max(s.exact, value);
         }

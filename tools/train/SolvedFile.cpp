@@ -22,6 +22,7 @@ constexpr const char* CHUNK_EXTENSION = ".txt";
 constexpr const char* SETTINGS_NAME = "settings.txt";
 constexpr const char* EMPTIES_KEY = "empties=";
 constexpr int CHUNK_DIGITS = 5;
+constexpr std::size_t CHUNK_NAME_BYTES = 32;  // "chunk-" + digits + ".txt" with room to spare
 
 std::string readWhole(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -149,7 +150,7 @@ std::string SolvedFile::read(const std::string& path, std::vector<SolvedPosition
 }
 
 std::string SolvedFile::chunkPath(const std::string& dir, int chunk) {
-    char name[32];
+    char name[CHUNK_NAME_BYTES];
     std::snprintf(name, sizeof name, "%s%0*d%s", CHUNK_PREFIX, CHUNK_DIGITS, chunk,
                   CHUNK_EXTENSION);
     return dir + "/" + name;
