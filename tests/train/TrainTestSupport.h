@@ -20,6 +20,15 @@ inline constexpr const char* GAME_WITH_PASSES =
 // Black wipes white out in nine moves.
 inline constexpr const char* WIPE_OUT_GAME = "f5d6c5f6e7f4g5e6e3";
 
+// Solved positions as written by SolvedFile: the start position, black to move, and the
+// position after f5, white to move; the values are made up, each position's the best of its
+// moves'.
+inline constexpr const char* HAND_SOLVED =
+    "---------------------------OX------XO--------------------------- X 4 d3=-2 c4=4 f5=4 "
+    "e6=-10\n"
+    "---------------------------OX------XXX-------------------------- O 6 f4=-2 d6=6 f6=0\n"
+    "end 2\n";
+
 inline std::vector<Square> moves(const char* text) {
     std::vector<Square> m;
     train::parseMovesText(text, m);

@@ -1,0 +1,22 @@
+#include "SolveSelection.h"
+
+#include <set>
+
+namespace train {
+
+std::vector<Position> SolveSelection::pick(const std::vector<LabelRecord>& labels, int empties,
+                                           int count) {
+    std::vector<Position> out;
+    std::set<std::uint32_t> games;
+    for (const LabelRecord& r : labels) {
+        if (static_cast<int>(out.size()) >= count) break;
+        if (r.validation == 0 || games.count(r.game)) continue;
+        const Position p = positionOf(r);
+        if (p.empties() != empties || !p.canMove()) continue;
+        games.insert(r.game);
+        out.push_back(p);
+    }
+    return out;
+}
+
+}  // namespace train
