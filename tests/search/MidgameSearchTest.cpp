@@ -126,11 +126,11 @@ TEST_F(MidgameSearchTest, DepthOneAvoidsAMoveThatLosesAtOnce) {
         const char* losing;
     } const cases[] = {
         // b1 then wipes white out.
-        {"----------O-X------OX------XX------XX-------XXX-----------------", 'O', "f5"},
+        {"-----X----O-X------OX------XX------XX-------XXX-----------------", 'O', "f5"},
         // h8 then fills the board with white ahead.
         {"XXXXXXOOOXXXXOOXOOOOOXX-XOXXXOXOXXOXXXOOXXXOOOOOXXOXOXOXXOOOOOO-", 'X', "h3"},
         // c4 then leaves neither side a move, with black ahead.
-        {"-OOOOOOX-XOOOOOOXXXXXXOOXX-XXOOOXXXOOOOOXXXOOOOOXXOXXXXXXXXXXXXX", 'O', "a1"},
+        {"-OOOOOOX-XOOOOOOXXXXXXOOXX-XXOOOXXXOOOOOXXXOOOOOXXXXXXXXXXXXXXXX", 'O', "a1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cells);
