@@ -12,7 +12,7 @@ pipeline = importlib.util.module_from_spec(spec)
 loader.exec_module(pipeline)
 
 GAMES = 136015
-FULL = {"label_games": 0, "position_chunks": pipeline.FULL_POSITION_CHUNKS, "stage_spacings": [6, 4, 3, 2],
+FULL = {"label_games": 0, "position_chunks": pipeline.FULL_POSITION_CHUNKS, "label_rounds": 2, "stage_spacings": [6, 4, 3, 2],
         "ridges": [10, 3, 30], "iterations": 150, "cut_positions": 40, "agree_positions": 280,
         "search_positions": 400,
         "strength_games": 200, "ladder_games": 100}

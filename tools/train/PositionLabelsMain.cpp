@@ -1,7 +1,7 @@
 // train-position-labels: labels for the positions of train-positions, chunk by chunk.
 //
 //   train-position-labels --in DIR --out DIR [--exact-empties E] [--depth D] [--jobs J]
-//                         [--table-bits B] [--data DIR]
+//                         [--table-bits B] [--data DIR] [--exact-from DIR]
 //
 // Each DIR/distinct-NNNNN.bin of --in becomes labelled-NNNNN.bin in --out: every position
 // with at most E empty squares (18) solved exactly by the engine's solver, every other one
@@ -9,7 +9,10 @@
 // J processes (1) label the chunks whose output is missing, so that an interrupted run goes
 // on where it stopped; a line per chunk goes to the standard output, a progress line with the
 // time left to the standard error. --out/settings.txt keeps E, D and the data, and a run with
-// others is refused.
+// others is refused. With --exact-from, a position that a labelled chunk of that directory
+// (an earlier labelling of the same chunks, with other data) holds solved keeps that exact
+// label instead of being solved again: exact labels do not depend on the data, searched ones
+// do.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,20 +41,44 @@ constexpr const char* OUTPUT_PREFIX = "labelled-";
 
 constexpr const char* USAGE =
     "usage: train-position-labels --in DIR --out DIR [--exact-empties E] [--depth D] "
-    "[--jobs J] [--table-bits B] [--data DIR]\n";
+    "[--jobs J] [--table-bits B] [--data DIR] [--exact-from DIR]\n";
 
 struct Chunk {
     std::string in, out;
+    std::string exactFrom;  // an earlier labelling of the chunk, or empty
 };
+
+// The earlier labelling's records, which must be the chunk's positions in the same order.
+bool readEarlier(const Chunk& chunk, const std::vector<PositionRecord>& records,
+                 std::vector<PositionRecord>& earlier) {
+    earlier.clear();
+    if (chunk.exactFrom.empty()) return true;
+    const std::string error = PositionFile::read(chunk.exactFrom, earlier);
+    if (!error.empty()) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return false;
+    }
+    const bool same = earlier.size() == records.size() &&
+                      std::equal(records.begin(), records.end(), earlier.begin(),
+                                 [](const PositionRecord& a, const PositionRecord& b) {
+                                     return a.mover == b.mover && a.opponent == b.opponent;
+                                 });
+    if (!same) {
+        std::fprintf(stderr, "error: %s does not hold the positions of %s\n",
+                     chunk.exactFrom.c_str(), chunk.in.c_str());
+    }
+    return same;
+}
 
 int labelChunk(const Chunk& chunk, const LabelSettings& settings, const std::string& dataDir,
                int tableBits) {
-    std::vector<PositionRecord> records;
+    std::vector<PositionRecord> records, earlier;
     const std::string error = PositionFile::read(chunk.in, records);
     if (!error.empty()) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }
+    if (!readEarlier(chunk, records, earlier)) return 1;
     startEngine(dataDir);
     if (!allocateTable(tableBits)) {
         std::fprintf(stderr, "error: cannot allocate a table of 2^%d entries\n", tableBits);
@@ -59,17 +86,19 @@ int labelChunk(const Chunk& chunk, const LabelSettings& settings, const std::str
     }
     const auto start = Clock::now();
     const PositionLabeller labeller(settings);
-    int exact = 0;
-    for (PositionRecord& r : records) {
-        r = labeller.label(r);
-        exact += r.kind == PositionLabel::exact;
+    int exact = 0, kept = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const bool keep = !earlier.empty() && earlier[i].kind == PositionLabel::exact;
+        records[i] = keep ? earlier[i] : labeller.label(records[i]);
+        exact += records[i].kind == PositionLabel::exact;
+        kept += keep;
     }
     if (!PositionFile::write(chunk.out, records)) {
         std::fprintf(stderr, "error: cannot write %s\n", chunk.out.c_str());
         return 1;
     }
-    std::printf("chunk %s positions=%zu exact=%d searched=%zu seconds=%.1f\n",
-                std::filesystem::path(chunk.out).filename().c_str(), records.size(), exact,
+    std::printf("chunk %s positions=%zu exact=%d kept=%d searched=%zu seconds=%.1f\n",
+                std::filesystem::path(chunk.out).filename().c_str(), records.size(), exact, kept,
                 records.size() - exact,
                 std::chrono::duration<double>(Clock::now() - start).count());
     return 0;
@@ -96,6 +125,7 @@ int main(int argc, char** argv) {
     const Options options(argc, argv);
     const std::string inDir = options.text("--in"), outDir = options.text("--out");
     const std::string dataDir = options.text("--data", REVERSI_RESOURCES_DIR);
+    const std::string exactFrom = options.text("--exact-from");
     LabelSettings settings;
     settings.exactEmpties = options.number("--exact-empties", DEFAULT_EXACT_EMPTIES);
     settings.searchDepth = options.number("--depth", DEFAULT_DEPTH);
@@ -112,9 +142,9 @@ int main(int argc, char** argv) {
     for (const auto& entry : std::filesystem::directory_iterator(inDir, error)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(INPUT_PREFIX, 0) != 0 || entry.path().extension() != ".bin") continue;
-        chunks.push_back(
-            {entry.path().string(),
-             outDir + "/" + OUTPUT_PREFIX + name.substr(std::string(INPUT_PREFIX).size())});
+        const std::string outName = OUTPUT_PREFIX + name.substr(std::string(INPUT_PREFIX).size());
+        chunks.push_back({entry.path().string(), outDir + "/" + outName,
+                          exactFrom.empty() ? std::string() : exactFrom + "/" + outName});
     }
     if (error || chunks.empty()) {
         std::fprintf(stderr, "error: no %s*.bin files in %s\n", INPUT_PREFIX, inDir.c_str());
@@ -130,7 +160,7 @@ int main(int argc, char** argv) {
     }
     const std::string text = "exact-empties=" + std::to_string(settings.exactEmpties) +
                              " depth=" + std::to_string(settings.searchDepth) + " data=" + dataDir +
-                             "\n";
+                             (exactFrom.empty() ? "" : " exact-from=" + exactFrom) + "\n";
     if (!checkSettings(outDir + "/settings.txt", text)) return 1;
     std::vector<int> missing;
     for (std::size_t k = 0; k < chunks.size(); ++k) {
