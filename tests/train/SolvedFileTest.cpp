@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ChunkJobs.h"
 #include "TrainTestSupport.h"
 
 namespace {
 
+using train::ChunkJobs;
 using train::SolvedFile;
 using train::SolvedPosition;
 
@@ -106,9 +108,9 @@ TEST(SolvedFile, BadValuesAreRefusedWithTheLineAndFault) {
 TEST(SolvedFile, ADirectoryKeepsItsSettingsAndIsReadWholeOrRefused) {
     const std::string dir = freshDirectory("solved-directory");
     const std::string settings = "empties=60 positions=3 labels=/x\n";
-    EXPECT_EQ(SolvedFile::claimSettings(dir, settings), "");
-    EXPECT_EQ(SolvedFile::claimSettings(dir, settings), "");
-    const std::string other = SolvedFile::claimSettings(dir, "empties=24 positions=3 labels=/x\n");
+    EXPECT_EQ(ChunkJobs::claimSettings(dir, settings), "");
+    EXPECT_EQ(ChunkJobs::claimSettings(dir, settings), "");
+    const std::string other = ChunkJobs::claimSettings(dir, "empties=24 positions=3 labels=/x\n");
     EXPECT_NE(other.find("made with other settings: " + settings), std::string::npos) << other;
 
     std::vector<SolvedPosition> hand;

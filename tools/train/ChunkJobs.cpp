@@ -5,8 +5,32 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace train {
+
+std::string ChunkJobs::claimSettings(const std::string& dir, const std::string& settings) {
+    const std::string path = dir + "/" + SETTINGS_NAME;
+    std::ifstream in(path);
+    if (in) {
+        const std::string before((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+        if (before == settings) return {};
+        const bool ended = !before.empty() && before.back() == '\n';
+        return path + " was made with other settings: " + before + (ended ? "" : "\n");
+    }
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << settings;
+        if (!out.flush()) return path + ": cannot be written\n";
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return error ? path + ": cannot be written: " + error.message() + "\n" : std::string();
+}
 
 bool ChunkJobs::run(const std::vector<int>& chunks, int jobs, const Work& work) {
     using Clock = std::chrono::steady_clock;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace train {
@@ -16,6 +17,13 @@ class ChunkJobs {
 
     // Every chunk of `chunks` run; false when one failed or could not be started.
     static bool run(const std::vector<int>& chunks, int jobs, const Work& work);
+
+    // The settings of a run into the chunk directory `dir` (its SETTINGS_NAME file): written,
+    // under a temporary name then renamed, when the directory has none, else compared, so that
+    // chunks made with other settings are never mixed. Empty when claimed, else the error (a
+    // line), which says what the directory was made with.
+    static std::string claimSettings(const std::string& dir, const std::string& settings);
+    static constexpr const char* SETTINGS_NAME = "settings.txt";
 };
 
 }  // namespace train

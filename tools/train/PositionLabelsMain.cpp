@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,21 +103,6 @@ int labelChunk(const Chunk& chunk, const LabelSettings& settings, const std::str
     return 0;
 }
 
-bool checkSettings(const std::string& path, const std::string& text) {
-    std::ifstream in(path);
-    if (!in) {
-        std::ofstream out(path);
-        out << text;
-        return static_cast<bool>(out);
-    }
-    const std::string before((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-    if (before == text) return true;
-    std::fprintf(stderr, "error: %s was made with other settings: %s", path.c_str(),
-                 before.c_str());
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,7 +145,11 @@ int main(int argc, char** argv) {
     const std::string text = "exact-empties=" + std::to_string(settings.exactEmpties) +
                              " depth=" + std::to_string(settings.searchDepth) + " data=" + dataDir +
                              (exactFrom.empty() ? "" : " exact-from=" + exactFrom) + "\n";
-    if (!checkSettings(outDir + "/settings.txt", text)) return 1;
+    const std::string refused = ChunkJobs::claimSettings(outDir, text);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "error: %s", refused.c_str());
+        return 1;
+    }
     std::vector<int> missing;
     for (std::size_t k = 0; k < chunks.size(); ++k) {
         if (!std::filesystem::exists(chunks[k].out)) missing.push_back(static_cast<int>(k));

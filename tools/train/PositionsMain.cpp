@@ -16,7 +16,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -64,26 +63,6 @@ std::string settingsText(const Run& run, const std::string& gamesPath) {
            " games-per-chunk=" + std::to_string(run.settings.gamesPerChunk) +
            " depth=" + std::to_string(run.depth) + " exact=" + std::to_string(run.exact) +
            " data=" + run.dataDir + "\n";
-}
-
-// The settings of the chunks already made must be these: otherwise mixing them would lose the
-// run's determinism.
-bool checkSettings(const Run& run, const std::string& text) {
-    const std::string path = run.dir + "/settings.txt";
-    std::ifstream in(path);
-    if (in) {
-        const std::string before((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
-        if (before != text) {
-            std::fprintf(stderr, "error: %s was made with other settings: %s", path.c_str(),
-                         before.c_str());
-            return false;
-        }
-        return true;
-    }
-    std::ofstream out(path);
-    out << text;
-    return static_cast<bool>(out);
 }
 
 // One chunk, in a process of its own; its exit status.
@@ -181,7 +160,13 @@ int main(int argc, char** argv) {
                      error.message().c_str());
         return 1;
     }
-    if (!checkSettings(run, settingsText(run, gamesPath))) return 1;
+    // The chunks already made must have these settings: mixing them would lose the run's
+    // determinism.
+    const std::string refused = ChunkJobs::claimSettings(run.dir, settingsText(run, gamesPath));
+    if (!refused.empty()) {
+        std::fprintf(stderr, "error: %s", refused.c_str());
+        return 1;
+    }
     const PositionGenerator generator(games, run.settings);
     std::fprintf(stderr, "games=%zu training=%zu\n", games.size(), generator.trainingGames());
     if (!makeChunks(run, generator)) {

@@ -103,7 +103,7 @@ int solve(const Options& options) {
     const std::string settings = "empties=" + std::to_string(empties) +
                                  " positions=" + std::to_string(count) + " labels=" + labelPath +
                                  "\n";
-    const std::string refused = SolvedFile::claimSettings(outDir, settings);
+    const std::string refused = ChunkJobs::claimSettings(outDir, settings);
     if (!refused.empty()) {
         std::fprintf(stderr, "error: %s", refused.c_str());
         return 1;

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "ChunkJobs.h"
+
 namespace train {
 
 namespace {
@@ -19,7 +21,6 @@ constexpr char BLACK_CHAR = 'X', WHITE_CHAR = 'O', EMPTY_CHAR = '-';
 constexpr const char* END_WORD = "end";
 constexpr const char* CHUNK_PREFIX = "chunk-";
 constexpr const char* CHUNK_EXTENSION = ".txt";
-constexpr const char* SETTINGS_NAME = "settings.txt";
 constexpr const char* EMPTIES_KEY = "empties=";
 constexpr int CHUNK_DIGITS = 5;
 constexpr std::size_t CHUNK_NAME_BYTES = 32;  // "chunk-" + digits + ".txt" with room to spare
@@ -156,22 +157,9 @@ std::string SolvedFile::chunkPath(const std::string& dir, int chunk) {
     return dir + "/" + name;
 }
 
-std::string SolvedFile::claimSettings(const std::string& dir, const std::string& settings) {
-    const std::string path = dir + "/" + SETTINGS_NAME;
-    bool exists = false;
-    const std::string before = readWhole(path, exists);
-    if (!exists) {
-        std::ofstream out(path);
-        out << settings;
-        return out.flush() ? "" : path + ": cannot be written";
-    }
-    if (before == settings) return {};
-    return path + ": the directory was made with other settings: " + before;
-}
-
 std::string SolvedFile::readDirectory(const std::string& dir, std::vector<SolvedPosition>& out,
                                       int& empties) {
-    const std::string settingsPath = dir + "/" + SETTINGS_NAME;
+    const std::string settingsPath = dir + "/" + ChunkJobs::SETTINGS_NAME;
     bool ok = false;
     const std::string settings = readWhole(settingsPath, ok);
     const std::size_t key = settings.find(EMPTIES_KEY);

@@ -48,9 +48,6 @@ class SolvedFile {
     static std::string read(const std::string& path, std::vector<SolvedPosition>& out);
 
     static std::string chunkPath(const std::string& dir, int chunk);
-    // The settings of a run into `dir`: written when the directory has none, else compared;
-    // the error says what the directory was made with.
-    static std::string claimSettings(const std::string& dir, const std::string& settings);
     // Every chunk of `dir` in order (chunk-00000.txt on, none missing), each position with the
     // `empties` of settings.txt; the error names the file and the fault.
     static std::string readDirectory(const std::string& dir, std::vector<SolvedPosition>& out,
