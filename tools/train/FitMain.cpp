@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
             if (bestErrors[ply] >= 0) out << ply << ' ' << bestErrors[ply] << '\n';
         }
     }
-    // Entries the bound clips are fixed at their bound and the rest fitted again around them,
-    // twice (a refit may push others past the bound, which the final writing clips).
+    // Entries beyond the model's range are fixed at its end and the rest fitted again around
+    // them, twice (a refit may push others past it, which the final writing clips).
     constexpr int CLIP_ROUNDS = 2;
     for (int round = 0; round < CLIP_ROUNDS && !modelPath.empty(); ++round) {
         int clipped = 0;

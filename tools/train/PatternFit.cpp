@@ -5,7 +5,6 @@
 #include <cmath>
 #include <thread>
 
-#include "ai/Scores.h"
 
 namespace train {
 
