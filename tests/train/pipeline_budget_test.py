@@ -7,8 +7,7 @@ import unittest
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "train", "run-pipeline")
 loader = importlib.machinery.SourceFileLoader("run_pipeline", SCRIPT)
-spec = importlib.util.spec_from_loader("run_pipeline", loader)
-pipeline = importlib.util.module_from_spec(spec)
+pipeline = importlib.util.module_from_spec(importlib.util.spec_from_loader("run_pipeline", loader))
 loader.exec_module(pipeline)
 
 GAMES = 136015
