@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +36,8 @@ using namespace window_testing;
 constexpr int kWidth = 360, kHeight = 640;
 constexpr double kUnit = kWidth / 640.0;
 constexpr Rgb kCell{37, 203, 146}, kLine{9, 173, 113};
+// The result's heading says "win", "draw" or "lose" in its own pure colour.
+constexpr Rgb kWinHeading{255, 0, 0}, kDrawHeading{0, 255, 0}, kLossHeading{0, 0, 255};
 
 // The board at this size: lines 1 pixel, cells 42 pixels, 343 in all, centred.
 constexpr int kLineWidth = 1, kCellSize = 42, kBoardSize = 8 * kCellSize + 7 * kLineWidth;
@@ -60,6 +64,7 @@ constexpr int kWeight[64] = {
 };
 
 enum class Square { Empty, Black, White, Mark, Unknown };
+enum class Outcome { Win, Draw, Loss };
 
 struct Screen {
     std::vector<uint32_t> pixels;
@@ -96,6 +101,20 @@ struct Screen {
     bool shaded() const {
         Rgb c = at(4, 4);
         return c.g < 80 && !c.near(kLine, 12);
+    }
+    // The result's heading, 140u above the centre, once the dialog has faded in: the colour
+    // of which most of its letters are; the board's own colours never come close to these.
+    std::optional<Outcome> heading() const {
+        constexpr int HEADING_Y = static_cast<int>(kHeight / 2 - 140 * kUnit);
+        constexpr int HALF_HEIGHT = static_cast<int>(50 * kUnit), MIN_PIXELS = 40;
+        int counts[3] = {};
+        const Rgb colours[3] = {kWinHeading, kDrawHeading, kLossHeading};
+        for (int y = HEADING_Y - HALF_HEIGHT; y <= HEADING_Y + HALF_HEIGHT; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int k = 0; k < 3; ++k) counts[k] += at(x, y).near(colours[k], 40);
+        const int most = static_cast<int>(std::max_element(counts, counts + 3) - counts);
+        if (counts[most] < MIN_PIXELS) return std::nullopt;
+        return static_cast<Outcome>(most);
     }
 };
 
@@ -163,16 +182,25 @@ void closeProgram(Program& program, ProgramWindow& w, int status = 0) {
     EXPECT_EQ(program.child.wait(10000ms), status);
 }
 
-// The final board of a game played by mouse at level 1, up to the moment the result's shade
-// shows.
+// A game played by mouse at level 1: its final board as last seen before the result's shade
+// and the outcome the result says. What the game kept is checked against the result, not
+// the board: a look at a busy machine's screen can fall between a move and its turning discs.
 struct PlayedGame {
     Screen board;
     int moves = 0;
     bool playerWhite = false;
+    Outcome outcome = Outcome::Loss;
     int black() const { return board.count(Square::Black); }
     int white() const { return board.count(Square::White); }
-    bool won() const { return playerWhite ? white() > black() : black() > white(); }
+    bool won() const { return outcome == Outcome::Win; }
 };
+
+std::ostream& operator<<(std::ostream& os, const PlayedGame& game) {
+    static const char* const names[3] = {"won", "drawn", "lost"};
+    return os << names[static_cast<int>(game.outcome)] << " with "
+              << (game.playerWhite ? "white" : "black") << ", last board seen " << game.black()
+              << " to " << game.white();
+}
 
 void playToResult(ProgramWindow& w, PlayedGame& game);
 
@@ -259,6 +287,10 @@ void playToResult(ProgramWindow& w, PlayedGame& game) {
     EXPECT_GE(moves, 5);
     EXPECT_GT(game.black() + game.white(), 8);
     EXPECT_EQ(board.count(Square::Unknown), 0);
+    std::optional<Outcome> said;
+    ASSERT_TRUE(waitFor([&] { return (said = look().heading()).has_value(); }, 5000ms))
+        << "the result shows no heading";
+    game.outcome = *said;
 }
 
 TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
@@ -277,7 +309,6 @@ TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
 
     PlayedGame game;
     ASSERT_NO_FATAL_FAILURE(playLevelOne(w, dataDir, game));
-    const int black = game.black(), white = game.white();
 
     // Share: the game writes the screenshot into its data directory, the desktop host copies
     // it into the pictures folder and says so in a message box, which Return closes.
@@ -301,9 +332,9 @@ TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
 
     ASSERT_NO_FATAL_FAILURE(closeProgram(first, w));
     Progress saved = savedProgress(dataDir);
-    const bool won = black > white;
+    const bool won = game.won();
     EXPECT_EQ(saved.games, 1);
-    EXPECT_EQ(saved.highest, won ? 2 : 1) << black << " to " << white;
+    EXPECT_EQ(saved.highest, won ? 2 : 1) << game;
     EXPECT_EQ(saved.starsOfLevel1 > 0, won);
 
     // A second start loads it: closing again saves what was loaded, not a fresh start.
@@ -336,7 +367,7 @@ TEST(GameWindow, AResultSurvivesAKillRightAfterItShows) {
     const bool won = game.won();
     Progress kept = savedProgress(dataDir);
     EXPECT_EQ(kept.games, games);
-    EXPECT_EQ(kept.highest, won ? 2 : 1) << game.black() << " to " << game.white();
+    EXPECT_EQ(kept.highest, won ? 2 : 1) << game;
     EXPECT_EQ(kept.starsOfLevel1 > 0, won);
 
     // The next start has it: after a win, level 2 (at (-110u, +178u)) opens a game.
