@@ -41,6 +41,10 @@ WEIGHT = [9, 1, 7, 6, 6, 7, 1, 9,
           9, 1, 7, 6, 6, 7, 1, 9]
 LAUNCH_TIMEOUT_S = 60
 LEADERBOARDS_Y = 100  # the title's leaderboards button, below the centre in layout units
+# The result's heading ("win", "draw", "lose"), each in its own pure colour, 140 units above the
+# centre.
+HEADINGS = {"win": (255, 0, 0), "draw": (0, 255, 0), "lose": (0, 0, 255)}
+HEADING_Y, HEADING_HALF_HEIGHT = int(PHONE[1] / 2 - 140 * UNIT), int(50 * UNIT)
 # A point of the leaderboards dialog's OK button at the phone size, and its colour.
 DIALOG_OK, DIALOG_OK_COLOR = (150, int(PHONE[1] / 2 + 60 * UNIT)), (241, 241, 198)
 
@@ -97,6 +101,18 @@ class Screen:
 
     def title(self):
         return near(self.at(4, 4), LINE, 3)
+
+    def heading(self):
+        """What the result says once its dialog has faded in: the heading colour most of the
+        letters have, or None; the board's own colours never come close to these."""
+        counts = dict.fromkeys(HEADINGS, 0)
+        for y in range(HEADING_Y - HEADING_HALF_HEIGHT, HEADING_Y + HEADING_HALF_HEIGHT + 1):
+            for x in range(PHONE[0]):
+                c = self.at(x, y)
+                for name, colour in HEADINGS.items():
+                    counts[name] += near(c, colour, 40)
+        best = max(counts, key=counts.get)
+        return best if counts[best] >= 40 else None
 
 
 class Session:
@@ -188,7 +204,16 @@ def play_level_one(s):
         check(moves < 40, "too many moves")
     check(moves >= 5, f"only {moves} moves")
     check(board.count("unknown") == 0, "a square of the final board is unreadable")
-    return board, moves
+    # What the game kept follows the result it showed; a look at a busy machine's screen can
+    # fall between a move and its turning discs, so the board is not the judge.
+    outcome = None
+
+    def said():
+        nonlocal outcome
+        outcome = s.look().heading()
+        return outcome is not None
+    check(w.wait(said, 5), "the result shows no heading")
+    return board, moves, outcome
 
 
 def case_game(page_dir, out, query, language):
@@ -201,9 +226,10 @@ def case_game(page_dir, out, query, language):
         check(s.chrome.wait(lambda: s.look().title(), 10), "no title")
         time.sleep(1.0)
         fresh_title = s.look().image.tobytes()
-        board, moves = play_level_one(s)
+        board, moves, outcome = play_level_one(s)
         s.save(f"result-{language}.png")
-        print(f"{moves} moves, {board.count('black')} to {board.count('white')}")
+        print(f"{moves} moves, {outcome}, last board seen {board.count('black')} to "
+              f"{board.count('white')}")
         # The result wrote the progress; the storage takes it within a few frames.
         check(s.chrome.wait(lambda: s.kept_file("settings.xml") not in (None, fresh), 10),
               "the result wrote no progress")
@@ -230,7 +256,7 @@ def case_game(page_dir, out, query, language):
         time.sleep(1.0)
         s.save(f"reloaded-{language}.png")
         # A won level 1 opens level 2, which the title shows ("Lv.2").
-        if board.count("black") > board.count("white"):
+        if outcome == "win":
             check(s.look().image.tobytes() != fresh_title, "the title after the reload shows "
                   "the fresh start's level")
         # The leaderboards are local and kept with the progress; the game shows them itself.
