@@ -149,6 +149,7 @@ struct BrokenPeer {
     const char* script;  // run by /bin/sh
     bool matchEnds;
     const char* detail;
+    const char* orDetail = nullptr;  // the same fault seen from the other pipe
 };
 
 // Peers that answer pings but play nonsense lose by forfeit; peers that stop answering end
@@ -165,7 +166,8 @@ TEST(EngineMatch, BrokenPeersForfeitOrEndTheMatch) {
          "while read c a; do printf '%0100000d\\n' 0; case $c in ping) echo \"pong $a\";; "
          "go) echo '=== PA';; esac; done",
          false, "peer: illegal move pass"},
-        {"exits", "read c; exit 0", true, "it closed its output"},
+        // Which pipe tells first depends on when its exit closes them.
+        {"exits", "read c; exit 0", true, "it closed its output", "it stopped reading its input"},
         {"silent", "while read c; do :; done", true, "no answer within the time limit"},
     };
     for (const BrokenPeer& p : peers) {
@@ -178,7 +180,9 @@ TEST(EngineMatch, BrokenPeersForfeitOrEndTheMatch) {
         const bool ok = runEngineMatch(testEngine(), o, out, t, error);
         EXPECT_EQ(ok, !p.matchEnds) << p.name;
         if (p.matchEnds) {
-            EXPECT_NE(error.find(p.detail), std::string::npos) << p.name << ": " << error;
+            EXPECT_TRUE(error.find(p.detail) != std::string::npos ||
+                        (p.orDetail && error.find(p.orDetail) != std::string::npos))
+                << p.name << ": " << error;
             continue;
         }
         EXPECT_EQ(t.peerForfeits, 2) << p.name;
