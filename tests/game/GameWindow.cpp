@@ -36,8 +36,6 @@ using namespace window_testing;
 constexpr int kWidth = 360, kHeight = 640;
 constexpr double kUnit = kWidth / 640.0;
 constexpr Rgb kCell{37, 203, 146}, kLine{9, 173, 113};
-// The result's heading says "win", "draw" or "lose" in its own pure colour.
-constexpr Rgb kWinHeading{255, 0, 0}, kDrawHeading{0, 255, 0}, kLossHeading{0, 0, 255};
 
 // The board at this size: lines 1 pixel, cells 42 pixels, 343 in all, centred.
 constexpr int kLineWidth = 1, kCellSize = 42, kBoardSize = 8 * kCellSize + 7 * kLineWidth;
@@ -65,6 +63,8 @@ constexpr int kWeight[64] = {
 
 enum class Square { Empty, Black, White, Mark, Unknown };
 enum class Outcome { Win, Draw, Loss };
+// The result's heading says "win", "draw" or "lose" in its own pure colour, by Outcome.
+constexpr Rgb kHeadingColours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
 
 struct Screen {
     std::vector<uint32_t> pixels;
@@ -107,11 +107,12 @@ struct Screen {
     std::optional<Outcome> heading() const {
         constexpr int HEADING_Y = static_cast<int>(kHeight / 2 - 140 * kUnit);
         constexpr int HALF_HEIGHT = static_cast<int>(50 * kUnit), MIN_PIXELS = 40;
+        constexpr int TOLERANCE = 40;  // the letters' smoothed edges are not counted
         int counts[3] = {};
-        const Rgb colours[3] = {kWinHeading, kDrawHeading, kLossHeading};
         for (int y = HEADING_Y - HALF_HEIGHT; y <= HEADING_Y + HALF_HEIGHT; ++y)
             for (int x = 0; x < kWidth; ++x)
-                for (int k = 0; k < 3; ++k) counts[k] += at(x, y).near(colours[k], 40);
+                for (int k = 0; k < 3; ++k)
+                    counts[k] += at(x, y).near(kHeadingColours[k], TOLERANCE);
         const int most = static_cast<int>(std::max_element(counts, counts + 3) - counts);
         if (counts[most] < MIN_PIXELS) return std::nullopt;
         return static_cast<Outcome>(most);
