@@ -26,12 +26,20 @@ bool isLevel(int level) {
 
 GameData* GameData::s_pGameData = nullptr;
 
-GameData::GameData() : lastStored(stored()) {}
+GameData::GameData() : lastStored(stored()), base(lastStored), durableBase(lastStored) {}
 
 GameData::Stored GameData::stored() const {
     Stored s{highestLevel, {}, getGames(), sound, signInTried};
     std::copy(disk, disk + DISK_BYTES, s.disk);
     return s;
+}
+
+void GameData::apply(const Stored& s) {
+    highestLevel = s.highestLevel;
+    std::copy(s.disk, s.disk + DISK_BYTES, disk);
+    setGames(s.games);
+    sound = s.sound;
+    signInTried = s.signInTried;
 }
 
 GameData* GameData::getInstance() {
@@ -75,7 +83,7 @@ void GameData::load() {
 
     sound = store->getBoolForKey(KEY_SOUND, sound);
     signInTried = store->getBoolForKey(KEY_SIGN_TRY, signInTried);
-    lastStored = stored();
+    lastStored = base = durableBase = stored();
 }
 
 void GameData::loadDisk(my::UserDefault* store) {
@@ -159,8 +167,53 @@ void GameData::loadGames(my::UserDefault* store) {
     }
 }
 
-bool GameData::save() {
-    my::UserDefault* store = my::UserDefault::getInstance();
+GameData::Stored GameData::readForMerge(my::UserDefault& file, const Stored& base) {
+    Stored s = base;
+    if (std::optional<int> level = file.findIntegerForKey(KEY_LEVEL); level && isLevel(*level))
+        s.highestLevel = *level;
+    my::UserDefault::SizedData record = file.getDataOfSize(KEY_DISK, DISK_BYTES);
+    using State = my::UserDefault::SizedData::State;
+    if (record.state == State::Whole || record.state == State::Partial) {
+        for (int i = 0; i < DISK_BYTES; i += 2) {
+            auto winner = static_cast<signed char>(record.bytes[i]);
+            auto loser = static_cast<signed char>(record.bytes[i + 1]);
+            if (record.sound[i] && record.sound[i + 1] && isPossibleWin(winner, loser)) {
+                s.disk[i] = winner;
+                s.disk[i + 1] = loser;
+            }
+        }
+    }
+    std::optional<int> copies[2] = {file.findIntegerForKey(KEY_GAMES1),
+                                    file.findIntegerForKey(KEY_GAMES2)};
+    auto good = [&](int i) { return copies[i] && *copies[i] >= 0 && *copies[i] <= MOST_GAMES; };
+    if (good(0) && good(1) && *copies[0] == *copies[1])
+        s.games = *copies[0];
+    else if (good(0) != good(1))
+        s.games = *copies[good(0) ? 0 : 1];
+    if (std::optional<int> on = file.findIntegerForKey(KEY_SOUND)) s.sound = *on != 0;
+    if (std::optional<int> tried = file.findIntegerForKey(KEY_SIGN_TRY))
+        s.signInTried = *tried != 0;
+    return s;
+}
+
+GameData::Stored GameData::merge(const Stored& base, const Stored& ours, const Stored& theirs) {
+    Stored m = theirs;
+    m.highestLevel = std::max(ours.highestLevel, theirs.highestLevel);
+    for (int i = 0; i < DISK_BYTES; i += 2) {
+        if (isBetterWin(ours.disk[i], ours.disk[i + 1], theirs.disk[i], theirs.disk[i + 1])) {
+            m.disk[i] = ours.disk[i];
+            m.disk[i + 1] = ours.disk[i + 1];
+        }
+    }
+    // Only the games this run finished since the base are its own to add.
+    long own = std::max(0L, static_cast<long>(ours.games) - base.games);
+    m.games = static_cast<int>(std::min<long>(INT_MAX, theirs.games + own));
+    if (ours.sound != base.sound) m.sound = ours.sound;
+    if (ours.signInTried != base.signInTried) m.signInTried = ours.signInTried;
+    return m;
+}
+
+void GameData::write(my::UserDefault* store) const {
     store->setIntegerForKey(KEY_LEVEL, highestLevel);
     store->setDataForKey(KEY_DISK, std::vector<uint8_t>(disk, disk + DISK_BYTES));
     int count = getGames();
@@ -168,8 +221,39 @@ bool GameData::save() {
     store->setIntegerForKey(KEY_GAMES2, count);
     store->setBoolForKey(KEY_SOUND, sound);
     store->setBoolForKey(KEY_SIGN_TRY, signInTried);
+}
+
+bool GameData::save() {
+    my::UserDefault* store = my::UserDefault::getInstance();
+    bool fromReplaced = false;
+    Stored theirs{};
+    bool saved = store->flush([&](my::UserDefault& file, bool replaced) {
+        // A store replaced by another writer holds none of what this run flushed but did not
+        // yet make lasting.
+        const Stored& from = replaced ? durableBase : base;
+        theirs = readForMerge(file, from);
+        apply(merge(from, stored(), theirs));
+        write(store);
+        fromReplaced = replaced;
+    });
+    // Whether or not the write succeeded, this run's state now grows from theirs.
+    if (fromReplaced) base = durableBase = theirs;
     lastStored = stored();
-    return store->flush();
+    if (saved) {
+        base = lastStored;
+        if (durableOnFlush) durableBase = base;
+    }
+    return saved;
+}
+
+bool GameData::refresh() {
+    my::UserDefault* store = my::UserDefault::getInstance();
+    return store->refresh([this](my::UserDefault& file, bool) {
+        Stored theirs = readForMerge(file, durableBase);
+        apply(merge(durableBase, stored(), theirs));
+        // What this run adds to theirs is still to be saved.
+        lastStored = base = durableBase = theirs;
+    });
 }
 
 bool GameData::saveIfChanged() {
@@ -186,23 +270,21 @@ void GameData::setDisk(int level, int a, int b) {
     // Only real results of a level that exists may become its record.
     if (!isLevel(level) || !isPossibleWin(winner, loser)) return;
     signed char* pair = disk + 2 * (level - 1);
-    int storedWinner = pair[0], storedLoser = pair[1];
-    bool replace;
-    if (loser == 0) {
-        replace = true;  // wiping the opponent out always counts as the best
-    } else if (storedWinner == 0 && storedLoser == 0) {
-        replace = true;
-    } else if (storedLoser == 0) {
-        // A stored wipe-out is kept against any other win, even one of a larger margin:
-        // otherwise a level could drop from three stars to one by being won again.
-        replace = false;
-    } else {
-        replace = storedWinner - storedLoser < winner - loser;  // a tie keeps the older win
-    }
+    bool replace = isBetterWin(winner, loser, pair[0], pair[1]);
     if (replace) {
         pair[0] = static_cast<signed char>(winner);
         pair[1] = static_cast<signed char>(loser);
     }
+}
+
+bool GameData::isBetterWin(int winner, int loser, int storedWinner, int storedLoser) {
+    if (winner == 0 && loser == 0) return false;  // never won
+    if (loser == 0) return true;  // wiping the opponent out always counts as the best
+    if (storedWinner == 0 && storedLoser == 0) return true;
+    // A stored wipe-out is kept against any other win, even one of a larger margin:
+    // otherwise a level could drop from three stars to one by being won again.
+    if (storedLoser == 0) return false;
+    return storedWinner - storedLoser < winner - loser;  // a tie keeps the older win
 }
 
 int GameData::calcStar(int a, int b) {

@@ -84,20 +84,20 @@ bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
     int stored =
-        fw::Settings::getInstance()->getInteger(storedName(key), getMaskInteger(key, defaultValue));
+        reading()->getInteger(storedName(key), getMaskInteger(key, defaultValue));
     return getMaskInteger(key, stored);
 }
 
 float UserDefault::getFloatForKey(const char* key, float defaultValue) {
-    return fw::Settings::getInstance()->getFloat(storedName(key), defaultValue);
+    return reading()->getFloat(storedName(key), defaultValue);
 }
 
 double UserDefault::getDoubleForKey(const char* key, double defaultValue) {
-    return fw::Settings::getInstance()->getDouble(storedName(key), defaultValue);
+    return reading()->getDouble(storedName(key), defaultValue);
 }
 
 std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
-    fw::Settings* settings = fw::Settings::getInstance();
+    const fw::Settings* settings = reading();
     std::string name = storedName(key);
     // A default is no stored text: decoding it would turn it into noise.
     if (!settings->hasKey(name)) return defaultValue;
@@ -112,7 +112,7 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
 
 std::vector<uint8_t> UserDefault::getDataForKey(const char* key,
                                                 const std::vector<uint8_t>& defaultValue) {
-    std::string stored = fw::Settings::getInstance()->getString(storedName(key), "");
+    std::string stored = reading()->getString(storedName(key), "");
     std::vector<uint8_t> result = defaultValue;
     int length = 0;
     unsigned char* bytes = decode(stored, &length);
@@ -126,7 +126,7 @@ std::vector<uint8_t> UserDefault::getDataForKey(const char* key,
 UserDefault::SizedData UserDefault::getDataOfSize(const char* key, size_t size) {
     using State = SizedData::State;
     SizedData data;
-    fw::Settings* settings = fw::Settings::getInstance();
+    const fw::Settings* settings = reading();
     std::string name = storedName(key);
     std::string stored = settings->getString(name, "");
     // A name of another kind gives the default back, whichever it is.
@@ -206,6 +206,24 @@ void UserDefault::setDataForKey(const char* key, const std::vector<uint8_t>& val
 
 bool UserDefault::flush() {
     return fw::Settings::getInstance()->flush();
+}
+
+const fw::Settings* UserDefault::reading() const {
+    return source ? source : fw::Settings::getInstance();
+}
+
+bool UserDefault::flush(const MergeStep& merge) {
+    return fw::Settings::getInstance()->flush([&](const fw::Settings& file, bool replaced) {
+        UserDefault stored(&file);
+        merge(stored, replaced);
+    });
+}
+
+bool UserDefault::refresh(const MergeStep& merge) {
+    return fw::Settings::getInstance()->refresh([&](const fw::Settings& file, bool replaced) {
+        UserDefault stored(&file);
+        merge(stored, replaced);
+    });
 }
 
 }  // namespace my

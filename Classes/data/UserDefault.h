@@ -6,11 +6,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/Base64.h"
+
+namespace fw {
+class Settings;
+}
 
 namespace my {
 
@@ -65,8 +70,25 @@ class UserDefault {
     // Writes the settings out; false (logged by the framework) when they could not be.
     bool flush();
 
+    // Another process may have saved since this one last read or wrote the settings. A merge
+    // step reads the file as it is now through `stored` (its getters answer from the file;
+    // every setter, of either object, writes this run's settings), and `replaced` tells
+    // whether the file is other than this run last read or wrote.
+    using MergeStep = std::function<void(UserDefault& stored, bool replaced)>;
+    // Writes the settings out after `merge`, with no other writer between the read and the
+    // write.
+    bool flush(const MergeStep& merge);
+    // Runs `merge` when another writer changed the file since this run last read or wrote it;
+    // writes nothing. True when it ran.
+    bool refresh(const MergeStep& merge);
+
   private:
     UserDefault() = default;
+    explicit UserDefault(const fw::Settings* source) : source(source) {}
+    // The settings the getters read.
+    const fw::Settings* reading() const;
+
+    const fw::Settings* source = nullptr;  // none: this run's settings
 
     static UserDefault* m_spUserDefault;
 };

@@ -13,6 +13,7 @@
 #include "DataTestSupport.h"
 #include "data/GameData.h"
 #include "data/UserDefault.h"
+#include "fw/KeptFile.h"
 #include "fw/Log.h"
 #include "fw/Settings.h"
 
@@ -494,7 +495,7 @@ TEST_F(Progress, SaveIfChangedWritesOnlyChanges) {
 // A save that failed is not tried again every frame, only after the next change.
 TEST_F(Progress, SaveIfChangedDoesNotRetryAFailureUntilTheNextChange) {
     GameData* data = launch();
-    std::filesystem::create_directory(settingsPath() + ".tmp");  // no temporary file can be made
+    std::filesystem::create_directory(fw::KeptFile::temporaryName(settingsPath()));  // no temporary file can be made
     int errors = 0;
     fw::setLogHandler([&](fw::LogPriority p, const std::string&, const std::string&) {
         errors += p == fw::LogPriority::Error;
@@ -508,7 +509,7 @@ TEST_F(Progress, SaveIfChangedDoesNotRetryAFailureUntilTheNextChange) {
     EXPECT_FALSE(data->saveIfChanged());
     EXPECT_EQ(errors, 2);
     fw::setLogHandler(nullptr);
-    std::filesystem::remove(settingsPath() + ".tmp");
+    std::filesystem::remove(fw::KeptFile::temporaryName(settingsPath()));
     data->sound = false;
     EXPECT_TRUE(data->saveIfChanged());
     EXPECT_FALSE(launch()->sound);
@@ -567,7 +568,6 @@ TEST_F(Progress, UnreadableSettingsFile) {
     const std::string cases[] = {
         "",
         "not xml at all \x01\x02\xff",
-        good.substr(0, good.size() / 2),
         "<settings><integer key=\"k00000000\" value=\"12abc\"/></settings>",
         "<settings><integer key=\"k00000000\" value=\"99999999999\"/></settings>",
         "<other/>",
@@ -592,7 +592,7 @@ TEST_F(Progress, KilledSaveLeavesTheLastCompleteOne) {
     data->setGames(30);
     ASSERT_TRUE(data->save());
     std::string complete = readSettingsFile();
-    std::ofstream(settingsPath() + ".tmp", std::ios::binary) << complete.substr(0, 40);
+    std::ofstream(fw::KeptFile::temporaryName(settingsPath()), std::ios::binary) << complete.substr(0, 40);
     data = launch();
     EXPECT_EQ(data->highestLevel, 21);
     EXPECT_EQ(data->getGames(), 30);

@@ -1,6 +1,7 @@
 // Progress survives a kill at any moment: a child saves in a loop and is killed with SIGKILL
 // at random times; every next launch must load the last complete save, never the defaults
-// and never anything in between.
+// and never anything in between. Each save is told apart by its games count, which a save
+// takes as it is (the level only ever grows).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,17 +16,17 @@
 namespace {
 
 constexpr int KILLS = 300;
-constexpr int LEVEL_SPAN = 99;  // saved levels run 2..100, so the default 1 never appears
+constexpr int FIRST_COUNT = 1;  // saved counts start above the default 0
 
-int levelOf(long k) {
-    return 2 + static_cast<int>(k % LEVEL_SPAN);
+int gamesOf(long k) {
+    return FIRST_COUNT + static_cast<int>(k);
 }
 
-// Saves levelOf(start), levelOf(start + 1), ... and reports each finished save on `out`.
+// Saves gamesOf(start), gamesOf(start + 1), ... and reports each finished save on `out`.
 [[noreturn]] void saveForever(long start, int out) {
     GameData* data = GameData::getInstance();
     for (long k = start;; ++k) {
-        data->highestLevel = levelOf(k);
+        data->setGames(gamesOf(k));
         if (!data->save()) _exit(3);
         if (write(out, &k, sizeof k) != static_cast<ssize_t>(sizeof k)) _exit(4);
     }
@@ -34,7 +35,7 @@ int levelOf(long k) {
 using ProgressKillTest = DataTest;
 
 TEST_F(ProgressKillTest, EveryLaunchAfterAKillLoadsTheLastCompleteSave) {
-    GameData::getInstance()->highestLevel = levelOf(0);
+    GameData::getInstance()->setGames(gamesOf(0));
     ASSERT_TRUE(GameData::getInstance()->save());
     long confirmed = 0;  // the last save known to be complete
     std::mt19937 rng(17);
@@ -62,11 +63,11 @@ TEST_F(ProgressKillTest, EveryLaunchAfterAKillLoadsTheLastCompleteSave) {
         GameData* data = GameData::getInstance();
         data->load();
         // The save in flight when the kill came may or may not have completed.
-        const bool lastReported = data->highestLevel == levelOf(reported);
-        const bool inFlight = data->highestLevel == levelOf(reported + 1);
+        const bool lastReported = data->getGames() == gamesOf(reported);
+        const bool inFlight = data->getGames() == gamesOf(reported + 1);
         ASSERT_TRUE(lastReported || inFlight)
-            << "kill " << round << ": loaded level " << data->highestLevel << ", last save "
-            << levelOf(reported);
+            << "kill " << round << ": loaded " << data->getGames() << " games, last save "
+            << gamesOf(reported);
         confirmed = inFlight && !lastReported ? reported + 1 : reported;
     }
 }

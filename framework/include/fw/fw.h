@@ -44,6 +44,7 @@
 #include "fw/Scene.h"
 #include "fw/Scheduler.h"
 #include "fw/Sequence.h"
+#include "fw/KeptFile.h"
 #include "fw/Settings.h"
 #include "fw/Sprite.h"
 #include "fw/SpriteFrame.h"
