@@ -65,18 +65,25 @@ int GameData::levelFromWins() const {
 void GameData::load() {
     my::UserDefault* store = my::UserDefault::getInstance();
 
-    int level = store->getIntegerForKey(KEY_LEVEL, highestLevel);
+    std::optional<int> found = store->findIntegerForKey(KEY_LEVEL);
     loadDisk(store);
 
-    // An unmasked integer out of range is damage. Every level below the highest unlocked one
-    // was won to unlock the next, so the run of wins tells where the player stood.
-    if (isLevel(level)) {
-        highestLevel = level;
+    // An unmasked integer out of range is damage, and so is a level missing beside wins (a
+    // save writes both). Every level below the highest unlocked one was won to unlock the
+    // next, so the run of wins tells where the player stood.
+    if (found && isLevel(*found)) {
+        highestLevel = *found;
+    } else if (!found) {
+        highestLevel = std::max(highestLevel, levelFromWins());
+        if (highestLevel > 1)
+            fw::logTagged(fw::LogPriority::Warning, "progress",
+                          "the highest level (%s) is missing; level %d follows from the wins",
+                          KEY_LEVEL, highestLevel);
     } else {
         highestLevel = levelFromWins();
         fw::logTagged(fw::LogPriority::Warning, "progress",
                       "the highest level (%s) reads %d; level %d follows from the wins", KEY_LEVEL,
-                      level, highestLevel);
+                      *found, highestLevel);
     }
 
     loadGames(store);
