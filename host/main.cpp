@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fw/HostMethods.h"
 #include "host/DesktopServices.h"
 #include "host/Host.h"
 #include "host/Options.h"
@@ -31,5 +32,8 @@ int main(int argc, char** argv) {
     // host does: through nativeEnd, which saves the progress.
     app->setHostEndHandler(Java_jp_velrune_dralkin_AppActivity_nativeEnd);
     host::DesktopServices::registerAll(*app);
-    return host::Host::run(*app, options);
+    int status = host::Host::run(*app, options);
+    // The services go with their methods, writing what they still owe.
+    fw::HostMethods::clear();
+    return status;
 }

@@ -70,6 +70,8 @@ LevelSelectScene* LevelSelectScene::create() {
 
 bool LevelSelectScene::init() {
     if (!Layer::init()) return false;
+    // Another window or tab may have played on since: its levels are open here too.
+    GameData::getInstance()->refresh();
     fw::Director* director = fw::Director::getInstance();
     float u = director->getFrameSize().width / 640;
     fw::Size visible = director->getVisibleSize();

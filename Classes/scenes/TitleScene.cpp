@@ -147,6 +147,8 @@ bool TitleScene::init() {
     float u = l.u;
     float f = squareLift(l.r);
     GameData* data = GameData::getInstance();
+    // Another window or tab may have played on since: show its progress too.
+    data->refresh();
 
     addChild(fw::ColorLayer::create(fw::Rgba{layout::BACKGROUND, 255}));
 

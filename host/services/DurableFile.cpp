@@ -1,41 +1,16 @@
 #include "services/DurableFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
+
+#include "fw/KeptFile.h"
+#include "fw/Log.h"
 
 namespace host {
 namespace {
 
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void syncDirectoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
-
-DurableFile::Values DurableFile::read(const std::string& path) {
-    Values values;
-    std::ifstream in(path);
+DurableFile::Values parseLines(const std::string& text) {
+    DurableFile::Values values;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         size_t eq = line.find('=');
@@ -43,6 +18,42 @@ DurableFile::Values DurableFile::read(const std::string& path) {
         values[line.substr(0, eq)] = line.substr(eq + 1);
     }
     return values;
+}
+
+}  // namespace
+
+DurableFile::Reading DurableFile::load(const std::string& path) {
+    Reading reading;
+    fw::KeptFile::Contents file = fw::KeptFile::read(path, MAX_BYTES);
+    switch (file.state) {
+        case fw::KeptFile::State::Refused:
+            reading.refused = true;
+            reading.error = file.error;
+            fw::logTagged(fw::LogPriority::Warning, "host",
+                          "cannot read %s: %s; it is left as it is, and nothing is saved over it",
+                          path.c_str(), file.error.c_str());
+            break;
+        case fw::KeptFile::State::Absent:
+            if (file.danglingLink)
+                fw::logTagged(fw::LogPriority::Warning, "host",
+                              "%s is a symbolic link to %s, which is missing: saving there",
+                              path.c_str(), fw::KeptFile::target(path).c_str());
+            break;
+        case fw::KeptFile::State::TooLarge:
+            fw::logTagged(fw::LogPriority::Warning, "host",
+                          "%s is %s, not a file of ours: only its start is read", path.c_str(),
+                          file.error.c_str());
+            // The line the limit cut is not what was written.
+            file.text.erase(file.text.rfind('\n') == std::string::npos
+                                ? 0
+                                : file.text.rfind('\n') + 1);
+            reading.values = parseLines(file.text);
+            break;
+        case fw::KeptFile::State::Read:
+            reading.values = parseLines(file.text);
+            break;
+    }
+    return reading;
 }
 
 bool DurableFile::write(const std::string& path, const Values& values) {
@@ -53,17 +64,18 @@ bool DurableFile::write(const std::string& path, const Values& values) {
             return false;
         text << key << '=' << value << '\n';
     }
-    std::string temporary = path + ".new";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, text.str()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    syncDirectoryOf(path);
-    return true;
+    std::string error;
+    if (fw::KeptFile::write(path, text.str(), error)) return true;
+    fw::logTagged(fw::LogPriority::Warning, "host", "%s", error.c_str());
+    return false;
+}
+
+bool DurableFile::update(const std::string& path, const std::function<void(Values&)>& merge) {
+    fw::KeptFile::Lock lock(path);
+    Reading now = load(path);
+    if (now.refused) return false;
+    merge(now.values);
+    return write(path, now.values);
 }
 
 }  // namespace host

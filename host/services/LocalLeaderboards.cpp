@@ -20,15 +20,23 @@ std::optional<int> parseScore(const std::string& text) {
 }  // namespace
 
 LocalLeaderboards::LocalLeaderboards(std::string path) : path_(std::move(path)) {
-    DurableFile::Values values = DurableFile::read(path_);
+    DurableFile::Reading reading = DurableFile::load(path_);
+    refused_ = reading.refused;
+    best_ = scoresIn(reading.values, true);
+}
+
+std::array<std::optional<int>, 3> LocalLeaderboards::scoresIn(const DurableFile::Values& values,
+                                                              bool report) const {
+    std::array<std::optional<int>, 3> scores;
     for (Board board : kBoards) {
         auto it = values.find(key(board));
         if (it == values.end()) continue;
-        best_[index(board)] = parseScore(it->second);
-        if (!best_[index(board)])
+        scores[index(board)] = parseScore(it->second);
+        if (!scores[index(board)] && report)
             fw::logTagged(fw::LogPriority::Warning, "host", "ignoring a damaged %s score in %s",
                           key(board), path_.c_str());
     }
+    return scores;
 }
 
 const char* LocalLeaderboards::key(Board board) {
@@ -52,15 +60,36 @@ bool LocalLeaderboards::submit(Board board, int score) {
 
 bool LocalLeaderboards::reset() {
     best_ = {};
-    return save();
+    return save(true);
 }
 
-bool LocalLeaderboards::save() {
-    DurableFile::Values values;
-    for (Board board : kBoards)
-        if (best_[index(board)]) values[key(board)] = std::to_string(*best_[index(board)]);
-    unsaved_ = !DurableFile::write(path_, values);
-    if (!unsaved_) return true;
+bool LocalLeaderboards::saveIfOwed() {
+    return !unsaved_ || save();
+}
+
+bool LocalLeaderboards::save(bool forget) {
+    unsaved_ = true;
+    if (refused_) {
+        fw::logTagged(fw::LogPriority::Warning, "host",
+                      "the leaderboards are not saved: %s could not be read and is left alone",
+                      path_.c_str());
+        return false;
+    }
+    // Another window may have saved better scores since: each board keeps the best of both.
+    bool written = DurableFile::update(path_, [&](DurableFile::Values& values) {
+        std::array<std::optional<int>, 3> stored = scoresIn(values, false);
+        for (Board board : kBoards) {
+            std::optional<int>& best = best_[index(board)];
+            const std::optional<int>& theirs = stored[index(board)];
+            if (!forget && theirs && (!best || *theirs > *best)) best = theirs;
+            if (best)
+                values[key(board)] = std::to_string(*best);
+            else
+                values.erase(key(board));
+        }
+    });
+    unsaved_ = !written;
+    if (written) return true;
     fw::logTagged(fw::LogPriority::Warning, "host", "cannot write the leaderboards to %s",
                   path_.c_str());
     return false;

@@ -1,10 +1,13 @@
 // The desktop's own leaderboards: the best level, star total and games count this player has
-// reached, kept in a durable file so that they outlast the program.
+// reached, kept in a durable file so that they outlast the program. Two windows of the game
+// share the file: each save keeps the best of what is stored and what this one holds.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
+
+#include "services/DurableFile.h"
 
 namespace host {
 
@@ -22,6 +25,8 @@ class LocalLeaderboards {
     std::optional<int> best(Board board) const { return best_[index(board)]; }
     // Forgets every score; false when the file could not be written.
     bool reset();
+    // Writes a save that failed before (at the end of the run); true when nothing is owed.
+    bool saveIfOwed();
     const std::string& path() const { return path_; }
 
     // The board's name in the file.
@@ -29,11 +34,15 @@ class LocalLeaderboards {
 
   private:
     static size_t index(Board board) { return static_cast<size_t>(board); }
-    bool save();
+    // `forget`: the stored scores go too, rather than being merged in.
+    bool save(bool forget = false);
+    std::array<std::optional<int>, 3> scoresIn(const DurableFile::Values& values,
+                                               bool report) const;
 
     std::string path_;
     std::array<std::optional<int>, 3> best_;
     bool unsaved_ = false;
+    bool refused_ = false;  // the file could not be read: it is left alone
 };
 
 }  // namespace host

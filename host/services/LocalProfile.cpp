@@ -37,7 +37,9 @@ size_t utf8Length(const std::string& s, size_t i) {
 LocalProfile::LocalProfile(std::string path, std::string name)
     : path_(std::move(path)), name_(name.empty() ? desktopUserName() : cleanName(name)) {
     if (name_.empty()) name_ = "Player";
-    signedIn_ = DurableFile::read(path_)[kSignedInKey] == "1";
+    DurableFile::Reading reading = DurableFile::load(path_);
+    refused_ = reading.refused;
+    signedIn_ = reading.values[kSignedInKey] == "1";
 }
 
 bool LocalProfile::signIn() {
@@ -50,11 +52,26 @@ bool LocalProfile::signOut() {
     return save();
 }
 
-bool LocalProfile::save() const {
-    if (DurableFile::write(path_, {{kSignedInKey, signedIn_ ? "1" : "0"}})) return true;
+bool LocalProfile::save() {
+    unsaved_ = true;
+    if (refused_) {
+        fw::logTagged(fw::LogPriority::Warning, "host",
+                      "the profile is not saved: %s could not be read and is left alone",
+                      path_.c_str());
+        return false;
+    }
+    // The latest change wins; whatever else another window keeps there stays.
+    unsaved_ = !DurableFile::update(path_, [&](DurableFile::Values& values) {
+        values[kSignedInKey] = signedIn_ ? "1" : "0";
+    });
+    if (!unsaved_) return true;
     fw::logTagged(fw::LogPriority::Warning, "host", "cannot write the profile to %s",
                   path_.c_str());
     return false;
+}
+
+bool LocalProfile::saveIfOwed() {
+    return !unsaved_ || save();
 }
 
 std::string LocalProfile::cleanName(const std::string& raw) {

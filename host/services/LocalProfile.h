@@ -16,6 +16,8 @@ class LocalProfile {
     // False when the state could not be written (it holds for this run all the same).
     bool signIn();
     bool signOut();
+    // Writes a save that failed before (at the end of the run); true when nothing is owed.
+    bool saveIfOwed();
 
     // The user's full name from the account database, else the login name, else $USER,
     // else "Player"; control characters dropped, at most 64 bytes of valid UTF-8.
@@ -24,11 +26,13 @@ class LocalProfile {
     static std::string cleanName(const std::string& raw);
 
   private:
-    bool save() const;
+    bool save();
 
     std::string path_;
     std::string name_;
     bool signedIn_ = false;
+    bool unsaved_ = false;
+    bool refused_ = false;  // the file could not be read: it is left alone
 };
 
 }  // namespace host

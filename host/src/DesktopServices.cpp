@@ -127,7 +127,13 @@ DesktopServices::DesktopServices(fw::Application& app, Config config)
     if (!config_.clock) config_.clock = [] { return std::time(nullptr); };
 }
 
-DesktopServices::~DesktopServices() = default;
+DesktopServices::~DesktopServices() {
+    // A save that failed (a full disk) is tried once more at the end, as the settings are.
+    if (boards_ && !boards_->saveIfOwed())
+        fw::logTagged(fw::LogPriority::Error, "host", "the leaderboards were not saved to %s",
+                      boards_->path().c_str());
+    if (profile_) profile_->saveIfOwed();
+}
 
 std::string DesktopServices::dataDir() const {
     // Looked up when first needed: the host sets the writable directory after registering.

@@ -232,6 +232,37 @@ TEST(Settings, ADamagedEntryCostsOnlyItself) {
     }
 }
 
+// A settings file that is a symbolic link is written through, and stays a link; a dangling
+// one is reported and gets its target.
+TEST(Settings, ALinkIsWrittenThrough) {
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling" : "live");
+        Harness h;
+        const std::string target = h.writableDir() + "elsewhere/kept.xml";
+        fs::create_directories(h.writableDir() + "elsewhere");
+        if (!dangling) {
+            Settings* s = Settings::getInstance();
+            s->setInteger("level", 7);
+            ASSERT_TRUE(s->flush());
+            fs::rename(s->getFilePath(), target);
+        }
+        fs::create_symlink("elsewhere/kept.xml", h.writableDir() + "settings.xml");
+        std::vector<std::string> warnings;
+        setLogHandler([&](LogPriority p, const std::string&, const std::string& line) {
+            if (p == LogPriority::Warning) warnings.push_back(line);
+        });
+        Settings* s = relaunch();
+        setLogHandler(nullptr);
+        EXPECT_EQ(warnings.size(), dangling ? 1u : 0u);
+        EXPECT_EQ(s->getInteger("level", 1), dangling ? 1 : 7);
+        s->setInteger("games", 3);
+        ASSERT_TRUE(s->flush());
+        EXPECT_TRUE(fs::is_symlink(s->getFilePath()));
+        EXPECT_EQ(relaunch()->getInteger("games"), 3);
+        EXPECT_TRUE(fs::is_regular_file(target));
+    }
+}
+
 // Whether what the app set has reached the file, and why not.
 TEST(Settings, UnsavedChangesAndTheLastFlushError) {
     Harness h;

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "fw/KeptFile.h"
 #include "host/Host.h"
 #include "services/DurableFile.h"
 #include "services/LocalLeaderboards.h"
@@ -58,7 +60,8 @@ TEST_F(ServiceFilesTest, DurableFilesRoundTripAndSkipWhatIsNotAnEntry) {
     write("b.txt", "junk\n=nokey\nlevel=3\n\nlevel=4");
     EXPECT_EQ(DurableFile::read(path("b.txt")), (DurableFile::Values{{"level", "4"}}));
     EXPECT_TRUE(DurableFile::read(path("missing.txt")).empty());
-    EXPECT_FALSE(fs::exists(path("a.txt.new"))) << "no temporary file is left behind";
+    EXPECT_FALSE(fs::exists(fw::KeptFile::temporaryName(path("a.txt"))))
+        << "no temporary file is left behind";
 }
 
 TEST_F(ServiceFilesTest, AFailedWriteLeavesTheOldFile) {
@@ -98,6 +101,71 @@ TEST_F(ServiceFilesTest, BoardsKeepTheBestOfEachAndForgetDamagedEntries) {
     EXPECT_EQ(LocalLeaderboards(path("negative.txt")).best(Board::Stars), std::nullopt);
     EXPECT_TRUE(damaged.submit(Board::Level, 1));
     EXPECT_EQ(read("damaged.txt"), "games=7\nlevel=1\n");
+}
+
+// Two windows of the game share the files: the boards keep the best of both, the profile the
+// latest change, whichever object was made first.
+TEST_F(ServiceFilesTest, TwoWritersOfOneFileKeepTheBestOfBoth) {
+    LocalLeaderboards first(path("boards.txt")), second(path("boards.txt"));
+    EXPECT_TRUE(first.submit(Board::Level, 5));
+    EXPECT_TRUE(second.submit(Board::Level, 3));
+    EXPECT_TRUE(second.submit(Board::Games, 9));
+    EXPECT_TRUE(first.submit(Board::Games, 4));
+    EXPECT_EQ(read("boards.txt"), "games=9\nlevel=5\n");
+    EXPECT_EQ(first.best(Board::Games), 9) << "a save brings in the other's best";
+
+    host::LocalProfile one(path("profile.txt"), "A"), two(path("profile.txt"), "B");
+    EXPECT_TRUE(one.signIn());
+    EXPECT_TRUE(two.signOut());
+    EXPECT_FALSE(host::LocalProfile(path("profile.txt"), "C").isSignedIn());
+}
+
+// Every kept file of the services follows the settings' rules: something that is not a
+// regular file is neither waited on nor written over; a link is written through, and a dangling
+// one gets its target; a file far too large is read only at its start.
+TEST_F(ServiceFilesTest, KeptFilesThatAreNotPlainFiles) {
+    alarm(60);  // a blocking open would otherwise hang the suite for good
+    for (const char* name : {"boards.txt", "profile.txt"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(mkfifo(path(name).c_str(), 0600), 0);
+        LocalLeaderboards boards(path(name));
+        EXPECT_FALSE(boards.submit(Board::Level, 4));
+        host::LocalProfile profile(path(name), "P");
+        EXPECT_FALSE(profile.signIn());
+        EXPECT_EQ(fs::symlink_status(path(name)).type(), fs::file_type::fifo);
+    }
+    alarm(0);
+
+    write("real/boards.txt", "level=2\n");
+    fs::create_symlink("real/boards.txt", path("live.txt"));
+    fs::create_symlink("real/none.txt", path("dangling.txt"));
+    for (const char* link : {"live.txt", "dangling.txt"}) {
+        SCOPED_TRACE(link);
+        EXPECT_TRUE(LocalLeaderboards(path(link)).submit(Board::Level, 6));
+        EXPECT_TRUE(fs::is_symlink(path(link)));
+        EXPECT_EQ(LocalLeaderboards(path(link)).best(Board::Level), 6);
+    }
+    EXPECT_EQ(read("real/boards.txt"), "level=6\n");
+    EXPECT_EQ(read("real/none.txt"), "level=6\n");
+
+    write("huge.txt", "level=8\n" + std::string(2 * host::DurableFile::MAX_BYTES, 'x'));
+    EXPECT_EQ(LocalLeaderboards(path("huge.txt")).best(Board::Level), 8);
+}
+
+// A save that failed (a full disk) is written at the end of the run.
+TEST_F(ServiceFilesTest, AnOwedSaveIsWrittenAtTheEnd) {
+    fs::create_directories(path("dir"));
+    LocalLeaderboards boards(path("dir/boards.txt"));
+    host::LocalProfile profile(path("dir/profile.txt"), "P");
+    fs::remove_all(path("dir"));
+    EXPECT_FALSE(boards.submit(Board::Stars, 12));
+    EXPECT_FALSE(profile.signIn());
+    fs::create_directories(path("dir"));
+    EXPECT_TRUE(boards.saveIfOwed());
+    EXPECT_TRUE(profile.saveIfOwed());
+    EXPECT_EQ(read("dir/boards.txt"), "stars=12\n");
+    EXPECT_TRUE(host::LocalProfile(path("dir/profile.txt"), "P").isSignedIn());
+    EXPECT_TRUE(boards.saveIfOwed()) << "nothing owed";
 }
 
 TEST_F(ServiceFilesTest, TheBoardsFileIsTheOwnersOnly) {
