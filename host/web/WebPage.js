@@ -74,37 +74,98 @@ mergeInto(LibraryManager.library, {
 
   // 0 loading, 1 ready, 2 refused by the browser.
   reversi_storage_mount__deps: ['$FS', '$IDBFS'],
-  // How long IndexedDB may take to answer.
-  reversi_storage_mount__postset: 'var STORAGE_ANSWER_MS = 15000;',
-  reversi_storage_mount: function(dir, title, text) {
+  // How long IndexedDB may take to answer before the player is told; the lock and the
+  // generation that tabs of the page share; what other tabs are told by.
+  reversi_storage_mount__postset:
+      'var STORAGE_ANSWER_MS = 2000; var STORAGE_LOCK = "reversi-storage";' +
+      'var STORAGE_GENERATION = "reversi-storage-generation";',
+  reversi_storage_mount: function(dir, texts) {
     var path = UTF8ToString(dir);
-    var refusedTitle = UTF8ToString(title), refusedText = UTF8ToString(text);
-    var storage = Module['reversiStorage'] = {state: 0, writing: false, writes: 0, failures: 0};
+    var said = JSON.parse(UTF8ToString(texts));
+    var storage = Module['reversiStorage'] = {state: 0, writing: false, writes: 0, failures: 0,
+                                              replaced: 0, lasted: 0, generation: null};
     // The page's tests read the kept files back through it.
     Module['reversiFS'] = FS;
-    var refused = function(e) {
+    var refused = function(why, e) {
       storage.state = 2;
-      console.log('storage: ' + e);
-      Module['reversiNotice']('warning', refusedTitle, refusedText);
+      console.log('storage: ' + why + ': ' + e);
+      var text = said[why] + (why === 'refused' && e ? '\n(' + e + ')' : '');
+      Module['reversiNotice']('warning', said.refusedTitle, text);
     };
     try { FS.mkdir(path); } catch (e) { /* there already */ }
     try {
       if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
       FS.mount(IDBFS, {}, path);
     } catch (e) {
-      refused(e);
+      refused('refused', e);
       return;
     }
+    // Another tab of the page writes the same storage: the generation in localStorage tells
+    // whether it did since this tab last read or wrote, and its change is the signal.
+    var generation = function() {
+      try { return localStorage.getItem(STORAGE_GENERATION) || '0'; } catch (e) { return null; }
+    };
+    // One tab at a time reads or writes the storage, where the browser can say so.
+    storage.exclusive = function(task) {
+      if (navigator.locks && navigator.locks.request) {
+        navigator.locks.request(STORAGE_LOCK, function() {
+          return new Promise(function(resolve) { task(resolve); });
+        }).catch(function(e) { console.log('storage lock: ' + e); });
+      } else {
+        task(function() {});
+      }
+    };
+    // Reads in what another tab wrote; the game then merges it with its own progress.
+    storage.pull = function(done) {
+      var now = generation();
+      FS.syncfs(true, function(error) {
+        if (error) console.log('storage: ' + error);
+        else { storage.generation = now; storage.replaced++; }
+        done(error);
+      });
+    };
+    window.addEventListener('storage', function(event) {
+      if (event.key !== STORAGE_GENERATION || storage.state !== 1 ||
+          Module['reversiStorageDeaf']) return;
+      storage.exclusive(function(done) {
+        if (generation() === storage.generation || storage.writing) { done(); return; }
+        storage.pull(done);
+      });
+    });
+    // IndexedDB waits without a word while another tab holds the database open at an older
+    // version; say so, as it happens, rather than blame private mode later.
+    var open = indexedDB.open;
+    var openWatched = function() {
+      var request = open.apply(indexedDB, arguments);
+      try {
+        request.addEventListener('blocked', function() {
+          if (storage.state === 0) refused('blocked', 'blocked by another tab');
+        });
+        // And this tab does not block a newer page in another tab.
+        request.addEventListener('success', function() {
+          request.result.onversionchange = function() {
+            request.result.close();
+            IDBFS.dbs = {};
+          };
+        });
+      } catch (e) { /* a stand-in without events */ }
+      return request;
+    };
+    try { indexedDB.open = openWatched; } catch (e) { /* read-only: nothing to watch with */ }
     // Some browsers never answer in private mode: after a while the game starts without the
     // storage, and a late answer is ignored, so nothing fresh is written over kept progress.
     var timer = setTimeout(function() {
-      if (storage.state === 0) refused(new Error('no answer from IndexedDB'));
+      if (storage.state === 0) refused('silent', 'no answer from IndexedDB');
     }, STORAGE_ANSWER_MS);
-    FS.syncfs(true, function(error) {
-      clearTimeout(timer);
-      if (storage.state !== 0) return;
-      if (error) refused(error);
-      else storage.state = 1;
+    storage.exclusive(function(done) {
+      storage.generation = generation();
+      FS.syncfs(true, function(error) {
+        clearTimeout(timer);
+        done();
+        if (storage.state !== 0) return;
+        if (error) refused('refused', error);
+        else storage.state = 1;
+      });
     });
   },
   reversi_storage_state: function() {
@@ -113,21 +174,53 @@ mergeInto(LibraryManager.library, {
   reversi_storage_writing: function() {
     return Module['reversiStorage'] && Module['reversiStorage'].writing ? 1 : 0;
   },
+  // Counters the host watches: stores read in from another tab, writes that reached storage.
+  reversi_storage_replaced: function() {
+    return Module['reversiStorage'] ? Module['reversiStorage'].replaced : 0;
+  },
+  reversi_storage_lasted: function() {
+    return Module['reversiStorage'] ? Module['reversiStorage'].lasted : 0;
+  },
   reversi_storage_write__deps: ['$FS'],
   reversi_storage_write: function(title, text) {
     var storage = Module['reversiStorage'];
     var failedTitle = UTF8ToString(title), failedText = UTF8ToString(text);
     storage.writing = true;
-    FS.syncfs(false, function(error) {
-      storage.writing = false;
-      if (!error) {
-        storage.writes++;
+    storage.exclusive(function(done) {
+      var now = null;
+      try { now = localStorage.getItem(STORAGE_GENERATION) || '0'; } catch (e) { /* none */ }
+      // Another tab wrote since this one read: writing now would replace its progress. Read
+      // it in instead; the game merges and writes again.
+      var failed = function(error) {
+        storage.failures++;
+        console.log('storage: ' + error);
+        // Told once a run: the game goes on, and each later change tries again.
+        if (storage.failures == 1) Module['reversiNotice']('warning', failedTitle, failedText);
+      };
+      if (now !== null && storage.generation !== null && now !== storage.generation) {
+        storage.pull(function(error) {
+          storage.writing = false;
+          done();
+          if (error) failed(error);
+        });
         return;
       }
-      storage.failures++;
-      console.log('storage: ' + error);
-      // Told once a run: the game goes on, and each later change tries again.
-      if (storage.failures == 1) Module['reversiNotice']('warning', failedTitle, failedText);
+      FS.syncfs(false, function(error) {
+        storage.writing = false;
+        if (!error) {
+          storage.writes++;
+          storage.lasted++;
+          if (now !== null) {
+            var next = String(Number(now) + 1);
+            try { localStorage.setItem(STORAGE_GENERATION, next); } catch (e) { next = now; }
+            storage.generation = next;
+          }
+          done();
+          return;
+        }
+        done();
+        failed(error);
+      });
     });
   },
 });

@@ -7,9 +7,11 @@
 
 // The page's side, in WebPage.js.
 extern "C" {
-void reversi_storage_mount(const char* dir, const char* refusedTitle, const char* refusedText);
+void reversi_storage_mount(const char* dir, const char* texts);
 int reversi_storage_state();
 int reversi_storage_writing();
+int reversi_storage_replaced();
+int reversi_storage_lasted();
 void reversi_storage_write(const char* failedTitle, const char* failedText);
 }
 
@@ -19,6 +21,8 @@ namespace {
 struct Texts {
     const char* refusedTitle;
     const char* refusedText;
+    const char* blockedText;
+    const char* silentText;
     const char* failedTitle;
     const char* failedText;
 };
@@ -28,6 +32,10 @@ const Texts& texts() {
         "Progress cannot be kept",
         "This browser refuses to store data (private mode?). What you play now is lost when "
         "the page reloads.",
+        "Another tab holds this game's storage open at an older version. Close the game's "
+        "other tabs and reload; until then, what you play now is lost when the page reloads.",
+        "The browser's storage does not answer. What you play now is lost when the page "
+        "reloads; reloading may bring the storage back.",
         "Progress could not be saved",
         "The browser's storage is full or unavailable. Free some space and the next result "
         "is kept again."};
@@ -35,6 +43,10 @@ const Texts& texts() {
         "データを保存できません",
         "このブラウザーはデータの保存を許可していません(プライベートモードなど)。今回のプレイは"
         "再読み込みで消えます。",
+        "別のタブが古い版のゲームの保存領域を開いたままです。ゲームの他のタブを閉じて再読み込み"
+        "してください。それまでのプレイは再読み込みで消えます。",
+        "ブラウザーの保存領域が応答しません。今回のプレイは再読み込みで消えます。再読み込みで直る"
+        "ことがあります。",
         "データを保存できませんでした",
         "ブラウザーの保存領域がいっぱいか、使えません。空きを作ると次の結果から保存されます。"};
     return fw::Device::getLanguage() == fw::Language::Japanese ? kJapanese : kEnglish;
@@ -44,7 +56,20 @@ struct Tracking {
     std::string dir;
     std::string signature;
     bool owed = false;
+    std::string writing;  // the signature a write in flight started from
+    int replaced = 0, lasted = 0;  // the page's counters when last looked at
+    std::function<void()> onReplaced, onLasted;
 };
+
+// A JSON string of a text of ours.
+std::string quoted(const char* text) {
+    std::string out = "\"";
+    for (const char* p = text; *p; ++p) {
+        if (*p == '"' || *p == '\\') out += '\\';
+        out += *p;
+    }
+    return out + "\"";
+}
 
 Tracking& tracking() {
     static Tracking state;
@@ -55,7 +80,19 @@ Tracking& tracking() {
 
 void WebStorage::mount(const std::string& dir) {
     tracking().dir = dir;
-    reversi_storage_mount(dir.c_str(), texts().refusedTitle, texts().refusedText);
+    const Texts& t = texts();
+    std::string json = std::string("{\"refusedTitle\":") + quoted(t.refusedTitle) +
+                       ",\"refused\":" + quoted(t.refusedText) + ",\"blocked\":" +
+                       quoted(t.blockedText) + ",\"silent\":" + quoted(t.silentText) + "}";
+    reversi_storage_mount(dir.c_str(), json.c_str());
+}
+
+void WebStorage::onReplaced(std::function<void()> handler) {
+    tracking().onReplaced = std::move(handler);
+}
+
+void WebStorage::onLasted(std::function<void()> handler) {
+    tracking().onLasted = std::move(handler);
 }
 
 WebStorage::State WebStorage::state() {
@@ -86,13 +123,28 @@ std::string WebStorage::signature() {
 void WebStorage::syncIfChanged() {
     if (state() != State::Ready) return;
     Tracking& t = tracking();
+    // Read in from another tab: the files are the storage's own, nothing to write for them;
+    // what this tab had not written yet lives on in the game, which merges it.
+    if (int replaced = reversi_storage_replaced(); replaced != t.replaced) {
+        t.replaced = replaced;
+        t.signature = signature();
+        t.owed = false;
+        if (t.onReplaced) t.onReplaced();
+    }
     std::string now = signature();
     if (now != t.signature) {
         t.signature = std::move(now);
         t.owed = true;
     }
-    if (!t.owed || reversi_storage_writing()) return;
+    if (reversi_storage_writing()) return;
+    if (int lasted = reversi_storage_lasted(); lasted != t.lasted) {
+        t.lasted = lasted;
+        // Only a write that took the files as they still are holds everything flushed.
+        if (!t.owed && t.writing == t.signature && t.onLasted) t.onLasted();
+    }
+    if (!t.owed) return;
     t.owed = false;
+    t.writing = t.signature;
     reversi_storage_write(texts().failedTitle, texts().failedText);
 }
 

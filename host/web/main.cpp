@@ -3,9 +3,28 @@
 #include <memory>
 
 #include "WebHost.h"
+#include "WebPage.h"
 #include "WebShell.h"
+#include "WebStorage.h"
+#include "data/GameData.h"
+#include "fw/Director.h"
 #include "host/DesktopServices.h"
 #include "platform/NativeCallbacks.h"
+
+namespace {
+
+// The page's tests read the progress the game holds in memory.
+void publishProgress() {
+    fw::Director::getInstance()->runAfterNextFrame([] {
+        GameData* data = GameData::getInstance();
+        host::web::WebPage::publish("highestLevel", data->highestLevel);
+        host::web::WebPage::publish("games", data->getGames());
+        host::web::WebPage::publish("sound", data->sound ? 1 : 0);
+        publishProgress();
+    });
+}
+
+}  // namespace
 
 int main() {
     // The app lives as long as the page: the browser runs the frame loop after main returns.
@@ -17,6 +36,12 @@ int main() {
     config.picturesDir = host::web::WebShell::kDownloadsDir;
     config.playerName = "Player";
     host::DesktopServices::registerAll(*app, std::move(config));
+    // The progress lasts only once the page's storage has it, and another tab may replace
+    // the files meanwhile: the game merges and saves again.
+    GameData::getInstance()->durableOnFlush = false;
+    host::web::WebStorage::onReplaced([] { GameData::getInstance()->refresh(); });
+    host::web::WebStorage::onLasted([] { GameData::getInstance()->markDurable(); });
     host::web::WebHost::start(*app);
+    publishProgress();
     return 0;
 }

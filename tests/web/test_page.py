@@ -442,29 +442,132 @@ IDBObjectStore.prototype.put = function() {
 
 
 SILENT_STORAGE = "indexedDB.open = function() { return {}; };"
+# How soon the player hears of storage that blocks or never answers.
+STORAGE_NOTICE_S = 5
+
+
+def hold_storage_at_an_older_version(s):
+    """Another page of the same site holds the game's database open at version 1, as an older
+    version of the game left open in another tab would."""
+    s.chrome.driver.get(s.server.url + "older-version-of-the-game")
+    s.chrome.js("window.held = null; var r = indexedDB.open('/data', 1);"
+                "r.onsuccess = function() { window.held = r.result; };")
+    check(s.chrome.wait(lambda: s.chrome.js("return window.held !== null"), 10),
+          "the older page could not open the database")
+    s.chrome.driver.switch_to.new_window("tab")
 
 
 def case_storage(page_dir, out):
-    """Storage refused (private mode), never answering, or full: a notice, and the game plays
-    on."""
-    for name, script, text in (("refused", REFUSE_STORAGE, "cannot be kept"),
-                               ("silent", SILENT_STORAGE, "cannot be kept"),
+    """Storage refused (private mode), blocked by another tab, never answering, or full: a
+    notice that says which, soon, and the game plays on."""
+    for name, script, text in (("refused", REFUSE_STORAGE, "private mode"),
+                               ("blocked", None, "Another tab holds"),
+                               ("silent", SILENT_STORAGE, "does not answer"),
                                ("full", FULL_STORAGE, "could not be saved")):
         s = Session(page_dir, out)
         try:
-            s.chrome.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                            {"source": script})
-            s.open("lang=en")
+            if script:
+                s.chrome.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                                {"source": script})
+            if name == "blocked":
+                hold_storage_at_an_older_version(s)
             if name == "full":
+                s.open("lang=en")
                 # The first change of the writable directory tries to write it.
                 play_level_one(s)
-            check(s.chrome.wait(lambda: any(text in n for n in s.notices()), 15),
-                  f"no notice for storage {name}: {s.notices()}")
+            else:
+                s.open("lang=en", wait=False)
+            check(s.chrome.wait(lambda: any(text in n for n in s.notices()), STORAGE_NOTICE_S),
+                  f"no notice for storage {name} within {STORAGE_NOTICE_S} s: {s.notices()}")
             print(name, "->", s.notices())
-            check(s.chrome.state("launched") and not s.failed(), "the game stopped")
+            check(s.chrome.wait(lambda: s.chrome.state("launched"), LAUNCH_TIMEOUT_S) and
+                  not s.failed(), "the game stopped")
             s.save(f"storage-{name}.png")
         finally:
             s.close()
+
+
+SOUND_TOGGLE = (int(PHONE[0] / 2 + 248 * UNIT), int(PHONE[1] / 2 + 390 * UNIT))
+
+
+class Tab:
+    """One tab of the session's browser, switched to before each look or click."""
+
+    def __init__(self, session, query="lang=en", deaf=False):
+        self.s = session
+        driver = session.chrome.driver
+        if getattr(session, "tabs", 0):
+            driver.switch_to.new_window("tab")
+        session.tabs = getattr(session, "tabs", 0) + 1
+        self.handle = driver.current_window_handle
+        session.open(query)
+        if deaf:  # hears nothing of the other tabs' writes: each of its own finds them late
+            session.chrome.js("Module.reversiStorageDeaf = true")
+        check(session.chrome.wait(lambda: session.look().title(), 10), "no title")
+
+    def use(self):
+        self.s.chrome.driver.switch_to.window(self.handle)
+        return self.s
+
+    def settled(self, writes_before):
+        """Waits until this tab has written, and is not writing any more."""
+        s = self.use()
+        check(s.chrome.wait(lambda: s.storage()["writes"] > writes_before and
+                            not s.storage()["writing"], 15), "the tab wrote nothing")
+        time.sleep(0.5)
+        check(s.chrome.wait(lambda: not s.storage()["writing"], 10), "the tab kept writing")
+
+    def progress(self):
+        s = self.use()
+        return (s.chrome.state("highestLevel"), s.chrome.state("games"), s.chrome.state("sound"))
+
+
+def case_two_tabs(page_dir, out):
+    """Two tabs of the page play on one storage: a tab hears of the other's writes, a tab that
+    did not hear finds them when it writes, and a new tab sees every game and level of both."""
+    s = Session(page_dir, out)
+    try:
+        earlier = Tab(s)
+        later = Tab(s)
+        _, _, first = play_level_one(later.use())
+        later.settled(0)
+        kept = s.kept_file("settings.xml")
+        # The earlier tab has read the other's progress in.
+        e = earlier.use()
+        check(e.chrome.wait(lambda: e.kept_file("settings.xml") == kept, 10),
+              "the earlier tab did not hear of the other's write")
+        writes = e.storage()["writes"]
+        _, _, second = play_level_one(e)
+        earlier.settled(writes)
+        wins = [first, second].count("win")
+        level, games, _ = Tab(s).progress()
+        print(f"after two games ({first}, {second}): level {level}, {games} games")
+        check(games == 2, f"a new tab shows {games} games, not 2")
+        check(level == 1 + min(wins, 1), f"a new tab shows level {level} after {wins} wins")
+
+        # A tab that hears nothing still merges: its write finds the other's and reads it in.
+        deaf = Tab(s, deaf=True)
+        pulls = s.storage()["replaced"]
+        switcher = Tab(s)
+        d = switcher.use()
+        writes = d.storage()["writes"]
+        time.sleep(0.5)
+        d.chrome.click(*SOUND_TOGGLE)
+        check(d.chrome.wait(lambda: d.chrome.state("sound") == 0, 5), "the sound did not go off")
+        switcher.settled(writes)
+        d = deaf.use()
+        writes = d.storage()["writes"]
+        _, _, third = play_level_one(d)
+        deaf.settled(writes)
+        # A background tab draws no frames: its first write may come as soon as it is shown.
+        check(d.storage()["replaced"] > pulls, "the deaf tab wrote over the other's write")
+        level, games, sound = Tab(s).progress()
+        print(f"after three games: level {level}, {games} games, sound {sound}")
+        check(games == 3, f"a new tab shows {games} games, not 3")
+        check(sound == 0, "the latest change of the sound switch was lost")
+        s.save("two-tabs.png")
+    finally:
+        s.close()
 
 
 CASES = {
@@ -476,6 +579,7 @@ CASES = {
     "file_url": case_file_url,
     "missing_asset": case_missing_asset,
     "storage": case_storage,
+    "two_tabs": case_two_tabs,
 }
 
 
