@@ -89,13 +89,27 @@ std::vector<uint8_t> Files::readBytes(const std::string& filename) const {
     }
     // One read of the known size: byte by byte, the data file and the font cost milliseconds.
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size > static_cast<std::streamoff>(MAX_ASSET_BYTES)) {
+        logTagged(LogPriority::Error, "files", "%s is %lld bytes, more than any asset: not read",
+                  path.c_str(), static_cast<long long>(size));
+        return {};
+    }
     if (size >= 0 && in.seekg(0)) {
         std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
         if (in.read(reinterpret_cast<char*>(bytes.data()), size)) return bytes;
     }
     in.clear();
     in.seekg(0);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    std::vector<uint8_t> bytes;
+    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+        if (bytes.size() == MAX_ASSET_BYTES) {
+            logTagged(LogPriority::Error, "files", "%s is more than any asset: not read",
+                      path.c_str());
+            return {};
+        }
+        bytes.push_back(static_cast<uint8_t>(*it));
+    }
+    return bytes;
 }
 
 std::string Files::readText(const std::string& filename) const {

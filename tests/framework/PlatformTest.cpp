@@ -101,6 +101,23 @@ TEST(Files, FindsAssetsInTheSearchDirectoriesInOrder) {
     EXPECT_FALSE(files->exists(""));
 }
 
+// An asset far beyond any real one (a sparse file here) is refused without being read.
+TEST(Files, AnAssetPastTheLimitIsNotRead) {
+    Harness h;
+    const std::string path = h.assetsDir() + "huge.png";
+    testassets::writeFile(path, std::string("start"));
+    fs::resize_file(path, Files::MAX_ASSET_BYTES + 1);
+    int errors = 0;
+    setLogHandler([&](LogPriority p, const std::string&, const std::string&) {
+        errors += p == LogPriority::Error;
+    });
+    EXPECT_TRUE(Files::getInstance()->readBytes("huge.png").empty());
+    setLogHandler(nullptr);
+    EXPECT_EQ(errors, 1);
+    fs::resize_file(path, Files::MAX_ASSET_BYTES);
+    EXPECT_EQ(Files::getInstance()->readBytes("huge.png").size(), Files::MAX_ASSET_BYTES);
+}
+
 TEST(Files, AFileThatAppearsOrGoesAfterALookupIsSeen) {
     Harness h;
     std::string first = h.assetsDir(), second = h.writableDir() + "later/";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -23,7 +24,12 @@ class Files {
     std::string fullPath(const std::string& filename) const;
     // Looks again, and forgets the remembered path of a file that has gone.
     bool exists(const std::string& filename) const;
-    // The whole file; empty when it is missing or unreadable.
+    // Assets are images, sounds, fonts and data of a few megabytes; a file past this is not
+    // one of them, and is not read.
+    static constexpr std::size_t MAX_ASSET_BYTES = 64u << 20;
+
+    // The whole file; empty (and logged) when it is missing, unreadable or larger than
+    // MAX_ASSET_BYTES.
     std::vector<uint8_t> readBytes(const std::string& filename) const;
     std::string readText(const std::string& filename) const;
 
