@@ -1,10 +1,15 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "NboardTestSupport.h"
 
@@ -29,6 +34,46 @@ ToolRun runTool(const std::string& arguments, const std::string& environment = "
     }
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A run that could block (on a FIFO): the tool is started directly, with an alarm that ends it
+// after `guardSeconds`, so that a tool that hangs fails the test instead of holding it.
+struct GuardedRun {
+    int status;  // the exit status, -1 when the tool was ended by a signal
+    int signal;  // the signal that ended it, 0 when it exited
+    std::string output;
+};
+
+GuardedRun runToolGuarded(const std::vector<std::string>& arguments, unsigned guardSeconds = 60) {
+    GuardedRun run{-1, 0, {}};
+    int out[2];
+    if (pipe(out) != 0) return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv{const_cast<char*>(REVERSI_ENGINE_PROGRAM)};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        alarm(guardSeconds);  // kept across the exec; SIGALRM ends the tool
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return run;
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     return run;
 }
 
@@ -186,6 +231,46 @@ TEST(EngineTool, UnusableFilesAreNamedWithTheReason) {
     EXPECT_EQ(data.status, 1) << data.output;
     EXPECT_EQ(data.output,
               "error: evaluation data: cannot read " + resources + ": is a directory\n");
+}
+
+// A FIFO with no writer would hold a blocking open forever; it is refused at once instead.
+TEST(EngineTool, FifosAreRefusedWithoutWaitingForAWriter) {
+    const Scratch scratch;
+    const std::string fifo = scratch.path("suite.obf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"solve", fifo},
+        {"eval", fifo},
+        {"analyze", fifo},
+        {"match", "--black", "1", "--white", "1", "--openings", fifo},
+        {"match", "--engine", "x", "--openings", fifo},
+    };
+    for (const auto& arguments : commands) {
+        const GuardedRun r = runToolGuarded(arguments);
+        EXPECT_EQ(r.signal, 0) << arguments[0] << " did not return: " << r.output;
+        EXPECT_EQ(r.status, 1) << arguments[0] << ": " << r.output;
+        EXPECT_EQ(r.output, "error: cannot read " + fifo + ": is a FIFO, not a regular file\n")
+            << arguments[0];
+    }
+}
+
+// Suites and openings are a few MB at most: a larger file is refused by its size, unread.
+TEST(EngineTool, FilesOverTheirLimitAreRefused) {
+    const Scratch scratch;
+    const std::string huge = scratch.path("huge.obf");
+    {
+        const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{1} << 40), 0);  // sparse: no disk, but 1 TiB to read
+        ::close(fd);
+    }
+    for (const std::string& arguments : {"solve " + huge, "eval " + huge, "analyze " + huge,
+                                         "match --black 1 --white 1 --openings " + huge}) {
+        const ToolRun r = runTool(arguments);
+        EXPECT_EQ(r.status, 1) << arguments << ": " << r.output;
+        EXPECT_TRUE(r.output.starts_with("error: cannot read " + huge + ": longer than "))
+            << arguments << ": " << r.output;
+    }
 }
 
 TEST(EngineTool, SuiteLinesAreReadWholeAndScoresAreOptional) {

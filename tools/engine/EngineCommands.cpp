@@ -42,7 +42,8 @@ constexpr int MIN_SEARCH_DEPTH = 1, MAX_SEARCH_DEPTH = 60;
 constexpr int MIN_LEVEL = 0, MAX_LEVEL = 100;
 constexpr int MIN_PERFT_DEPTH = 1, MAX_PERFT_DEPTH = 20;
 constexpr int DEFAULT_MATCH_GAMES = 2;
-constexpr std::size_t MAX_SUITE_FILE_BYTES = 1 << 24;
+// A suite line is about 70 bytes with its scores: some 60,000 positions.
+constexpr std::size_t MAX_SUITE_FILE_BYTES = 1 << 22;
 constexpr std::size_t MAX_OPENINGS_FILE_BYTES = 1 << 22;
 
 constexpr const char* SOLVE_USAGE = "usage: reversi-engine solve FILE.obf [--wld] [--first N]\n";
@@ -77,7 +78,7 @@ Engine* startEngine() {
     // The tools' own reader, so that a data file that cannot be read says why.
     static std::string readError;
     setAssetReader([directory = resourcesDir()](const std::string& name) {
-        FileBytes file = readFileBytes(directory + "/" + name);
+        FileBytes file = readFileBytes(directory + "/" + name, MAX_DATA_FILE_BYTES);
         readError = file.error;
         return std::move(file.bytes);
     });

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "Analysis.h"
@@ -61,7 +60,13 @@ bool looksLikePath(std::string_view word) {
 // itself unless it can only name a file.
 Parsed<std::string> gameArgument(const std::string& argument) {
     using Result = Parsed<std::string>;
-    if (argument == "-") return {std::string(std::istreambuf_iterator<char>(std::cin), {}), {}};
+    if (argument == "-") {
+        // One byte past the limit is enough for the game reader to refuse a longer text.
+        std::string text(MAX_GAME_TEXT_BYTES + 1, '\0');
+        std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(std::cin.gcount()));
+        return {std::move(text), {}};
+    }
     struct stat status {};
     const bool exists = ::stat(argument.c_str(), &status) == 0;
     if (!exists && !looksLikePath(argument)) return {argument, {}};
