@@ -388,6 +388,27 @@ TEST(EngineTool, FinishedPositionsReportTheFinalMargin) {
                 << command;
         }
     }
+    // A suite of the same positions is solved to the same form: move=none and game=over,
+    // the margin in discs, exact or as an outcome.
+    const Scratch scratch;
+    std::string suite;
+    for (const auto& c : cases) suite += c.position + "\n";
+    const std::string file = scratch.write("finished.obf", suite);
+    const ToolRun exact = runTool("solve " + file);
+    const ToolRun wld = runTool("solve " + file + " --wld");
+    for (const ToolRun* r : {&exact, &wld}) EXPECT_EQ(r->status, 0) << r->output;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int discs = cases[i].score / SCORE_PER_DISC;
+        const std::string head = "position line=" + std::to_string(i + 1) +
+                                 " empties=" + std::to_string(i < 2 ? 0 : 1) + " move=none ";
+        const std::string tail = " nodes=0 seconds=0.000 game=over\n";
+        EXPECT_TRUE(contains(
+            exact.output, head + "score=" + (discs > 0 ? "+" : "") + std::to_string(discs) + tail))
+            << exact.output;
+        EXPECT_TRUE(contains(wld.output, head + "result=" + (discs > 0 ? "win" : "loss") + tail))
+            << wld.output;
+    }
+    EXPECT_FALSE(contains(exact.output + wld.output, "move=pass")) << exact.output << wld.output;
 }
 
 }  // namespace

@@ -195,15 +195,20 @@ int solveCommand(const Arguments& args) {
         ++count;
         engine->setPosition(e.position.cells, e.position.side);
         searchState.nodes = 0;
+        // A finished game has nothing to solve: its score is the final margin, said as
+        // `search` says it.
+        const GamePosition game = GamePosition::fromCells(e.position.cells, e.position.side);
+        const bool over = game.isOver();
         const auto start = Clock::now();
-        const Square move = solveEndgame(e.position.side, wld);
+        const Square move = over ? NO_MOVE : solveEndgame(e.position.side, wld);
         const double seconds = secondsSince(start);
-        const int score = searchState.report.score / DISC_SCORE;
+        const int score =
+            over ? game.finalMargin(e.position.side) : searchState.report.score / DISC_SCORE;
         totalNodes += searchState.nodes;
         totalSeconds += seconds;
         // A win/draw/loss solve proves only the outcome, so it is compared as one.
         std::printf("position line=%d empties=%d move=%s", e.line, empties(),
-                    squareName(move).c_str());
+                    over ? "none" : squareName(move).c_str());
         if (wld) {
             std::printf(" result=%s", outcomeName(score));
         } else {
@@ -223,8 +228,9 @@ int solveCommand(const Arguments& args) {
         } else {
             ++unchecked;
         }
-        std::printf(" nodes=%llu seconds=%.3f\n",
-                    static_cast<unsigned long long>(searchState.nodes), seconds);
+        std::printf(" nodes=%llu seconds=%.3f%s\n",
+                    static_cast<unsigned long long>(searchState.nodes), seconds,
+                    over ? " game=over" : "");
         std::fflush(stdout);
     }
     std::printf("total positions=%d correct=%d nodes=%llu seconds=%.3f nps=%.0f unchecked=%d\n",
