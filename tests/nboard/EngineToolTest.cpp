@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "FileBytes.h"
 #include "NboardTestSupport.h"
+#include "fw/Sha256.h"
+#include "scenes/DataDigest.h"
 
 namespace {
 
@@ -409,6 +412,61 @@ TEST(EngineTool, FinishedPositionsReportTheFinalMargin) {
             << wld.output;
     }
     EXPECT_FALSE(contains(exact.output + wld.output, "move=pass")) << exact.output << wld.output;
+}
+
+// The shipped data is checked against the digest the build recorded, as the game checks it; a
+// file named with --data is taken as it is, and read as carefully as any other.
+TEST(EngineTool, TheDataFileMustBeTheRecordedOneUnlessNamedOnPurpose) {
+    const Scratch scratch;
+    scratch.directory("resources");
+    const std::string tampered = scratch.path("resources/title.ccz");
+    std::filesystem::copy_file(std::string(REVERSI_RESOURCES_DIR) + "/title.ccz", tampered);
+    std::ofstream(tampered, std::ios::binary | std::ios::app) << '\0';  // past the packed data
+    const FileBytes bytes = readFileBytes(tampered, MAX_DATA_FILE_BYTES);
+    ASSERT_TRUE(bytes) << bytes.error;
+    const std::string digest = fw::Sha256::hex(*bytes.bytes);
+    ASSERT_NE(digest, DATA_FILE_SHA256);
+    const std::string environment = "REVERSI_RESOURCES=" + scratch.path("resources");
+    const std::string suite = scratch.write("suite.obf", SUITE_POSITION + "\n");
+    const std::vector<std::string> commands = {"search " + START + " --depth 2",
+                                               "move " + START + " --level 1",
+                                               "solve " + suite,
+                                               "eval " + START,
+                                               "analyze f5d6",
+                                               "match --black 1 --white 1 --games 2",
+                                               "nboard </dev/null"};
+    for (const std::string& command : commands) {
+        const ToolRun refused = runTool(command, environment);
+        EXPECT_EQ(refused.status, 1) << command << ": " << refused.output;
+        EXPECT_EQ(refused.output, "error: evaluation data " + tampered +
+                                      " is not the file the build recorded: its SHA-256 is " +
+                                      digest + ", the build recorded " + DATA_FILE_SHA256 +
+                                      " (--data FILE takes another data file)\n")
+            << command;
+        const ToolRun named = runTool(command + " --data " + tampered, environment);
+        EXPECT_EQ(named.status, 0) << command << ": " << named.output;
+        EXPECT_FALSE(contains(named.output, "error: ")) << command << ": " << named.output;
+    }
+    const ToolRun shipped = runTool("search " + START + " --depth 2");
+    EXPECT_EQ(shipped.status, 0) << shipped.output;
+    EXPECT_TRUE(shipped.output.starts_with("move=")) << shipped.output;
+
+    const std::string fifo = scratch.path("data.ccz");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = scratch.path("huge.ccz");
+    std::filesystem::resize_file(scratch.write("huge.ccz", ""), std::uintmax_t{1} << 40);
+    const struct {
+        std::string file, reason;
+    } unusable[] = {{fifo, "is a FIFO, not a regular file"},
+                    {huge, "longer than " + std::to_string(MAX_DATA_FILE_BYTES) + " bytes"}};
+    for (const auto& u : unusable) {
+        const GuardedRun r = runToolGuarded(
+            {"search", START.substr(1, START.size() - 2), "--depth", "2", "--data", u.file});
+        EXPECT_EQ(r.signal, 0) << u.file << " did not return: " << r.output;
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.output,
+                  "error: evaluation data: cannot read " + u.file + ": " + u.reason + "\n");
+    }
 }
 
 }  // namespace
