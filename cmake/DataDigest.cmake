@@ -1,7 +1,7 @@
 # The digest of the computer player's data (Resources/title.ccz), recorded by the build in a
-# generated source of the library reversi_data_digest, which the game links. The data file's
-# own format has no check of its own, so the launch check compares the file it finds with
-# this. CMake's file(SHA256) needs no tool of ours at build time, cross builds included.
+# generated source of the library reversi_data_digest, which the game and the engine tool link.
+# The data file's own format has no check of its own, so the game's launch check and the engine
+# tool compare the file they find with this. CMake's file(SHA256) needs no tool of ours at build time, cross builds included.
 set(REVERSI_DATA_FILE ${PROJECT_SOURCE_DIR}/Resources/title.ccz)
 set(data_digest_source ${PROJECT_BINARY_DIR}/generated/DataDigest.cpp)
 add_custom_command(

@@ -33,8 +33,8 @@ inline Engine* startEngine() {
 // The checked games of a records file; none, with the reason said, when it cannot be read.
 inline std::optional<std::vector<train::GameRecord>> readGames(const std::string& path) {
     std::string text;
-    if (!train::readWholeFile(path, text)) {
-        std::fprintf(stderr, "error: cannot read %s\n", path.c_str());
+    if (const std::string fault = train::readRecordsFile(path, text); !fault.empty()) {
+        std::fprintf(stderr, "error: %s\n", fault.c_str());
         return std::nullopt;
     }
     std::vector<train::GameRecord> raw;

@@ -1,4 +1,10 @@
+#include <signal.h>
+
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -232,6 +238,63 @@ TEST(PeerProcess, WritingToAProgramThatEndedFailsWithoutASignal) {
         if (!failed) std::this_thread::sleep_for(1ms);
     }
     EXPECT_TRUE(failed);
+}
+
+// A process that has ended: gone, or a zombie that its new parent has not reaped yet.
+bool hasEnded(pid_t pid) {
+    if (kill(pid, 0) != 0) return errno == ESRCH;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::size_t name = text.rfind(')');
+    return name != std::string::npos && name + 2 < text.size() && text[name + 2] == 'Z';
+}
+
+// A peer that is a script starting a long-lived child of its own: once the peer is ended, the
+// child is too, however the script runs its engine and whether it ends by itself or not.
+TEST(PeerProcess, APeersOwnChildrenEndWithIt) {
+    const std::string pidFile = testing::TempDir() + "peer-child.pid";
+    // Its child writes nowhere: one left behind must not hold this test's output open.
+    const std::string child = "sleep 1000 </dev/null >/dev/null 2>&1 & echo $! > '" + pidFile +
+                              "'; echo ready; exec 2>/dev/null; ";
+    const std::string engine = std::string("'") + REVERSI_ENGINE_PROGRAM + "' nboard";
+    const struct {
+        const char* name;
+        std::string script;
+    } peers[] = {
+        {"execs its engine", child + "exec " + engine},
+        {"runs its engine as a child", child + engine},
+        {"does not end on its closed input", child + "while read l; do :; done; exec sleep 1000"},
+    };
+    for (const auto& p : peers) {
+        std::filesystem::remove(pidFile);
+        pid_t sleeper = 0;
+        {
+            auto started = PeerProcess::start({"/bin/sh", "-c", p.script});
+            ASSERT_TRUE(started) << p.name << ": " << started.error;
+            std::string line;
+            ASSERT_EQ((*started.value)->readLine(line, 10s), PeerProcess::Read::LINE) << p.name;
+            ASSERT_EQ(line, "ready") << p.name;
+            std::ifstream(pidFile) >> sleeper;
+            ASSERT_GT(sleeper, 0) << p.name;
+            EXPECT_FALSE(hasEnded(sleeper)) << p.name;
+        }
+        EXPECT_TRUE(hasEnded(sleeper)) << p.name << ": its child " << sleeper << " lives on";
+        if (!hasEnded(sleeper)) kill(sleeper, SIGKILL);
+    }
+    // The same through a whole match, which ends its peer when the games are over.
+    std::filesystem::remove(pidFile);
+    MatchOptions o = selfMatch(2);
+    o.peerCommand = {"/bin/sh", "-c", child + engine};
+    std::ostringstream out;
+    MatchTotals t;
+    std::string error;
+    ASSERT_TRUE(runEngineMatch(testEngine(), o, out, t, error)) << error;
+    pid_t sleeper = 0;
+    std::ifstream(pidFile) >> sleeper;
+    ASSERT_GT(sleeper, 0);
+    EXPECT_TRUE(hasEnded(sleeper)) << "the match peer's child " << sleeper << " lives on";
+    if (!hasEnded(sleeper)) kill(sleeper, SIGKILL);
+    std::filesystem::remove(pidFile);
 }
 
 // The real program on pipes, as a GUI drives it: answers are flushed line by line and a bad

@@ -1,12 +1,20 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "FileBytes.h"
 #include "NboardTestSupport.h"
+#include "fw/Sha256.h"
+#include "scenes/DataDigest.h"
 
 namespace {
 
@@ -29,6 +37,46 @@ ToolRun runTool(const std::string& arguments, const std::string& environment = "
     }
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A run that could block (on a FIFO): the tool is started directly, with an alarm that ends it
+// after `guardSeconds`, so that a tool that hangs fails the test instead of holding it.
+struct GuardedRun {
+    int status;  // the exit status, -1 when the tool was ended by a signal
+    int signal;  // the signal that ended it, 0 when it exited
+    std::string output;
+};
+
+GuardedRun runToolGuarded(const std::vector<std::string>& arguments, unsigned guardSeconds = 60) {
+    GuardedRun run{-1, 0, {}};
+    int out[2];
+    if (pipe(out) != 0) return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv{const_cast<char*>(REVERSI_ENGINE_PROGRAM)};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        alarm(guardSeconds);  // kept across the exec; SIGALRM ends the tool
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return run;
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     return run;
 }
 
@@ -188,6 +236,46 @@ TEST(EngineTool, UnusableFilesAreNamedWithTheReason) {
               "error: evaluation data: cannot read " + resources + ": is a directory\n");
 }
 
+// A FIFO with no writer would hold a blocking open forever; it is refused at once instead.
+TEST(EngineTool, FifosAreRefusedWithoutWaitingForAWriter) {
+    const Scratch scratch;
+    const std::string fifo = scratch.path("suite.obf");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::vector<std::string>> commands = {
+        {"solve", fifo},
+        {"eval", fifo},
+        {"analyze", fifo},
+        {"match", "--black", "1", "--white", "1", "--openings", fifo},
+        {"match", "--engine", "x", "--openings", fifo},
+    };
+    for (const auto& arguments : commands) {
+        const GuardedRun r = runToolGuarded(arguments);
+        EXPECT_EQ(r.signal, 0) << arguments[0] << " did not return: " << r.output;
+        EXPECT_EQ(r.status, 1) << arguments[0] << ": " << r.output;
+        EXPECT_EQ(r.output, "error: cannot read " + fifo + ": is a FIFO, not a regular file\n")
+            << arguments[0];
+    }
+}
+
+// Suites and openings are a few MB at most: a larger file is refused by its size, unread.
+TEST(EngineTool, FilesOverTheirLimitAreRefused) {
+    const Scratch scratch;
+    const std::string huge = scratch.path("huge.obf");
+    {
+        const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t{1} << 40), 0);  // sparse: no disk, but 1 TiB to read
+        ::close(fd);
+    }
+    for (const std::string& arguments : {"solve " + huge, "eval " + huge, "analyze " + huge,
+                                         "match --black 1 --white 1 --openings " + huge}) {
+        const ToolRun r = runTool(arguments);
+        EXPECT_EQ(r.status, 1) << arguments << ": " << r.output;
+        EXPECT_TRUE(r.output.starts_with("error: cannot read " + huge + ": longer than "))
+            << arguments << ": " << r.output;
+    }
+}
+
 TEST(EngineTool, SuiteLinesAreReadWholeAndScoresAreOptional) {
     const Scratch scratch;
     const std::string unscored =
@@ -302,6 +390,82 @@ TEST(EngineTool, FinishedPositionsReportTheFinalMargin) {
                                     "game=over\n")
                 << command;
         }
+    }
+    // A suite of the same positions is solved to the same form: move=none and game=over,
+    // the margin in discs, exact or as an outcome.
+    const Scratch scratch;
+    std::string suite;
+    for (const auto& c : cases) suite += c.position + "\n";
+    const std::string file = scratch.write("finished.obf", suite);
+    const ToolRun exact = runTool("solve " + file);
+    const ToolRun wld = runTool("solve " + file + " --wld");
+    for (const ToolRun* r : {&exact, &wld}) EXPECT_EQ(r->status, 0) << r->output;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int discs = cases[i].score / SCORE_PER_DISC;
+        const std::string head = "position line=" + std::to_string(i + 1) +
+                                 " empties=" + std::to_string(i < 2 ? 0 : 1) + " move=none ";
+        const std::string tail = " nodes=0 seconds=0.000 game=over\n";
+        EXPECT_TRUE(contains(
+            exact.output, head + "score=" + (discs > 0 ? "+" : "") + std::to_string(discs) + tail))
+            << exact.output;
+        EXPECT_TRUE(contains(wld.output, head + "result=" + (discs > 0 ? "win" : "loss") + tail))
+            << wld.output;
+    }
+    EXPECT_FALSE(contains(exact.output + wld.output, "move=pass")) << exact.output << wld.output;
+}
+
+// The shipped data is checked against the digest the build recorded, as the game checks it; a
+// file named with --data is taken as it is, and read as carefully as any other.
+TEST(EngineTool, TheDataFileMustBeTheRecordedOneUnlessNamedOnPurpose) {
+    const Scratch scratch;
+    scratch.directory("resources");
+    const std::string tampered = scratch.path("resources/title.ccz");
+    std::filesystem::copy_file(std::string(REVERSI_RESOURCES_DIR) + "/title.ccz", tampered);
+    std::ofstream(tampered, std::ios::binary | std::ios::app) << '\0';  // past the packed data
+    const FileBytes bytes = readFileBytes(tampered, MAX_DATA_FILE_BYTES);
+    ASSERT_TRUE(bytes) << bytes.error;
+    const std::string digest = fw::Sha256::hex(*bytes.bytes);
+    ASSERT_NE(digest, DATA_FILE_SHA256);
+    const std::string environment = "REVERSI_RESOURCES=" + scratch.path("resources");
+    const std::string suite = scratch.write("suite.obf", SUITE_POSITION + "\n");
+    const std::vector<std::string> commands = {"search " + START + " --depth 2",
+                                               "move " + START + " --level 1",
+                                               "solve " + suite,
+                                               "eval " + START,
+                                               "analyze f5d6",
+                                               "match --black 1 --white 1 --games 2",
+                                               "nboard </dev/null"};
+    for (const std::string& command : commands) {
+        const ToolRun refused = runTool(command, environment);
+        EXPECT_EQ(refused.status, 1) << command << ": " << refused.output;
+        EXPECT_EQ(refused.output, "error: evaluation data " + tampered +
+                                      " is not the file the build recorded: its SHA-256 is " +
+                                      digest + ", the build recorded " + DATA_FILE_SHA256 +
+                                      " (--data FILE takes another data file)\n")
+            << command;
+        const ToolRun named = runTool(command + " --data " + tampered, environment);
+        EXPECT_EQ(named.status, 0) << command << ": " << named.output;
+        EXPECT_FALSE(contains(named.output, "error: ")) << command << ": " << named.output;
+    }
+    const ToolRun shipped = runTool("search " + START + " --depth 2");
+    EXPECT_EQ(shipped.status, 0) << shipped.output;
+    EXPECT_TRUE(shipped.output.starts_with("move=")) << shipped.output;
+
+    const std::string fifo = scratch.path("data.ccz");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = scratch.path("huge.ccz");
+    std::filesystem::resize_file(scratch.write("huge.ccz", ""), std::uintmax_t{1} << 40);
+    const struct {
+        std::string file, reason;
+    } unusable[] = {{fifo, "is a FIFO, not a regular file"},
+                    {huge, "longer than " + std::to_string(MAX_DATA_FILE_BYTES) + " bytes"}};
+    for (const auto& u : unusable) {
+        const GuardedRun r = runToolGuarded(
+            {"search", START.substr(1, START.size() - 2), "--depth", "2", "--data", u.file});
+        EXPECT_EQ(r.signal, 0) << u.file << " did not return: " << r.output;
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.output,
+                  "error: evaluation data: cannot read " + u.file + ": " + u.reason + "\n");
     }
 }
 

@@ -111,7 +111,8 @@ TEST(PositionFile, FilesAreWrittenWholeAndReadBackOrRefusedByName) {
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
     EXPECT_EQ(PositionFile::read(path, read).rfind(path + ": truncated: ", 0), 0u);
     const std::string missing = (dir / "no-such-positions.bin").string();
-    EXPECT_EQ(PositionFile::read(missing, read), "cannot read " + missing);
+    EXPECT_EQ(PositionFile::read(missing, read),
+              "cannot read " + missing + ": No such file or directory");
     EXPECT_EQ(read.size(), records.size());  // nothing added by the refusals
 }
 

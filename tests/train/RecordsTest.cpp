@@ -132,7 +132,7 @@ TEST(Records, GamesFileKeepsEveryGameExactly) {
         (std::filesystem::temp_directory_path() / "train-games-test.txt").string();
     ASSERT_TRUE(writeGamesFile(path, games, "test header\nsecond line"));
     std::vector<GameRecord> back;
-    ASSERT_TRUE(readGamesFile(path, back));
+    ASSERT_EQ(readGamesFile(path, back), "");
     std::remove(path.c_str());
     ASSERT_EQ(back.size(), games.size());
     for (std::size_t i = 0; i < games.size(); ++i) {

@@ -26,6 +26,10 @@ namespace {
 
 using fw::TextureArchive;
 
+// The key file is four hexadecimal words; the images are the game's sprite atlases, a few MB.
+constexpr std::size_t MAX_KEY_FILE_BYTES = 1 << 12;
+constexpr std::size_t MAX_INPUT_FILE_BYTES = std::size_t{64} << 20;
+
 int usage() {
     std::fprintf(stderr,
                  "usage: reversi_archive seal  --key-file KEY [--nonce HEX] image archive.ccz\n"
@@ -58,7 +62,7 @@ bool parseHex(const std::string& word, uint64_t limit, uint64_t& value) {
 }
 
 std::optional<TextureArchive::Key> readKey(const std::string& path) {
-    const FileBytes text = readFileBytes(path);
+    const FileBytes text = readFileBytes(path, MAX_KEY_FILE_BYTES);
     if (!text) {
         std::fprintf(stderr, "reversi_archive: key file: %s\n", text.error.c_str());
         return std::nullopt;
@@ -112,7 +116,7 @@ int main(int argc, char** argv) {
         return usage();
     std::optional<TextureArchive::Key> key = readKey(keyFile);
     if (!key) return 1;
-    const FileBytes read = readFileBytes(files[0]);
+    const FileBytes read = readFileBytes(files[0], MAX_INPUT_FILE_BYTES);
     if (!read) {
         std::fprintf(stderr, "reversi_archive: %s\n", read.error.c_str());
         return 1;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <set>
+
+#include "InputFile.h"
 
 std::vector<CountedLine> exactLines(const OpeningTree& tree, int lines, int minLength,
                                     const std::vector<MoveLine>& fixed) {
@@ -23,9 +24,9 @@ std::vector<CountedLine> exactLines(const OpeningTree& tree, int lines, int minL
     }
 }
 
-bool readExcluded(const std::string& path, std::vector<MoveLine>& out) {
-    std::ifstream in(path);
-    if (!in) return false;
+std::string readExcluded(const std::string& path, std::vector<MoveLine>& out) {
+    InputFile in(path);
+    if (!in) return in.error();
     for (std::string text; std::getline(in, text);) {
         while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
             text.pop_back();
@@ -36,7 +37,7 @@ bool readExcluded(const std::string& path, std::vector<MoveLine>& out) {
         }
         if (!moves.empty()) out.push_back(moves);
     }
-    return true;
+    return in.error();
 }
 
 int cutExcluded(std::vector<MoveLine>& records, const std::vector<MoveLine>& excluded) {

@@ -13,7 +13,8 @@ std::vector<CountedLine> exactLines(const OpeningTree& tree, int lines, int minL
                                     const std::vector<MoveLine>& fixed);
 
 // Excluded moves, one line of square names each ("f5d6c3"), the last move the forbidden one.
-bool readExcluded(const std::string& path, std::vector<MoveLine>& out);
+// The error ("cannot read PATH: reason"), empty when read.
+std::string readExcluded(const std::string& path, std::vector<MoveLine>& out);
 
 // Cuts every record before its first excluded move; returns how many were cut.
 int cutExcluded(std::vector<MoveLine>& records, const std::vector<MoveLine>& excluded);

@@ -215,14 +215,17 @@ int main(int argc, char** argv) {
     std::vector<MoveLine> records;
     RecordStats stats;
     for (const std::string& path : options.logbooks) {
-        if (!readLineFile(path, LOGBOOK_FIRST_MOVE, options.maxLength, records, stats)) {
-            std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        if (const std::string error =
+                readLineFile(path, LOGBOOK_FIRST_MOVE, options.maxLength, records, stats);
+            !error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
     }
     for (const std::string& path : options.games) {
-        if (!readGameFile(path, options.maxLength, records, stats)) {
-            std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        if (const std::string error = readGameFile(path, options.maxLength, records, stats);
+            !error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
     }
@@ -230,8 +233,8 @@ int main(int argc, char** argv) {
     int cut = 0;
     if (!options.exclude.empty()) {
         std::vector<MoveLine> excluded;
-        if (!readExcluded(options.exclude, excluded)) {
-            std::fprintf(stderr, "cannot read %s\n", options.exclude.c_str());
+        if (const std::string error = readExcluded(options.exclude, excluded); !error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
         cut = cutExcluded(records, excluded);

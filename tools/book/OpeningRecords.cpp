@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cctype>
-#include <fstream>
 #include <sstream>
+
+#include "InputFile.h"
 
 #include "engine/Board.h"
 
@@ -97,10 +98,10 @@ MoveLine startingWithF5(const MoveLine& moves) {
     return result;
 }
 
-bool readLineFile(const std::string& path, Square firstMove, int maxLength,
-                  std::vector<MoveLine>& out, RecordStats& stats) {
-    std::ifstream in(path);
-    if (!in) return false;
+std::string readLineFile(const std::string& path, Square firstMove, int maxLength,
+                         std::vector<MoveLine>& out, RecordStats& stats) {
+    InputFile in(path);
+    if (!in) return in.error();
     std::string text;
     while (std::getline(in, text)) {
         while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
@@ -112,14 +113,14 @@ bool readLineFile(const std::string& path, Square firstMove, int maxLength,
         }
         keep(std::move(moves), maxLength, out, stats);
     }
-    return true;
+    return in.error();
 }
 
 // Tag lines ("[Event ...]") open a game; the other lines hold move numbers and squares.
-bool readGameFile(const std::string& path, int maxLength, std::vector<MoveLine>& out,
-                  RecordStats& stats) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+std::string readGameFile(const std::string& path, int maxLength, std::vector<MoveLine>& out,
+                         RecordStats& stats) {
+    InputFile in(path);
+    if (!in) return in.error();
     MoveLine moves;
     bool inMoves = false;
     std::string text;
@@ -139,5 +140,5 @@ bool readGameFile(const std::string& path, int maxLength, std::vector<MoveLine>&
         }
     }
     if (inMoves) keep(std::move(moves), maxLength, out, stats);
-    return true;
+    return in.error();
 }

@@ -29,8 +29,8 @@ bool replaysLegally(const MoveLine& moves);
 MoveLine startingWithF5(const MoveLine& moves);
 
 // Each reader appends the first `maxLength` moves of every replayable record, turned to start
-// with f5; false when the file cannot be read.
-bool readLineFile(const std::string& path, Square firstMove, int maxLength,
-                  std::vector<MoveLine>& out, RecordStats& stats);
-bool readGameFile(const std::string& path, int maxLength, std::vector<MoveLine>& out,
-                  RecordStats& stats);
+// with f5. The error ("cannot read PATH: reason"), empty when read.
+std::string readLineFile(const std::string& path, Square firstMove, int maxLength,
+                         std::vector<MoveLine>& out, RecordStats& stats);
+std::string readGameFile(const std::string& path, int maxLength, std::vector<MoveLine>& out,
+                         RecordStats& stats);

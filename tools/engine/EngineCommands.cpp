@@ -30,6 +30,8 @@
 #include "engine/Engine.h"
 #include "engine/Perft.h"
 #include "engine/RandomSource.h"
+#include "fw/Sha256.h"
+#include "scenes/DataDigest.h"
 
 namespace {
 
@@ -42,24 +44,30 @@ constexpr int MIN_SEARCH_DEPTH = 1, MAX_SEARCH_DEPTH = 60;
 constexpr int MIN_LEVEL = 0, MAX_LEVEL = 100;
 constexpr int MIN_PERFT_DEPTH = 1, MAX_PERFT_DEPTH = 20;
 constexpr int DEFAULT_MATCH_GAMES = 2;
-constexpr std::size_t MAX_SUITE_FILE_BYTES = 1 << 24;
+// A suite line is about 70 bytes with its scores: some 60,000 positions.
+constexpr std::size_t MAX_SUITE_FILE_BYTES = 1 << 22;
 constexpr std::size_t MAX_OPENINGS_FILE_BYTES = 1 << 22;
 
-constexpr const char* SOLVE_USAGE = "usage: reversi-engine solve FILE.obf [--wld] [--first N]\n";
-constexpr const char* SEARCH_USAGE = "usage: reversi-engine search POSITION --depth D (1..60)\n";
-constexpr const char* MOVE_USAGE = "usage: reversi-engine move POSITION --level L (0..100)\n";
+constexpr const char* SOLVE_USAGE =
+    "usage: reversi-engine solve FILE.obf [--wld] [--first N] [--data FILE]\n";
+constexpr const char* SEARCH_USAGE =
+    "usage: reversi-engine search POSITION --depth D (1..60) [--data FILE]\n";
+constexpr const char* MOVE_USAGE =
+    "usage: reversi-engine move POSITION --level L (0..100) [--data FILE]\n";
 constexpr const char* MATCH_USAGE =
-    "usage: reversi-engine match --black L --white L --games N [--openings FILE]\n";
+    "usage: reversi-engine match --black L --white L --games N [--openings FILE] [--data FILE]\n";
 constexpr const char* PERFT_USAGE = "usage: reversi-engine perft D (1..20)\n";
-constexpr const char* BENCH_USAGE = "usage: reversi-engine bench\n";
-constexpr const char* EVAL_USAGE = "usage: reversi-engine eval POSITION | FILE.obf\n";
+constexpr const char* BENCH_USAGE = "usage: reversi-engine bench [--data FILE]\n";
+constexpr const char* EVAL_USAGE = "usage: reversi-engine eval POSITION | FILE.obf [--data FILE]\n";
 constexpr std::string_view SUITE_SUFFIX = ".obf";
 
-constexpr OptionSpec SOLVE_OPTIONS[] = {{"--wld", false}, {"--first", true}};
-constexpr OptionSpec SEARCH_OPTIONS[] = {{"--depth", true}};
-constexpr OptionSpec MOVE_OPTIONS[] = {{"--level", true}};
+constexpr OptionSpec SOLVE_OPTIONS[] = {{"--wld", false}, {"--first", true}, DATA_OPTION};
+constexpr OptionSpec SEARCH_OPTIONS[] = {{"--depth", true}, DATA_OPTION};
+constexpr OptionSpec MOVE_OPTIONS[] = {{"--level", true}, DATA_OPTION};
 constexpr OptionSpec MATCH_OPTIONS[] = {
-    {"--black", true}, {"--white", true}, {"--games", true}, {"--openings", true}};
+    {"--black", true}, {"--white", true}, {"--games", true}, {"--openings", true}, DATA_OPTION};
+constexpr OptionSpec BENCH_OPTIONS[] = {DATA_OPTION};
+constexpr OptionSpec EVAL_OPTIONS[] = {DATA_OPTION};
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -72,23 +80,35 @@ std::string resourcesDir() {
 
 }  // namespace
 
-// The engine as the game creates it, with the shipped data.
-Engine* startEngine() {
-    // The tools' own reader, so that a data file that cannot be read says why.
-    static std::string readError;
-    setAssetReader([directory = resourcesDir()](const std::string& name) {
-        FileBytes file = readFileBytes(directory + "/" + name);
-        readError = file.error;
-        return std::move(file.bytes);
+// The engine as the game creates it. The shipped data must be the file the build recorded, as
+// the game checks it at launch: its format has no check of its own, and most damage still
+// decodes into wrong coefficients. A file named with --data is taken as it is.
+Engine* startEngine(const CommandOptions& options) {
+    const std::optional<std::string> chosen = options.value(DATA_OPTION.name);
+    const std::string path = chosen ? *chosen : resourcesDir() + "/" + EVALUATION_ASSET;
+    const FileBytes file = readFileBytes(path, MAX_DATA_FILE_BYTES);
+    if (!file) {
+        std::fprintf(stderr, "error: evaluation data: %s\n", file.error.c_str());
+        std::exit(1);
+    }
+    if (!chosen) {
+        if (const std::string digest = fw::Sha256::hex(*file.bytes); digest != DATA_FILE_SHA256) {
+            std::fprintf(stderr,
+                         "error: evaluation data %s is not the file the build recorded: its "
+                         "SHA-256 is %s, the build recorded %s (--data FILE takes another data "
+                         "file)\n",
+                         path.c_str(), digest.c_str(), DATA_FILE_SHA256);
+            std::exit(1);
+        }
+    }
+    // The file is read once, here, so the engine loads the very bytes that were checked.
+    setAssetReader([bytes = *file.bytes](const std::string& name) {
+        return name == EVALUATION_ASSET ? std::optional(bytes) : std::nullopt;
     });
     Engine* engine = Engine::getInstance();
     if (computerPlayerStatus() != DataStatus::READY) {
-        if (!readError.empty()) {
-            std::fprintf(stderr, "error: evaluation data: %s\n", readError.c_str());
-        } else {
-            std::fprintf(stderr, "error: evaluation data in %s: %s\n", resourcesDir().c_str(),
-                         describeStatus(computerPlayerStatus()));
-        }
+        std::fprintf(stderr, "error: evaluation data %s: %s\n", path.c_str(),
+                     describeStatus(computerPlayerStatus()));
         std::exit(1);
     }
     return engine;
@@ -112,8 +132,8 @@ namespace {
 
 // The engine seeds its random source from the clock; the hash keys drawn from it decide which
 // table entries collide, and with them the node counts. Figures meant to repeat use one seed.
-Engine* startMeasuringEngine() {
-    Engine* engine = startEngine();
+Engine* startMeasuringEngine(const CommandOptions& options) {
+    Engine* engine = startEngine(options);
     seedRandom(FIXED_SEED);
     return engine;
 }
@@ -185,7 +205,7 @@ int solveCommand(const Arguments& args) {
         return 1;
     }
     const bool wld = options.value->flag("--wld");
-    Engine* engine = startMeasuringEngine();
+    Engine* engine = startMeasuringEngine(*options.value);
     int correct = 0, count = 0, unchecked = 0;
     std::uint64_t totalNodes = 0;
     double totalSeconds = 0;
@@ -194,15 +214,20 @@ int solveCommand(const Arguments& args) {
         ++count;
         engine->setPosition(e.position.cells, e.position.side);
         searchState.nodes = 0;
+        // A finished game has nothing to solve: its score is the final margin, said as
+        // `search` says it.
+        const GamePosition game = GamePosition::fromCells(e.position.cells, e.position.side);
+        const bool over = game.isOver();
         const auto start = Clock::now();
-        const Square move = solveEndgame(e.position.side, wld);
+        const Square move = over ? NO_MOVE : solveEndgame(e.position.side, wld);
         const double seconds = secondsSince(start);
-        const int score = searchState.report.score / DISC_SCORE;
+        const int score =
+            over ? game.finalMargin(e.position.side) : searchState.report.score / DISC_SCORE;
         totalNodes += searchState.nodes;
         totalSeconds += seconds;
         // A win/draw/loss solve proves only the outcome, so it is compared as one.
         std::printf("position line=%d empties=%d move=%s", e.line, empties(),
-                    squareName(move).c_str());
+                    over ? "none" : squareName(move).c_str());
         if (wld) {
             std::printf(" result=%s", outcomeName(score));
         } else {
@@ -222,8 +247,9 @@ int solveCommand(const Arguments& args) {
         } else {
             ++unchecked;
         }
-        std::printf(" nodes=%llu seconds=%.3f\n",
-                    static_cast<unsigned long long>(searchState.nodes), seconds);
+        std::printf(" nodes=%llu seconds=%.3f%s\n",
+                    static_cast<unsigned long long>(searchState.nodes), seconds,
+                    over ? " game=over" : "");
         std::fflush(stdout);
     }
     std::printf("total positions=%d correct=%d nodes=%llu seconds=%.3f nps=%.0f unchecked=%d\n",
@@ -279,7 +305,7 @@ int searchCommand(const Arguments& args) {
         options.value->number("--depth", std::nullopt, MIN_SEARCH_DEPTH, MAX_SEARCH_DEPTH);
     if (!depth) return usageError(depth.error, SEARCH_USAGE);
     if (isFinished(*position.value)) return reportFinished(*position.value);
-    Engine* engine = startEngine();
+    Engine* engine = startEngine(*options.value);
     engine->setPosition(position.value->cells, position.value->side);
     setNoise(false);  // the same position always gives the same answer
     const auto start = Clock::now();
@@ -298,7 +324,7 @@ int moveCommand(const Arguments& args) {
     const Position* position = &*parsed.value;
     const int level = static_cast<int>(*levelOption.value);
     if (isFinished(*position)) return reportFinished(*position);
-    Engine* engine = startEngine();
+    Engine* engine = startEngine(*options.value);
     engine->setPosition(position->cells, position->side);
     if (!engine->isCanPlay(position->side)) {
         std::printf("move=pass score=0 depth=0 nodes=0 seconds=0 pv=-\n");
@@ -368,7 +394,7 @@ int matchCommand(const Arguments& args) {
         return usageError(openingList.error, MATCH_USAGE);
     }
     const std::vector<GameRecord>& openings = *openingList.value;
-    Engine* engine = startEngine();
+    Engine* engine = startEngine(*options.value);
 
     int winsA = 0, winsB = 0, draws = 0;
     double marginA = 0;
@@ -439,11 +465,11 @@ int perftCommand(const Arguments& args) {
 }
 
 int benchCommand(const Arguments& args) {
-    const auto options = CommandOptions::parse(args, {});
+    const auto options = CommandOptions::parse(args, BENCH_OPTIONS);
     if (!options) return usageError(options.error, BENCH_USAGE);
     if (!options.value->operands().empty())
         return usageError("bench takes no arguments", BENCH_USAGE);
-    Engine* engine = startMeasuringEngine();
+    Engine* engine = startMeasuringEngine(*options.value);
     const std::vector<Position> positions = midgameBenchPositions(*engine);
     for (int depth : MIDGAME_BENCH_DEPTHS) {
         const MidgameFigures f = searchMidgameBench(*engine, positions, depth);
@@ -482,13 +508,13 @@ bool namesSuite(const Arguments& operands) {
            (word.size() > SUITE_SUFFIX.size() && word.ends_with(SUITE_SUFFIX));
 }
 
-int evalSuite(const std::string& path) {
+int evalSuite(const std::string& path, const CommandOptions& options) {
     const auto suite = readSuite(path);
     if (!suite) {
         std::fprintf(stderr, "error: %s\n", suite.error.c_str());
         return 1;
     }
-    Engine* engine = startEngine();
+    Engine* engine = startEngine(options);
     int index = 0, checked = 0;
     double errorSum = 0;
     for (const SuiteEntry& e : *suite.value) {
@@ -516,15 +542,15 @@ int evalSuite(const std::string& path) {
 }  // namespace
 
 int evalCommand(const Arguments& args) {
-    const auto options = CommandOptions::parse(args, {});
+    const auto options = CommandOptions::parse(args, EVAL_OPTIONS);
     if (!options) return usageError(options.error, EVAL_USAGE);
     const Arguments& operands = options.value->operands();
     const auto position = positionOperand(operands);
     if (!position) {
-        if (namesSuite(operands)) return evalSuite(operands[0]);
+        if (namesSuite(operands)) return evalSuite(operands[0], *options.value);
         return usageError(position.error, EVAL_USAGE);
     }
-    Engine* engine = startEngine();
+    Engine* engine = startEngine(*options.value);
     const StaticScore s = staticScore(engine, *position.value);
     std::printf("score=%+.2f empties=%d%s\n", s.discs,
                 GamePosition::fromCells(position.value->cells, position.value->side).empties(),

@@ -5,14 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "CommandOptions.h"
 #include "GameRecord.h"
 
 using Arguments = std::vector<std::string>;
 
 class Engine;
 
-// The engine as the game creates it, with the shipped data; exits when the data is unusable.
-Engine* startEngine();
+// Every command that starts the engine takes it: the evaluation data file to use instead of the
+// shipped one, which is then not checked against the build's digest.
+constexpr OptionSpec DATA_OPTION = {"--data", true};
+
+// The engine as the game creates it, with the shipped data checked against the digest the build
+// recorded, or with the --data file; exits when the data is unusable.
+Engine* startEngine(const CommandOptions& options);
 
 // A command line the command cannot take: why, then the command's usage. Returns the exit code.
 int usageError(const std::string& reason, const char* usage);

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "Analysis.h"
@@ -28,20 +27,22 @@ constexpr std::size_t MAX_FILE_NAME_EXTENSION = 8;
 constexpr std::string_view CELL_AND_SIDE_MARKS = "XxOo*";
 
 constexpr const char* ANALYZE_USAGE =
-    "usage: reversi-engine analyze GAME [--depth D]\n"
+    "usage: reversi-engine analyze GAME [--depth D] [--data FILE]\n"
     "  GAME: a file or the text itself (- for standard input): a GGF game, a move list\n"
     "  such as f5d6c3, or a position (64 cells of X O -, then X or O) followed by moves or\n"
     "  by the positions after each move\n";
 constexpr const char* MATCH_USAGE =
     "usage: reversi-engine match --engine \"PROGRAM ARGS\" [--depth D] [--engine-depth D]\n"
-    "       [--games N] [--openings FILE | --opening-plies N --seed S] [--timeout SECONDS]\n";
-constexpr const char* NBOARD_USAGE = "usage: reversi-engine nboard [--depths]\n";
+    "       [--games N] [--openings FILE | --opening-plies N --seed S] [--timeout SECONDS]\n"
+    "       [--data FILE]\n";
+constexpr const char* NBOARD_USAGE = "usage: reversi-engine nboard [--depths] [--data FILE]\n";
 
-constexpr OptionSpec NBOARD_OPTIONS[] = {{"--depths", false}};
-constexpr OptionSpec ANALYZE_OPTIONS[] = {{"--depth", true}};
+constexpr OptionSpec NBOARD_OPTIONS[] = {{"--depths", false}, DATA_OPTION};
+constexpr OptionSpec ANALYZE_OPTIONS[] = {{"--depth", true}, DATA_OPTION};
 constexpr OptionSpec MATCH_OPTIONS[] = {
-    {"--engine", true},   {"--depth", true},         {"--engine-depth", true}, {"--games", true},
-    {"--openings", true}, {"--opening-plies", true}, {"--seed", true},         {"--timeout", true}};
+    {"--engine", true}, {"--depth", true},    {"--engine-depth", true},
+    {"--games", true},  {"--openings", true}, {"--opening-plies", true},
+    {"--seed", true},   {"--timeout", true},  DATA_OPTION};
 
 // A name that can only be a file's: game text holds no '/', and no '.' before a file
 // extension ('.' alone is an empty cell, "X" or "O" after it a side to move).
@@ -61,7 +62,13 @@ bool looksLikePath(std::string_view word) {
 // itself unless it can only name a file.
 Parsed<std::string> gameArgument(const std::string& argument) {
     using Result = Parsed<std::string>;
-    if (argument == "-") return {std::string(std::istreambuf_iterator<char>(std::cin), {}), {}};
+    if (argument == "-") {
+        // One byte past the limit is enough for the game reader to refuse a longer text.
+        std::string text(MAX_GAME_TEXT_BYTES + 1, '\0');
+        std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(std::cin.gcount()));
+        return {std::move(text), {}};
+    }
     struct stat status {};
     const bool exists = ::stat(argument.c_str(), &status) == 0;
     if (!exists && !looksLikePath(argument)) return {argument, {}};
@@ -81,7 +88,7 @@ int nboardCommand(const Arguments& args) {
         std::cout << depthMappingText();
         return 0;
     }
-    Engine* engine = startEngine();
+    Engine* engine = startEngine(*options.value);
     NboardSession session(*engine, std::cout);
     session.run(std::cin);
     return 0;
@@ -105,7 +112,7 @@ int analyzeCommand(const Arguments& args) {
         std::cerr << "error: game not read: " << record.error << "\n";
         return 1;
     }
-    Engine* engine = startEngine();
+    Engine* engine = startEngine(*options.value);
     const SearchLimits limits = scoringLimits(limitsForDepth(static_cast<int>(*depth.value)));
     printAnalysis(std::cout, analyzeGame(*engine, *record.value, limits));
     return 0;
@@ -154,7 +161,7 @@ int engineMatchCommand(const Arguments& args) {
                !shortage.empty()) {
         return usageError(shortage, MATCH_USAGE);
     }
-    Engine* engine = startEngine();
+    Engine* engine = startEngine(options);
     MatchTotals totals;
     std::string error;
     if (!runEngineMatch(*engine, o, std::cout, totals, error)) {

@@ -70,8 +70,22 @@ ssize_t writeQuietly(int fd, const char* data, std::size_t size) {
     return n;
 }
 
+// Whether a process of the group is still there after up to `grace` (zombies that their new
+// parent has not reaped yet count).
+bool groupRemainsAfter(pid_t group, std::chrono::milliseconds grace) {
+    const auto deadline = Clock::now() + grace;
+    while (kill(-group, 0) == 0) {
+        if (Clock::now() >= deadline) return true;
+        std::this_thread::sleep_for(EXIT_POLL);
+    }
+    return false;
+}
+
 [[noreturn]] void runChild(const std::vector<std::string>& argv, const Pipe& in, const Pipe& out,
                            const Pipe& report) {
+    // A group of its own, so that whatever it starts (a shell script's engine) can be ended with
+    // it; set here and by the parent, so that it holds whichever runs first.
+    setpgid(0, 0);
     dup2(in.read, STDIN_FILENO);
     dup2(out.write, STDOUT_FILENO);
     std::vector<char*> args;
@@ -97,6 +111,7 @@ Parsed<std::unique_ptr<PeerProcess>> PeerProcess::start(const std::vector<std::s
     const pid_t pid = fork();
     if (pid == 0) runChild(argv, in, out, report);
     const int forkError = errno;
+    if (pid > 0) setpgid(pid, pid);
     closeFd(in.read);
     closeFd(out.write);
     closeFd(report.write);
@@ -121,14 +136,21 @@ Parsed<std::unique_ptr<PeerProcess>> PeerProcess::start(const std::vector<std::s
 PeerProcess::PeerProcess(pid_t pid, int toChild, int fromChild)
     : pid_(pid), toChild_(toChild), fromChild_(fromChild) {}
 
+// The program is given its closed input to end by itself, then its whole group is told to stop,
+// then made to: a script's children go with it rather than live on as orphans.
 PeerProcess::~PeerProcess() {
     closeFd(toChild_);
     closeFd(fromChild_);
-    if (reapWithin(pid_, EXIT_GRACE)) return;
-    kill(pid_, SIGTERM);
-    if (reapWithin(pid_, EXIT_GRACE)) return;
-    kill(pid_, SIGKILL);
-    reapWithin(pid_, EXIT_GRACE);
+    if (!reapWithin(pid_, EXIT_GRACE)) {
+        kill(-pid_, SIGTERM);
+        if (!reapWithin(pid_, EXIT_GRACE)) {
+            kill(-pid_, SIGKILL);
+            reapWithin(pid_, EXIT_GRACE);
+        }
+    }
+    // The group outlives its leader while anything it started runs; its id stays reserved for
+    // it until then, so the signals reach nothing else.
+    if (kill(-pid_, SIGTERM) == 0 && groupRemainsAfter(pid_, EXIT_GRACE)) kill(-pid_, SIGKILL);
 }
 
 bool PeerProcess::send(std::string_view line) {

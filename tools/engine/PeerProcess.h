@@ -1,6 +1,7 @@
 // Another program run as a child with pipes to its standard input and output: lines written
 // to it, lines read back with a time limit. The program is started directly (execvp), never
-// through a shell. Its standard error stays ours.
+// through a shell, in a process group of its own, which is ended with it. Its standard error
+// stays ours.
 #pragma once
 
 #include <sys/types.h>

@@ -23,7 +23,9 @@ constexpr const char* USAGE =
     "  analyze GAME [--depth D]               a game scored move by move\n"
     "  perft D                                move-path counts from the start\n"
     "  bench                                  mid-game searches at depths 8, 10 and 12\n"
-    "POSITION: 64 cells a1..h8 of X, O and -, then the side to move (X or O).\n";
+    "POSITION: 64 cells a1..h8 of X, O and -, then the side to move (X or O).\n"
+    "Every command that uses the engine takes --data FILE: that evaluation data file instead of\n"
+    "the shipped one, which must be the file the build recorded.\n";
 
 }  // namespace
 

@@ -8,6 +8,7 @@ namespace {
 
 constexpr int CENTRE_CELLS[] = {27, 28, 35, 36};  // d4, e4, d5, e5 as cells a1..h8
 constexpr int MAX_SCORE_DISCS = 64;
+constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // "MOVE:SCORE" items after the position, separated by ';', best first.
 std::string readSuiteScores(std::string_view items, SuiteEntry& e) {
@@ -77,6 +78,8 @@ Parsed<SuiteEntry> readSuiteLine(std::string_view line) {
 
 Parsed<std::vector<SuiteEntry>> readSuiteText(std::string_view text) {
     using Result = Parsed<std::vector<SuiteEntry>>;
+    // Some editors start a UTF-8 text with a byte-order mark; it is no part of the first line.
+    if (text.starts_with(UTF8_BYTE_ORDER_MARK)) text.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
     std::vector<SuiteEntry> suite;
     std::size_t at = 0;
     for (int number = 1; at < text.size(); ++number) {

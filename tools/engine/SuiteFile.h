@@ -31,5 +31,6 @@ struct SuiteEntry {
 
 // A suite line: a position, then optionally ';' and the moves' scores.
 Parsed<SuiteEntry> readSuiteLine(std::string_view line);
-// Every line of the text (blank lines aside); the error names the line.
+// Every line of the text (blank lines aside; a UTF-8 byte-order mark at its start is skipped);
+// the error names the line.
 Parsed<std::vector<SuiteEntry>> readSuiteText(std::string_view text);

@@ -17,6 +17,7 @@
 // A table's entry and its mirror entry must hold the same value (only one of them is packed).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -26,6 +27,8 @@ constexpr char MODEL_MAGIC[8] = {'R', 'V', 'E', 'M', 'O', 'D', 'E', 'L'};
 constexpr int MODEL_VERSION = 1;
 constexpr int MODEL_MIN_VALUE = -8192;
 constexpr int MODEL_MAX_VALUE = 8191;
+// The largest well-formed model file: the longest creator text and 60 stages of 167265 values.
+constexpr std::size_t MAX_MODEL_FILE_BYTES = 14 + 0xFFFF + 60 * (6 + 2 * 167265);
 
 struct ModelStage {
     int ply = 0;

@@ -12,45 +12,87 @@ namespace {
 
 constexpr std::size_t READ_CHUNK = 1 << 16;
 
-FileBytes failure(const std::string& path, const std::string& reason) {
-    return {std::nullopt, "cannot read " + path + ": " + reason};
+std::string cannotRead(const std::string& path, const std::string& reason) {
+    return "cannot read " + path + ": " + reason;
 }
 
-// Closes the descriptor on every way out.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
+// What the descriptor is when it is not a regular file.
+std::string notRegular(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a directory";
+    const char* kind = S_ISFIFO(mode)  ? "a FIFO"
+                       : S_ISSOCK(mode) ? "a socket"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                                        : nullptr;
+    return kind ? std::string("is ") + kind + ", not a regular file" : "is not a regular file";
+}
+
+// The whole file into `out`; the error, or empty when read.
+template <class Buffer>
+std::string readWhole(const std::string& path, std::size_t limit, Buffer& out) {
+    const RegularFile file(path);
+    if (!file) return file.error();
+    const std::string tooLong = cannotRead(path, "longer than " + std::to_string(limit) + " bytes");
+    if (file.size() > limit) return tooLong;
+    out.reserve(static_cast<std::size_t>(file.size()));
+    char chunk[READ_CHUNK];
+    for (;;) {
+        // One byte past the limit is enough to tell a file that grew beyond it.
+        const std::size_t room = limit - out.size();
+        const std::size_t want = room < sizeof chunk ? room + 1 : sizeof chunk;
+        const ssize_t n = ::read(file.descriptor(), chunk, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return cannotRead(path, std::strerror(errno));
+        if (n == 0) return {};
+        if (static_cast<std::size_t>(n) > room) return tooLong;
+        out.insert(out.end(), chunk, chunk + n);
     }
-};
+}
 
 }  // namespace
 
-// POSIX calls rather than a stream: a stream on a directory opens, then throws on reading,
-// and its errors carry no reason.
-FileBytes readFileBytes(const std::string& path, std::size_t limit) {
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return failure(path, std::strerror(errno));
-    struct stat status {};
-    if (::fstat(file.fd, &status) != 0) return failure(path, std::strerror(errno));
-    if (S_ISDIR(status.st_mode)) return failure(path, "is a directory");
-    std::vector<std::uint8_t> bytes;
-    for (;;) {
-        const std::size_t at = bytes.size();
-        bytes.resize(at + READ_CHUNK);
-        const ssize_t n = ::read(file.fd, bytes.data() + at, READ_CHUNK);
-        if (n < 0 && errno == EINTR) {
-            bytes.resize(at);
-            continue;
-        }
-        if (n < 0) return failure(path, std::strerror(errno));
-        bytes.resize(at + static_cast<std::size_t>(n));
-        if (bytes.size() > limit)
-            return failure(path, "longer than " + std::to_string(limit) + " bytes");
-        if (n == 0) break;
+// O_NONBLOCK keeps the open itself from waiting (for a FIFO's writer, a device's carrier);
+// regular files ignore it, and it is cleared once the descriptor is known to be one.
+RegularFile::RegularFile(const std::string& path) : path_(path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = cannotRead(path, std::strerror(errno));
+        return;
     }
-    if (bytes.empty()) return failure(path, "is empty");
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        error_ = cannotRead(path, std::strerror(errno));
+    } else if (!S_ISREG(status.st_mode)) {
+        error_ = cannotRead(path, notRegular(status.st_mode));
+    } else if (const int flags = ::fcntl(fd, F_GETFL);
+               flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        error_ = cannotRead(path, std::strerror(errno));
+    }
+    if (!error_.empty()) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+    size_ = static_cast<std::uint64_t>(status.st_size);
+}
+
+RegularFile::~RegularFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileBytes readFileBytes(const std::string& path, std::size_t limit) {
+    std::vector<std::uint8_t> bytes;
+    std::string error = readWhole(path, limit, bytes);
+    if (error.empty() && bytes.empty()) error = cannotRead(path, "is empty");
+    if (!error.empty()) return {std::nullopt, std::move(error)};
     return {std::move(bytes), {}};
+}
+
+FileText readFileText(const std::string& path, std::size_t limit) {
+    std::string text;
+    std::string error = readWhole(path, limit, text);
+    if (!error.empty()) return {std::nullopt, std::move(error)};
+    return {std::move(text), {}};
 }
 
 bool writeFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {

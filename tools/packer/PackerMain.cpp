@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s MODEL OUT\n", argv[0]);
         return 2;
     }
-    const auto bytes = readFileBytes(argv[1]);
+    const auto bytes = readFileBytes(argv[1], MAX_MODEL_FILE_BYTES);
     if (!bytes) {
         std::fprintf(stderr, "packer: %s\n", bytes.error.c_str());
         return 1;

@@ -8,6 +8,9 @@
 
 namespace {
 
+// A weights text is a few lines a stage: a kilobyte or two for the 60 plies.
+constexpr std::size_t MAX_WEIGHTS_FILE_BYTES = 1 << 20;
+
 std::string baseName(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -20,7 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s WEIGHTS OUT\n", argv[0]);
         return 2;
     }
-    const auto text = readFileBytes(argv[1]);
+    const auto text = readFileBytes(argv[1], MAX_WEIGHTS_FILE_BYTES);
     if (!text) {
         std::fprintf(stderr, "square-model: %s\n", text.error.c_str());
         return 1;

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "EngineSession.h"
+#include "InputFile.h"
 #include "Options.h"
 #include "Rules.h"
 #include "ai/RootSearch.h"
@@ -26,10 +27,14 @@ using namespace train;
 
 constexpr int DEFAULT_DEPTH = 10;
 
+// The lines of a --plain file; `ok` false, with the reason said, when it cannot be read.
 std::vector<std::vector<Square>> readPlain(const std::string& path, bool& ok) {
     std::vector<std::vector<Square>> lines;
-    std::ifstream in(path);
+    ok = false;
+    if (path.empty()) return lines;
+    InputFile in(path);
     ok = static_cast<bool>(in);
+    if (!ok) std::fprintf(stderr, "error: %s\n", in.error().c_str());
     for (std::string text; std::getline(in, text);) {
         std::istringstream words(text);
         std::string moves;
@@ -53,11 +58,17 @@ std::vector<std::string> bookMoves(const std::vector<std::vector<Square>>& lines
     return out;
 }
 
-// loss by book move, from the files of earlier searches.
-std::map<std::string, double> readDone(const std::vector<std::string>& paths) {
+// loss by book move, from the files of earlier searches; `ok` false, with the reason said, when
+// one cannot be read.
+std::map<std::string, double> readDone(const std::vector<std::string>& paths, bool& ok) {
     std::map<std::string, double> done;
+    ok = true;
     for (const std::string& p : paths) {
-        std::ifstream in(p);
+        InputFile in(p);
+        if (!in) {
+            std::fprintf(stderr, "error: %s\n", in.error().c_str());
+            ok = false;
+        }
         for (std::string text; std::getline(in, text);) {
             char moves[256];
             double loss = 0;
@@ -82,7 +93,9 @@ int searchCommand(const Options& o) {
                      "[--shard K/N]\n");
         return 2;
     }
-    const auto done = readDone(o.all("--done"));
+    bool doneOk = false;
+    const auto done = readDone(o.all("--done"), doneOk);
+    if (!doneOk) return 1;
     startEngine(o.text("--data", REVERSI_RESOURCES_DIR));
     int index = 0;
     for (const std::string& text : bookMoves(lines)) {
@@ -121,7 +134,9 @@ int searchCommand(const Options& o) {
 int excludeCommand(const Options& o) {
     bool ok = false;
     const auto lines = readPlain(o.text("--plain"), ok);
-    const auto done = readDone(o.all("--done"));
+    bool doneOk = false;
+    const auto done = readDone(o.all("--done"), doneOk);
+    if (!doneOk) return 1;
     const double margin = o.real("--margin", 2.0);
     const std::string out = o.text("--out");
     if (!ok || out.empty() || !o.ok()) {
@@ -134,6 +149,7 @@ int excludeCommand(const Options& o) {
     if (!o.text("--keep").empty()) {
         bool keepOk = false;
         for (const std::string& m : bookMoves(readPlain(o.text("--keep"), keepOk))) kept.insert(m);
+        if (!keepOk) return 1;
     }
     // Every excluded move known so far, not only those of these lines: a later table must
     // not bring one back.

@@ -7,16 +7,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+
+#include "FileBytes.h"
 
 namespace train {
 
 std::string ChunkJobs::claimSettings(const std::string& dir, const std::string& settings) {
     const std::string path = dir + "/" + SETTINGS_NAME;
-    std::ifstream in(path);
-    if (in) {
-        const std::string before((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
+    std::error_code statusError;
+    const auto type = std::filesystem::symlink_status(path, statusError).type();
+    if (type != std::filesystem::file_type::not_found) {
+        const FileText file = readFileText(path, MAX_SETTINGS_BYTES);
+        if (!file) return file.error + "\n";
+        const std::string& before = *file.text;
         if (before == settings) return {};
         const bool ended = !before.empty() && before.back() == '\n';
         return path + " was made with other settings: " + before + (ended ? "" : "\n");

@@ -24,6 +24,7 @@ class ChunkJobs {
     // line), which says what the directory was made with.
     static std::string claimSettings(const std::string& dir, const std::string& settings);
     static constexpr const char* SETTINGS_NAME = "settings.txt";
+    static constexpr std::size_t MAX_SETTINGS_BYTES = 1 << 16;  // a line of a few settings
 };
 
 }  // namespace train

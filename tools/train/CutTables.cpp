@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "InputFile.h"
+
 namespace train {
 
 namespace {
@@ -90,16 +92,19 @@ bool parsePairsLine(const std::string& line, MeasuredPosition& m) {
     return in.eof() && m.score.size() > 1;
 }
 
-bool readPairsFile(const std::string& path, std::vector<MeasuredPosition>& out) {
-    std::ifstream in(path);
-    if (!in) return false;
+std::string readPairsFile(const std::string& path, std::vector<MeasuredPosition>& out) {
+    InputFile in(path);
+    if (!in) return in.error();
+    int number = 0;
     for (std::string line; std::getline(in, line);) {
+        ++number;
         if (line.empty() || line[0] == '#') continue;
         MeasuredPosition m;
-        if (!parsePairsLine(line, m)) return false;
+        if (!parsePairsLine(line, m))
+            return path + " line " + std::to_string(number) + ": not a measured position";
         out.push_back(std::move(m));
     }
-    return true;
+    return in.error();
 }
 
 std::vector<int> deepDepthsUsing(int shallow) {

@@ -31,7 +31,8 @@ struct MeasuredPosition {
 };
 
 bool parsePairsLine(const std::string& line, MeasuredPosition& m);
-bool readPairsFile(const std::string& path, std::vector<MeasuredPosition>& out);
+// The measured positions of a pairs file; the error ("" when read) names the file.
+std::string readPairsFile(const std::string& path, std::vector<MeasuredPosition>& out);
 
 // Which deep depths R use shallow depth D in the mid-game checks.
 std::vector<int> deepDepthsUsing(int shallow);

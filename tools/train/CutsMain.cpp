@@ -62,12 +62,15 @@ int pairsCommand(const Options& o) {
     std::vector<GameRecord> games;
     int a = 0, b = 0;
     const std::string out = o.text("--out");
-    if (!readGamesFile(o.text("--games"), games) || !parseRange(o.text("--plies"), a, b) ||
-        out.empty()) {
+    if (!parseRange(o.text("--plies"), a, b) || out.empty()) {
         std::fprintf(
             stderr,
             "usage: train-cuts pairs --games FILE --plies A-B --per-ply N --out FILE ...\n");
         return 2;
+    }
+    if (const std::string fault = readGamesFile(o.text("--games"), games); !fault.empty()) {
+        std::fprintf(stderr, "error: %s\n", fault.c_str());
+        return 1;
     }
     const int perPly = o.number("--per-ply", 20), skip = o.number("--skip", 0);
     const int depth = o.number("--depth", DEFAULT_DEPTH);
@@ -117,8 +120,8 @@ int fitCommand(const Options& o) {
     }
     std::vector<MeasuredPosition> measured;
     for (const std::string& f : files) {
-        if (!readPairsFile(f, measured)) {
-            std::fprintf(stderr, "error: cannot read %s\n", f.c_str());
+        if (const std::string fault = readPairsFile(f, measured); !fault.empty()) {
+            std::fprintf(stderr, "error: %s\n", fault.c_str());
             return 1;
         }
     }
@@ -136,10 +139,14 @@ int fitCommand(const Options& o) {
 int agreeCommand(const Options& o) {
     std::vector<GameRecord> games;
     int a = 0, b = 0;
-    if (!readGamesFile(o.text("--games"), games) || !parseRange(o.text("--plies"), a, b)) {
+    if (!parseRange(o.text("--plies"), a, b)) {
         std::fprintf(stderr,
                      "usage: train-cuts agree --games FILE --plies A-B --positions N ...\n");
         return 2;
+    }
+    if (const std::string fault = readGamesFile(o.text("--games"), games); !fault.empty()) {
+        std::fprintf(stderr, "error: %s\n", fault.c_str());
+        return 1;
     }
     const int count = o.number("--positions", 20), skip = o.number("--skip", 0);
     startEngine(o.text("--data", REVERSI_RESOURCES_DIR));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FileBytes.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/EvalStages.h"
 #include "ai/Evaluation.h"
@@ -25,13 +26,24 @@ constexpr int PREPARING_DEPTH = 2;  // the shortest mid-game search before a sol
 }  // namespace
 
 Engine* startEngine(const std::string& dataDir) {
-    setAssetReader(directoryReader(dataDir));
+    // The tools' own reader: the data file opened without blocking, a regular file within its
+    // limit, and a file that cannot be read says why.
+    static std::string readError;
+    setAssetReader([dataDir](const std::string& name) {
+        FileBytes file = readFileBytes(dataDir + "/" + name, MAX_DATA_FILE_BYTES);
+        readError = file.error;
+        return std::move(file.bytes);
+    });
     Engine* engine = Engine::getInstance();
     // An engine made before the reader was set (tests) loads its data now.
     if (computerPlayerStatus() != DataStatus::READY) loadComputerPlayer();
     if (computerPlayerStatus() != DataStatus::READY) {
-        std::fprintf(stderr, "error: evaluation data in %s: %s\n", dataDir.c_str(),
-                     describeStatus(computerPlayerStatus()));
+        if (!readError.empty()) {
+            std::fprintf(stderr, "error: evaluation data: %s\n", readError.c_str());
+        } else {
+            std::fprintf(stderr, "error: evaluation data in %s: %s\n", dataDir.c_str(),
+                         describeStatus(computerPlayerStatus()));
+        }
         std::exit(1);
     }
     setNoise(false);

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "FileBytes.h"
+#include "InputFile.h"
+
 namespace train {
 
 namespace {
@@ -198,26 +201,27 @@ bool writeGamesFile(const std::string& path, const std::vector<GameRecord>& game
     return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
-bool readGamesFile(const std::string& path, std::vector<GameRecord>& games) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+std::string readGamesFile(const std::string& path, std::vector<GameRecord>& games) {
+    InputFile in(path);
+    if (!in) return in.error();
     games.clear();
+    int number = 0;
     for (std::string line; std::getline(in, line);) {
+        ++number;
         if (line.empty() || line[0] == '#') continue;
         GameRecord game;
-        if (!parseGamesFileLine(line, game)) return false;
+        if (!parseGamesFileLine(line, game))
+            return path + " line " + std::to_string(number) + ": not a games file line";
         games.push_back(std::move(game));
     }
-    return true;
+    return in.error();
 }
 
-bool readWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+std::string readRecordsFile(const std::string& path, std::string& text) {
+    FileText file = readFileText(path, MAX_RECORDS_FILE_BYTES);
+    if (!file) return file.error;
+    text = std::move(*file.text);
+    return {};
 }
 
 }  // namespace train

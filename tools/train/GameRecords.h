@@ -10,6 +10,7 @@
 // that every leading part of the file is an unbiased sample of the games.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,8 +63,11 @@ std::string gamesFileLine(const GameRecord& game);
 bool parseGamesFileLine(std::string_view line, GameRecord& game);
 bool writeGamesFile(const std::string& path, const std::vector<GameRecord>& games,
                     const std::string& header);
-bool readGamesFile(const std::string& path, std::vector<GameRecord>& games);
+// The games of a games file; the error ("" when read) names the file and the reason.
+std::string readGamesFile(const std::string& path, std::vector<GameRecord>& games);
 
-bool readWholeFile(const std::string& path, std::string& text);
+// A records file (a tournament archive of tagged games) whole; the error as above.
+constexpr std::size_t MAX_RECORDS_FILE_BYTES = std::size_t{32} << 20;  // a year's: 4 MB at most
+std::string readRecordsFile(const std::string& path, std::string& text);
 
 }  // namespace train

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "FileBytes.h"
+
 namespace train {
 
 namespace {
@@ -81,22 +83,22 @@ bool writeLabelFile(const std::string& path, const std::vector<LabelRecord>& rec
     return ok && std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
+// The count is believed only when the file's size agrees with it, so a damaged count never
+// sizes an allocation.
 bool readLabelFile(const std::string& path, std::vector<LabelRecord>& records) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char magic[sizeof LABEL_MAGIC];
+    constexpr std::size_t HEADER_BYTES = sizeof LABEL_MAGIC + sizeof(std::uint32_t);
+    const FileBytes file = readFileBytes(path, MAX_LABEL_FILE_BYTES);
+    if (!file || file.bytes->size() < HEADER_BYTES) return false;
+    const std::vector<std::uint8_t>& bytes = *file.bytes;
     std::uint32_t count = 0;
-    bool ok = std::fread(magic, 1, sizeof magic, f) == sizeof magic &&
-              std::memcmp(magic, LABEL_MAGIC, sizeof magic) == 0 &&
-              std::fread(&count, sizeof count, 1, f) == 1;
-    if (ok) {
-        const std::size_t at = records.size();
-        records.resize(at + count);
-        ok = std::fread(records.data() + at, sizeof(LabelRecord), count, f) == count;
-        if (!ok) records.resize(at);
-    }
-    std::fclose(f);
-    return ok;
+    std::memcpy(&count, bytes.data() + sizeof LABEL_MAGIC, sizeof count);
+    if (std::memcmp(bytes.data(), LABEL_MAGIC, sizeof LABEL_MAGIC) != 0 ||
+        bytes.size() != HEADER_BYTES + std::size_t{count} * sizeof(LabelRecord))
+        return false;
+    const std::size_t at = records.size();
+    records.resize(at + count);
+    std::memcpy(records.data() + at, bytes.data() + HEADER_BYTES, count * sizeof(LabelRecord));
+    return true;
 }
 
 }  // namespace train

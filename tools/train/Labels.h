@@ -4,6 +4,7 @@
 //   8 bytes "RVLABEL1", u32 record count, then the records as below (little-endian).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ LabelPlan planLabels(const std::vector<Square>& moves, int solveEmpties);
 std::vector<LabelRecord> labelsFromPlan(const LabelPlan& plan, const std::vector<int>& solved,
                                         std::uint32_t game, bool validation);
 
+// 11 million records: more than every position of the game records.
+constexpr std::size_t MAX_LABEL_FILE_BYTES = std::size_t{256} << 20;
 bool writeLabelFile(const std::string& path, const std::vector<LabelRecord>& records);
 bool readLabelFile(const std::string& path, std::vector<LabelRecord>& records);
 

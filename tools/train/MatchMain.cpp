@@ -13,11 +13,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "EngineSession.h"
+#include "InputFile.h"
 #include "Options.h"
 #include "Rules.h"
 
@@ -102,9 +102,12 @@ class Player {
     FILE* from_ = nullptr;
 };
 
+// The openings of the file; none, with the reason said, when it cannot be read.
 std::vector<std::vector<Square>> readOpenings(const std::string& path) {
     std::vector<std::vector<Square>> openings;
-    std::ifstream in(path);
+    if (path.empty()) return openings;
+    InputFile in(path);
+    if (!in) std::fprintf(stderr, "error: %s\n", in.error().c_str());
     for (std::string line; std::getline(in, line);) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
         std::vector<Square> moves;

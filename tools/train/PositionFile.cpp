@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+
+#include "FileBytes.h"
 
 namespace train {
 
@@ -111,12 +111,9 @@ bool PositionFile::write(const std::string& path, std::span<const PositionRecord
 }
 
 std::string PositionFile::read(const std::string& path, std::vector<PositionRecord>& records) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read " + path;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    if (in.bad()) return "cannot read " + path;
-    const std::string error = decode(bytes, records);
+    const FileBytes file = readFileBytes(path, MAX_FILE_BYTES);
+    if (!file) return file.error;
+    const std::string error = decode(*file.bytes, records);
     return error.empty() ? error : path + ": " + error;
 }
 

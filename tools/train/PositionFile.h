@@ -41,6 +41,8 @@ class PositionFile {
     static constexpr std::uint16_t VERSION = 1;
     static constexpr std::size_t HEADER_BYTES = 16;
     static constexpr std::size_t RECORD_BYTES = 20;
+    // 13 million positions: more than every generated one of a whole run.
+    static constexpr std::size_t MAX_FILE_BYTES = std::size_t{256} << 20;
 
     static std::vector<std::uint8_t> encode(std::span<const PositionRecord> records);
     // The records of `bytes` appended to `records`; the error ("" when read) says what is

@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<GameRecord> games;
-    if (!readGamesFile(gamesPath, games)) {
-        std::fprintf(stderr, "error: cannot read %s\n", gamesPath.c_str());
+    if (const std::string fault = readGamesFile(gamesPath, games); !fault.empty()) {
+        std::fprintf(stderr, "error: %s\n", fault.c_str());
         return 1;
     }
     std::error_code error;

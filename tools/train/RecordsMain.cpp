@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     std::vector<GameRecord> raw;
     for (const std::string& path : files) {
         std::string text;
-        if (!readWholeFile(path, text)) {
-            std::fprintf(stderr, "error: cannot read %s\n", path.c_str());
+        if (const std::string fault = readRecordsFile(path, text); !fault.empty()) {
+            std::fprintf(stderr, "error: %s\n", fault.c_str());
             return 1;
         }
         parseTaggedGames(text, raw);

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "ChunkJobs.h"
+#include "FileBytes.h"
 
 namespace train {
 
@@ -24,12 +24,8 @@ constexpr const char* CHUNK_EXTENSION = ".txt";
 constexpr const char* EMPTIES_KEY = "empties=";
 constexpr int CHUNK_DIGITS = 5;
 constexpr std::size_t CHUNK_NAME_BYTES = 32;  // "chunk-" + digits + ".txt" with room to spare
-
-std::string readWhole(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+// A position's line is about 140 bytes: some 450,000 positions, far more than a chunk holds.
+constexpr std::size_t MAX_SOLVED_FILE_BYTES = std::size_t{64} << 20;
 
 // A whole decimal number within the board's margins, nothing else.
 bool parseMargin(const std::string& text, int& value) {
@@ -143,10 +139,9 @@ bool SolvedFile::write(const std::string& path, const std::vector<SolvedPosition
 }
 
 std::string SolvedFile::read(const std::string& path, std::vector<SolvedPosition>& out) {
-    bool ok = false;
-    const std::string text = readWhole(path, ok);
-    if (!ok) return path + ": cannot be read";
-    const std::string fault = decode(text, out);
+    const FileText file = readFileText(path, MAX_SOLVED_FILE_BYTES);
+    if (!file) return file.error;
+    const std::string fault = decode(*file.text, out);
     return fault.empty() ? fault : path + ": " + fault;
 }
 
@@ -160,10 +155,11 @@ std::string SolvedFile::chunkPath(const std::string& dir, int chunk) {
 std::string SolvedFile::readDirectory(const std::string& dir, std::vector<SolvedPosition>& out,
                                       int& empties) {
     const std::string settingsPath = dir + "/" + ChunkJobs::SETTINGS_NAME;
-    bool ok = false;
-    const std::string settings = readWhole(settingsPath, ok);
+    const FileText file = readFileText(settingsPath, ChunkJobs::MAX_SETTINGS_BYTES);
+    if (!file) return file.error;
+    const std::string& settings = *file.text;
     const std::size_t key = settings.find(EMPTIES_KEY);
-    if (!ok || key == std::string::npos) return settingsPath + ": missing or without empties";
+    if (key == std::string::npos) return settingsPath + ": without empties";
     empties = std::atoi(settings.c_str() + key + std::string(EMPTIES_KEY).size());
     int chunks = 0;
     std::error_code error;
