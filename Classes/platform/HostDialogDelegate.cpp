@@ -13,3 +13,7 @@ bool HostDialogDelegate::onAskExit() {
 bool HostDialogDelegate::onRecommendedAppsMissing() {
     return false;
 }
+
+bool HostDialogDelegate::onShowMessage(const std::string&, const std::string&) {
+    return false;
+}

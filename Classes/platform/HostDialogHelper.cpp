@@ -21,3 +21,7 @@ bool HostDialogHelper::askExit() {
 bool HostDialogHelper::recommendedAppsMissing() {
     return s_screen && s_screen->onRecommendedAppsMissing();
 }
+
+bool HostDialogHelper::showMessage(const std::string& title, const std::string& text) {
+    return s_screen && s_screen->onShowMessage(title, text);
+}

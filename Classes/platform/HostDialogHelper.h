@@ -2,6 +2,8 @@
 // came last, until it goes. Without a screen nothing is shown, and the host is told so.
 #pragma once
 
+#include <string>
+
 #include "platform/HostDialogDelegate.h"
 
 class HostDialogHelper {
@@ -14,6 +16,7 @@ class HostDialogHelper {
     static bool showLeaderboards(const LeaderboardScores& scores);
     static bool askExit();
     static bool recommendedAppsMissing();
+    static bool showMessage(const std::string& title, const std::string& text);
 
   private:
     static HostDialogDelegate* s_screen;

@@ -53,6 +53,11 @@ bool Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing(void) {
     return HostDialogHelper::recommendedAppsMissing();
 }
 
+bool Java_jp_velrune_dralkin_AppActivity_nativeShowMessage(const HostString* title,
+                                                           const HostString* text) {
+    return HostDialogHelper::showMessage(readText(title), readText(text));
+}
+
 void Java_jp_velrune_dralkin_GameHelper_nativeSucceedSignIn(const HostString* name) {
     GameKitHelper* helper = GameKitHelper::getInstance();
     helper->onLocalPlayerUserName(readText(name).c_str());

@@ -31,6 +31,9 @@ REVERSI_NATIVE_EXPORT bool Java_jp_velrune_dralkin_AppActivity_nativeShowLeaderb
     int32_t level, int32_t stars, int32_t games);
 REVERSI_NATIVE_EXPORT bool Java_jp_velrune_dralkin_AppActivity_nativeAskExit(void);
 REVERSI_NATIVE_EXPORT bool Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing(void);
+// A message of the host's, a title and its text, in the device's language.
+REVERSI_NATIVE_EXPORT bool Java_jp_velrune_dralkin_AppActivity_nativeShowMessage(
+    const HostString* title, const HostString* text);
 
 // The game-services class.
 REVERSI_NATIVE_EXPORT void Java_jp_velrune_dralkin_GameHelper_nativeSucceedSignIn(

@@ -30,6 +30,37 @@ fw::NineSliceSprite* buttonImage(const std::string& caption, float fontSize, fw:
     return box;
 }
 
+float widthOf(fw::Label* scratch, const std::string& text) {
+    scratch->setString(text);
+    return scratch->getContentSize().width;
+}
+
+// The text with every line wider than `widest` broken after its last space or slash at which
+// the part before still fits, again and again; a part that cannot be broken stays whole.
+std::string wrapped(fw::Label* scratch, const std::string& text, float widest) {
+    std::string result;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string rest = text.substr(start, end - start);
+        while (widthOf(scratch, rest) > widest) {
+            size_t cut = std::string::npos;
+            for (size_t i = rest.size() - 1; i > 0 && cut == std::string::npos; --i) {
+                if (rest[i] != ' ' && rest[i] != '/') continue;
+                // A space goes with the break, a slash stays at the end of the line.
+                if (widthOf(scratch, rest.substr(0, rest[i] == '/' ? i + 1 : i)) <= widest) cut = i;
+            }
+            if (cut == std::string::npos) break;
+            result += rest.substr(0, rest[cut] == '/' ? cut + 1 : cut) + "\n";
+            rest.erase(0, cut + 1);
+        }
+        result += rest;
+        if (end < text.size()) result += "\n";
+        start = end + 1;
+    }
+    return result;
+}
+
 }  // namespace
 
 Dialog* Dialog::create(const std::string& text, int kind, Callback callback, float fontSize) {
@@ -79,6 +110,16 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
     label->setColor(layout::BLACK);
     label->setPosition(0, 0);
     addChild(label, 1, LABEL_TAG);
+    // A line wider than the window (a host's message with a file path) breaks where it can;
+    // what is still too wide is set smaller, so that the box (20u on each side of the text)
+    // fits the window.
+    const float widest = window.width - 40 * u;
+    if (label->getContentSize().width > widest) label->setString(wrapped(label, text, widest));
+    // Glyphs do not shrink quite in proportion to the size: a few steps get there.
+    for (float size = fontSize; label->getContentSize().width > widest && size > 1;) {
+        size = std::min(size * widest / label->getContentSize().width, size - 0.5f);
+        label->setFont(layout::FONT, size);
+    }
 
     fw::NineSliceSprite* box =
         fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(80 * u));
@@ -89,8 +130,14 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
         boxSize = {std::max(textSize.width + 40 * u, 320 * u),
                    std::max(textSize.height + 40 * u, 120 * u)};
     } else {
+        // The text's centre is a fifth of the height above the box's, the buttons' a quarter
+        // below: a tall text (a host's message of many lines) makes the box taller still, so
+        // that it keeps 10u from the top edge (0.3 h - t / 2) and from the buttons, 70u high
+        // (0.45 h - t / 2 - 35u).
+        const float clear = 10 * u, buttonHalf = 35 * u, t = textSize.height;
         boxSize = {std::max(textSize.width + 40 * u, 480 * u),
-                   std::max(textSize.height + 120 * u, 240 * u)};
+                   std::max({t + 120 * u, 240 * u, (t / 2 + clear) / 0.3f,
+                             (t / 2 + buttonHalf + clear) / 0.45f})};
         label->setPosition(0, boxSize.height / 5);
     }
     if (box) {

@@ -1,6 +1,8 @@
 // The small modal message box of the game screen: a line of text and none, one or two
-// buttons. While open it swallows every touch and the back key presses its cancelling
-// button. The owner hears the answer through the callback and closes the dialog itself.
+// buttons. A line wider than the window breaks after a space or slash, or is set smaller; a
+// tall text makes the box taller. While open it swallows every touch and the back key presses
+// its cancelling button. The owner hears the answer through the callback and closes the
+// dialog itself.
 //
 // Kinds: 0 no buttons; 1 no buttons, the end of any touch answers 0; 2 "yes" (0) and
 // "no" (1); 3 "ok" (0); 4 "ok" (0), and the end of any touch answers 0 too. Return presses

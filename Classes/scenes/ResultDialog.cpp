@@ -217,10 +217,21 @@ Dialog* ResultDialog::getMessage() const {
 }
 
 bool ResultDialog::onRecommendedAppsMissing() {
+    return openMessage(text("no_recommend"));
+}
+
+bool ResultDialog::onShowMessage(const std::string& title, const std::string& message) {
+    return openMessage(title + "\n" + message);
+}
+
+bool ResultDialog::openMessage(const std::string& words) {
     if (getMessage()) return true;  // one dialog at a time
-    Dialog* message = Dialog::create(text("no_recommend"), 4, [this](int) {
-        if (Dialog* open = getMessage()) open->fadeOut(MESSAGE_FADE);
-    }, 30 * layout::unit());
+    Dialog* message = Dialog::create(
+        words, 4,
+        [this](int) {
+            if (Dialog* open = getMessage()) open->fadeOut(MESSAGE_FADE);
+        },
+        30 * layout::unit());
     if (!message) return false;
     // Inside the result, whose origin is already the window centre.
     message->setPosition(0, 0);

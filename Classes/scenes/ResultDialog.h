@@ -2,10 +2,11 @@
 // stars of a win, the level (or level-up) line, both disc counts, and the play, share and
 // home buttons; below it the recommended-apps button. The choice goes to the callback:
 // 0 play (also the back key), 1 share, 2 home. Where the host has no recommended apps, the
-// game's message dialog says so over the result.
+// game's message dialog says so over the result; so does a host's message (what a share did).
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "fw/KeyCode.h"
 #include "fw/Layer.h"
@@ -43,10 +44,14 @@ class ResultDialog : public fw::Layer, public HostDialogDelegate {
     void onExit() override;
 
     bool onRecommendedAppsMissing() override;
+    bool onShowMessage(const std::string& title, const std::string& text) override;
     // The message dialog open over the result, or null.
     Dialog* getMessage() const;
 
   private:
+    // Opens the message dialog, closed with OK, unless one is open already: one at a time.
+    bool openMessage(const std::string& text);
+
     Callback callback;
     fw::ListenerSlot touches;  // swallows every touch while the dialog is up
     fw::ListenerSlot keys;  // heard between onEnter and onExit

@@ -348,3 +348,8 @@ bool TitleScene::onRecommendedAppsMissing() {
     openDialog(text("no_recommend"), 4, [this](int) { closeDialog(); });
     return true;
 }
+
+bool TitleScene::onShowMessage(const std::string& title, const std::string& message) {
+    openDialog(title + "\n" + message, 4, [this](int) { closeDialog(); });
+    return true;
+}

@@ -2,7 +2,8 @@
 // reached, play, leaderboards and recommended apps, the sound switch and the advertisement
 // placements. The back key offers leaving the app through the host's exit advertisement.
 // A host without dialogs of its own has the title show the leaderboards, the question before
-// leaving and the news that there are no recommended apps in the game's message dialog.
+// leaving, the news that there are no recommended apps and its own messages in the game's
+// message dialog.
 #pragma once
 
 #include <string>
@@ -46,6 +47,7 @@ class TitleScene : public fw::Layer, public HostDialogDelegate {
     bool onShowLeaderboards(const LeaderboardScores& scores) override;
     bool onAskExit() override;
     bool onRecommendedAppsMissing() override;
+    bool onShowMessage(const std::string& title, const std::string& text) override;
     // The message dialog open over the title, or null.
     Dialog* getDialog() const;
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -39,6 +41,27 @@ void quietAlsa() {
         set(&ignoreAlsaError);
     }
 #endif
+}
+
+// Whether Ogg bytes run page by page to their stream's last page and end there. A file cut
+// short (a copy or download that stopped) ends inside a page or before the last one; the
+// decoder may then play its start, nothing, or refuse it as no sound at all.
+bool isCutShortOgg(const std::vector<uint8_t>& bytes) {
+    constexpr size_t HEADER = 27;  // "OggS", version, flags, ..., segment count
+    constexpr uint8_t LAST_PAGE = 0x04;
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return false;
+    size_t at = 0;
+    bool last = false;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < HEADER || std::memcmp(&bytes[at], "OggS", 4) != 0) return true;
+        const size_t segments = bytes[at + HEADER - 1];
+        if (bytes.size() - at < HEADER + segments) return true;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += bytes[at + HEADER + i];
+        last = (bytes[at + 5] & LAST_PAGE) != 0;
+        at += HEADER + segments + body;
+    }
+    return at != bytes.size() || !last;
 }
 
 }  // namespace
@@ -83,12 +106,29 @@ Audio::~Audio() {
 Mix_Chunk* Audio::load(const std::string& filename) {
     if (auto it = effects_.find(filename); it != effects_.end()) return it->second;
     if (!deviceOpen_) return nullptr;
-    std::string path = Files::getInstance()->fullPath(filename);
-    Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
-    if (!chunk)
-        log("audio: cannot load %s: %s", filename.c_str(),
-            path.empty() ? "no such file" : Mix_GetError());
-    effects_[filename] = chunk;  // remembered, so a missing file is reported once
+    // Remembered either way, so a missing or damaged file is reported once.
+    Mix_Chunk*& chunk = effects_[filename];
+    Files* files = Files::getInstance();
+    const std::string path = files->fullPath(filename);
+    if (path.empty()) {
+        // The app says which of its sounds are missing when it starts.
+        log("audio: cannot load %s: no such file", filename.c_str());
+        return chunk = nullptr;
+    }
+    chunk = Mix_LoadWAV(path.c_str());
+    // The decoder takes some cut files without a word: the file itself tells.
+    std::string damage = isCutShortOgg(files->readBytes(filename)) ? "the file is cut short"
+                         : !chunk                                  ? Mix_GetError()
+                         : chunk->alen == 0                        ? "it holds no sound"
+                                                                   : "";
+    if (chunk && chunk->alen == 0) {
+        Mix_FreeChunk(chunk);
+        chunk = nullptr;
+    }
+    if (!damage.empty())
+        logTagged(LogPriority::Warning, "audio", "damaged %s (%s): %s", filename.c_str(),
+                  damage.c_str(),
+                  chunk ? "only what is left of it plays" : "that sound stays silent");
     return chunk;
 }
 

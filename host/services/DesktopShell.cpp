@@ -4,4 +4,8 @@ namespace host {
 
 DesktopShell::~DesktopShell() = default;
 
+bool DesktopShell::inform(const std::string&, const std::string&) {
+    return false;
+}
+
 }  // namespace host

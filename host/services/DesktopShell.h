@@ -1,5 +1,6 @@
-// What the desktop services need of the desktop itself: a clipboard and a message. The
-// program uses SDL's; tests use their own. The game asks its questions in its own dialogs.
+// What the desktop services need of the desktop itself: a clipboard, and notices where the
+// desktop has its own. The program uses SDL's clipboard; tests use their own. The game shows
+// the host's messages and asks its questions in its own dialogs.
 #pragma once
 
 #include <string>
@@ -12,8 +13,10 @@ class DesktopShell {
 
     // False when the desktop did not take the text.
     virtual bool setClipboardText(const std::string& text) = 0;
-    // False when nothing could be shown.
-    virtual bool inform(const std::string& title, const std::string& message) = 0;
+    // A notice of the desktop's own (a web page's, beside the game); false when it has none,
+    // as a desktop window has not: a box of its own would run its own loop and stop the
+    // game's, which also answers other programs' requests for the clipboard.
+    virtual bool inform(const std::string& title, const std::string& message);
 };
 
 }  // namespace host

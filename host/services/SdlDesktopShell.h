@@ -1,5 +1,5 @@
-// The desktop through SDL: its clipboard, and a message box over the game's window (the game
-// waits while it is open, as it would behind a phone's dialog).
+// The desktop through SDL: its clipboard, which the game's frame loop serves to other
+// programs. It has no notices of its own: the game shows the host's messages.
 #pragma once
 
 #include "services/DesktopShell.h"
@@ -9,7 +9,6 @@ namespace host {
 class SdlDesktopShell : public DesktopShell {
   public:
     bool setClipboardText(const std::string& text) override;
-    bool inform(const std::string& title, const std::string& message) override;
 };
 
 }  // namespace host

@@ -259,7 +259,11 @@ void DesktopServices::offerExit() {
 }
 
 void DesktopServices::tell(const std::string& title, const std::string& message) {
+    // A desktop with notices of its own shows them there; otherwise the game shows it in its
+    // own dialog, and with no screen to show it, the terminal does.
     if (config_.shell->inform(title, message)) return;
+    const HostString heading{title.c_str(), title.size()}, text{message.c_str(), message.size()};
+    if (Java_jp_velrune_dralkin_AppActivity_nativeShowMessage(&heading, &text)) return;
     std::printf("%s\n%s\n", title.c_str(), message.c_str());
     std::fflush(stdout);
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -219,6 +220,45 @@ TEST(Audio, PlaysEffectsOnTheDummyDevice) {
     audio->pauseBackgroundMusic();
     audio->resumeBackgroundMusic();
     audio->stopAllEffects();
+}
+
+// A sound file cut short (a copy that stopped) is named in one warning, however the decoder
+// takes it: refused, loaded without a sound or with its start only. A whole one says nothing.
+TEST(Audio, ASoundFileCutShortIsNamedInAWarning) {
+    Harness h;
+    testassets::writeOgg(h.assetsDir() + "whole.ogg", 4000);
+    const std::vector<uint8_t> whole = testassets::readFile(h.assetsDir() + "whole.ogg");
+    // Cut where the last page starts, every page left is whole.
+    size_t lastPage = 0;
+    for (size_t i = 1; i + 4 <= whole.size(); ++i)
+        if (std::memcmp(&whole[i], "OggS", 4) == 0) lastPage = i;
+    ASSERT_GT(lastPage, 0u);
+    const struct {
+        const char* name;
+        size_t size;
+    } cases[] = {
+        {"tenth.ogg", whole.size() / 10},         {"half.ogg", whole.size() / 2},
+        {"most.ogg", whole.size() * 9 / 10},      {"last-page-gone.ogg", lastPage},
+        {"last-byte-gone.ogg", whole.size() - 1},
+    };
+    std::vector<std::string> warnings;
+    setLogHandler([&](LogPriority p, const std::string& tag, const std::string& text) {
+        if (p >= LogPriority::Warning) warnings.push_back(tag + ": " + text);
+    });
+    Audio* audio = Audio::getInstance();
+    ASSERT_TRUE(audio->hasDevice());
+    EXPECT_TRUE(audio->preloadEffect("whole.ogg"));
+    EXPECT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
+    for (const auto& c : cases) {
+        testassets::writeFile(h.assetsDir() + c.name,
+                              std::vector<uint8_t>(whole.begin(), whole.begin() + c.size));
+        warnings.clear();
+        audio->playEffect(c.name);
+        audio->playEffect(c.name);  // once is enough
+        ASSERT_EQ(warnings.size(), 1u) << c.name << ": " << testing::PrintToString(warnings);
+        EXPECT_NE(warnings[0].find(c.name), std::string::npos) << warnings[0];
+    }
+    setLogHandler(nullptr);
 }
 
 TEST(Audio, WithoutASoundDeviceEverythingStillWorksSilently) {

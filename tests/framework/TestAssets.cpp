@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <vorbis/vorbisenc.h>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -111,6 +113,65 @@ void writeWav(const std::string& path, int milliseconds) {
     put("fmt "), put32(16), put16(1), put16(1), put32(rate), put32(rate * 2), put16(2), put16(16);
     put("data"), put32(dataBytes);
     out.resize(out.size() + dataBytes, 0);
+    writeFile(path, out);
+}
+
+void writeOgg(const std::string& path, int milliseconds) {
+    const int rate = 22050;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, rate, 0.3f) != 0)
+        throw std::runtime_error("cannot set the Vorbis encoder up");
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    std::vector<uint8_t> out;
+    ogg_page page;
+    auto put = [&](const ogg_page& p) {
+        out.insert(out.end(), p.header, p.header + p.header_len);
+        out.insert(out.end(), p.body, p.body + p.body_len);
+    };
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    while (ogg_stream_flush(&stream, &page)) put(page);
+
+    const int samples = rate * milliseconds / 1000;
+    const int chunk = 1024;
+    for (int at = 0;; at += chunk) {
+        const int n = std::max(0, std::min(chunk, samples - at));
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, n);
+            for (int i = 0; i < n; ++i)
+                buffer[0][i] =
+                    0.5f * static_cast<float>(std::sin(2 * M_PI * 440 * (at + i) / rate));
+        }
+        vorbis_analysis_wrote(&dsp, n);  // 0 ends the stream
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page)) put(page);
+            }
+        }
+        if (n == 0) break;
+    }
+    while (ogg_stream_flush(&stream, &page)) put(page);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
     writeFile(path, out);
 }
 

@@ -26,5 +26,7 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> readFile(const std::string& path);
 // A short mono 16-bit WAV of silence.
 void writeWav(const std::string& path, int milliseconds);
+// A mono Ogg Vorbis tone of that length.
+void writeOgg(const std::string& path, int milliseconds);
 
 }  // namespace testassets

@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -193,6 +194,47 @@ Window otherWindow(Display* d, Window main) {
     }
     if (children) XFree(children);
     return found;
+}
+
+std::optional<std::string> requestClipboardText(const VirtualScreen& screen,
+                                                std::chrono::milliseconds limit) {
+    // A connection of its own: the test's is not another client.
+    Display* d = XOpenDisplay(screen.name().c_str());
+    if (!d) return std::nullopt;
+    Window asker = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    const Atom property = XInternAtom(d, "WINDOW_TESTING_PASTE", False);
+    XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, "UTF8_STRING", False),
+                      property, asker, CurrentTime);
+    XFlush(d);
+    std::optional<std::string> text;
+    bool answered = false;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!answered) {
+        while (!answered && XPending(d) > 0) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type != SelectionNotify || e.xselection.requestor != asker) continue;
+            answered = true;
+            if (e.xselection.property == None) break;  // the owner refused
+            Atom type;
+            int format;
+            unsigned long count, left;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(d, asker, property, 0, 1 << 16, True, AnyPropertyType, &type,
+                                   &format, &count, &left, &data) == Success &&
+                data && format == 8)
+                text = std::string(reinterpret_cast<char*>(data), count);
+            if (data) XFree(data);
+        }
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (answered || wait.count() <= 0) break;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(std::min<long long>(wait.count(), 50)));
+    }
+    XDestroyWindow(d, asker);
+    XCloseDisplay(d);
+    return text;
 }
 
 ProgramWindow::ProgramWindow(Display* d, Window w) : d_(d), w_(w) {

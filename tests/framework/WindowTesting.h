@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,8 +67,15 @@ Window findWindow(Display* d, Window under, const std::string& name);
 // Waits up to `limit` for a shown window of that name on the screen; 0 if none came.
 Window waitForWindow(const VirtualScreen& screen, const std::string& name,
                      std::chrono::milliseconds limit);
-// A shown top-level window other than `main` (a message box of the host), or 0.
+// A shown top-level window other than `main` (a window of another program, or a second one
+// of the program's), or 0.
 Window otherWindow(Display* d, Window main);
+
+// What another X client on the screen gets when it asks for the clipboard's text, as
+// clipboard managers do; nothing when no owner answered within `limit`. Its asking window is
+// gone at the end either way, as that of a client that gave up is.
+std::optional<std::string> requestClipboardText(const VirtualScreen& screen,
+                                                std::chrono::milliseconds limit);
 
 // The program's window and what can be done to it.
 class ProgramWindow {

@@ -1,6 +1,7 @@
-// The message dialog: its box by kind and text, the buttons' places, touches swallowed, the
-// back key pressing the cancelling button once, Return the first one, closing, and the
-// message over the result dialog where the host has no recommended apps.
+// The message dialog: its box by kind and text, a text too wide or too tall for it, the
+// buttons' places, touches swallowed, the back key pressing the cancelling button once,
+// Return the first one, closing, and the message over the result dialog where the host has
+// no recommended apps.
 
 #include <functional>
 #include <string>
@@ -73,6 +74,54 @@ TEST_F(Dialogs, BoxesGrowWithTheTextAndNeverShrinkBelowTheirKindsMinimum) {
     }
     DialogStage wide(h, cases[1].text, 0);
     EXPECT_GT(wide.box().width, 320);
+}
+
+// The text without its line breaks and spaces: what a reader gets, however it is broken.
+std::string words(std::string text) {
+    std::erase_if(text, [](char c) { return c == '\n' || c == ' '; });
+    return text;
+}
+
+// A host's message (a share's, with a file path) can be wider and taller than the window's
+// box: the lines break after a space or slash, a line that cannot be broken is set smaller,
+// and the box keeps every line inside it, 10u clear of its top edge and of the button, and
+// stays inside the window.
+TEST_F(Dialogs, AWideOrTallTextBreaksOrShrinksToStayInsideItsBoxAndTheWindow) {
+    struct Case {
+        const char* text;
+        bool shrinks;  // no place to break the widest line
+    };
+    const Case cases[] = {
+        {"Share the result\nThe result text is on the clipboard.\nThe picture was saved as:\n"
+         "/home/someone-with-a-long-name/Pictures/reversi-20240305-060708.jpg",
+         false},
+        {"The clipboard cannot be used. The result text:\nI beat Level 12 at Reversi, 40 to 24! "
+         "Can you beat it too?\nThe picture was saved as:\n"
+         "/tmp/reversi/reversi-20240305-060708.jpg",
+         false},
+        {"結果をシェア\nクリップボードが使えません。結果の文章:\nレベル12に40対24で勝ちました！"
+         "あなたも挑戦してみませんか？",
+         true},
+        {"Line\nafter\nline\nafter\nline\nafter\nline\nafter\nline", false},
+    };
+    const float window = h.frameSize().width;
+    for (const Case& c : cases) {
+        DialogStage stage(h, c.text, 4);
+        auto* label = dynamic_cast<fw::Label*>(stage.label());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(words(label->getString()), words(c.text)) << "nothing lost or added";
+        EXPECT_EQ(label->getFontSize() < 30, c.shrinks) << c.text;
+        fw::Rect text = fw::Harness::worldBounds(label);
+        fw::Rect box = fw::Harness::worldBounds(stage.dialog->getChildByTag(Dialog::BOX_TAG));
+        fw::Rect ok = fw::Harness::worldBounds(stage.dialog->getButton(0));
+        EXPECT_GE(box.minX(), 0) << c.text;
+        EXPECT_LE(box.maxX(), window) << c.text;
+        EXPECT_GE(text.minX(), box.minX() + 20) << c.text;
+        EXPECT_LE(text.maxX(), box.maxX() - 20) << c.text;
+        EXPECT_LE(text.maxY(), box.maxY() - 10 + 0.01f) << c.text;
+        EXPECT_GE(text.minY(), ok.maxY() + 10 - 0.01f) << c.text;
+        EXPECT_GE(ok.minY(), box.minY()) << c.text;
+    }
 }
 
 TEST_F(Dialogs, YesAndNoSitLeftAndRightAQuarterDownAndBackAnswersNoOnce) {

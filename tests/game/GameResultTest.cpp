@@ -1,6 +1,6 @@
 // The end of a game: what is recorded and submitted for wins at and below the highest
 // level, at level 100, draws and losses; the result dialog it shows; playing again, going
-// home and sharing a screenshot.
+// home and sharing a screenshot, and what the host says a share did.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,6 +14,7 @@
 #include "data/UserDefault.h"
 #include "engine/Engine.h"
 #include "fw/fw.h"
+#include "platform/NativeCallbacks.h"
 #include "scenes/BoardLayer.h"
 #include "scenes/Dialog.h"
 #include "scenes/GameScene.h"
@@ -257,6 +258,38 @@ TEST_F(GameEndChoices, ShareSendsTheTextAndTheFinalBoardWithoutTheDialogOnce) {
     h.tapNode(choice(scene, ResultDialog::SHARE));
     h.step();
     EXPECT_EQ(shares().size(), 2u);
+}
+
+// A host without a share sheet of its own (the desktop) says what the share did in the
+// game's message dialog over the result, the frame loop running on; OK closes it, and the
+// next share says so again.
+TEST_F(GameEndChoices, WhatTheHostSaysAShareDidShowsOverTheResultEveryTime) {
+    host.setAction("openTweetDialog", [](const HostCall&) {
+        const std::string title = "Share the result";
+        const std::string text = "The result text is on the clipboard.";
+        const HostString heading{title.c_str(), title.size()}, words{text.c_str(), text.size()};
+        EXPECT_TRUE(Java_jp_velrune_dralkin_AppActivity_nativeShowMessage(&heading, &words));
+    });
+    GameScene* scene = playToResult(kLevelUp);
+    auto* result = dynamic_cast<ResultDialog*>(scene->getChildByTag(Dialog::TAG));
+    ASSERT_NE(result, nullptr);
+    const std::string shown = "Share the result\nThe result text is on the clipboard.";
+    for (int share = 1; share <= 2; ++share) {
+        h.tapNode(choice(scene, ResultDialog::SHARE));
+        h.step();
+        ASSERT_EQ(shares().size(), static_cast<size_t>(share));
+        Dialog* message = result->getMessage();
+        ASSERT_NE(message, nullptr) << "share " << share;
+        EXPECT_EQ(message->getKind(), 4);
+        EXPECT_NE(fw::Harness::findLabel(message, shown), nullptr)
+            << testing::PrintToString(fw::Harness::texts(message));
+        EXPECT_TRUE(fw::Harness::isShown(message));
+        h.advance(0.25f);
+        h.tapNode(message->getButton(0));
+        EXPECT_EQ(result->getMessage(), nullptr) << "share " << share;
+        h.advance(0.25f);
+        EXPECT_EQ(runningGame(), scene) << "the result stays";
+    }
 }
 
 TEST_F(GameEndChoices, ADrawSharesTheDrawText) {

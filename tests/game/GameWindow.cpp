@@ -1,6 +1,7 @@
 // The real program under Xvfb, played as a person would: the title's play button, level 1,
 // a whole game by mouse clicks on the squares the board marks as legal, the result, a share,
-// closing the window; then a second start that must find the progress of the first.
+// closing the window; then a second start that must find the progress of the first. Also
+// another program asking for the clipboard while a share's confirmation is up.
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,24 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "WindowTesting.h"
 #include "data/GameData.h"
+#include "data/LocalizedString.h"
 #include "data/UserDefault.h"
+#include "fw/Device.h"
 #include "fw/Files.h"
+#include "fw/ReleasePool.h"
 #include "fw/Settings.h"
+#include "fw/String.h"
 
 namespace {
 
@@ -116,6 +121,17 @@ struct Screen {
         const int most = static_cast<int>(std::max_element(counts, counts + 3) - counts);
         if (counts[most] < MIN_PIXELS) return std::nullopt;
         return static_cast<Outcome>(most);
+    }
+    // The game's message dialog over the result: its one button, 70u high in a colour
+    // nothing else has, somewhere below the centre (a quarter of the box's height, which
+    // grows with the text); looked for left of its caption.
+    bool message() const {
+        constexpr Rgb BUTTON_FACE{241, 241, 198};
+        const int x = static_cast<int>(kWidth / 2 - 60 * kUnit);
+        int face = 0;
+        for (int y = kHeight / 2; y < static_cast<int>(kHeight / 2 + 200 * kUnit); ++y)
+            face += at(x, y).near(BUTTON_FACE, 6);
+        return face >= static_cast<int>(50 * kUnit);
     }
 };
 
@@ -312,20 +328,15 @@ TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
     ASSERT_NO_FATAL_FAILURE(playLevelOne(w, dataDir, game));
 
     // Share: the game writes the screenshot into its data directory, the desktop host copies
-    // it into the pictures folder and says so in a message box, which Return closes.
+    // it into the pictures folder and says so in the game's message dialog, which Return
+    // closes.
+    auto look = [&] { return Screen{w.screenshot()}; };
     w.click(kWidth / 2, static_cast<int>(kHeight / 2 + 50 * kUnit));
     EXPECT_TRUE(waitFor([&] { return fs::exists(dataDir + "/screenshot.jpg"); }, 5000ms));
-    Window told = 0;
-    EXPECT_TRUE(waitFor(
-        [&] { return (told = otherWindow(screen.display(), first.window)) != 0; }, 5000ms));
-    if (told) {
-        ProgramWindow box(screen.display(), told);
-        std::this_thread::sleep_for(300ms);
-        box.focus();
-        box.pressKey(XK_Return);
-        EXPECT_TRUE(waitFor([&] { return otherWindow(screen.display(), first.window) == 0; },
-                            5000ms));
-    }
+    EXPECT_TRUE(waitFor([&] { return look().message(); }, 5000ms)) << "nothing said where";
+    w.focus();
+    w.pressKey(XK_Return);
+    EXPECT_TRUE(waitFor([&] { return !look().message(); }, 5000ms));
     int copies = 0;
     for (const auto& entry : fs::directory_iterator(pictures, error))
         copies += entry.path().filename().string().rfind("reversi-", 0) == 0;
@@ -347,6 +358,68 @@ TEST(GameWindow, AWholeGameByMouseThenItsProgressSurvivesARestart) {
     EXPECT_EQ(again.games, saved.games);
     EXPECT_EQ(again.highest, saved.highest);
     EXPECT_EQ(again.starsOfLevel1, saved.starsOfLevel1);
+}
+
+// The text a result of level 1 is shared with, as the game's English table words it: the
+// heading's outcome, level 1 and two counts that fill no more than the board.
+bool isSharedText(const std::string& text, Outcome outcome) {
+    static const char* const keys[3] = {"tweet_win", "tweet_draw", "tweet_lose"};
+    fw::Device::setLanguageOverride("en");
+    fw::Files::getInstance()->addSearchDir(REVERSI_SOURCE_RESOURCES_DIR);
+    const std::string format =
+        LocalizedString::getInstance()->getValueForKey(keys[static_cast<int>(outcome)]);
+    LocalizedString::destroyInstance();
+    fw::ReleasePool::instance().drain();  // no frame here lets the table go
+    int level = 0, player = 0, computer = 0;
+    if (format.empty() ||
+        std::sscanf(text.c_str(), format.c_str(), &level, &player, &computer) != 3)
+        return false;
+    const bool sameOutcome = outcome == Outcome::Win    ? player > computer
+                             : outcome == Outcome::Draw ? player == computer
+                                                        : player < computer;
+    return level == 1 && sameOutcome && player + computer <= 64 &&
+           fw::formatString(format.c_str(), level, player, computer) == text;
+}
+
+// A clipboard manager asks for the clipboard whenever it likes, here while the second share's
+// confirmation is up: the game must answer it then (a box with a loop of its own would leave
+// the request to be answered after the asker gave up, to a window that is gone, which X
+// reports as an error that ends the program). The confirmation is the game's own dialog.
+TEST(GameWindow, AClipboardRequestWhileTheShareConfirmationIsUpIsAnswered) {
+    alarm(200);
+    Folders folders("share");
+    VirtualScreen screen;
+    ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start";
+    Program run;
+    ASSERT_NO_FATAL_FAILURE(startAtTitle(run, screen, folders));
+    ProgramWindow w(screen.display(), run.window);
+    PlayedGame game;
+    ASSERT_NO_FATAL_FAILURE(playLevelOne(w, folders.data, game));
+    auto look = [&] { return Screen{w.screenshot()}; };
+    const int shareX = kWidth / 2, shareY = static_cast<int>(kHeight / 2 + 50 * kUnit);
+
+    for (int share = 1; share <= 2; ++share) {
+        w.click(shareX, shareY);
+        ASSERT_TRUE(waitFor([&] { return look().message(); }, 5000ms))
+            << "share " << share << " showed no confirmation in the game; the screen is in "
+            << folders.data << "/share.png"
+            << (w.savePng(folders.data + "/share.png") ? "" : " (not saved)");
+        EXPECT_EQ(otherWindow(screen.display(), run.window), 0u) << "a window besides the game's";
+        if (share == 2) {
+            std::optional<std::string> text = requestClipboardText(screen, 5000ms);
+            ASSERT_TRUE(text.has_value()) << "the clipboard was not served";
+            EXPECT_TRUE(isSharedText(*text, game.outcome)) << *text << "; " << game;
+            EXPECT_TRUE(look().message()) << "the confirmation went by itself";
+        }
+        // Return is the dialog's OK.
+        w.focus();
+        w.pressKey(XK_Return);
+        ASSERT_TRUE(waitFor([&] { return !look().message(); }, 5000ms))
+            << "share " << share << "'s confirmation did not close";
+        ASSERT_TRUE(waitUntilStill(w, 5000ms));
+    }
+    ASSERT_EQ(run.child.wait(500ms), -1) << "the game ended";
+    ASSERT_NO_FATAL_FAILURE(closeProgram(run, w));
 }
 
 // The system may kill an app at any moment: what the result showed is already kept.

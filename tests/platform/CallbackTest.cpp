@@ -206,19 +206,25 @@ struct DialogScreen : HostDialogDelegate {
         log.push_back(tag + ":quit?");
         return true;
     }
+    bool onShowMessage(const std::string& title, const std::string& text) override {
+        log.push_back(tag + ":" + title + "|" + text);
+        return true;
+    }
     std::string tag;
     std::vector<std::string>& log;
 };
 
 TEST_F(CallbackTest, TheHostsDialogRequestsReachTheScreenInFrontOnly) {
     std::vector<std::string> log;
-    auto ask = [] {
+    const HostString heading{"Shared", 6}, words{"On the clipboard", 16};
+    auto ask = [&] {
         return std::vector<bool>{
             Java_jp_velrune_dralkin_AppActivity_nativeShowLeaderboards(12, 0, -1),
             Java_jp_velrune_dralkin_AppActivity_nativeAskExit(),
-            Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing()};
+            Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing(),
+            Java_jp_velrune_dralkin_AppActivity_nativeShowMessage(&heading, &words)};
     };
-    EXPECT_EQ(ask(), (std::vector<bool>{false, false, false})) << "no screen shows anything";
+    EXPECT_EQ(ask(), (std::vector<bool>{false, false, false, false})) << "no screen shows anything";
 
     DialogScreen title("title", log), result("result", log);
     HostDialogHelper::setScreen(&title);
@@ -226,12 +232,13 @@ TEST_F(CallbackTest, TheHostsDialogRequestsReachTheScreenInFrontOnly) {
     // The title going after the result came leaves the result in front.
     HostDialogHelper::removeScreen(&title);
     // A screen without a missing-apps message says it showed nothing.
-    EXPECT_EQ(ask(), (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(log, (std::vector<std::string>{"result:boards 12 0 none", "result:quit?"}));
+    EXPECT_EQ(ask(), (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(log, (std::vector<std::string>{"result:boards 12 0 none", "result:quit?",
+                                             "result:Shared|On the clipboard"}));
 
     HostDialogHelper::removeScreen(&result);
-    EXPECT_EQ(ask(), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(ask(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(log.size(), 3u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The desktop host's services as the game reaches them: through the bridges, into the
 // registry the desktop program fills.
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -64,6 +66,10 @@ struct FrontScreen : HostDialogDelegate {
     }
     bool onRecommendedAppsMissing() override {
         shown.push_back("no apps");
+        return true;
+    }
+    bool onShowMessage(const std::string& title, const std::string& text) override {
+        shown.push_back(title + "|" + text);
         return true;
     }
     std::vector<std::string> shown;
@@ -199,6 +205,51 @@ TEST_F(DesktopServicesTest, ShareWithoutClipboardOrPicturesFolderStillTellsThePl
     Platform::tweet("Drew", "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Share the result\nThe clipboard cannot be used. The result text:\nDrew\n");
+}
+
+// The program's own shell has no box of its own: a box would run its own loop and stop the
+// game's, which answers other programs' requests for the clipboard. What a share did is
+// shown by the screen in front, in the game's dialog, in the device's language; the
+// terminal says nothing.
+TEST_F(DesktopServicesTest, WithTheProgramsShellTheScreenInFrontSaysWhatAShareDid) {
+    const struct {
+        const char* language;
+        std::string copied, saved;
+    } cases[] = {
+        {"en", "Share the result|The result text is on the clipboard.",
+         "The picture was saved as:"},
+        {"ja", "結果をシェア|結果の文章をクリップボードにコピーしました。", "画像を保存しました:"},
+    };
+    // SDL's clipboard, held by SDL itself on its video driver for tests.
+    struct Video {
+        bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    } video;
+    ASSERT_TRUE(video.ok) << SDL_GetError();
+    fw::HostMethods::clear();
+    host::DesktopServices::Config config;  // no shell: the program's own
+    config.picturesDir = pictures_;
+    config.clock = fixedTime;
+    host::DesktopServices::registerAll(app_, config);
+    writeFile(writable() + "screenshot.jpg", "jpeg");
+    FrontScreen screen;
+    for (const auto& c : cases) {
+        fw::Device::setLanguageOverride(c.language);
+        screen.shown.clear();
+        testing::internal::CaptureStdout();
+        Platform::tweet("Won at level 3", writable() + "screenshot.jpg");
+        Platform::tweet(c.language, "");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.language;
+        EXPECT_EQ(screen.shown,
+                  (std::vector<std::string>{
+                      c.copied + "\n" + c.saved + "\n" + pictures_ + "/reversi-20240305-060708" +
+                          (c.language == std::string("en") ? "" : "-2") + ".jpg",
+                      c.copied}))
+            << c.language;
+        char* clipboard = SDL_GetClipboardText();
+        EXPECT_STREQ(clipboard, c.language);
+        SDL_free(clipboard);
+    }
 }
 
 TEST_F(DesktopServicesTest, SignInReportsTheLocalProfileAndIsRememberedAcrossRuns) {

@@ -372,7 +372,7 @@ std::vector<Dialog*> dialogsOf(TitleScene* title) {
 struct DesktopDialogCase {
     const char* name;
     const char* language;
-    const char* button;  // tapped on the title; empty: the back key
+    const char* button;  // tapped on the title; empty: the back key; null: a host's message
     int kind;
     const char* text;
 };
@@ -387,7 +387,13 @@ const DesktopDialogCase kDesktopDialogs[] = {
      "ここでは表示できる\nおすすめアプリがありません。"},
     {"QuitEnglish", "en", "", 2, "Quit the game?"},
     {"QuitJapanese", "ja", "", 2, "ゲームを終了しますか？"},
+    {"HostMessage", "en", nullptr, 4, "Shared\nThe result text is on the clipboard."},
 };
+
+bool showHostMessage() {
+    const HostString title{"Shared", 6}, text{"The result text is on the clipboard.", 36};
+    return Java_jp_velrune_dralkin_AppActivity_nativeShowMessage(&title, &text);
+}
 
 void PrintTo(const DesktopDialogCase& c, std::ostream* os) {
     *os << c.name;
@@ -403,7 +409,9 @@ TEST_P(DesktopDialog, TheHostsAnswerOpensTheGamesOwnDialogOnceWithItsText) {
     SceneStage s({640, 1136}, c.language);
     TitleScene* title = startDesktopTitle(s);
     auto open = [&] {
-        if (*c.button)
+        if (!c.button)
+            EXPECT_TRUE(showHostMessage());
+        else if (*c.button)
             s.h.tapNode(buttonWith(title, c.button));
         else
             s.h.pressBack();
@@ -425,6 +433,7 @@ TEST_P(DesktopDialog, TheHostsAnswerOpensTheGamesOwnDialogOnceWithItsText) {
     Java_jp_velrune_dralkin_AppActivity_nativeShowLeaderboards(1, 2, 3);
     Java_jp_velrune_dralkin_AppActivity_nativeAskExit();
     Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing();
+    showHostMessage();
     EXPECT_EQ(dialogsOf(title).size(), 1u);
     EXPECT_FALSE(fw::Director::getInstance()->hasEnded());
 }
@@ -538,6 +547,7 @@ TEST(Title, GoneItLeavesTheHostsRequestsToTheNextScreen) {
     s.h.advance(0.4f);
     EXPECT_FALSE(Java_jp_velrune_dralkin_AppActivity_nativeAskExit());
     EXPECT_FALSE(Java_jp_velrune_dralkin_AppActivity_nativeShowLeaderboards(1, 1, 1));
+    EXPECT_FALSE(showHostMessage());
 }
 
 // The icon rows, the interstitial placement and which icons show, on one entry.

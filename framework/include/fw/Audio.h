@@ -15,7 +15,8 @@ class Audio {
     static void destroyInstance();
 
     // Loads an effect (found through Files) so that its first play does not wait.
-    // False when the file is missing or undecodable.
+    // False when the file is missing, undecodable or holds no sound. A damaged file (one cut
+    // short too, of which the start may still play) is named in a warning, once.
     bool preloadEffect(const std::string& filename);
     // Plays once (or looping). pan runs from -1 (left) to 1 (right); gain scales the effects
     // volume. SDL_mixer cannot change the pitch: the app only ever asks for 1.0, and any

@@ -18,7 +18,8 @@ class LocalProfile;
 // What the phone's host offers the app, done the desktop's way and registered with the
 // framework's host-method registry under the host classes' paths:
 // - openTweetDialog: the text goes to the clipboard, the picture is copied into the player's
-//   pictures folder (else the writable directory), and a message says where;
+//   pictures folder (else the writable directory), and a message in the game's own dialog
+//   (a notice, where the shell has its own) says where;
 // - loginGoogle, logoutGoogle, isSignedInGoogle: a local profile named after the desktop
 //   user, remembered across runs, reported back through the native sign-in callbacks;
 // - submitLeaderboardLevel/Star/Games, resetLeaderboards, showGoogleLeaderboards: local
@@ -38,7 +39,7 @@ class DesktopServices {
     static constexpr const char* kProfileFile = "profile.txt";
 
     struct Config {
-        std::shared_ptr<DesktopShell> shell;  // null: SDL's clipboard and message boxes
+        std::shared_ptr<DesktopShell> shell;  // null: SDL's clipboard
         std::string picturesDir;              // empty: the player's pictures folder
         std::string playerName;               // empty: the desktop user's name
         std::string dataDir;                  // empty: the app's writable directory
