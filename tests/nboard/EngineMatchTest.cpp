@@ -13,6 +13,7 @@
 
 #include "EngineMatch.h"
 #include "MoveText.h"
+#include "engine/Notation.h"
 #include "NboardTestSupport.h"
 #include "PeerProcess.h"
 
@@ -323,7 +324,7 @@ TEST(NboardProgram, AnswersOverPipesAndSurvivesBadInput) {
         if (command == "go") {
             EXPECT_TRUE(GameRecord(gameOf("f5"))
                             .current()
-                            .isLegal(parseMoveToken(line.substr(4, 2))->square))
+                            .isLegal(*notation::parseMove(line.substr(4, 2))))
                 << line;
             ASSERT_EQ(engine.readLine(line, 10s), PeerProcess::Read::LINE);
             EXPECT_EQ(line.rfind("nodestats ", 0), 0u) << line;

@@ -3,6 +3,7 @@
 
 #include "GameText.h"
 #include "MoveText.h"
+#include "engine/Notation.h"
 #include "NboardTestSupport.h"
 
 namespace {
@@ -13,7 +14,7 @@ TEST(GamePosition, StartHasFourMovesForBlack) {
     EXPECT_EQ(p.count(BLACK), 2);
     EXPECT_EQ(p.count(WHITE), 2);
     std::vector<std::string> names;
-    for (Square s : legalSquares(p)) names.push_back(squareName(s));
+    for (Square s : legalSquares(p)) names.push_back(notation::squareName(s));
     EXPECT_EQ(names, (std::vector<std::string>{"d3", "c4", "f5", "e6"}));
     EXPECT_EQ(p.text(), "---------------------------OX------XO--------------------------- X");
 }
@@ -94,7 +95,8 @@ TEST(GameText, PositionThenMovesStartsFromThePosition) {
     const GameRecord game = gameOf(GAME_WITH_EARLY_PASS);
     const GamePosition middle = game.positionBefore(20);
     std::string rest;
-    for (std::size_t i = 20; i < game.moves().size(); ++i) rest += squareName(game.moves()[i]);
+    for (std::size_t i = 20; i < game.moves().size(); ++i)
+        rest += notation::squareName(game.moves()[i]);
     const Parsed<GameRecord> r = readGameText(middle.text() + "\n" + rest);
     ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(r.value->start(), middle);

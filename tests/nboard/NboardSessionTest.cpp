@@ -5,6 +5,7 @@
 #include "EngineSearch.h"
 #include "GgfGame.h"
 #include "MoveText.h"
+#include "engine/Notation.h"
 #include "NboardSession.h"
 #include "NboardTestSupport.h"
 
@@ -154,7 +155,7 @@ TEST(NboardSession, AGuiMayLeaveOutAForcedPass) {
     Gui gui(testEngine());
     const GameRecord game = gameOf(GAME_WITH_EARLY_PASS);
     for (std::size_t i = 0; i < 12; ++i) {
-        if (game.moves()[i] != NO_MOVE) gui.send("move " + squareName(game.moves()[i]));
+        if (game.moves()[i] != NO_MOVE) gui.send("move " + notation::squareName(game.moves()[i]));
     }
     EXPECT_EQ(gui.session().game().current(), game.positionBefore(12));
     EXPECT_EQ(gui.session().game().moves()[8], NO_MOVE);

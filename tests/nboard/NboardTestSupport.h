@@ -15,6 +15,7 @@
 #include "MoveText.h"
 #include "ai/ComputerPlayer.h"
 #include "engine/Engine.h"
+#include "engine/Notation.h"
 #include "engine/RandomSource.h"
 
 // Random legal games, made once for these tests. Passes are written "pa".
@@ -97,9 +98,9 @@ inline std::optional<std::vector<Square>> protocolMoves(const std::string& text)
     for (std::size_t i = 0; i < text.size(); i += 2) {
         const std::string pair = text.substr(i, 2);
         const bool upper = pair == "PA" || (pair[0] >= 'A' && pair[0] <= 'H');
-        const auto token = parseMoveToken(pair);
+        const auto token = notation::parseMove(pair);
         if (!upper || !token) return std::nullopt;
-        moves.push_back(token->square);
+        moves.push_back(*token);
     }
     return moves;
 }

@@ -6,6 +6,7 @@
 
 #include "EngineSearch.h"
 #include "MoveText.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -62,9 +63,9 @@ GameAnalysis analyzeGame(Engine& engine, const GameRecord& record, const SearchL
 void printAnalysis(std::ostream& out, const GameAnalysis& analysis) {
     for (const MoveAnalysis& m : analysis.moves) {
         out << "move number=" << m.number << " side=" << sideName(m.side)
-            << " played=" << squareName(m.played);
+            << " played=" << notation::squareName(m.played);
         if (m.played != NO_MOVE) {
-            out << " score=" << discs(m.playedScore) << " best=" << squareName(m.best)
+            out << " score=" << discs(m.playedScore) << " best=" << notation::squareName(m.best)
                 << " best_score=" << discs(m.bestScore) << " error=" << discs(m.error).substr(1)
                 << " depth=" << m.depth << " solved=" << (m.exact ? "yes" : "no");
         }

@@ -28,6 +28,7 @@
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
+#include "engine/Notation.h"
 #include "engine/Perft.h"
 #include "engine/RandomSource.h"
 #include "fw/Sha256.h"
@@ -142,7 +143,7 @@ std::string variationText() {
     std::string text;
     for (int i = 0; i < searchState.variationLength[0]; ++i) {
         if (i) text += ',';
-        text += squareName(searchState.variation[0][i]);
+        text += notation::squareName(searchState.variation[0][i]);
     }
     return text.empty() ? "-" : text;
 }
@@ -227,7 +228,7 @@ int solveCommand(const Arguments& args) {
         totalSeconds += seconds;
         // A win/draw/loss solve proves only the outcome, so it is compared as one.
         std::printf("position line=%d empties=%d move=%s", e.line, empties(),
-                    over ? "none" : squareName(move).c_str());
+                    over ? "none" : notation::squareName(move).c_str());
         if (wld) {
             std::printf(" result=%s", outcomeName(score));
         } else {
@@ -263,7 +264,7 @@ namespace {
 int reportMove(Square move, double seconds) {
     const SearchReport& r = searchState.lastReport;
     std::printf("move=%s score=%d depth=%d nodes=%llu seconds=%.3f pv=%s type=%d book=%d\n",
-                squareName(move).c_str(), r.score, r.depth,
+                notation::squareName(move).c_str(), r.score, r.depth,
                 static_cast<unsigned long long>(searchState.nodes), seconds,
                 variationText().c_str(), r.type, r.fromBook);
     return 0;

@@ -12,6 +12,7 @@
 #include "EngineSearch.h"
 #include "GameText.h"
 #include "MoveText.h"
+#include "engine/Notation.h"
 #include "NboardPeer.h"
 #include "NboardSession.h"
 
@@ -30,7 +31,7 @@ struct GameOutcome {
 
 std::string openingText(const GameRecord& opening) {
     std::string text;
-    for (Square s : opening.moves()) text += s == NO_MOVE ? "pa" : squareName(s);
+    for (Square s : opening.moves()) text += notation::squareName(s, notation::PassSpelling::PA);
     return text.empty() ? "-" : text;
 }
 
@@ -63,7 +64,7 @@ bool MatchPlayer::ourMove(GameRecord& game, GameOutcome& outcome) {
     totals_.ourMoves += 1;
     totals_.ourSeconds += cost.seconds;
     if (game.play(a.move)) return true;
-    outcome.forfeit = "ours: illegal move " + squareName(a.move);
+    outcome.forfeit = "ours: illegal move " + notation::squareName(a.move);
     outcome.margin = -FORFEIT_MARGIN;
     return false;
 }
@@ -79,7 +80,7 @@ bool MatchPlayer::peerMove(GameRecord& game, GameOutcome& outcome) {
     totals_.peerSeconds += a.seconds;
     if (a.outcome == NboardPeer::Outcome::MOVE && game.play(a.move)) return true;
     outcome.forfeit = a.outcome == NboardPeer::Outcome::MOVE
-                          ? "peer: illegal move " + squareName(a.move)
+                          ? "peer: illegal move " + notation::squareName(a.move)
                           : "peer: not a move: '" + a.detail + "'";
     outcome.margin = FORFEIT_MARGIN;
     return false;

@@ -3,11 +3,11 @@
 #include <bit>
 
 #include "engine/Bitboard.h"
+#include "engine/Notation.h"
 
 namespace {
 
 constexpr int BOARD_SIDE = 8;
-constexpr char BLACK_MARK = 'X', WHITE_MARK = 'O', EMPTY_MARK = '-';
 
 Bitboard split(std::uint64_t bits) {
     return Bitboard::fromBits(bits);
@@ -104,12 +104,7 @@ int GamePosition::finalMargin(Color c) const {
 }
 
 std::string GamePosition::text() const {
-    std::string t;
-    for (int i = 0; i < BOARD_SQUARES; ++i) {
-        const Color c = cell(squareOfBit(i));
-        t += c == BLACK ? BLACK_MARK : c == WHITE ? WHITE_MARK : EMPTY_MARK;
-    }
-    t += ' ';
-    t += side_ == BLACK ? BLACK_MARK : WHITE_MARK;
-    return t;
+    Color cells[BOARD_SQUARES];
+    toCells(cells);
+    return notation::positionText(cells, side_);
 }

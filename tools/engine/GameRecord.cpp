@@ -1,20 +1,21 @@
 #include "GameRecord.h"
 
 #include "MoveText.h"
+#include "engine/Notation.h"
 
 namespace {
 
 constexpr std::size_t SQUARE_TEXT = 2;
-constexpr std::size_t LONGEST_PASS_WORD = 4;  // "pass"
+constexpr std::size_t LONGEST_PASS_WORD = notation::PASS.size();
 
 bool isSeparator(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ';';
 }
 
 // The token at the front of `text`: the longest pass word or a two-character square.
-std::optional<std::pair<MoveToken, std::size_t>> frontToken(std::string_view text) {
+std::optional<std::pair<Square, std::size_t>> frontToken(std::string_view text) {
     for (std::size_t n = std::min(LONGEST_PASS_WORD, text.size()); n >= SQUARE_TEXT; --n) {
-        if (const auto t = parseMoveToken(text.substr(0, n))) return std::pair{*t, n};
+        if (const auto t = notation::parseMove(text.substr(0, n))) return std::pair{*t, n};
     }
     return std::nullopt;
 }
@@ -45,9 +46,9 @@ std::string appendMoveList(GameRecord& record, std::string_view text) {
         if (!token)
             return "offset " + std::to_string(at) + ": not a move: '" +
                    printable(text.substr(at, SQUARE_TEXT)) + "'";
-        const Square s = token->first.square;
-        const std::string where =
-            "move " + std::to_string(record.moves().size() + 1) + " (" + squareName(s) + ")";
+        const Square s = token->first;
+        const std::string where = "move " + std::to_string(record.moves().size() + 1) + " (" +
+                                  notation::squareName(s) + ")";
         GameRecord trial = record;
         if (s != NO_MOVE && !trial.current().isLegal(s) && trial.current().mustPass()) {
             trial.play(NO_MOVE);

@@ -1,49 +1,18 @@
 #include "GameText.h"
 
 #include <bit>
-#include <cctype>
 
 #include "GgfGame.h"
 #include "MoveText.h"
+#include "engine/Notation.h"
 
 namespace {
 
-constexpr std::size_t POSITION_CHARS = BOARD_SQUARES + 1;
-
-bool isBlank(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-std::optional<Color> cellOf(char c) {
-    if (c == 'X' || c == 'x' || c == '*') return BLACK;
-    if (c == 'O' || c == 'o') return WHITE;
-    if (c == '-' || c == '.') return EMPTY;
-    return std::nullopt;
-}
-
 // A position at the front of `text` (blanks between cells allowed); `used` is its length.
 std::optional<GamePosition> frontPosition(std::string_view text, std::size_t& used) {
-    Color cells[BOARD_SQUARES];
-    std::size_t taken = 0, at = 0;
-    while (at < text.size() && taken < POSITION_CHARS) {
-        const char c = text[at];
-        if (isBlank(c)) {
-            ++at;
-            continue;
-        }
-        const auto cell = cellOf(c);
-        if (!cell) return std::nullopt;
-        if (taken < BOARD_SQUARES) {
-            cells[taken] = *cell;
-        } else {
-            if (*cell == EMPTY) return std::nullopt;
-            used = at + 1;
-            return GamePosition::fromCells(cells, *cell);
-        }
-        ++taken;
-        ++at;
-    }
-    return std::nullopt;
+    const auto p = notation::readPosition(text, used);
+    if (!p) return std::nullopt;
+    return GamePosition::fromCells(p->cells.data(), p->side);
 }
 
 // Which move or pass leads from `before` to `after`.

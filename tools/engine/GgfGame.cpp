@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "MoveText.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ bool Reader::readBoard(std::string_view value) {
 
 bool Reader::readMove(Color mover, std::string_view value) {
     const std::string_view word = value.substr(0, value.find('/'));
-    const auto token = parseMoveToken(trim(word));
+    const auto token = notation::parseMove(trim(word));
     const std::string where = "move " + std::to_string(game_.record.moves().size() + 1);
     if (!token) return fail(where + ": not a move: '" + printable(word) + "'");
     GameRecord trial = game_.record;
@@ -129,8 +130,8 @@ bool Reader::readMove(Color mover, std::string_view value) {
     if (trial.current().side() != mover) {
         return fail(where + ": " + (mover == BLACK ? "black" : "white") + " moves out of turn");
     }
-    if (!trial.play(token->square)) {
-        return fail(where + " (" + squareName(token->square) + "): illegal");
+    if (!trial.play(*token)) {
+        return fail(where + " (" + notation::squareName(*token) + "): illegal");
     }
     game_.record = std::move(trial);
     return true;

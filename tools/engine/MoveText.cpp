@@ -1,52 +1,22 @@
 #include "MoveText.h"
 
-#include <array>
 #include <cctype>
 #include <charconv>
 
-namespace {
+#include "engine/Notation.h"
 
-constexpr int BOARD_SIDE = 8;
-constexpr std::array<std::string_view, 3> PASS_WORDS = {"pa", "pass", "--"};
+namespace {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-std::string squareName(Square s) {
-    if (!isPlayable(s)) return "pass";
-    return {static_cast<char>('a' + squareColumn(s)), static_cast<char>('1' + squareRow(s))};
-}
-
 std::string protocolMoveName(Square s) {
-    if (!isPlayable(s)) return "PA";
-    return {static_cast<char>('A' + squareColumn(s)), static_cast<char>('1' + squareRow(s))};
-}
-
-std::optional<Square> parseSquareName(std::string_view text) {
-    if (text.size() != 2) return std::nullopt;
-    const int x = std::tolower(static_cast<unsigned char>(text[0])) - 'a';
-    const int y = text[1] - '1';
-    if (x < 0 || x >= BOARD_SIDE || y < 0 || y >= BOARD_SIDE) return std::nullopt;
-    return toSquare(x, y);
-}
-
-std::optional<MoveToken> parseMoveToken(std::string_view text) {
-    for (std::string_view word : PASS_WORDS) {
-        if (equalsIgnoringCase(text, word)) return MoveToken{NO_MOVE};
-    }
-    if (const auto s = parseSquareName(text)) return MoveToken{*s};
-    return std::nullopt;
+    std::string name = notation::squareName(s, notation::PassSpelling::PA);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
 }
 
 std::optional<long> parseInteger(std::string_view text, long low, long high) {

@@ -1,4 +1,5 @@
-// Squares, passes and numbers as text, shared by the game readers, the protocol and the match.
+// Moves in the protocol's form and numbers and words as text, shared by the game readers, the
+// protocol and the match; square names and passes are the engine's notation.
 // Every reader here takes a view and never looks past its end.
 #pragma once
 
@@ -9,19 +10,8 @@
 
 #include "engine/Types.h"
 
-// "f5"; "pass" for NO_MOVE.
-std::string squareName(Square s);
 // The protocol's form: "F5"; "PA" for NO_MOVE.
 std::string protocolMoveName(Square s);
-
-// A square named by a column letter and a row digit, either case; nullopt otherwise.
-std::optional<Square> parseSquareName(std::string_view text);
-
-// A move token: a square, or a pass ("pa", "pass", "--" in any case). Square NO_MOVE is a pass.
-struct MoveToken {
-    Square square;
-};
-std::optional<MoveToken> parseMoveToken(std::string_view text);
 
 // A whole-token decimal integer within [low, high].
 std::optional<long> parseInteger(std::string_view text, long low, long high);

@@ -4,6 +4,7 @@
 
 #include "DepthLimits.h"
 #include "MoveText.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -32,11 +33,11 @@ NboardCommand moveCommand(std::string_view text) {
     const auto [word, rest] = splitWord(text);
     if (word.empty() || !rest.empty()) return invalid("move needs one move, e.g. 'move F5'");
     const std::string_view square = word.substr(0, word.find('/'));
-    const auto token = parseMoveToken(square);
+    const auto token = notation::parseMove(square);
     if (!token) return invalid("not a move: '" + printable(square) + "'");
     NboardCommand c;
     c.verb = NboardVerb::MOVE;
-    c.move = token->square;
+    c.move = *token;
     return c;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MoveText.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -64,14 +65,14 @@ PeerReply parsePeerReply(std::string_view line) {
         std::string_view move;
         std::vector<std::string_view> figures;
         const bool readable = splitMoveAnswer(rest, move, figures);
-        const auto token = parseMoveToken(move);
+        const auto token = notation::parseMove(move);
         if (!readable || !token) {
             r.kind = PeerReplyKind::BAD_MOVE;
             r.text = printable(rest);
             return r;
         }
         r.kind = PeerReplyKind::MOVE;
-        r.move = token->square;
+        r.move = *token;
     } else if (word == "pong") {
         if (const auto n = parseInteger(rest, LONG_MIN, LONG_MAX)) {
             r.kind = PeerReplyKind::PONG;

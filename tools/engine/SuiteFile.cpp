@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MoveText.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::string readSuiteScores(std::string_view items, SuiteEntry& e) {
         const std::size_t colon = item.find(':');
         const auto square = colon == std::string_view::npos
                                 ? std::nullopt
-                                : parseSquareName(trim(item.substr(0, colon)));
+                                : notation::parseSquareName(trim(item.substr(0, colon)));
         const auto score =
             colon == std::string_view::npos
                 ? std::nullopt
@@ -35,26 +36,11 @@ std::string readSuiteScores(std::string_view items, SuiteEntry& e) {
 }  // namespace
 
 std::optional<Position> parsePosition(std::string_view text) {
-    std::string compact;
-    for (char ch : text) {
-        if (ch != ' ' && ch != '\t') compact += ch;
-    }
-    if (compact.size() != 65) return std::nullopt;
+    const auto read = notation::parsePosition(text);
+    if (!read) return std::nullopt;
     Position p{};
-    for (int i = 0; i < 64; ++i) {
-        const char ch = compact[i];
-        if (ch == 'X' || ch == 'x' || ch == '*')
-            p.cells[i] = BLACK;
-        else if (ch == 'O' || ch == 'o')
-            p.cells[i] = WHITE;
-        else if (ch == '-' || ch == '.')
-            p.cells[i] = EMPTY;
-        else
-            return std::nullopt;
-    }
-    const char side = compact[64];
-    if (side != 'X' && side != 'O') return std::nullopt;
-    p.side = side == 'X' ? BLACK : WHITE;
+    std::copy(read->cells.begin(), read->cells.end(), p.cells);
+    p.side = read->side;
     // Every game keeps its centre filled; the engine's per-ply tables count on at least the
     // four discs of the start (ply = discs - 4), so nothing else reaches the board.
     for (int centre : CENTRE_CELLS) {

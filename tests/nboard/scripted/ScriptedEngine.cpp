@@ -13,6 +13,7 @@
 
 #include "GgfGame.h"
 #include "MoveText.h"
+#include "engine/Notation.h"
 #include "NboardCommand.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::string answer(Style style, Square move) {
             return "=== " + name + "/0.00/0.0";
         case Style::SPACES:
             // Lower case, as such engines write it; a pass stays the protocol's "PA".
-            if (move != NO_MOVE) name = squareName(move);
+            if (move != NO_MOVE) name = notation::squareName(move);
             return "=== " + name + " 0.00 0.0";
     }
     return {};
