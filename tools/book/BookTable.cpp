@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ai/BookLines.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ int sharedMoves(const MoveLine& a, const MoveLine& b) {
 
 std::string moveNames(const MoveLine& moves) {
     std::string text;
-    for (Square s : moves) text += (text.empty() ? "" : " ") + squareName(s);
+    for (Square s : moves) text += (text.empty() ? "" : " ") + notation::squareName(s);
     return text;
 }
 

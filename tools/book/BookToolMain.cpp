@@ -40,6 +40,7 @@
 #include "OpeningRecords.h"
 #include "OpeningTree.h"
 #include "ai/BookLines.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ bool writePlain(const std::string& path, const std::vector<MoveLine>& lines,
                 const std::vector<TableLine>& table) {
     std::ofstream out(path);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        for (Square s : lines[i]) out << squareName(s);
+        for (Square s : lines[i]) out << notation::squareName(s);
         out << ' ' << table[i].weight << '\n';
     }
     return static_cast<bool>(out);

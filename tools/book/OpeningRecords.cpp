@@ -7,6 +7,7 @@
 #include "InputFile.h"
 
 #include "engine/Board.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -53,15 +54,7 @@ void keep(MoveLine moves, int maxLength, std::vector<MoveLine>& out, RecordStats
 }  // namespace
 
 Square parseSquare(std::string_view text) {
-    if (text.size() != 2) return NO_MOVE;
-    const int x = std::tolower(static_cast<unsigned char>(text[0])) - 'a';
-    const int y = text[1] - '1';
-    if (x < 0 || x > LAST_LINE || y < 0 || y > LAST_LINE) return NO_MOVE;
-    return toSquare(x, y);
-}
-
-std::string squareName(Square s) {
-    return {static_cast<char>('a' + squareColumn(s)), static_cast<char>('1' + squareRow(s))};
+    return notation::parseSquareName(text).value_or(NO_MOVE);
 }
 
 bool replaysLegally(const MoveLine& moves) {

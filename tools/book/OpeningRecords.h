@@ -15,9 +15,9 @@ struct RecordStats {
     int rejected = 0;  // not replayable, or not starting from the initial position
 };
 
-// "f5" -> 56 (either case); NO_MOVE for anything else.
+// The engine's notation, "f5" -> 56 (either case); NO_MOVE for anything else, which no record
+// can replay.
 Square parseSquare(std::string_view text);
-std::string squareName(Square s);
 
 // Plays `moves` from the initial position on the game board, each for the side to move or,
 // when that side has no legal move at all, for the other side. False when a move cannot be

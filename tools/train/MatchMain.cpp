@@ -20,6 +20,7 @@
 #include "InputFile.h"
 #include "Options.h"
 #include "Rules.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
         Position p = Position::initial();
         auto play = [&](Square s) {
             const std::string command =
-                "play " + (s == NO_MOVE ? std::string("pass") : squareText(s));
+                "play " + notation::squareName(s, notation::PassSpelling::WORD);
             a.ask(command);
             b.ask(command);
         };

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "engine/Notation.h"
+
 namespace train {
 
 namespace {
@@ -97,16 +99,12 @@ bool playResolvingPass(Position& p, Square s) {
 }
 
 Square parseSquareName(std::string_view text) {
-    if (text.size() != 2) return NO_MOVE;
-    const char c = text[0] | 0x20;
-    const int x = c - 'a', y = text[1] - '1';
-    if (x < 0 || x > 7 || y < 0 || y > 7) return NO_MOVE;
-    return toSquare(x, y);
+    return notation::parseSquareName(text).value_or(NO_MOVE);
 }
 
 std::string squareText(Square s) {
-    if (!isPlayable(s)) return "--";
-    return {static_cast<char>('a' + squareColumn(s)), static_cast<char>('1' + squareRow(s))};
+    // The training tools' files and reports have always written a pass as "--".
+    return notation::squareName(s, notation::PassSpelling::DASHES);
 }
 
 std::string movesText(const std::vector<Square>& moves) {

@@ -51,7 +51,7 @@ struct Position {
 // no legal move at all. False when neither applies.
 bool playResolvingPass(Position& p, Square s);
 
-// "f5" or "F5" -> square code; NO_MOVE otherwise.
+// The engine's notation with a pass as "--": "f5" or "F5" -> square code, NO_MOVE otherwise.
 Square parseSquareName(std::string_view text);
 std::string squareText(Square s);
 std::string movesText(const std::vector<Square>& moves);

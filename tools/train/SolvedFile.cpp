@@ -10,6 +10,7 @@
 
 #include "ChunkJobs.h"
 #include "FileBytes.h"
+#include "engine/Notation.h"
 
 namespace train {
 
@@ -17,7 +18,8 @@ namespace {
 
 constexpr int CELLS = 64;
 constexpr int MAX_MARGIN = 64;
-constexpr char BLACK_CHAR = 'X', WHITE_CHAR = 'O', EMPTY_CHAR = '-';
+constexpr char BLACK_CHAR = notation::BLACK_MARK, WHITE_CHAR = notation::WHITE_MARK,
+               EMPTY_CHAR = notation::EMPTY_MARK;
 constexpr const char* END_WORD = "end";
 constexpr const char* CHUNK_PREFIX = "chunk-";
 constexpr const char* CHUNK_EXTENSION = ".txt";
