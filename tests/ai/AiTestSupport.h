@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "BoardSetup.h"
 #include "ai/CoefficientStream.h"
 #include "ai/PatternTables.h"
 #include "engine/Board.h"
@@ -50,32 +51,15 @@ inline TestStream randomStream(const std::vector<int>& plies, std::uint32_t seed
     return s;
 }
 
-// Fresh keys from a fixed seed, direction lists and the start position.
-inline void startBoard() {
-    seedRandom(1);
-    generateHashKeys();
-    initDirectionLists();
-    resetBoard();
-}
+// The shared board's start position and positions from text, as every board test sets them.
+using ::setPosition;
+using ::startBoard;
 
 // Makes ply and the disc counts of that ply match the cells.
 inline void syncCounts() {
     board.ply = countDiscs(BLACK) + countDiscs(WHITE) - 4;
     board.discCount[BLACK][board.ply] = countDiscs(BLACK);
     board.discCount[WHITE][board.ply] = countDiscs(WHITE);
-}
-
-// Cells a1..h8 row by row from "X" black, "O" white, "-" empty; whitespace ignored.
-inline void setPosition(std::string_view text) {
-    resetBoard();
-    int i = 0;
-    for (char ch : text) {
-        if (ch == ' ' || ch == '\n') continue;
-        board.cells[toSquare(i % 8, i / 8)] = ch == 'X' ? BLACK : ch == 'O' ? WHITE : EMPTY;
-        ++i;
-    }
-    EXPECT_EQ(i, 64) << "position text must hold 64 cells";
-    syncCounts();
 }
 
 // Random legal moves from the start position until `plies` moves are made or the game ends.

@@ -199,7 +199,8 @@ TEST_F(InterpolatedStages, PliesBelowTheFirstStageUseItsTablesUnchanged) {
         "---OX---"
         "--X-----"
         "--------"
-        "--------");
+        "--------",
+        BLACK);
     const int atStage = evaluateAt(20);
     EXPECT_EQ(evaluateAt(6), atStage);
     EXPECT_EQ(plyRecord[7], 20);

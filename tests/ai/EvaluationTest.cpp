@@ -168,7 +168,8 @@ TEST(Evaluation, AWipedOutSideScoresTheWipeOutBeforePly60) {
         "--------"
         "--------"
         "--------"
-        "--------");
+        "--------",
+        BLACK);
     ASSERT_LT(board.ply, MAX_PLY);
     EXPECT_EQ(evaluatePosition(BLACK), WIPEOUT_SCORE);
     EXPECT_EQ(evaluatePosition(WHITE), -WIPEOUT_SCORE);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BoardSetup.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
 #include "ai/MidgameSearch.h"
@@ -22,6 +23,7 @@
 #include "engine/Bitboard.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
+#include "engine/Notation.h"
 #include "engine/RandomSource.h"
 
 inline void initSearchEngine() {
@@ -56,24 +58,8 @@ inline Engine* startGameEngine() {
     return engine;
 }
 
-// 64 cells a1..h8 of X (black), O (white) and - (empty); ply, counts and hash made to match.
-inline void setPosition(std::string_view cells, Color side) {
-    resetBoard();
-    ASSERT_EQ(cells.size(), 64u);
-    for (int i = 0; i < 64; ++i) {
-        const char ch = cells[i];
-        board.cells[toSquare(i % 8, i / 8)] = ch == 'X' ? BLACK : ch == 'O' ? WHITE : EMPTY;
-    }
-    board.ply = countDiscs(BLACK) + countDiscs(WHITE) - 4;
-    board.discCount[BLACK][board.ply] = countDiscs(BLACK);
-    board.discCount[WHITE][board.ply] = countDiscs(WHITE);
-    computeHash(side);
-}
-
-inline std::string squareName(Square s) {
-    if (s == NO_MOVE) return "pass";
-    return {static_cast<char>('a' + squareColumn(s)), static_cast<char>('1' + squareRow(s))};
-}
+// Positions from text come from BoardSetup.h; square names, a pass as "pass", from the notation.
+using notation::squareName;
 
 // Plays random legal moves (passing when needed) until `empties` squares are left or the
 // game ends; returns the side to move, or EMPTY when the game ended first.
