@@ -9,6 +9,7 @@
 #include "engine/Bitboard.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -33,29 +34,27 @@ std::vector<std::string> tokens(const std::string& moves) {
     return out;
 }
 
-std::string squareName(Square s) {
-    if (s == NO_MOVE) return "-";
-    return std::string(1, static_cast<char>('a' + squareColumn(s))) +
-           static_cast<char>('1' + squareRow(s));
-}
+using notation::squareName;
 
 // Plays every token for whichever side is to move: the record logic is the same for the
 // player's and the computer's moves, so the computer's replies are given here too.
 void play(Engine* engine, const std::vector<std::string>& moves, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& t = moves[i];
-        if (t == "pass") {
+        const auto move = notation::parseMove(t);
+        ASSERT_TRUE(move) << t;
+        if (*move == NO_MOVE) {
             ASSERT_FALSE(engine->isCanPlay(engine->turnColor)) << "move " << i;
             engine->pass();
         } else {
-            const int x = t[0] - 'a', y = t[1] - '1';
+            const int x = squareColumn(*move), y = squareRow(*move);
             ASSERT_TRUE(engine->isCanFlip(x, y)) << t;
             engine->playUser(x, y);
         }
     }
 }
 
-// Pairs 0..recordIndex, black then white, "-" for a pass or an empty slot.
+// Pairs 0..recordIndex, black then white; a pass or an empty slot is the notation's pass.
 std::string recordText(const Engine* engine) {
     std::string text;
     for (int pair = 0; pair <= engine->recordIndex; ++pair) {
@@ -107,11 +106,11 @@ TEST_F(EngineTest, UndoTakesBackToThePlayersLastRealMove) {
         std::vector<Step> undos;
     } cases[] = {
         {"player black, one reply", BLACK, "d3 c3", {{true, 0, 0, -1, BLACK, ""}}},
-        {"player white, black's first move only", WHITE, "d3", {{false, 1, 1, 0, WHITE, "d3 -"}}},
+        {"player white, black's first move only", WHITE, "d3", {{false, 1, 1, 0, WHITE, "d3 pass"}}},
         {"player white, after a full pair",
          WHITE,
          "d3 c3 e6",
-         {{true, 1, 1, 0, WHITE, "d3 -"}, {false, 1, 1, 0, WHITE, "d3 -"}}},
+         {{true, 1, 1, 0, WHITE, "d3 pass"}, {false, 1, 1, 0, WHITE, "d3 pass"}}},
         {"player black passed: computer moved twice",
          BLACK,
          blackPasses,
@@ -119,7 +118,7 @@ TEST_F(EngineTest, UndoTakesBackToThePlayersLastRealMove) {
         {"player black after a computer pass",
          BLACK,
          whitePasses,
-         {{true, 12, 11, 5, BLACK, "d3 c3 c4 c5 b4 e3 c6 a4 a3 c7 a5 -"},
+         {{true, 12, 11, 5, BLACK, "d3 c3 c4 c5 b4 e3 c6 a4 a3 c7 a5 pass"},
           {true, 10, 10, 4, BLACK, "d3 c3 c4 c5 b4 e3 c6 a4 a3 c7"}}},
     };
     for (const Case& c : cases) {
