@@ -75,10 +75,8 @@ TEST_F(ComputerMoveTest, LevelsAcrossTheRangeFinishGamesWithLegalMoves) {
 
 TEST_F(ComputerMoveTest, ASingleLegalMoveIsPlayedWithoutSearch) {
     // White's only move is h8 (it flips g8 back).
-    Color cells[64];
     const std::string text = "OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOXXXXXX-";
-    for (int i = 0; i < 64; ++i) cells[i] = text[i] == 'X' ? BLACK : text[i] == 'O' ? WHITE : EMPTY;
-    engine->setPosition(cells, WHITE);
+    engine->setPosition(cellsFromText(text).data(), WHITE);
     ASSERT_EQ(engine->legalMoveCount[WHITE], 1);
     engine->setLevel(WHITE, 100);
     searchState.nodes = 4242;
@@ -155,10 +153,8 @@ TEST_F(ComputerMoveTest, ComputeMoveReportsNoMoveAndBookMoves) {
     EXPECT_EQ(report.type, REPORT_MIDGAME);
     EXPECT_EQ(report.depth, 4);
     // A side without moves.
-    Color cells[64];
     const std::string text = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO-";
-    for (int i = 0; i < 64; ++i) cells[i] = text[i] == 'X' ? BLACK : text[i] == 'O' ? WHITE : EMPTY;
-    engine->setPosition(cells, BLACK);
+    engine->setPosition(cellsFromText(text).data(), BLACK);
     EXPECT_EQ(computeMove(WHITE, true, true, 4, 4, 4, &report), NO_MOVE);
     EXPECT_EQ(report.type, REPORT_NO_MOVE);
 }

@@ -12,11 +12,7 @@ class EndgameMoveTest : public ::testing::Test {
         ASSERT_EQ(computerPlayerStatus(), DataStatus::READY);
     }
     void put(const char* text, Color side) {
-        Color cells[64];
-        for (int i = 0; i < 64; ++i) {
-            cells[i] = text[i] == 'X' ? BLACK : text[i] == 'O' ? WHITE : EMPTY;
-        }
-        engine->setPosition(cells, side);
+        engine->setPosition(cellsFromText(text).data(), side);
     }
     Engine* engine = nullptr;
 };

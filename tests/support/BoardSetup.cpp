@@ -2,9 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Board.h"
-#include "engine/Notation.h"
 #include "engine/RandomSource.h"
+
+namespace {
+
+std::string notCells(std::string_view text) {
+    return "not 64 cells of X, O and -: '" + std::string(text) + "'";
+}
+
+}  // namespace
+
+notation::Cells cellsFromText(std::string_view text) {
+    notation::Cells empty;
+    empty.fill(EMPTY);
+    const auto cells = notation::parseCells(text);
+    if (!cells) ADD_FAILURE() << notCells(text);
+    return cells.value_or(empty);
+}
 
 void startBoard(std::uint32_t seed) {
     seedRandom(seed);
@@ -17,7 +34,7 @@ void setPosition(std::string_view cells, Color side) {
     resetBoard();
     const auto read = notation::parseCells(cells);
     if (!read) {
-        ADD_FAILURE() << "not 64 cells of X, O and -: '" << cells << "'";
+        ADD_FAILURE() << notCells(cells);
         return;
     }
     for (int i = 0; i < BOARD_SQUARES; ++i) board.cells[toSquare(i % 8, i / 8)] = (*read)[i];
