@@ -10,6 +10,8 @@ namespace {
 constexpr std::size_t MAX_NAME = 8;         // property names are short upper-case words
 constexpr std::size_t MAX_KEPT_TEXT = 256;  // player names and results we keep
 constexpr int BOARD_SIDE = 8;
+// The GGF we write marks black '*', as GGF does; its boards are read by the notation's marks,
+// which take '*' too.
 constexpr char BLACK_CELL = '*', WHITE_CELL = 'O', EMPTY_CELL = '-';
 constexpr std::string_view PROGRAM_NAME = "reversi-engine";
 constexpr std::string_view VARIANT_FLAGS = "rsk";  // random start, synchro, komi: same rules
@@ -100,20 +102,14 @@ bool Reader::readBoard(std::string_view value) {
     Color cells[BOARD_SQUARES];
     for (int i = 0; i < BOARD_SQUARES; ++i) {
         const char c = compact[size.size() + i];
-        if (c == BLACK_CELL || c == 'X' || c == 'x')
-            cells[i] = BLACK;
-        else if (c == WHITE_CELL || c == 'o')
-            cells[i] = WHITE;
-        else if (c == EMPTY_CELL || c == '.')
-            cells[i] = EMPTY;
-        else
+        const auto cell = notation::parseCellMark(c);
+        if (!cell)
             return fail(std::string("bad board cell '") + printable(std::string_view(&c, 1)) + "'");
+        cells[i] = *cell;
     }
-    const char side = compact.back();
-    const bool black = side == BLACK_CELL || side == 'X' || side == 'x';
-    const bool white = side == WHITE_CELL || side == 'o';
-    if (!black && !white) return fail("bad side to move on the board");
-    const GamePosition start = GamePosition::fromCells(cells, black ? BLACK : WHITE);
+    const auto side = notation::parseCellMark(compact.back());
+    if (!side || *side == EMPTY) return fail("bad side to move on the board");
+    const GamePosition start = GamePosition::fromCells(cells, *side);
     if (!start.hasFilledCentre()) return fail("the board's four centre squares must be filled");
     game_.record = GameRecord(start);
     return true;
