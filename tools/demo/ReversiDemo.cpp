@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ void printBoard(const Engine& engine) {
         std::printf(" %d", y + 1);
         for (int x = 0; x < 8; ++x) {
             const int disk = engine.getDisk(x, y);
-            const char mark = disk == BLACK   ? 'X'
-                              : disk == WHITE ? 'O'
+            // Empty squares stay blank on screen, the player's legal ones dotted.
+            const char mark = disk != EMPTY ? notation::cellMark(disk)
                               : engine.turnColor == engine.userColor && engine.isCanFlip(x, y)
                                   ? '.'
                                   : ' ';
@@ -27,10 +28,6 @@ void printBoard(const Engine& engine) {
         std::printf("\n");
     }
     std::printf("   X %d  O %d\n", engine.getDiskCount(BLACK), engine.getDiskCount(WHITE));
-}
-
-std::string squareName(int square) {
-    return {static_cast<char>('a' + square % 10 - 1), static_cast<char>('0' + square / 10)};
 }
 
 // Returns false when the player wants to stop (or input ends).
@@ -45,10 +42,9 @@ bool playerTurn(Engine& engine) {
             std::printf("nothing to take back\n");
             continue;
         }
-        const bool wellFormed = command.size() == 2 && command[0] >= 'a' && command[0] <= 'h' &&
-                                command[1] >= '1' && command[1] <= '8';
-        if (wellFormed && engine.isCanFlip(command[0] - 'a', command[1] - '1')) {
-            engine.playUser(command[0] - 'a', command[1] - '1');
+        const auto square = notation::parseSquareName(command);
+        if (square && engine.isCanFlip(squareColumn(*square), squareRow(*square))) {
+            engine.playUser(squareColumn(*square), squareRow(*square));
             return true;
         }
         std::printf("not a legal move: %s\n", command.c_str());
@@ -74,7 +70,7 @@ int main(int argc, char** argv) {
         } else if (engine.turnColor == engine.userColor) {
             if (!playerTurn(engine)) return 0;
         } else {
-            std::printf("computer plays %s\n", squareName(engine.playCom()).c_str());
+            std::printf("computer plays %s\n", notation::squareName(engine.playCom()).c_str());
         }
     }
     printBoard(engine);
