@@ -36,7 +36,8 @@ class GamePosition {
 
     // The final margin for c, empty squares counted for the side ahead.
     int finalMargin(Color c) const;
-    // 64 cells of X, O and - followed by a space and the side to move: the tool's format.
+    // 64 cells of X, O and - followed by a space and the side to move: the notation's position
+    // text, the tool's format.
     std::string text() const;
 
     friend bool operator==(const GamePosition&, const GamePosition&) = default;

@@ -18,8 +18,8 @@ struct Position {
     Color side;
 };
 
-// 64 cells of X, O and - followed by X or O, with or without a space between; the four
-// centre cells filled.
+// A position as the engine's notation reads it (64 cells of X, O and - and then X or O, blanks
+// anywhere), the four centre cells filled.
 std::optional<Position> parsePosition(std::string_view text);
 
 struct SuiteEntry {
