@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "MoveText.h"
+#include "engine/Notation.h"
 
 namespace {
 
 constexpr std::string_view OPTION_PREFIX = "--";
-constexpr std::string_view CELL_MARKS = "XxOo*-.";
 
 bool isOptionWord(std::string_view word) {
+    const auto notCellMark = [](char c) { return !notation::parseCellMark(c); };
     return word.size() > OPTION_PREFIX.size() && word.starts_with(OPTION_PREFIX) &&
-           word.find_first_not_of(CELL_MARKS) != std::string_view::npos &&
+           std::any_of(word.begin(), word.end(), notCellMark) &&
            word.find_first_of(" \t") == std::string_view::npos;
 }
 
