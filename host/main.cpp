@@ -10,6 +10,7 @@
 #include "host/Host.h"
 #include "host/Options.h"
 #include "platform/NativeCallbacks.h"
+#include "scenes/Layout.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     // host does: through nativeEnd, which saves the progress.
     app->setHostEndHandler(Java_jp_velrune_dralkin_AppActivity_nativeEnd);
     host::DesktopServices::registerAll(*app);
-    int status = host::Host::run(*app, options);
+    int status = host::Host::run(*app, options,
+                                 {layout::MIN_ASPECT, layout::MAX_ASPECT, layout::BACKGROUND});
     // The services go with their methods, writing what they still owe.
     fw::HostMethods::clear();
     return status;

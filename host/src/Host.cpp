@@ -6,33 +6,19 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/FramePacer.h"
+#include "common/InputRouter.h"
+#include "common/ViewStart.h"
 #include "fw/Audio.h"
 #include "fw/Device.h"
 #include "fw/Director.h"
-#include "fw/EventDispatcher.h"
 #include "fw/Files.h"
 #include "fw/Log.h"
-#include "fw/ReleasePool.h"
 #include "fw/Settings.h"
 #include "fw/View.h"
 
 namespace host {
 namespace {
-
-void applySurfaceAttributes() {
-    fw::SurfaceAttributes a = fw::Application::getSurfaceAttributes();
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blueBits);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
-}
-
-// The game's screens are laid out for heights per width from 3:2 to 16:9; the rest of a
-// window is bars in the screens' background colour.
-constexpr float kMinAspect = 1.5f, kMaxAspect = 16.0f / 9;
-constexpr fw::Rgb kBarColor{9, 173, 113};
 
 SDL_Rect usableBounds() {
     SDL_Rect bounds;
@@ -45,99 +31,33 @@ fw::Size sizeOf(const SDL_Rect& r) {
     return {static_cast<float>(r.w), static_cast<float>(r.h)};
 }
 
-// Feeds SDL's events to the app. Returns false once the host has ended the app.
+// Feeds SDL's events to the app; closing the window is the host ending the app.
 class EventPump {
   public:
-    EventPump(fw::Application& app, fw::View& view) : app_(app), view_(view) {}
+    EventPump(fw::Application& app, fw::View& view) : app_(app), input_(app, view) {}
 
     void pump() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
-    }
-
-  private:
-    // Window pixels to the view's drawable pixels (they differ on high-density screens).
-    void toFrame(int x, int y, float& fx, float& fy) const {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(view_.getWindow(), &w, &h);
-        fw::Size frame = view_.getDrawableSize();
-        fx = w > 0 ? static_cast<float>(x) * frame.width / static_cast<float>(w)
-                   : static_cast<float>(x);
-        fy = h > 0 ? static_cast<float>(y) * frame.height / static_cast<float>(h)
-                   : static_cast<float>(y);
-    }
-
-    void toBackground() {
-        if (background_) return;
-        background_ = true;
-        fw::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
-        mouseDown_ = false;
-        app_.applicationDidEnterBackground();
-    }
-
-    void toForeground() {
-        if (!background_) return;
-        background_ = false;
-        app_.applicationWillEnterForeground();
-    }
-
-    void handle(const SDL_Event& e) {
-        float x = 0, y = 0;
-        switch (e.type) {
-            case SDL_QUIT:
-                if (!ended_) {
-                    ended_ = true;
-                    app_.hostEnd();
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
-                mouseDown_ = true;
-                toFrame(e.button.x, e.button.y, x, y);
-                view_.handleTouchBegan(0, x, y);
-                break;
-            case SDL_MOUSEMOTION:
-                if (!mouseDown_) break;
-                toFrame(e.motion.x, e.motion.y, x, y);
-                view_.handleTouchMoved(0, x, y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-                mouseDown_ = false;
-                toFrame(e.button.x, e.button.y, x, y);
-                view_.handleTouchEnded(0, x, y);
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                Host::dispatchKey(view_, e.key);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) toBackground();
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) toForeground();
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view_.updateFrameSize();
-                // A press that leaves the window without a release must not stay down.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
-                    mouseDown_ = false;
-                    fw::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
-                }
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                toBackground();
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                toForeground();
-                break;
-            default:
-                break;
+        while (SDL_PollEvent(&e)) {
+            if (e.type != SDL_QUIT)
+                input_.handle(e);
+            else if (!ended_) {
+                ended_ = true;
+                app_.hostEnd();
+            }
         }
     }
 
+  private:
     fw::Application& app_;
-    fw::View& view_;
-    bool mouseDown_ = false;
-    bool background_ = false;
+    InputRouter input_;
     bool ended_ = false;
 };
+
+double seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 }  // namespace
 
@@ -156,34 +76,6 @@ fw::Size Host::fitWindowSize(fw::Size requested, fw::Size usable) {
         std::min(usable.width * 0.9f / requested.width, usable.height * 0.9f / requested.height);
     return {std::max(1.0f, std::floor(requested.width * scale)),
             std::max(1.0f, std::floor(requested.height * scale))};
-}
-
-void Host::dispatchKey(fw::View& view, const SDL_KeyboardEvent& event) {
-    if (event.repeat) return;
-    std::optional<fw::KeyCode> key = keyFor(event.keysym.sym);
-    if (!key) return;
-    if (event.type == SDL_KEYDOWN)
-        view.handleKeyPressed(*key);
-    else
-        view.handleKeyReleased(*key);
-}
-
-std::optional<fw::KeyCode> Host::keyFor(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            return fw::KeyCode::Back;
-        case SDLK_MENU:
-            return fw::KeyCode::Menu;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return fw::KeyCode::Enter;
-        case SDLK_SPACE:
-            return fw::KeyCode::Space;
-        default:
-            return std::nullopt;
-    }
 }
 
 std::vector<std::string> Host::defaultAssetDirs() {
@@ -214,7 +106,7 @@ std::vector<std::string> Host::assetDirsBeside(const std::string& programDir) {
     return dirs;
 }
 
-int Host::run(fw::Application& app, const Options& options) {
+int Host::run(fw::Application& app, const Options& options, const Letterbox& letterbox) {
     if (!options.language.empty()) fw::Device::setLanguageOverride(options.language);
     fw::Files* files = fw::Files::getInstance();
     files->setSearchDirs(options.assetDirs.empty() ? defaultAssetDirs() : options.assetDirs);
@@ -224,8 +116,6 @@ int Host::run(fw::Application& app, const Options& options) {
         fw::logTagged(fw::LogPriority::Error, "host", "cannot start SDL: %s", SDL_GetError());
         return 1;
     }
-    app.initGLContextAttrs();
-    applySurfaceAttributes();
     SDL_Rect usable = usableBounds();
     fw::Size size = defaultWindowSize(sizeOf(usable));
     if (options.size.width > 0) {
@@ -238,7 +128,7 @@ int Host::run(fw::Application& app, const Options& options) {
                           static_cast<int>(options.size.height), usable.w, usable.h,
                           static_cast<int>(size.width), static_cast<int>(size.height));
     }
-    fw::View* view = fw::View::createWindow("reversi", size);
+    fw::View* view = ViewStart::open(app, size, letterbox, true);
     if (!view) {
         SDL_Quit();
         return 1;
@@ -247,11 +137,7 @@ int Host::run(fw::Application& app, const Options& options) {
     SDL_SetWindowPosition(view->getWindow(),
                           usable.x + std::max(0, usable.w - static_cast<int>(size.width)) / 2,
                           usable.y + std::max(0, usable.h - static_cast<int>(size.height)) / 2);
-    view->setAspectLimits(kMinAspect, kMaxAspect);
-    view->setBarColor(kBarColor);
     fw::Director* director = fw::Director::getInstance();
-    director->setView(view);
-    fw::ReleasePool::instance().drain();
 
     int status = 0;
     if (!app.applicationDidFinishLaunching()) {
@@ -259,22 +145,20 @@ int Host::run(fw::Application& app, const Options& options) {
         status = 1;
     } else {
         EventPump events(app, *view);
-        Uint64 frequency = SDL_GetPerformanceFrequency();
-        Uint64 last = SDL_GetPerformanceCounter();
+        FramePacer pacer;
+        pacer.start(seconds());
         int frames = 0;
         while (!director->hasEnded()) {
             events.pump();
-            double interval = std::clamp(director->getAnimationInterval(), 1.0 / 240, 1.0);
-            Uint64 now = SDL_GetPerformanceCounter();
-            double elapsed = static_cast<double>(now - last) / static_cast<double>(frequency);
-            if (elapsed < interval) {
-                SDL_Delay(static_cast<Uint32>(std::max(1.0, (interval - elapsed) * 1000 - 0.5)));
+            double interval = director->getAnimationInterval();
+            double now = seconds();
+            std::optional<float> step = pacer.step(now, interval);
+            if (!step) {
+                double wait = pacer.untilDue(now, interval);
+                SDL_Delay(static_cast<Uint32>(std::max(1.0, wait * 1000 - 0.5)));
                 continue;
             }
-            last = now;
-            // After a stall (a drag of the window, a debugger) the game moves on by a few
-            // frames' worth, not by the whole pause.
-            director->runFrame(static_cast<float>(std::min(elapsed, 4 * interval)));
+            director->runFrame(*step);
             if (options.frames > 0 && ++frames == options.frames) app.hostEnd();
         }
     }

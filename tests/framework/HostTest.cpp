@@ -5,6 +5,8 @@
 #include "Harness.h"
 #include "tapscene/TapApp.h"
 #include "tapscene/TapScene.h"
+#include "common/FramePacer.h"
+#include "common/InputRouter.h"
 #include "host/DesktopServices.h"
 #include "host/Host.h"
 #include "host/Options.h"
@@ -98,11 +100,40 @@ TEST(HostWindowSize, ARequestedSizeIsKeptOrScaledDownToFitTheScreen) {
 }
 
 TEST(HostKeys, EscapeAndBackspaceAreTheBackKey) {
-    EXPECT_EQ(host::Host::keyFor(SDLK_ESCAPE), KeyCode::Back);
-    EXPECT_EQ(host::Host::keyFor(SDLK_BACKSPACE), KeyCode::Back);
-    EXPECT_EQ(host::Host::keyFor(SDLK_AC_BACK), KeyCode::Back);
-    EXPECT_EQ(host::Host::keyFor(SDLK_RETURN), KeyCode::Enter);
-    EXPECT_EQ(host::Host::keyFor(SDLK_a), std::nullopt);
+    EXPECT_EQ(host::InputRouter::keyFor(SDLK_ESCAPE), KeyCode::Back);
+    EXPECT_EQ(host::InputRouter::keyFor(SDLK_BACKSPACE), KeyCode::Back);
+    EXPECT_EQ(host::InputRouter::keyFor(SDLK_AC_BACK), KeyCode::Back);
+    EXPECT_EQ(host::InputRouter::keyFor(SDLK_RETURN), KeyCode::Enter);
+    EXPECT_EQ(host::InputRouter::keyFor(SDLK_a), std::nullopt);
+}
+
+// The pacer is fed the clock's times, so nothing here waits.
+TEST(HostFramePacer, RunsAFrameEachIntervalAndCapsTheStepAfterAStall) {
+    host::FramePacer pacer;
+    const double interval = 1.0 / 60;
+    pacer.start(10.0);
+    EXPECT_EQ(pacer.step(10.0 + interval / 2, interval), std::nullopt);
+    EXPECT_NEAR(pacer.untilDue(10.0 + interval / 2, interval), interval / 2, 1e-9);
+    std::optional<float> step = pacer.step(10.0 + interval, interval);
+    ASSERT_TRUE(step);
+    EXPECT_NEAR(*step, interval, 1e-6);
+    // The next frame counts from the last one.
+    EXPECT_EQ(pacer.step(10.0 + interval * 1.5, interval), std::nullopt);
+    // A pause of a second moves the game on by four intervals only.
+    step = pacer.step(11.0 + interval, interval);
+    ASSERT_TRUE(step);
+    EXPECT_NEAR(*step, 4 * interval, 1e-6);
+}
+
+TEST(HostFramePacer, TakesAFrameThatComesWithinItsSlackAndBoundsTheInterval) {
+    host::FramePacer early(0.002);
+    const double interval = 1.0 / 30;
+    early.start(0);
+    EXPECT_EQ(early.step(interval - 0.003, interval), std::nullopt);
+    ASSERT_TRUE(early.step(interval - 0.001, interval));
+    EXPECT_DOUBLE_EQ(host::FramePacer::boundInterval(0), 1.0 / 240);
+    EXPECT_DOUBLE_EQ(host::FramePacer::boundInterval(5), 1.0);
+    EXPECT_DOUBLE_EQ(host::FramePacer::boundInterval(interval), interval);
 }
 
 // Keeps what it was shown.

@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
     }
     tapscene::TapApp app;
     host::DesktopServices::registerAll(app);
-    return host::Host::run(app, options);
+    // The game's letterbox, around the test scene's background.
+    return host::Host::run(app, options, {1.5f, 16.0f / 9, {9, 173, 113}});
 }
