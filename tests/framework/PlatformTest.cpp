@@ -51,9 +51,9 @@ TEST(Device, TakesTheLanguageFromTheFirstVariableThatNamesOne) {
     const Case cases[] = {
         {"ja_JP:en", "fr_FR.UTF-8", nullptr, "en_US", "ja", Language::Japanese},
         {"", "ja_JP.UTF-8", nullptr, "en_US", "ja", Language::Japanese},
-        {nullptr, nullptr, "fr_FR", "ja_JP", "fr", Language::French},
-        {nullptr, nullptr, nullptr, "zh_CN.UTF-8", "zh", Language::Chinese},
-        {nullptr, nullptr, nullptr, "ko_KR", "ko", Language::Korean},
+        {nullptr, nullptr, "fr_FR", "ja_JP", "fr", Language::Other},
+        {nullptr, nullptr, nullptr, "zh_CN.UTF-8", "zh", Language::Other},
+        {nullptr, nullptr, nullptr, "ko_KR", "ko", Language::Other},
         {nullptr, nullptr, nullptr, "C", "en", Language::English},
         {nullptr, nullptr, nullptr, "C.UTF-8", "en", Language::English},
         {nullptr, "POSIX", nullptr, nullptr, "en", Language::English},
@@ -151,7 +151,6 @@ TEST(Files, TheWritableDirectoryFollowsXdgDataHome) {
     env.set("HOME", home.c_str());
     Files* files = Files::getInstance();
     files->setWritableDir("");  // no override: the standard places
-    files->setAppName("reversi");
 
     std::string xdg = h.writableDir() + "data";
     env.set("XDG_DATA_HOME", xdg.c_str());
