@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fw/HostMethods.h"
+#include "platform/HostMethods.h"
 #include "host/DesktopServices.h"
 #include "host/Host.h"
 #include "host/Options.h"
@@ -36,6 +36,6 @@ int main(int argc, char** argv) {
     int status = host::Host::run(*app, options,
                                  {layout::MIN_ASPECT, layout::MAX_ASPECT, layout::BACKGROUND});
     // The services go with their methods, writing what they still owe.
-    fw::HostMethods::clear();
+    HostMethods::clear();
     return status;
 }

@@ -10,6 +10,7 @@
 #include "host/DesktopServices.h"
 #include "host/Host.h"
 #include "host/Options.h"
+#include "platform/HostMethods.h"
 #include "services/DesktopShell.h"
 
 using namespace fw;
@@ -151,6 +152,10 @@ struct YesShell : host::DesktopShell {
 
 TEST(DesktopServices, ShareAndTheExitOfferWorkServicesWithoutDesktopCounterpartStayAbsent) {
     Harness h;
+    // The services go with their methods while the harness's directory is there.
+    struct Registered {
+        ~Registered() { HostMethods::clear(); }
+    } registered;
     tapscene::TapApp app;
     ASSERT_TRUE(h.launch(app));
     auto shell = std::make_shared<YesShell>();
