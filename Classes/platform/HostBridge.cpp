@@ -3,8 +3,7 @@
 #include <variant>
 
 std::optional<HostValue> HostBridge::call(const char* classPath, const char* name,
-                                              const char* signature,
-                                              std::vector<HostValue> arguments) {
+                                          const char* signature, std::vector<HostValue> arguments) {
     const HostMethod* method = HostMethods::find(classPath, name, signature);
     if (!method || !*method) return std::nullopt;
     return (*method)(arguments);

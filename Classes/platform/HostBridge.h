@@ -27,8 +27,8 @@ class HostBridge {
 
     // The host's result, or nothing when the host has no such method.
     static std::optional<HostValue> call(const char* classPath, const char* name,
-                                             const char* signature,
-                                             std::vector<HostValue> arguments = {});
+                                         const char* signature,
+                                         std::vector<HostValue> arguments = {});
     static void callVoid(const char* classPath, const char* name, const char* signature,
                          std::vector<HostValue> arguments = {});
     // False when the method is missing or answers something other than a boolean.

@@ -33,4 +33,3 @@ void HostMethods::remove(const std::string& classPath, const std::string& name,
 void HostMethods::clear() {
     methods().clear();
 }
-

@@ -8,9 +8,9 @@
 #include "WebStorage.h"
 #include "data/GameData.h"
 #include "fw/Director.h"
-#include "host/DesktopServices.h"
 #include "platform/NativeCallbacks.h"
 #include "scenes/Layout.h"
+#include "services/DesktopServices.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "tapscene/TapScene.h"
 #include "common/FramePacer.h"
 #include "common/InputRouter.h"
-#include "host/DesktopServices.h"
-#include "host/Host.h"
-#include "host/Options.h"
+#include "services/DesktopServices.h"
+#include "desktop/Host.h"
+#include "desktop/Options.h"
 #include "platform/HostMethods.h"
 #include "services/DesktopShell.h"
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "PlatformFixture.h"
-#include "platform/HostMethods.h"
 #include "platform/Admob.h"
 #include "platform/Aid.h"
 #include "platform/Astrsk.h"
 #include "platform/GameKitHelper.h"
 #include "platform/GoogleGameKit.h"
 #include "platform/HostBridge.h"
+#include "platform/HostMethods.h"
 #include "platform/NendIconModule.h"
 #include "platform/NendIconModuleAB.h"
 #include "platform/NendInterstitialModule.h"

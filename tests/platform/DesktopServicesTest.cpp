@@ -14,8 +14,6 @@
 #include "data/GameData.h"
 #include "fw/Device.h"
 #include "fw/Director.h"
-#include "platform/HostMethods.h"
-#include "host/DesktopServices.h"
 #include "platform/Admob.h"
 #include "platform/Aid.h"
 #include "platform/Astrsk.h"
@@ -24,11 +22,13 @@
 #include "platform/HostBridge.h"
 #include "platform/HostCatalog.h"
 #include "platform/HostDialogHelper.h"
+#include "platform/HostMethods.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/NendIconModule.h"
 #include "platform/NendIconModuleAB.h"
 #include "platform/NendInterstitialModule.h"
 #include "platform/Platform.h"
+#include "services/DesktopServices.h"
 
 namespace {
 

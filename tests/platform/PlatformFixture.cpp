@@ -3,8 +3,8 @@
 #include "data/GameData.h"
 #include "data/UserDefault.h"
 #include "fw/ReleasePool.h"
-#include "platform/HostMethods.h"
 #include "platform/GameKitHelper.h"
+#include "platform/HostMethods.h"
 #include "platform/NetworkHelper.h"
 #include "platform/Platform.h"
 

@@ -7,20 +7,20 @@
 RecordingHost::RecordingHost() {
     for (const HostMethodName& m : HostCatalog::all()) {
         HostMethods::add(m.classPath, m.name, m.signature,
-                             [this, m](const std::vector<HostValue>& arguments) {
-                                 recorded.push_back({m.classPath, m.name, m.signature, arguments});
-                                 // Copies: the action may record more calls, or replace itself.
-                                 auto action = actions.find(m.name);
-                                 if (action != actions.end()) {
-                                     auto run = action->second;
-                                     HostCall call = recorded.back();
-                                     run(call);
-                                 }
-                                 auto answer = answers.find(m.name);
-                                 if (answer != answers.end()) return answer->second;
-                                 if (m.signature == "()Z") return HostValue(false);
-                                 return HostValue();
-                             });
+                         [this, m](const std::vector<HostValue>& arguments) {
+                             recorded.push_back({m.classPath, m.name, m.signature, arguments});
+                             // Copies: the action may record more calls, or replace itself.
+                             auto action = actions.find(m.name);
+                             if (action != actions.end()) {
+                                 auto run = action->second;
+                                 HostCall call = recorded.back();
+                                 run(call);
+                             }
+                             auto answer = answers.find(m.name);
+                             if (answer != answers.end()) return answer->second;
+                             if (m.signature == "()Z") return HostValue(false);
+                             return HostValue();
+                         });
     }
 }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "TapApp.h"
-#include "host/DesktopServices.h"
-#include "host/Host.h"
-#include "host/Options.h"
+#include "desktop/Host.h"
+#include "desktop/Options.h"
+#include "services/DesktopServices.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,4 +1,4 @@
-#include "host/DesktopServices.h"
+#include "services/DesktopServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fw/Files.h"
-#include "platform/HostMethods.h"
 #include "fw/Log.h"
 #include "platform/HostCatalog.h"
+#include "platform/HostMethods.h"
 #include "platform/NativeCallbacks.h"
 #include "services/HostTexts.h"
 #include "services/LocalProfile.h"
@@ -69,7 +69,7 @@ void DesktopServices::registerAll(fw::Application& app, Config config) {
     for (const HostMethodName& m : HostCatalog::all())
         if (isAdvertisement(m))
             HostMethods::add(m.classPath, m.name, m.signature,
-                                 [services](const Args&) { return HostValue(); });
+                             [services](const Args&) { return HostValue(); });
     // Nor a recommended-apps wall: the game says so in its own dialog.
     add("showAstrskWallMediation", HostBridge::kVoid, [nothing](const Args&) {
         if (!Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing())
@@ -116,9 +116,8 @@ void DesktopServices::registerAll(fw::Application& app, Config config) {
         services->resetLeaderboards();
         return nothing;
     });
-    HostMethods::add(HostBridge::kFrameworkActivityClass, "getVersionName",
-                         "()Ljava/lang/String;",
-                         [services](const Args&) { return HostValue(REVERSI_VERSION); });
+    HostMethods::add(HostBridge::kFrameworkActivityClass, "getVersionName", "()Ljava/lang/String;",
+                     [services](const Args&) { return HostValue(REVERSI_VERSION); });
 }
 
 DesktopServices::DesktopServices(fw::Application& app, Config config)

@@ -1,4 +1,4 @@
-#include "host/Host.h"
+#include "desktop/Host.h"
 
 #include <SDL.h>
 

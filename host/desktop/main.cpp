@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "desktop/Host.h"
+#include "desktop/Options.h"
 #include "platform/HostMethods.h"
-#include "host/DesktopServices.h"
-#include "host/Host.h"
-#include "host/Options.h"
 #include "platform/NativeCallbacks.h"
 #include "scenes/Layout.h"
+#include "services/DesktopServices.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

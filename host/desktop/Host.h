@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "common/Letterbox.h"
+#include "desktop/Options.h"
 #include "fw/Application.h"
 #include "fw/Geometry.h"
-#include "host/Options.h"
 
 namespace host {
 
