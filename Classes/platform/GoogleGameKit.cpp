@@ -8,7 +8,7 @@
 namespace {
 
 void callActivity(const char* name, const char* signature = HostBridge::kVoid,
-                  std::vector<fw::HostValue> arguments = {}) {
+                  std::vector<HostValue> arguments = {}) {
     HostBridge::callVoid(HostBridge::kActivityClass, name, signature, std::move(arguments));
 }
 

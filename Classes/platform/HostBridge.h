@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fw/HostMethods.h"
+#include "platform/HostMethods.h"
 
 class HostBridge {
   public:
@@ -26,11 +26,11 @@ class HostBridge {
     static constexpr const char* kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
 
     // The host's result, or nothing when the host has no such method.
-    static std::optional<fw::HostValue> call(const char* classPath, const char* name,
-                                             const char* signature,
-                                             std::vector<fw::HostValue> arguments = {});
+    static std::optional<HostValue> call(const char* classPath, const char* name,
+                                         const char* signature,
+                                         std::vector<HostValue> arguments = {});
     static void callVoid(const char* classPath, const char* name, const char* signature,
-                         std::vector<fw::HostValue> arguments = {});
+                         std::vector<HostValue> arguments = {});
     // False when the method is missing or answers something other than a boolean.
     static bool callBoolean(const char* classPath, const char* name);
     // Nothing when the method is missing or answers something other than a text.
@@ -38,5 +38,5 @@ class HostBridge {
                                                const char* signature);
 
     // A text argument; a null pointer is passed as an empty text.
-    static fw::HostValue text(const char* s) { return std::string(s ? s : ""); }
+    static HostValue text(const char* s) { return std::string(s ? s : ""); }
 };

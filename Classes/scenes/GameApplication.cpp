@@ -45,7 +45,6 @@ void GameApplication::attachEngine() {
 bool GameApplication::applicationDidFinishLaunching() {
     fw::Director* director = fw::Director::getInstance();
     if (!director->getView()) director->setView(fw::View::create("reversi"));
-    director->setProjection(fw::Director::Projection::TwoD);
     director->setAnimationInterval(1.0 / 60);
     attachEngine();
     // Without its data, art, font or texts the game cannot run: say which is missing (and

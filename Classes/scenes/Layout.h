@@ -22,6 +22,10 @@ constexpr fw::Rgb WIN_HEADING{255, 0, 0};
 constexpr fw::Rgb DRAW_HEADING{0, 255, 0};
 constexpr fw::Rgb LOSS_HEADING{0, 0, 255};
 constexpr fw::Rgb AD_ICON_TEXT{0, 0, 0};         // the captions of the icon advertisements
+// The screens are laid out for heights per width from 3:2 to 16:9: the host letterboxes a
+// window of another shape with bars in BACKGROUND.
+constexpr float MIN_ASPECT = 1.5f;
+constexpr float MAX_ASPECT = 16.0f / 9;
 constexpr float SCENE_FADE = 0.3f;  // seconds of a scene change through the background colour
 constexpr float DIALOG_FONT_SIZE = 30;  // in units, for every screen's dialogs
 

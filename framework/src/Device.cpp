@@ -22,6 +22,12 @@ std::string codeOf(std::string value) {
     return code;
 }
 
+Language languageFromCode(const std::string& code) {
+    if (code == "en") return Language::English;
+    if (code == "ja") return Language::Japanese;
+    return Language::Other;
+}
+
 }  // namespace
 
 std::string Device::getLanguageCode() {
@@ -42,19 +48,6 @@ Language Device::getLanguage() {
 
 void Device::setLanguageOverride(const std::string& code) {
     languageOverride() = code;
-}
-
-Language Device::languageFromCode(const std::string& code) {
-    static const struct {
-        const char* code;
-        Language language;
-    } table[] = {{"en", Language::English},   {"ja", Language::Japanese}, {"zh", Language::Chinese},
-                 {"ko", Language::Korean},    {"fr", Language::French},   {"de", Language::German},
-                 {"es", Language::Spanish},   {"it", Language::Italian},  {"ru", Language::Russian},
-                 {"pt", Language::Portuguese}};
-    for (const auto& entry : table)
-        if (code == entry.code) return entry.language;
-    return Language::Other;
 }
 
 }  // namespace fw

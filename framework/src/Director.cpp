@@ -20,6 +20,9 @@ Director*& instance() {
     return p;
 }
 
+// Under the scene, which covers the frame; the view draws the bars itself.
+constexpr Rgba kClearColor{0, 0, 0, 255};
+
 }  // namespace
 
 Director::Director()
@@ -156,7 +159,7 @@ void Director::runFrame(float dt) {
     scheduler_->update(dt);
     if (nextScene_) switchToNextScene();
     if (Renderer* renderer = getRenderer()) {
-        view_->beginFrame(clearColor_);
+        view_->beginFrame(kClearColor);
         if (runningScene_) runningScene_->visit(*renderer, renderer->getRootTransform());
         view_->present();
     }

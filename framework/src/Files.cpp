@@ -13,6 +13,9 @@
 namespace fw {
 namespace {
 
+// The folder of the data directory's standard places.
+constexpr const char* kAppName = "reversi";
+
 Files*& instance() {
     static Files* p = nullptr;
     return p;
@@ -122,9 +125,9 @@ std::string Files::getWritableDir() const {
     if (!writableOverride_.empty()) {
         directory = writableOverride_;
     } else if (std::string xdg = absoluteFromEnvironment("XDG_DATA_HOME"); !xdg.empty()) {
-        directory = std::filesystem::path(xdg) / appName_;
+        directory = std::filesystem::path(xdg) / kAppName;
     } else {
-        directory = std::filesystem::path(homeDirectory()) / ".local" / "share" / appName_;
+        directory = std::filesystem::path(homeDirectory()) / ".local" / "share" / kAppName;
     }
     std::error_code error;
     if (!std::filesystem::is_directory(directory, error)) {

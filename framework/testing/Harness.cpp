@@ -14,7 +14,6 @@ void resetProcessState() {
     Director::destroyInstance();
     Settings::destroyInstance();
     Audio::destroyInstance();
-    HostMethods::clear();
     Image::setImageToJPGRate(0);
     TextureArchive::clearKey();
     Device::setLanguageOverride("");

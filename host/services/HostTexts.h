@@ -1,5 +1,5 @@
-// The few texts the desktop host shows itself, in the device's language (Japanese or
-// English, as the game's own texts).
+// The few texts the desktop and web hosts show themselves, in the device's language
+// (Japanese or English, as the game's own texts).
 #pragma once
 
 #include <string>
@@ -22,6 +22,20 @@ class HostTexts {
         BoardStars,
         BoardGames,
         NoScore,
+        // The page's notices: the game cannot run (title), and why.
+        CannotRunTitle,
+        NotStarted,  // a file of the game is missing or damaged
+        NoCanvas,
+        NoWebGL,  // SDL's reason follows on the next line, as after NoCanvas
+        EndedTitle,
+        Ended,
+        // The page's storage: progress cannot be kept (title), and why.
+        StorageRefusedTitle,
+        StorageRefused,  // private mode
+        StorageBlocked,  // another tab holds it at an older version
+        StorageSilent,
+        StorageFailedTitle,  // a write did not reach the storage
+        StorageFailed,
     };
 
     static std::string get(Key key, fw::Language language);

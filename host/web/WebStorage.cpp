@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "fw/Device.h"
+#include "services/HostTexts.h"
 
 // The page's side, in WebPage.js.
 extern "C" {
@@ -18,55 +18,21 @@ void reversi_storage_write(const char* failedTitle, const char* failedText);
 namespace host::web {
 namespace {
 
-struct Texts {
-    const char* refusedTitle;
-    const char* refusedText;
-    const char* blockedText;
-    const char* silentText;
-    const char* failedTitle;
-    const char* failedText;
-};
-
-const Texts& texts() {
-    static constexpr Texts kEnglish{
-        "Progress cannot be kept",
-        "This browser refuses to store data (private mode?). What you play now is lost when "
-        "the page reloads.",
-        "Another tab holds this game's storage open at an older version. Close the game's "
-        "other tabs and reload; until then, what you play now is lost when the page reloads.",
-        "The browser's storage does not answer. What you play now is lost when the page "
-        "reloads; reloading may bring the storage back.",
-        "Progress could not be saved",
-        "The browser's storage is full or unavailable. Free some space and the next result "
-        "is kept again."};
-    static constexpr Texts kJapanese{
-        "データを保存できません",
-        "このブラウザーはデータの保存を許可していません(プライベートモードなど)。今回のプレイは"
-        "再読み込みで消えます。",
-        "別のタブが古い版のゲームの保存領域を開いたままです。ゲームの他のタブを閉じて再読み込み"
-        "してください。それまでのプレイは再読み込みで消えます。",
-        "ブラウザーの保存領域が応答しません。今回のプレイは再読み込みで消えます。再読み込みで直る"
-        "ことがあります。",
-        "データを保存できませんでした",
-        "ブラウザーの保存領域がいっぱいか、使えません。空きを作ると次の結果から保存されます。"};
-    return fw::Device::getLanguage() == fw::Language::Japanese ? kJapanese : kEnglish;
-}
-
 struct Tracking {
     std::string dir;
     std::string signature;
     bool owed = false;
-    std::string writing;  // the signature a write in flight started from
+    std::string writing;           // the signature a write in flight started from
     int replaced = 0, lasted = 0;  // the page's counters when last looked at
     std::function<void()> onReplaced, onLasted;
 };
 
 // A JSON string of a text of ours.
-std::string quoted(const char* text) {
+std::string quoted(HostTexts::Key key) {
     std::string out = "\"";
-    for (const char* p = text; *p; ++p) {
-        if (*p == '"' || *p == '\\') out += '\\';
-        out += *p;
+    for (char c : HostTexts::get(key)) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
     }
     return out + "\"";
 }
@@ -80,10 +46,11 @@ Tracking& tracking() {
 
 void WebStorage::mount(const std::string& dir) {
     tracking().dir = dir;
-    const Texts& t = texts();
-    std::string json = std::string("{\"refusedTitle\":") + quoted(t.refusedTitle) +
-                       ",\"refused\":" + quoted(t.refusedText) + ",\"blocked\":" +
-                       quoted(t.blockedText) + ",\"silent\":" + quoted(t.silentText) + "}";
+    using Key = HostTexts::Key;
+    std::string json = std::string("{\"refusedTitle\":") + quoted(Key::StorageRefusedTitle) +
+                       ",\"refused\":" + quoted(Key::StorageRefused) +
+                       ",\"blocked\":" + quoted(Key::StorageBlocked) +
+                       ",\"silent\":" + quoted(Key::StorageSilent) + "}";
     reversi_storage_mount(dir.c_str(), json.c_str());
 }
 
@@ -145,7 +112,8 @@ void WebStorage::syncIfChanged() {
     if (!t.owed) return;
     t.owed = false;
     t.writing = t.signature;
-    reversi_storage_write(texts().failedTitle, texts().failedText);
+    reversi_storage_write(HostTexts::get(HostTexts::Key::StorageFailedTitle).c_str(),
+                          HostTexts::get(HostTexts::Key::StorageFailed).c_str());
 }
 
 }  // namespace host::web

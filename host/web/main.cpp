@@ -8,8 +8,9 @@
 #include "WebStorage.h"
 #include "data/GameData.h"
 #include "fw/Director.h"
-#include "host/DesktopServices.h"
 #include "platform/NativeCallbacks.h"
+#include "scenes/Layout.h"
+#include "services/DesktopServices.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int main() {
     GameData::getInstance()->durableOnFlush = false;
     host::web::WebStorage::onReplaced([] { GameData::getInstance()->refresh(); });
     host::web::WebStorage::onLasted([] { GameData::getInstance()->markDurable(); });
-    host::web::WebHost::start(*app);
+    host::web::WebHost::start(*app, {layout::MIN_ASPECT, layout::MAX_ASPECT, layout::BACKGROUND});
     publishProgress();
     return 0;
 }

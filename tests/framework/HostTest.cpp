@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "Harness.h"
 #include "tapscene/TapApp.h"
 #include "tapscene/TapScene.h"
-#include "host/DesktopServices.h"
-#include "host/Host.h"
-#include "host/Options.h"
+#include "common/FramePacer.h"
+#include "common/InputRouter.h"
+#include "services/DesktopServices.h"
+#include "desktop/Host.h"
+#include "desktop/Options.h"
+#include "platform/HostMethods.h"
 #include "services/DesktopShell.h"
 
 using namespace fw;
@@ -98,11 +102,148 @@ TEST(HostWindowSize, ARequestedSizeIsKeptOrScaledDownToFitTheScreen) {
 }
 
 TEST(HostKeys, EscapeAndBackspaceAreTheBackKey) {
-    EXPECT_EQ(host::Host::keyFor(SDLK_ESCAPE), KeyCode::Back);
-    EXPECT_EQ(host::Host::keyFor(SDLK_BACKSPACE), KeyCode::Back);
-    EXPECT_EQ(host::Host::keyFor(SDLK_AC_BACK), KeyCode::Back);
-    EXPECT_EQ(host::Host::keyFor(SDLK_RETURN), KeyCode::Enter);
-    EXPECT_EQ(host::Host::keyFor(SDLK_a), std::nullopt);
+    EXPECT_EQ(host::InputRouter::keyFor(SDLK_ESCAPE), KeyCode::Back);
+    EXPECT_EQ(host::InputRouter::keyFor(SDLK_BACKSPACE), KeyCode::Back);
+    EXPECT_EQ(host::InputRouter::keyFor(SDLK_AC_BACK), KeyCode::Back);
+    EXPECT_EQ(host::InputRouter::keyFor(SDLK_RETURN), KeyCode::Enter);
+    EXPECT_EQ(host::InputRouter::keyFor(SDLK_a), std::nullopt);
+}
+
+// SDL's events as a host polls them, through the router both hosts use; the tap scene's
+// button is 200u below the frame's centre in window rows.
+struct RoutedTapScene {
+    Harness h;
+    tapscene::TapApp app;
+    tapscene::TapScene* layer = nullptr;
+    std::unique_ptr<host::InputRouter> input;
+    float buttonX = 0, buttonY = 0;
+
+    RoutedTapScene() {
+        if (!h.launch(app)) return;
+        layer = Harness::findFirst<tapscene::TapScene>(h.runningScene());
+        input = std::make_unique<host::InputRouter>(app, *Director::getInstance()->getView());
+        Size frame = h.frameSize();
+        buttonX = frame.width / 2;
+        buttonY = frame.height / 2 + 200 * frame.width / 640;
+    }
+    void mouse(Uint32 type, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = which;
+        e.button.button = button;
+        e.button.x = static_cast<Sint32>(buttonX);
+        e.button.y = static_cast<Sint32>(buttonY);
+        input->handle(e);
+    }
+    void finger(Uint32 type, SDL_FingerID id) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = buttonX / h.frameSize().width;
+        e.tfinger.y = buttonY / h.frameSize().height;
+        input->handle(e);
+    }
+    void key(Uint32 type, SDL_Keycode code, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        e.key.repeat = repeat;
+        input->handle(e);
+    }
+    void window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        input->handle(e);
+    }
+    int taps() {
+        h.advance(0.3f);
+        return layer->getTaps();
+    }
+};
+
+TEST(HostInput, TheMouseAndFingersTapTheMouseCopiesOfTouchesAreDroppedAndKeysArrive) {
+    RoutedTapScene s;
+    ASSERT_NE(s.layer, nullptr);
+    s.mouse(SDL_MOUSEBUTTONDOWN);
+    s.mouse(SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(s.taps(), 1);
+    // The mouse events SDL makes from a touch, and the other buttons, are not taps.
+    s.mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID);
+    s.mouse(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID);
+    s.mouse(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_RIGHT);
+    s.mouse(SDL_MOUSEBUTTONUP, 0, SDL_BUTTON_RIGHT);
+    EXPECT_EQ(s.taps(), 1);
+    // A finger, at the same place in the frame's proportions.
+    s.finger(SDL_FINGERDOWN, 3);
+    s.finger(SDL_FINGERUP, 3);
+    EXPECT_EQ(s.taps(), 2);
+
+    s.key(SDL_KEYDOWN, SDLK_ESCAPE);
+    s.key(SDL_KEYDOWN, SDLK_ESCAPE, 1);  // held: a repeat is no new press
+    s.key(SDL_KEYUP, SDLK_ESCAPE);
+    s.key(SDL_KEYDOWN, SDLK_a);
+    s.key(SDL_KEYUP, SDLK_a);
+    s.h.step();
+    EXPECT_EQ(s.layer->getBackPresses(), 1);
+}
+
+TEST(HostInput, ALostFocusLiftsThePressAndTheBackgroundComesAndGoesOnce) {
+    RoutedTapScene s;
+    ASSERT_NE(s.layer, nullptr);
+    s.mouse(SDL_MOUSEBUTTONDOWN);
+    s.window(SDL_WINDOWEVENT_FOCUS_LOST);
+    s.mouse(SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(s.taps(), 0);
+
+    // The tap scene stops its animation in the background.
+    Director* director = Director::getInstance();
+    s.window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_FALSE(director->isAnimating());
+    s.window(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(director->isAnimating());
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    s.input->handle(e);
+    EXPECT_FALSE(director->isAnimating());
+    // Coming back twice (a restore, then the page shown) is one return; so is leaving.
+    director->startAnimation();
+    s.input->setBackground(true);
+    EXPECT_TRUE(director->isAnimating()) << "the app went to the background a second time";
+    s.input->setBackground(false);
+    EXPECT_TRUE(director->isAnimating());
+    director->stopAnimation();
+    s.input->setBackground(false);
+    EXPECT_FALSE(director->isAnimating()) << "the app came back a second time";
+}
+
+// The pacer is fed the clock's times, so nothing here waits.
+TEST(HostFramePacer, RunsAFrameEachIntervalAndCapsTheStepAfterAStall) {
+    host::FramePacer pacer;
+    const double interval = 1.0 / 60;
+    pacer.start(10.0);
+    EXPECT_EQ(pacer.step(10.0 + interval / 2, interval), std::nullopt);
+    EXPECT_NEAR(pacer.untilDue(10.0 + interval / 2, interval), interval / 2, 1e-9);
+    std::optional<float> step = pacer.step(10.0 + interval, interval);
+    ASSERT_TRUE(step);
+    EXPECT_NEAR(*step, interval, 1e-6);
+    // The next frame counts from the last one.
+    EXPECT_EQ(pacer.step(10.0 + interval * 1.5, interval), std::nullopt);
+    // A pause of a second moves the game on by four intervals only.
+    step = pacer.step(11.0 + interval, interval);
+    ASSERT_TRUE(step);
+    EXPECT_NEAR(*step, 4 * interval, 1e-6);
+}
+
+TEST(HostFramePacer, TakesAFrameThatComesWithinItsSlackAndBoundsTheInterval) {
+    host::FramePacer early(0.002);
+    const double interval = 1.0 / 30;
+    early.start(0);
+    EXPECT_EQ(early.step(interval - 0.003, interval), std::nullopt);
+    ASSERT_TRUE(early.step(interval - 0.001, interval));
+    EXPECT_DOUBLE_EQ(host::FramePacer::boundInterval(0), 1.0 / 240);
+    EXPECT_DOUBLE_EQ(host::FramePacer::boundInterval(5), 1.0);
+    EXPECT_DOUBLE_EQ(host::FramePacer::boundInterval(interval), interval);
 }
 
 // Keeps what it was shown.
@@ -120,6 +261,10 @@ struct YesShell : host::DesktopShell {
 
 TEST(DesktopServices, ShareAndTheExitOfferWorkServicesWithoutDesktopCounterpartStayAbsent) {
     Harness h;
+    // The services go with their methods while the harness's directory is there.
+    struct Registered {
+        ~Registered() { HostMethods::clear(); }
+    } registered;
     tapscene::TapApp app;
     ASSERT_TRUE(h.launch(app));
     auto shell = std::make_shared<YesShell>();

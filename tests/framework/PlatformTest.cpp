@@ -51,9 +51,9 @@ TEST(Device, TakesTheLanguageFromTheFirstVariableThatNamesOne) {
     const Case cases[] = {
         {"ja_JP:en", "fr_FR.UTF-8", nullptr, "en_US", "ja", Language::Japanese},
         {"", "ja_JP.UTF-8", nullptr, "en_US", "ja", Language::Japanese},
-        {nullptr, nullptr, "fr_FR", "ja_JP", "fr", Language::French},
-        {nullptr, nullptr, nullptr, "zh_CN.UTF-8", "zh", Language::Chinese},
-        {nullptr, nullptr, nullptr, "ko_KR", "ko", Language::Korean},
+        {nullptr, nullptr, "fr_FR", "ja_JP", "fr", Language::Other},
+        {nullptr, nullptr, nullptr, "zh_CN.UTF-8", "zh", Language::Other},
+        {nullptr, nullptr, nullptr, "ko_KR", "ko", Language::Other},
         {nullptr, nullptr, nullptr, "C", "en", Language::English},
         {nullptr, nullptr, nullptr, "C.UTF-8", "en", Language::English},
         {nullptr, "POSIX", nullptr, nullptr, "en", Language::English},
@@ -151,7 +151,6 @@ TEST(Files, TheWritableDirectoryFollowsXdgDataHome) {
     env.set("HOME", home.c_str());
     Files* files = Files::getInstance();
     files->setWritableDir("");  // no override: the standard places
-    files->setAppName("reversi");
 
     std::string xdg = h.writableDir() + "data";
     env.set("XDG_DATA_HOME", xdg.c_str());
@@ -168,38 +167,6 @@ TEST(Files, TheWritableDirectoryFollowsXdgDataHome) {
 
     files->setWritableDir(h.writableDir() + "override");
     EXPECT_EQ(files->getWritableDir(), h.writableDir() + "override/");
-}
-
-TEST(HostMethods, AreFoundByClassNameAndSignature) {
-    Harness h;
-    std::vector<std::string> calls;
-    HostMethods::add("org/example/AppActivity", "isSignedIn", "()Z",
-                     [](const std::vector<HostValue>&) { return HostValue(true); });
-    HostMethods::add("org/example/AppActivity", "share", "(Ljava/lang/String;Ljava/lang/String;)V",
-                     [&](const std::vector<HostValue>& args) {
-                         calls.push_back(std::get<std::string>(args.at(0)) + "|" +
-                                         std::get<std::string>(args.at(1)));
-                         return HostValue();
-                     });
-    const HostMethod* signedIn = HostMethods::find("org/example/AppActivity", "isSignedIn", "()Z");
-    ASSERT_NE(signedIn, nullptr);
-    EXPECT_TRUE(std::get<bool>((*signedIn)({})));
-    const HostMethod* share = HostMethods::find("org/example/AppActivity", "share",
-                                                "(Ljava/lang/String;Ljava/lang/String;)V");
-    ASSERT_NE(share, nullptr);
-    (*share)({std::string("won"), std::string("/tmp/s.jpg")});
-    EXPECT_EQ(calls, std::vector<std::string>{"won|/tmp/s.jpg"});
-
-    // Anything not registered exactly is not found.
-    EXPECT_EQ(HostMethods::find("org/example/AppActivity", "isSignedIn", "()V"), nullptr);
-    EXPECT_EQ(HostMethods::find("org/example/Other", "isSignedIn", "()Z"), nullptr);
-    EXPECT_EQ(HostMethods::find("org/example/AppActivity", "isSignedOut", "()Z"), nullptr);
-    HostMethods::remove("org/example/AppActivity", "isSignedIn", "()Z");
-    EXPECT_EQ(HostMethods::find("org/example/AppActivity", "isSignedIn", "()Z"), nullptr);
-    HostMethods::clear();
-    EXPECT_EQ(HostMethods::find("org/example/AppActivity", "share",
-                                "(Ljava/lang/String;Ljava/lang/String;)V"),
-              nullptr);
 }
 
 TEST(Audio, PlaysEffectsOnTheDummyDevice) {

@@ -254,12 +254,10 @@ TEST(Director, RunsTasksAfterTheNextFrameIsDrawn) {
     EXPECT_EQ(seen, std::vector<Rgba>{Rgba(0, 0, 255)});
 }
 
-TEST(Director, KeepsTheProjectionAndIntervalItIsGiven) {
+TEST(Director, KeepsTheIntervalItIsGiven) {
     Harness h;
     Director* director = Director::getInstance();
-    director->setProjection(Director::Projection::TwoD);
     director->setAnimationInterval(1.0 / 60);
-    EXPECT_EQ(director->getProjection(), Director::Projection::TwoD);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
     EXPECT_EQ(director->getView()->getName(), "reversi");
 }

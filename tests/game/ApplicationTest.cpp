@@ -57,7 +57,6 @@ TEST_F(Application, FirstLaunchShowsTheFirstScreenWithLevelOneAndTheSoundOn) {
               (std::vector<int>{8, 8, 8, 8, 24, 8}));
     fw::Director* director = fw::Director::getInstance();
     EXPECT_EQ(director->getAnimationInterval(), 1.0 / 60);
-    EXPECT_EQ(director->getProjection(), fw::Director::Projection::TwoD);
     EXPECT_NE(fw::Harness::findFirst<TitleScene>(h.runningScene()), nullptr);
     GameData* data = GameData::getInstance();
     EXPECT_EQ(data->highestLevel, 1);

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "PlatformFixture.h"
-#include "fw/HostMethods.h"
 #include "platform/Admob.h"
 #include "platform/Aid.h"
 #include "platform/Astrsk.h"
 #include "platform/GameKitHelper.h"
 #include "platform/GoogleGameKit.h"
 #include "platform/HostBridge.h"
+#include "platform/HostMethods.h"
 #include "platform/NendIconModule.h"
 #include "platform/NendIconModuleAB.h"
 #include "platform/NendInterstitialModule.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using Values = std::vector<fw::HostValue>;
+using Values = std::vector<HostValue>;
 using Text = std::string;
 using Bytes = std::vector<uint8_t>;
 
@@ -313,7 +313,7 @@ TEST_F(BridgeTest, EveryOperationCallsItsHostMethodOnceWithItsArguments) {
 
 TEST_F(BridgeTest, WithoutAnyHostMethodEveryOperationDoesNothingAndQueriesAnswerNeutrally) {
     host_.reset();
-    fw::HostMethods::clear();
+    HostMethods::clear();
     for (const Expected& e : everyOperation()) e.call();
     EXPECT_FALSE(Admob::isAdmobInterstitialLoaded());
     EXPECT_FALSE(GoogleGameKit::isSignedIn());
@@ -323,8 +323,8 @@ TEST_F(BridgeTest, WithoutAnyHostMethodEveryOperationDoesNothingAndQueriesAnswer
 
 // The two queries find no method, so nothing else may reach the host.
 TEST_F(BridgeTest, QueriesTheHostLacksAnswerFalseAndCallNothingElse) {
-    fw::HostMethods::remove(kActivity, "isAdmobInterstitialLoaded", "()Z");
-    fw::HostMethods::remove(kActivity, "isSignedInGoogle", "()Z");
+    HostMethods::remove(kActivity, "isAdmobInterstitialLoaded", "()Z");
+    HostMethods::remove(kActivity, "isSignedInGoogle", "()Z");
     EXPECT_FALSE(Admob::isAdmobInterstitialLoaded());
     EXPECT_FALSE(GoogleGameKit::isSignedIn());
     EXPECT_FALSE(GameKitHelper::getInstance()->isSignedIn());
@@ -333,14 +333,14 @@ TEST_F(BridgeTest, QueriesTheHostLacksAnswerFalseAndCallNothingElse) {
 
 TEST_F(BridgeTest, QueriesPassOnTheHostsAnswer) {
     struct Case {
-        fw::HostValue answer;
+        HostValue answer;
         bool expected;
     };
     const Case cases[] = {
         {true, true},
         {false, false},
         {7, false},  // not a boolean: the neutral answer
-        {fw::HostValue(), false},
+        {HostValue(), false},
     };
     for (const Case& c : cases) {
         host_->setAnswer("isAdmobInterstitialLoaded", c.answer);

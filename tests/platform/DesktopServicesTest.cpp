@@ -14,8 +14,6 @@
 #include "data/GameData.h"
 #include "fw/Device.h"
 #include "fw/Director.h"
-#include "fw/HostMethods.h"
-#include "host/DesktopServices.h"
 #include "platform/Admob.h"
 #include "platform/Aid.h"
 #include "platform/Astrsk.h"
@@ -24,11 +22,13 @@
 #include "platform/HostBridge.h"
 #include "platform/HostCatalog.h"
 #include "platform/HostDialogHelper.h"
+#include "platform/HostMethods.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/NendIconModule.h"
 #include "platform/NendIconModuleAB.h"
 #include "platform/NendInterstitialModule.h"
 #include "platform/Platform.h"
+#include "services/DesktopServices.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ class DesktopServicesTest : public PlatformTest {
     // As a new run of the program: the app's memory and the registry are fresh, files stay.
     void restartProgram() {
         restartApp();
-        fw::HostMethods::clear();
+        HostMethods::clear();
         shell_ = std::make_shared<TestShell>();
         startServices();
     }
@@ -226,7 +226,7 @@ TEST_F(DesktopServicesTest, WithTheProgramsShellTheScreenInFrontSaysWhatAShareDi
         ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
     } video;
     ASSERT_TRUE(video.ok) << SDL_GetError();
-    fw::HostMethods::clear();
+    HostMethods::clear();
     host::DesktopServices::Config config;  // no shell: the program's own
     config.picturesDir = pictures_;
     config.clock = fixedTime;
@@ -338,7 +338,7 @@ TEST_F(DesktopServicesTest, AdvertisementsAreAcceptedAndShowNothing) {
         bool isAd = m.classPath != HostBridge::kActivityClass &&
                     m.classPath != HostBridge::kFrameworkActivityClass;
         if (isAd) {
-            EXPECT_NE(fw::HostMethods::find(m.classPath, m.name, m.signature), nullptr)
+            EXPECT_NE(HostMethods::find(m.classPath, m.name, m.signature), nullptr)
                 << m.classPath << " " << m.name;
         }
     }

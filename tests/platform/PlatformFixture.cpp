@@ -4,11 +4,14 @@
 #include "data/UserDefault.h"
 #include "fw/ReleasePool.h"
 #include "platform/GameKitHelper.h"
+#include "platform/HostMethods.h"
 #include "platform/NetworkHelper.h"
 #include "platform/Platform.h"
 
 void PlatformTest::SetUp() {
     restartApp();
+    // Each test starts with a registry of its own, as in a process of its own.
+    HostMethods::clear();
     harness_ = std::make_unique<fw::Harness>();
     host_ = std::make_unique<RecordingHost>();
 }
@@ -16,6 +19,9 @@ void PlatformTest::SetUp() {
 void PlatformTest::TearDown() {
     host_.reset();
     restartApp();
+    // The services go with their methods, writing what they still owe while the test's
+    // directory is there.
+    HostMethods::clear();
     harness_.reset();
 }
 

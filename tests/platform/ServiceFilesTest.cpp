@@ -5,14 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "desktop/Host.h"
 #include "fw/KeptFile.h"
-#include "host/Host.h"
 #include "services/DurableFile.h"
 #include "services/LocalLeaderboards.h"
 #include "services/LocalProfile.h"

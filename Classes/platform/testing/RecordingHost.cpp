@@ -6,27 +6,27 @@
 
 RecordingHost::RecordingHost() {
     for (const HostMethodName& m : HostCatalog::all()) {
-        fw::HostMethods::add(m.classPath, m.name, m.signature,
-                             [this, m](const std::vector<fw::HostValue>& arguments) {
-                                 recorded.push_back({m.classPath, m.name, m.signature, arguments});
-                                 // Copies: the action may record more calls, or replace itself.
-                                 auto action = actions.find(m.name);
-                                 if (action != actions.end()) {
-                                     auto run = action->second;
-                                     HostCall call = recorded.back();
-                                     run(call);
-                                 }
-                                 auto answer = answers.find(m.name);
-                                 if (answer != answers.end()) return answer->second;
-                                 if (m.signature == "()Z") return fw::HostValue(false);
-                                 return fw::HostValue();
-                             });
+        HostMethods::add(m.classPath, m.name, m.signature,
+                         [this, m](const std::vector<HostValue>& arguments) {
+                             recorded.push_back({m.classPath, m.name, m.signature, arguments});
+                             // Copies: the action may record more calls, or replace itself.
+                             auto action = actions.find(m.name);
+                             if (action != actions.end()) {
+                                 auto run = action->second;
+                                 HostCall call = recorded.back();
+                                 run(call);
+                             }
+                             auto answer = answers.find(m.name);
+                             if (answer != answers.end()) return answer->second;
+                             if (m.signature == "()Z") return HostValue(false);
+                             return HostValue();
+                         });
     }
 }
 
 RecordingHost::~RecordingHost() {
     for (const HostMethodName& m : HostCatalog::all())
-        fw::HostMethods::remove(m.classPath, m.name, m.signature);
+        HostMethods::remove(m.classPath, m.name, m.signature);
 }
 
 std::vector<std::string> RecordingHost::names() const {
@@ -46,12 +46,12 @@ std::vector<int> RecordingHost::intArguments(const std::string& name) const {
     std::vector<int> values;
     for (const HostCall& call : recorded)
         if (call.name == name)
-            for (const fw::HostValue& argument : call.arguments)
+            for (const HostValue& argument : call.arguments)
                 if (const int* value = std::get_if<int>(&argument)) values.push_back(*value);
     return values;
 }
 
-void RecordingHost::setAnswer(const std::string& name, fw::HostValue answer) {
+void RecordingHost::setAnswer(const std::string& name, HostValue answer) {
     answers[name] = std::move(answer);
 }
 

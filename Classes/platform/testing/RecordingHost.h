@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "fw/HostMethods.h"
+#include "platform/HostMethods.h"
 
 struct HostCall {
     std::string classPath, name, signature;
-    std::vector<fw::HostValue> arguments;
+    std::vector<HostValue> arguments;
 };
 
 class RecordingHost {
@@ -36,11 +36,11 @@ class RecordingHost {
 
     // What a method answers from now on (for isSignedInGoogle, isAdmobInterstitialLoaded,
     // getVersionName), and what it does besides recording (a sign-in that calls back, say).
-    void setAnswer(const std::string& name, fw::HostValue answer);
+    void setAnswer(const std::string& name, HostValue answer);
     void setAction(const std::string& name, std::function<void(const HostCall&)> action);
 
   private:
     std::vector<HostCall> recorded;
-    std::map<std::string, fw::HostValue> answers;
+    std::map<std::string, HostValue> answers;
     std::map<std::string, std::function<void(const HostCall&)>> actions;
 };

@@ -3,8 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "fw/Device.h"
-
 namespace fw {
 
 // Bits of the rendering surface an app asks for before the view is made.
@@ -29,8 +27,6 @@ class Application {
     static void setSurfaceAttributes(const SurfaceAttributes& attrs);
     static SurfaceAttributes getSurfaceAttributes();
 
-    Language getCurrentLanguage() const { return Device::getLanguage(); }
-    std::string getCurrentLanguageCode() const { return Device::getLanguageCode(); }
     void setPackageName(const std::string& name) { packageName_ = name; }
     const std::string& getPackageName() const { return packageName_; }
 

@@ -4,17 +4,10 @@
 
 namespace fw {
 
+// The languages the game speaks; any other is Other (and the game speaks English to it).
 enum class Language {
     English,
     Japanese,
-    Chinese,
-    Korean,
-    French,
-    German,
-    Spanish,
-    Italian,
-    Russian,
-    Portuguese,
     Other,
 };
 
@@ -28,7 +21,6 @@ class Device {
     static std::string getLanguageCode();
     // An empty code removes the override.
     static void setLanguageOverride(const std::string& code);
-    static Language languageFromCode(const std::string& code);
 };
 
 }  // namespace fw

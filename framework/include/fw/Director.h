@@ -21,8 +21,6 @@ class View;
 // dispatcher and the textures. Time advances only by the delta given to each frame.
 class Director {
   public:
-    enum class Projection { TwoD, ThreeD };
-
     static Director* getInstance();
     // The director if one exists, without creating it (for destructors).
     static Director* existing();
@@ -33,22 +31,17 @@ class Director {
     void setView(View* view);
     View* getView() const { return view_; }
     Renderer* getRenderer() const;
-    // The only projection drawn is the 2D one; the setting is kept for the app to read back.
-    void setProjection(Projection projection) { projection_ = projection; }
-    Projection getProjection() const { return projection_; }
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
     void startAnimation() { animating_ = true; }
     void stopAnimation() { animating_ = false; }
     bool isAnimating() const { return animating_; }
-    void setClearColor(Rgba color) { clearColor_ = color; }
 
     // There is no design resolution: window, frame and visible sizes are all the view's
-    // frame size in pixels, and the visible area starts at the origin.
+    // frame size in pixels.
     Size getWindowSize() const;
     Size getFrameSize() const { return getWindowSize(); }
     Size getVisibleSize() const { return getWindowSize(); }
-    Vec2 getVisibleOrigin() const { return {}; }
 
     // The first scene starts at once; a later one replaces the running scene at the end of
     // the frame's actions and updates, before it is drawn, so a callback can replace the
@@ -95,9 +88,7 @@ class Director {
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
     std::vector<std::function<void()>> afterFrame_;
-    Projection projection_ = Projection::TwoD;
     double animationInterval_ = 1.0 / 60;
-    Rgba clearColor_{0, 0, 0, 255};
     bool animating_ = true;
     bool endRequested_ = false;
     bool ended_ = false;

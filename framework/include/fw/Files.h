@@ -34,12 +34,10 @@ class Files {
     std::string readText(const std::string& filename) const;
 
     // Directory for saved settings and pictures, ending in '/', created (private to the
-    // user) when missing: $XDG_DATA_HOME/<app name>/ or ~/.local/share/<app name>/, unless
+    // user) when missing: $XDG_DATA_HOME/reversi/ or ~/.local/share/reversi/, unless
     // overridden. A relative XDG_DATA_HOME is ignored.
     std::string getWritableDir() const;
     void setWritableDir(const std::string& directory);
-    void setAppName(const std::string& name) { appName_ = name; }
-    const std::string& getAppName() const { return appName_; }
 
   private:
     Files() = default;
@@ -47,7 +45,6 @@ class Files {
     std::vector<std::string> searchDirs_;
     mutable std::unordered_map<std::string, std::string> found_;
     std::string writableOverride_;
-    std::string appName_ = "reversi";
 };
 
 }  // namespace fw

@@ -44,7 +44,6 @@ class View : public Ref {
     // The frame is not the drawable pixel for pixel: it is drawn into the viewport.
     bool isLetterboxed() const;
     Size getVisibleSize() const { return frameSize_; }
-    Vec2 getVisibleOrigin() const { return {}; }
     bool isHeadless() const { return window_ == nullptr; }
 
     SDL_Window* getWindow() const { return window_; }

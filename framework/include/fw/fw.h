@@ -21,7 +21,6 @@
 #include "fw/FadeTransition.h"
 #include "fw/Files.h"
 #include "fw/Geometry.h"
-#include "fw/HostMethods.h"
 #include "fw/Image.h"
 #include "fw/KeyCode.h"
 #include "fw/KeyListener.h"

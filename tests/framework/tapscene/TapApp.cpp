@@ -39,7 +39,6 @@ void TapApp::initGLContextAttrs() {
 bool TapApp::applicationDidFinishLaunching() {
     fw::Director* director = fw::Director::getInstance();
     if (!director->getView()) director->setView(fw::View::create("reversi"));
-    director->setProjection(fw::Director::Projection::TwoD);
     director->setAnimationInterval(1.0 / 60);
     fw::Audio::getInstance()->preloadEffect("sound/decide.ogg");
     director->runScene(TapScene::createScene());

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "TapApp.h"
-#include "host/DesktopServices.h"
-#include "host/Host.h"
-#include "host/Options.h"
+#include "desktop/Host.h"
+#include "desktop/Options.h"
+#include "services/DesktopServices.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
     }
     tapscene::TapApp app;
     host::DesktopServices::registerAll(app);
-    return host::Host::run(app, options);
+    // The game's letterbox, around the test scene's background.
+    return host::Host::run(app, options, {1.5f, 16.0f / 9, {9, 173, 113}});
 }

@@ -1,9 +1,8 @@
-#include "fw/HostMethods.h"
+#include "platform/HostMethods.h"
 
 #include <map>
 #include <tuple>
 
-namespace fw {
 namespace {
 
 using Key = std::tuple<std::string, std::string, std::string>;
@@ -34,5 +33,3 @@ void HostMethods::remove(const std::string& classPath, const std::string& name,
 void HostMethods::clear() {
     methods().clear();
 }
-
-}  // namespace fw

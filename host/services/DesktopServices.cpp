@@ -1,4 +1,4 @@
-#include "host/DesktopServices.h"
+#include "services/DesktopServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fw/Files.h"
-#include "fw/HostMethods.h"
 #include "fw/Log.h"
 #include "platform/HostCatalog.h"
+#include "platform/HostMethods.h"
 #include "platform/NativeCallbacks.h"
 #include "services/HostTexts.h"
 #include "services/LocalProfile.h"
@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Key = HostTexts::Key;
-using Args = std::vector<fw::HostValue>;
+using Args = std::vector<HostValue>;
 
 std::string textAt(const Args& args, size_t i) {
     const std::string* text = i < args.size() ? std::get_if<std::string>(&args[i]) : nullptr;
@@ -62,14 +62,14 @@ bool isAdvertisement(const HostMethodName& m) {
 
 void DesktopServices::registerAll(fw::Application& app, Config config) {
     auto services = std::make_shared<DesktopServices>(app, std::move(config));
-    auto add = [&](const char* name, const char* signature, fw::HostMethod method) {
-        fw::HostMethods::add(kActivityClass, name, signature, std::move(method));
+    auto add = [&](const char* name, const char* signature, HostMethod method) {
+        HostMethods::add(kActivityClass, name, signature, std::move(method));
     };
-    const fw::HostValue nothing;
+    const HostValue nothing;
     for (const HostMethodName& m : HostCatalog::all())
         if (isAdvertisement(m))
-            fw::HostMethods::add(m.classPath, m.name, m.signature,
-                                 [services](const Args&) { return fw::HostValue(); });
+            HostMethods::add(m.classPath, m.name, m.signature,
+                             [services](const Args&) { return HostValue(); });
     // Nor a recommended-apps wall: the game says so in its own dialog.
     add("showAstrskWallMediation", HostBridge::kVoid, [nothing](const Args&) {
         if (!Java_jp_velrune_dralkin_AppActivity_nativeRecommendedAppsMissing())
@@ -77,7 +77,7 @@ void DesktopServices::registerAll(fw::Application& app, Config config) {
         return nothing;
     });
     add("isAdmobInterstitialLoaded", HostBridge::kBoolean,
-        [services](const Args&) { return fw::HostValue(false); });
+        [services](const Args&) { return HostValue(false); });
     add("showAidExitAd", HostBridge::kVoid, [services, nothing](const Args&) {
         services->offerExit();
         return nothing;
@@ -95,7 +95,7 @@ void DesktopServices::registerAll(fw::Application& app, Config config) {
         return nothing;
     });
     add("isSignedInGoogle", HostBridge::kBoolean,
-        [services](const Args&) { return fw::HostValue(services->isSignedIn()); });
+        [services](const Args&) { return HostValue(services->isSignedIn()); });
     add("showGoogleLeaderboards", HostBridge::kVoid, [services, nothing](const Args&) {
         services->showLeaderboards();
         return nothing;
@@ -116,9 +116,8 @@ void DesktopServices::registerAll(fw::Application& app, Config config) {
         services->resetLeaderboards();
         return nothing;
     });
-    fw::HostMethods::add(HostBridge::kFrameworkActivityClass, "getVersionName",
-                         "()Ljava/lang/String;",
-                         [services](const Args&) { return fw::HostValue(REVERSI_VERSION); });
+    HostMethods::add(HostBridge::kFrameworkActivityClass, "getVersionName", "()Ljava/lang/String;",
+                     [services](const Args&) { return HostValue(REVERSI_VERSION); });
 }
 
 DesktopServices::DesktopServices(fw::Application& app, Config config)

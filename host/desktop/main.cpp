@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "fw/HostMethods.h"
-#include "host/DesktopServices.h"
-#include "host/Host.h"
-#include "host/Options.h"
+#include "desktop/Host.h"
+#include "desktop/Options.h"
+#include "platform/HostMethods.h"
 #include "platform/NativeCallbacks.h"
+#include "scenes/Layout.h"
+#include "services/DesktopServices.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -32,8 +33,9 @@ int main(int argc, char** argv) {
     // host does: through nativeEnd, which saves the progress.
     app->setHostEndHandler(Java_jp_velrune_dralkin_AppActivity_nativeEnd);
     host::DesktopServices::registerAll(*app);
-    int status = host::Host::run(*app, options);
+    int status = host::Host::run(*app, options,
+                                 {layout::MIN_ASPECT, layout::MAX_ASPECT, layout::BACKGROUND});
     // The services go with their methods, writing what they still owe.
-    fw::HostMethods::clear();
+    HostMethods::clear();
     return status;
 }

@@ -1,4 +1,4 @@
-#include "host/Options.h"
+#include "desktop/Options.h"
 
 #include <cstdlib>
 

@@ -1,39 +1,30 @@
 #pragma once
 
-#include <SDL_events.h>
-#include <SDL_keycode.h>
+#include <string>
+#include <vector>
 
-#include <optional>
-
+#include "common/Letterbox.h"
+#include "desktop/Options.h"
 #include "fw/Application.h"
 #include "fw/Geometry.h"
-#include "fw/KeyCode.h"
-#include "host/Options.h"
-
-namespace fw {
-class View;
-}
 
 namespace host {
 
 // The desktop host: opens the window, drives the app's lifecycle and runs the director's
 // frame loop at its animation interval. The mouse is one finger; Escape and Backspace are
 // the back key; closing the window is the host ending the app. Minimising the window sends
-// the app to the background and restoring it brings it back.
+// the app to the background and restoring it brings it back. The window is letterboxed as
+// the app says.
 class Host {
   public:
     // Runs until the director has ended (or after options.frames frames); the exit status.
-    static int run(fw::Application& app, const Options& options);
+    static int run(fw::Application& app, const Options& options, const Letterbox& letterbox);
 
     // The largest 9:16 window, in even pixels, that takes at most 90% of the usable area.
     static fw::Size defaultWindowSize(fw::Size usableArea);
     // The requested size when it fits the usable area; else scaled down, keeping its aspect,
     // to at most 90% of it.
     static fw::Size fitWindowSize(fw::Size requested, fw::Size usableArea);
-    // The app's key for a desktop key, or none for keys the app does not know.
-    static std::optional<fw::KeyCode> keyFor(SDL_Keycode key);
-    // A key press or release (not a repeat) of a key the app knows, passed to the view.
-    static void dispatchKey(fw::View& view, const SDL_KeyboardEvent& event);
     // Directories searched for assets when none are given: those beside the program.
     static std::vector<std::string> defaultAssetDirs();
     // An installed program's resources (<prefix>/share/reversi beside <prefix>/bin) alone;
