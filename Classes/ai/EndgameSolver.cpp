@@ -17,8 +17,6 @@
 #include "engine/Board.h"
 #include "engine/VectorFlips.h"
 
-std::uint64_t movedOwn = 0;
-
 namespace {
 
 constexpr int BOARD_DISCS = 64;
@@ -272,7 +270,7 @@ inline std::uint64_t movedSet(Square s, std::uint64_t mover, std::uint64_t flips
     return mover | flips | bitOf(s);
 }
 
-// The last square inline: no call through the pass and margin checks of the public form.
+// The last square: its flips for the mover, else for the opponent, else nobody's.
 inline int lastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin) {
     const int i = SQUARE_BIT[s];
     if (const int f = lastflips::countAt(i, mover)) return margin + 2 * f + 1;
@@ -899,16 +897,6 @@ void buildEndgameTables() {
             solver.orderingThreshold[ply][depth] = threshold;
         }
     }
-}
-
-int tryMove(Square s, std::uint64_t mover, std::uint64_t opp) {
-    const std::uint64_t f = flipsAt(s, mover, opp);
-    movedOwn = f ? movedSet(s, mover, f) : mover | bitOf(s);
-    return popCount(f);
-}
-
-int solveLastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin) {
-    return lastSquare(mover, opp, s, margin);
 }
 
 int solveFromPosition(Color c, int alpha, int beta, int selectivity) {

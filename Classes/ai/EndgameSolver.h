@@ -28,14 +28,6 @@ Square solveEndgame(Color c, bool wldOnly);
 // One solve of the shared board for c with a window and selectivity level.
 int solveFromPosition(Color c, int alpha, int beta, int selectivity);
 
-// Number of flipped discs of a move at s (0 when illegal or no opponent disc is adjacent);
-// leaves the mover's new set in movedOwn.
-int tryMove(Square s, std::uint64_t mover, std::uint64_t opp);
-extern std::uint64_t movedOwn;
-
-// Score of the last square s with margin m before it (mover's view).
-int solveLastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin);
-
 // For tests: the stability cut and the table can be switched off; neither changes a score.
 struct SolverOptions {
     bool stabilityCuts = true;

@@ -612,12 +612,6 @@ int rootNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useT
 }  // namespace
 
 // The entry points load the search row of the board as they find it; inside, each move keeps it.
-int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool passAllowed) {
-    loadSearchRow();
-    return shallowNode(plyOffset, horizon, c, alpha, beta, useTable, passAllowed);
-}
-
 int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
                       bool selective, bool passAllowed) {
     loadSearchRow();

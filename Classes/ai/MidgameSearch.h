@@ -24,8 +24,6 @@ int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, 
                       bool selective, bool passAllowed);
 int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
                       bool selective, bool passAllowed);
-int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool passAllowed);
 
 // Move-order maintenance of the current ply's order list.
 void promoteMove(int index);
