@@ -505,10 +505,8 @@ int solveWithTable(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, 
     const int best = solveByParity<EMPTIES>(mover, opp, alpha, beta, margin, bestMove);
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return finalMargin(margin, EMPTIES);
-        switchHashSide();
-        const int v = -solveWithTable(opp, mover, -beta, -alpha, opponent(c), -margin, false);
-        switchHashSide();
-        return v;
+        return scoreAfterPass(
+            [&] { return solveWithTable(opp, mover, -beta, -alpha, opponent(c), -margin, false); });
     }
     endgameStore(best, bestMove, boundFlags(best, alpha, beta), EMPTIES, 0);
     return best;
@@ -576,11 +574,9 @@ int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Co
     }
     if (count == 0) {
         if (!passAllowed) return finalMargin(margin, empties);
-        switchHashSide();
-        const int v =
-            -solveOrdered(opp, mover, -beta, -alpha, opponent(c), empties, -margin, false);
-        switchHashSide();
-        return v;
+        return scoreAfterPass([&] {
+            return solveOrdered(opp, mover, -beta, -alpha, opponent(c), empties, -margin, false);
+        });
     }
 
     int best = -SOLVE_INFINITE;
@@ -792,11 +788,10 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
             endVariation(plyOffset);
             return finalMargin(margin, empties);
         }
-        switchHashSide();
-        const int v = -solveNode(plyOffset, opp, mover, opponent(c), -beta, -alpha, level,
-                                 selectiveUsed, false);
-        switchHashSide();
-        return v;
+        return scoreAfterPass([&] {
+            return solveNode(plyOffset, opp, mover, opponent(c), -beta, -alpha, level,
+                             selectiveUsed, false);
+        });
     }
 
     Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};

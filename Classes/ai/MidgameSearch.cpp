@@ -516,10 +516,9 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
     }
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return gameOver(plyOffset, c);
-        switchHashSide();
-        const int v = -shallowNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable, false);
-        switchHashSide();
-        return v;
+        return scoreAfterPass([&] {
+            return shallowNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable, false);
+        });
     }
     if (remaining == SHALLOW_PLIES && storing(useTable)) {
         storeEntry(MIDGAME_SEARCH, best, bestMove, resultFlags(best, alpha, beta), remaining, 0);
@@ -566,11 +565,10 @@ int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
     collectMoves(set, legal, probing(useTable) ? &stored : nullptr);
     if (set.count == 0) {
         if (!passAllowed) return gameOver(plyOffset, c);
-        switchHashSide();
-        const int v = -midgameNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
-                                   selective, false);
-        switchHashSide();
-        return v;
+        return scoreAfterPass([&] {
+            return midgameNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable, selective,
+                               false);
+        });
     }
     if (!scored) preScore(set, plyOffset, remaining, c);
 
@@ -594,11 +592,10 @@ int rootNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useT
     collectMoves(set, searchMoveBits(c), stored.found ? &stored : nullptr);
     if (set.count == 0) {
         if (!passAllowed) return gameOver(plyOffset, c);
-        switchHashSide();
-        const int v = -rootNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
-                                selective, false);
-        switchHashSide();
-        return v;
+        return scoreAfterPass([&] {
+            return rootNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable, selective,
+                            false);
+        });
     }
     preScore(set, plyOffset, remaining, c);
 
