@@ -246,15 +246,8 @@ bool storedMoveLegal(Square s, std::uint64_t mover, std::uint64_t opp) {
 // A stored endgame result usable at this node, or false.
 bool usableEndgameEntry(const ProbeResult& r, int empties, int maxSelectivity, std::uint64_t mover,
                         std::uint64_t opp, int alpha, int beta) {
-    if (!r.found || !(r.flags & ENDGAME_ENTRY) || r.depth != empties) return false;
-    if (r.selectivity > maxSelectivity || !storedMoveLegal(r.moves[0], mover, opp)) return false;
-    return (r.flags & EXACT_SCORE) || ((r.flags & LOWER_BOUND) && r.score >= beta) ||
-           ((r.flags & UPPER_BOUND) && r.score <= alpha);
-}
-
-int boundFlags(int best, int alpha, int beta) {
-    if (best >= beta) return ENDGAME_ENTRY | LOWER_BOUND;
-    return ENDGAME_ENTRY | (best > alpha ? EXACT_SCORE : UPPER_BOUND);
+    return settlesNode(r, ENDGAME_SEARCH, r.depth == empties, maxSelectivity, alpha, beta) &&
+           storedMoveLegal(r.moves[0], mover, opp);
 }
 
 // The opponent discs a move at s flips, 0 when it is illegal; only tried next to an opponent
@@ -508,7 +501,7 @@ int solveWithTable(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, 
         return scoreAfterPass(
             [&] { return solveWithTable(opp, mover, -beta, -alpha, opponent(c), -margin, false); });
     }
-    endgameStore(best, bestMove, boundFlags(best, alpha, beta), EMPTIES, 0);
+    endgameStore(best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), EMPTIES, 0);
     return best;
 }
 
@@ -606,7 +599,7 @@ int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Co
             if (best >= beta) break;
         }
     }
-    endgameStore(best, bestMove, boundFlags(best, alpha, beta), empties, 0);
+    endgameStore(best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), empties, 0);
     return best;
 }
 
@@ -833,7 +826,7 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
         }
     }
     if (usedBelow) selectiveUsed = true;
-    endgameStoreMoves(best, bestList, boundFlags(best, alpha, beta), empties,
+    endgameStoreMoves(best, bestList, resultFlags(ENDGAME_SEARCH, best, alpha, beta), empties,
                       usedBelow ? level : 0);
     return best;
 }

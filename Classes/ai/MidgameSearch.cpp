@@ -87,15 +87,8 @@ void promote(Square s) {
 
 bool acceptable(const ProbeResult& r, int remaining, int selectivity, std::uint64_t legal,
                 int alpha, int beta) {
-    if (!r.found || !(r.flags & MIDGAME_ENTRY) || r.depth < remaining) return false;
-    if (r.selectivity > selectivity || !isLegalIn(legal, r.moves[0])) return false;
-    return (r.flags & EXACT_SCORE) || ((r.flags & LOWER_BOUND) && r.score >= beta) ||
-           ((r.flags & UPPER_BOUND) && r.score <= alpha);
-}
-
-int resultFlags(int best, int alpha, int beta) {
-    if (best >= beta) return MIDGAME_ENTRY | LOWER_BOUND;
-    return MIDGAME_ENTRY | (best > alpha ? EXACT_SCORE : UPPER_BOUND);
+    return settlesNode(r, MIDGAME_SEARCH, r.depth >= remaining, selectivity, alpha, beta) &&
+           isLegalIn(legal, r.moves[0]);
 }
 
 // The moves of a node in search order: the table's legal moves first, then the ply's move
@@ -220,8 +213,8 @@ int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, in
 void storeResult(const NodeOptions& o, int best, const Square* list, int alpha, int beta,
                  int remaining) {
     if (!storing(o.useTable)) return;
-    storeEntryMoves(MIDGAME_SEARCH, best, list, resultFlags(best, alpha, beta), remaining,
-                    o.selective ? SELECTIVE_FLAG : 0);
+    storeEntryMoves(MIDGAME_SEARCH, best, list, resultFlags(MIDGAME_SEARCH, best, alpha, beta),
+                    remaining, o.selective ? SELECTIVE_FLAG : 0);
 }
 
 enum class CutTest { BOTH_SIDES, LOW_SIDE, HIGH_SIDE };
@@ -521,7 +514,8 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
         });
     }
     if (remaining == SHALLOW_PLIES && storing(useTable)) {
-        storeEntry(MIDGAME_SEARCH, best, bestMove, resultFlags(best, alpha, beta), remaining, 0);
+        storeEntry(MIDGAME_SEARCH, best, bestMove, resultFlags(MIDGAME_SEARCH, best, alpha, beta),
+                   remaining, 0);
     }
     return best;
 }

@@ -84,3 +84,25 @@ void storeEntryMoves(int kind, int score, const Square moves[STORED_MOVES], int 
 
 // A stored move is only trusted when it is a playable, empty square that flips for c.
 bool isStoredMoveLegal(Square s, Color c);
+
+// The flag that marks the entries of a kind of search.
+constexpr int entryFlagOf(int kind) {
+    return kind == MIDGAME_SEARCH ? MIDGAME_ENTRY : ENDGAME_ENTRY;
+}
+
+// Whether a probe's entry gives a node searched with the window alpha..beta its score: one of
+// the search's own, deep enough, stored at no more than the node's selectivity, with a bound
+// on the settling side of the window. The caller still checks that its move is legal.
+inline bool settlesNode(const ProbeResult& r, int kind, bool deepEnough, int maxSelectivity,
+                        int alpha, int beta) {
+    if (!r.found || !(r.flags & entryFlagOf(kind)) || !deepEnough) return false;
+    if (r.selectivity > maxSelectivity) return false;
+    return (r.flags & EXACT_SCORE) || ((r.flags & LOWER_BOUND) && r.score >= beta) ||
+           ((r.flags & UPPER_BOUND) && r.score <= alpha);
+}
+
+// The flags a search stores with its best score `best` of the window alpha..beta.
+constexpr int resultFlags(int kind, int best, int alpha, int beta) {
+    if (best >= beta) return entryFlagOf(kind) | LOWER_BOUND;
+    return entryFlagOf(kind) | (best > alpha ? EXACT_SCORE : UPPER_BOUND);
+}
