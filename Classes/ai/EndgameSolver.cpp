@@ -7,6 +7,7 @@
 
 #include "ai/LastFlips.h"
 #include "ai/MidgameSearch.h"
+#include "ai/MoveOrder.h"
 #include "ai/Scores.h"
 #include "ai/SearchState.h"
 #include "ai/SelectivityData.h"
@@ -520,16 +521,10 @@ KeyedMove keyedMove(Square s, Color c, std::uint64_t mover, std::uint64_t opp) {
     return {s, 0, popCount(f), movedSet(s, mover, f)};
 }
 
-// Takes the move with the highest key among moves[from..count), ties keeping list order.
+// The next move of an ordered loop: the one of the highest key left.
 template <typename Move>
-void selectBest(Move* moves, int from, int count) {
-    int best = from;
-    for (int i = from + 1; i < count; ++i) {
-        if (moves[i].key > moves[best].key) best = i;
-    }
-    const Move chosen = moves[best];
-    for (int i = best; i > from; --i) moves[i] = moves[i - 1];
-    moves[from] = chosen;
+void selectNext(Move* moves, int from, int count) {
+    selectBest(moves, from, count, [](const Move& m) { return m.key; });
 }
 
 struct OrderedMove {
@@ -575,7 +570,7 @@ int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Co
     int best = -SOLVE_INFINITE;
     Square bestMove = NO_MOVE;
     for (int i = 0; i < count; ++i) {
-        selectBest(moves, i, count);
+        selectNext(moves, i, count);
         const OrderedMove& m = moves[i];
         const unsigned quadrant = quadrantOf(m.square);
         const std::uint64_t childMover = opp & ~m.flips;
@@ -794,7 +789,7 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
         if (i == headCount) {
             keyRest(plyOffset, opp, c, alpha, beta, empties, midgameMove, moves, headCount, count);
         }
-        if (i >= headCount) selectBest(moves, i, count);
+        if (i >= headCount) selectNext(moves, i, count);
         const KeyedMove& m = moves[i];
         makeMove(c, m.square, true);
         const std::uint64_t childMover = opp & ~m.own, childOpp = m.own;
@@ -814,11 +809,7 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
         }
         unmakeMove(c, m.square);
         if (v > best) {
-            int position = BEST_MOVES;
-            for (int j = 0; j < BEST_MOVES; ++j) {
-                if (bestList[j] == m.square) position = j;
-            }
-            pushBestMove(bestList, m.square, position);
+            pushBestMove(bestList, m.square, bestListPosition(bestList, m.square));
             best = v;
             setVariation(plyOffset, m.square);
             if (plyOffset == 0) solver.rootMove = m.square;

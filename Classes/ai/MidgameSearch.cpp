@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ai/Evaluation.h"
+#include "ai/MoveOrder.h"
 #include "ai/Scores.h"
 #include "ai/SearchBoard.h"
 #include "ai/SearchState.h"
@@ -22,7 +23,6 @@ constexpr int FIRST_SELECTIVE_DEPTH = 9;
 constexpr int CUT_FROM_PLY_OFFSET = 8;  // a check's ply offset + D must reach this
 constexpr int HASH_MOVE_BONUS = 10000;
 constexpr std::uint64_t COMPACT_EVERY_MASK = 4095;
-constexpr int COMPACT_KEEP = 24;
 constexpr int HISTORY_SLOTS = 128;
 constexpr int SELECTIVE_FLAG = 1;
 
@@ -43,7 +43,6 @@ std::array<std::array<CutCheck, CUT_CHECKS>, MAX_CUT_DEPTH + 1> cutTable{};
 struct History {
     int score[HISTORY_SLOTS];  // black's viewpoint
     bool set[HISTORY_SLOTS];
-    bool orderReady[PLY_ROWS];
 };
 
 History history;
@@ -71,18 +70,6 @@ bool probing(bool useTable) {
 
 bool storing(bool useTable) {
     return useTable && tableStoring();
-}
-
-int indexInOrder(int ply, Square s) {
-    const Square* order = board.moveOrder[ply];
-    for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) {
-        if (order[i] == s) return i;
-    }
-    return 0;
-}
-
-void promote(Square s) {
-    promoteMove(indexInOrder(board.ply, s));
 }
 
 bool acceptable(const ProbeResult& r, int remaining, int selectivity, std::uint64_t legal,
@@ -145,24 +132,11 @@ void preScore(MoveSet& set, int plyOffset, int remaining, Color c) {
     }
 }
 
-// Moves the highest-scored remaining move to position i (ties keep list order).
+// The table's moves keep their order; the highest-scored other move comes next.
 void selectNext(MoveSet& set, int i) {
     if (i < set.head) return;
     const int* score = searchState.moveScore[board.ply];
-    int best = i;
-    for (int j = i + 1; j < set.count; ++j) {
-        if (score[set.moves[j]] > score[set.moves[best]]) best = j;
-    }
-    const Square chosen = set.moves[best];
-    for (int j = best; j > i; --j) set.moves[j] = set.moves[j - 1];
-    set.moves[i] = chosen;
-}
-
-int bestListPosition(const Square* list, Square move) {
-    for (int j = 0; j < BEST_MOVES; ++j) {
-        if (list[j] == move) return j;
-    }
-    return BEST_MOVES;
+    selectBest(set.moves, i, set.count, [score](Square s) { return score[s]; });
 }
 
 int gameOver(int plyOffset, Color c) {
@@ -390,55 +364,7 @@ const CutCheck* cutChecks(int remainingDepth) {
 
 void clearScoreHistory() {
     history = {};
-}
-
-void promoteMove(int index) {
-    if (index <= 0 || index >= MOVE_ORDER_LENGTH) return;
-    Square* order = board.moveOrder[board.ply];
-    std::swap(order[index], order[index - 1]);
-}
-
-void inheritMoveOrder(int ply) {
-    if (ply < 0 || ply >= PLY_ROWS || history.orderReady[ply]) return;
-    for (int from = ply - 2; from >= 0; from -= 2) {
-        if (history.orderReady[from]) {
-            std::copy_n(board.moveOrder[from], MOVE_ORDER_LENGTH, board.moveOrder[ply]);
-            break;
-        }
-    }
-    history.orderReady[ply] = true;
-}
-
-void compactMoveOrder(int ply) {
-    Square* order = board.moveOrder[ply];
-    Square occupied[MOVE_ORDER_LENGTH];
-    int kept = COMPACT_KEEP, taken = 0;
-    for (int i = COMPACT_KEEP; i < MOVE_ORDER_LENGTH; ++i) {
-        if (board.cells[order[i]] == EMPTY)
-            order[kept++] = order[i];
-        else
-            occupied[taken++] = order[i];
-    }
-    std::copy_n(occupied, taken, order + kept);
-}
-
-void compactMoveOrder(int ply, std::uint64_t discs) {
-    Square* order = board.moveOrder[ply];
-    Square occupied[MOVE_ORDER_LENGTH];
-    int kept = COMPACT_KEEP, taken = 0;
-    for (int i = COMPACT_KEEP; i < MOVE_ORDER_LENGTH; ++i) {
-        if (!(discs & SQUARE_BITS[order[i]]))
-            order[kept++] = order[i];
-        else
-            occupied[taken++] = order[i];
-    }
-    std::copy_n(occupied, taken, order + kept);
-}
-
-void pushBestMove(Square* list, Square move, int position) {
-    const int last = std::min(position, BEST_MOVES - 1);
-    for (int i = last; i > 0; --i) list[i] = list[i - 1];
-    list[0] = move;
+    forgetInheritedOrders();
 }
 
 namespace {
@@ -568,7 +494,7 @@ int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
 
     Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
     const int best = searchMoves(set, plyOffset, horizon, c, alpha, beta, o, false, bestList);
-    promote(bestList[0]);
+    promoteSquare(bestList[0]);
     storeResult(o, best, bestList, alpha, beta, remaining);
     return best;
 }
@@ -595,7 +521,7 @@ int rootNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useT
 
     Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
     const int best = searchMoves(set, plyOffset, horizon, c, alpha, beta, o, true, bestList);
-    promote(bestList[0]);
+    promoteSquare(bestList[0]);
     storeResult(o, best, bestList, alpha, beta, remaining);
     return best;
 }

@@ -25,17 +25,6 @@ int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, 
 int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
                       bool selective, bool passAllowed);
 
-// Move-order maintenance of the current ply's order list.
-void promoteMove(int index);
-void inheritMoveOrder(int ply);
-void compactMoveOrder(int ply);
-// The same with the occupied squares given as a set (bit 8*y + x), not read from the cells.
-void compactMoveOrder(int ply, std::uint64_t discs);
-
-// Makes `move` the first of a four-move best list; `position` is where it was in the list
-// (BEST_MOVES or more when it was not there).
-void pushBestMove(Square* list, Square move, int position);
-
 // Forgets the score history (a new game).
 void clearScoreHistory();
 

@@ -1,6 +1,7 @@
 #include "SearchFixture.h"
 
 #include "ai/Evaluation.h"
+#include "ai/MoveOrder.h"
 #include "ai/Scores.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "SearchFixture.h"
 #include "ai/Evaluation.h"
+#include "ai/MoveOrder.h"
 #include "ai/PatternTables.h"
 #include "ai/SearchBoard.h"
 

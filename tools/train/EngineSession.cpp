@@ -10,6 +10,7 @@
 #include "ai/EvalStages.h"
 #include "ai/Evaluation.h"
 #include "ai/MidgameSearch.h"
+#include "ai/MoveOrder.h"
 #include "ai/RootSearch.h"
 #include "ai/Scores.h"
 #include "ai/SearchState.h"
