@@ -58,6 +58,8 @@ void play(Color c, Square s) {
     advanceSearchRow(c, s);
 }
 
+enum class NodeKind { ROOT, INTERIOR };
+
 struct NodeOptions {
     bool useTable;
     bool selective;
@@ -446,16 +448,22 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
     return best;
 }
 
-int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                bool selective, bool passAllowed) {
-    if (plyOffset >= horizon) {
-        countNode();
-        endVariation(plyOffset);
-        return leafOfRow(c);
-    }
+// A full-width node, the root or one inside. The root is never a leaf nor shallow, is never
+// settled by the table or cut, always pre-scores its moves and adds the noise of weaker levels.
+template <NodeKind KIND>
+int fullWidthNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                  bool selective, bool passAllowed) {
+    constexpr bool AT_ROOT = KIND == NodeKind::ROOT;
     const int remaining = horizon - plyOffset;
-    if (remaining <= SHALLOW_PLIES) {
-        return shallowNode(plyOffset, horizon, c, alpha, beta, useTable, passAllowed);
+    if constexpr (!AT_ROOT) {
+        if (plyOffset >= horizon) {
+            countNode();
+            endVariation(plyOffset);
+            return leafOfRow(c);
+        }
+        if (remaining <= SHALLOW_PLIES) {
+            return shallowNode(plyOffset, horizon, c, alpha, beta, useTable, passAllowed);
+        }
     }
     countNode();
     const std::uint64_t legal = searchMoveBits(c);
@@ -463,18 +471,20 @@ int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
     ProbeResult stored{};
     stored.found = false;
     Square hashMove = MISS_MOVE;
-    if (probing(useTable)) {
+    if (remaining >= SHALLOW_PLIES && probing(useTable)) {
         stored = probeEntry(MIDGAME_SEARCH);
-        if (acceptable(stored, remaining, selective ? SELECTIVE_FLAG : 0, legal, alpha, beta)) {
-            searchState.variation[plyOffset][0] = stored.moves[0];
-            searchState.variationLength[plyOffset] = 1;
-            return stored.score;
+        if constexpr (!AT_ROOT) {
+            if (acceptable(stored, remaining, selective ? SELECTIVE_FLAG : 0, legal, alpha, beta)) {
+                searchState.variation[plyOffset][0] = stored.moves[0];
+                searchState.variationLength[plyOffset] = 1;
+                return stored.score;
+            }
+            hashMove = stored.found ? stored.moves[0] : MISS_MOVE;
         }
-        hashMove = stored.found ? stored.moves[0] : MISS_MOVE;
     }
 
     bool scored = false;
-    if (selective && remaining <= MAX_CUT_DEPTH) {
+    if (!AT_ROOT && selective && remaining <= MAX_CUT_DEPTH) {
         int result = 0;
         if (forwardCut(plyOffset, remaining, c, legal, alpha, beta, o, hashMove, result, scored)) {
             return result;
@@ -482,48 +492,33 @@ int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
     }
 
     MoveSet set;
-    collectMoves(set, legal, probing(useTable) ? &stored : nullptr);
+    collectMoves(set, legal, stored.found ? &stored : nullptr);
     if (set.count == 0) {
         if (!passAllowed) return gameOver(plyOffset, c);
         return scoreAfterPass([&] {
-            return midgameNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable, selective,
-                               false);
+            return fullWidthNode<KIND>(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
+                                       selective, false);
         });
     }
     if (!scored) preScore(set, plyOffset, remaining, c);
 
     Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
-    const int best = searchMoves(set, plyOffset, horizon, c, alpha, beta, o, false, bestList);
+    const int best = searchMoves(set, plyOffset, horizon, c, alpha, beta, o, AT_ROOT, bestList);
     promoteSquare(bestList[0]);
     storeResult(o, best, bestList, alpha, beta, remaining);
     return best;
 }
 
+int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
+                bool selective, bool passAllowed) {
+    return fullWidthNode<NodeKind::INTERIOR>(plyOffset, horizon, c, alpha, beta, useTable,
+                                             selective, passAllowed);
+}
+
 int rootNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
              bool selective, bool passAllowed) {
-    countNode();
-    const int remaining = horizon - plyOffset;
-    const NodeOptions o{useTable, selective, passAllowed};
-    ProbeResult stored{};
-    stored.found = false;
-    if (remaining >= SHALLOW_PLIES && probing(useTable)) stored = probeEntry(MIDGAME_SEARCH);
-
-    MoveSet set;
-    collectMoves(set, searchMoveBits(c), stored.found ? &stored : nullptr);
-    if (set.count == 0) {
-        if (!passAllowed) return gameOver(plyOffset, c);
-        return scoreAfterPass([&] {
-            return rootNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable, selective,
-                            false);
-        });
-    }
-    preScore(set, plyOffset, remaining, c);
-
-    Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
-    const int best = searchMoves(set, plyOffset, horizon, c, alpha, beta, o, true, bestList);
-    promoteSquare(bestList[0]);
-    storeResult(o, best, bestList, alpha, beta, remaining);
-    return best;
+    return fullWidthNode<NodeKind::ROOT>(plyOffset, horizon, c, alpha, beta, useTable, selective,
+                                         passAllowed);
 }
 
 }  // namespace
