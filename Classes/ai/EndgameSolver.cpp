@@ -617,7 +617,8 @@ int selectiveCut(int plyOffset, Color c, int alpha, int beta, int level, int emp
         static_cast<int>(std::ceil(DISC_SCORE * endgameCutDeviation[ply][depth] * RISK[level]));
     const int high = DISC_SCORE * beta + shift + margin;
     const int low = DISC_SCORE * alpha + shift - margin;
-    const int v = searchMidgameNode(plyOffset, plyOffset + depth, c, low, high, true, false, true);
+    const int v = searchMidgameNode(plyOffset, plyOffset + depth, c, low, high,
+                                    {.useTable = true, .selective = false, .passAllowed = true});
     if (v >= high) {
         endgameStore(beta, hint, ENDGAME_ENTRY | LOWER_BOUND, empties, level);
         cut = true;
@@ -713,7 +714,8 @@ void keyRest(int plyOffset, std::uint64_t opp, Color c, int alpha, int beta, int
                 key -= KEY_CHILD_FAILS_HIGH;
             }
             key -= searchMidgameNode(plyOffset + 1, plyOffset + preDepth, other, -SOLVE_INFINITE,
-                                     DISC_SCORE * (8 - alpha), true, true, true);
+                                     DISC_SCORE * (8 - alpha),
+                                     {.useTable = true, .selective = true, .passAllowed = true});
         }
         unmakeMove(c, m.square);
         const int mobility = popCount(bitmoves::moveSet(opp & ~m.own, m.own));

@@ -47,10 +47,8 @@ struct History {
 
 History history;
 
-int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                bool selective, bool passAllowed);
-int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                bool passAllowed);
+int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, SearchOptions o);
+int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, SearchOptions o);
 
 // A move of the search: the board and the search row of the next ply.
 void play(Color c, Square s) {
@@ -60,11 +58,9 @@ void play(Color c, Square s) {
 
 enum class NodeKind { ROOT, INTERIOR };
 
-struct NodeOptions {
-    bool useTable;
-    bool selective;
-    bool passAllowed;
-};
+// The ordering pre-searches, and the children of a shallow node, whose moves are played on
+// the search rows alone and so leave the hash words behind: plain, without the table.
+constexpr SearchOptions WITHOUT_TABLE{.useTable = false, .selective = false, .passAllowed = true};
 
 bool probing(bool useTable) {
     return useTable && tableProbing();
@@ -125,8 +121,8 @@ void preScore(MoveSet& set, int plyOffset, int remaining, Color c) {
             v = -leafAfterMove(c, s);
         } else {
             play(c, s);
-            v = -midgameNode(plyOffset + 1, plyOffset + depth, opponent(c), -SCORE_INFINITE,
-                             -best, false, false, true);
+            v = -midgameNode(plyOffset + 1, plyOffset + depth, opponent(c), -SCORE_INFINITE, -best,
+                             WITHOUT_TABLE);
             unmakeMove(c, s);
         }
         searchState.moveScore[ply][s] = v;
@@ -148,7 +144,7 @@ int gameOver(int plyOffset, Color c) {
 
 // The principal-variation loop shared by the root and interior nodes; noise only at the root.
 int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, int beta,
-                const NodeOptions& o, bool withNoise, Square* bestList) {
+                SearchOptions o, bool withNoise, Square* bestList) {
     const int ply = board.ply;
     int best = -SCORE_INFINITE;
     for (int i = 0; i < set.count; ++i) {
@@ -162,8 +158,7 @@ int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, in
             return std::abs(bound) < FINISHED_SCORE_THRESHOLD ? noise - bound : -bound;
         };
         auto child = [&](int a, int b) {
-            const int r = midgameNode(plyOffset + 1, horizon, opponent(c), a, b, o.useTable,
-                                      o.selective, true);
+            const int r = midgameNode(plyOffset + 1, horizon, opponent(c), a, b, o.afterMove());
             return std::abs(r) < FINISHED_SCORE_THRESHOLD ? -r + noise : -r;
         };
         int v;
@@ -186,7 +181,7 @@ int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, in
     return best;
 }
 
-void storeResult(const NodeOptions& o, int best, const Square* list, int alpha, int beta,
+void storeResult(SearchOptions o, int best, const Square* list, int alpha, int beta,
                  int remaining) {
     if (!storing(o.useTable)) return;
     storeEntryMoves(MIDGAME_SEARCH, best, list, resultFlags(MIDGAME_SEARCH, best, alpha, beta),
@@ -236,7 +231,7 @@ bool depthOneCut(Color c, std::uint64_t legal, int low, int high, int alpha, int
 // bound is not stored: measured, an entry for it at the depth it stands for saved fewer nodes
 // than none at all, as it pushes out entries of full searches.
 bool forwardCut(int plyOffset, int remaining, Color c, std::uint64_t legal, int alpha, int beta,
-                const NodeOptions& o, Square hashMove, int& result, bool& scored) {
+                SearchOptions o, Square hashMove, int& result, bool& scored) {
     const int ply = board.ply;
     CutTest test = CutTest::BOTH_SIDES;
     bool first = true;
@@ -261,8 +256,9 @@ bool forwardCut(int plyOffset, int remaining, Color c, std::uint64_t legal, int 
             first = false;
         }
         auto shallow = [&](int a, int b) {
-            return midgameNode(plyOffset, plyOffset + d, c, a, b, o.useTable, false,
-                               o.passAllowed);
+            return midgameNode(
+                plyOffset, plyOffset + d, c, a, b,
+                {.useTable = o.useTable, .selective = false, .passAllowed = o.passAllowed});
         };
         bool cutHigh = false, cutLow = false;
         if (test == CutTest::BOTH_SIDES) {
@@ -371,8 +367,7 @@ void clearScoreHistory() {
 
 namespace {
 
-int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                bool passAllowed) {
+int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, SearchOptions o) {
     countNode();
     if (plyOffset >= horizon) {
         endVariation(plyOffset);
@@ -381,7 +376,7 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
     const int remaining = horizon - plyOffset;
     const int ply = board.ply;
     const std::uint64_t legal = searchMoveBits(c);
-    if (remaining == SHALLOW_PLIES && probing(useTable)) {
+    if (remaining == SHALLOW_PLIES && probing(o.useTable)) {
         const ProbeResult r = probeEntry(MIDGAME_SEARCH);
         if (acceptable(r, remaining, 0, legal, alpha, beta)) {
             searchState.variation[plyOffset][0] = r.moves[0];
@@ -409,13 +404,13 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
         } else {
             playOnRow(c, s);  // the child, one ply from the horizon, reads only the row
             if (bestMove == NO_MOVE) {
-                v = -shallowNode(plyOffset + 1, horizon, opponent(c), -beta, -alpha, false, true);
+                v = -shallowNode(plyOffset + 1, horizon, opponent(c), -beta, -alpha, WITHOUT_TABLE);
             } else {
                 const int a = std::max(alpha, best);
-                v = -shallowNode(plyOffset + 1, horizon, opponent(c), -a - 1, -a, false, true);
+                v = -shallowNode(plyOffset + 1, horizon, opponent(c), -a - 1, -a, WITHOUT_TABLE);
                 if (v > a && v < beta) {
                     v = -shallowNode(plyOffset + 1, horizon, opponent(c), -beta, SCORE_INFINITE,
-                                     false, true);
+                                     WITHOUT_TABLE);
                 }
             }
             takeBackOnRow();
@@ -436,12 +431,12 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
         }
     }
     if (bestMove == NO_MOVE) {
-        if (!passAllowed) return gameOver(plyOffset, c);
+        if (!o.passAllowed) return gameOver(plyOffset, c);
         return scoreAfterPass([&] {
-            return shallowNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable, false);
+            return shallowNode(plyOffset, horizon, opponent(c), -beta, -alpha, o.afterPass());
         });
     }
-    if (remaining == SHALLOW_PLIES && storing(useTable)) {
+    if (remaining == SHALLOW_PLIES && storing(o.useTable)) {
         storeEntry(MIDGAME_SEARCH, best, bestMove, resultFlags(MIDGAME_SEARCH, best, alpha, beta),
                    remaining, 0);
     }
@@ -451,8 +446,7 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
 // A full-width node, the root or one inside. The root is never a leaf nor shallow, is never
 // settled by the table or cut, always pre-scores its moves and adds the noise of weaker levels.
 template <NodeKind KIND>
-int fullWidthNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                  bool selective, bool passAllowed) {
+int fullWidthNode(int plyOffset, int horizon, Color c, int alpha, int beta, SearchOptions o) {
     constexpr bool AT_ROOT = KIND == NodeKind::ROOT;
     const int remaining = horizon - plyOffset;
     if constexpr (!AT_ROOT) {
@@ -462,19 +456,19 @@ int fullWidthNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool
             return leafOfRow(c);
         }
         if (remaining <= SHALLOW_PLIES) {
-            return shallowNode(plyOffset, horizon, c, alpha, beta, useTable, passAllowed);
+            return shallowNode(plyOffset, horizon, c, alpha, beta, o);
         }
     }
     countNode();
     const std::uint64_t legal = searchMoveBits(c);
-    const NodeOptions o{useTable, selective, passAllowed};
     ProbeResult stored{};
     stored.found = false;
     Square hashMove = MISS_MOVE;
-    if (remaining >= SHALLOW_PLIES && probing(useTable)) {
+    if (remaining >= SHALLOW_PLIES && probing(o.useTable)) {
         stored = probeEntry(MIDGAME_SEARCH);
         if constexpr (!AT_ROOT) {
-            if (acceptable(stored, remaining, selective ? SELECTIVE_FLAG : 0, legal, alpha, beta)) {
+            if (acceptable(stored, remaining, o.selective ? SELECTIVE_FLAG : 0, legal, alpha,
+                           beta)) {
                 searchState.variation[plyOffset][0] = stored.moves[0];
                 searchState.variationLength[plyOffset] = 1;
                 return stored.score;
@@ -484,7 +478,7 @@ int fullWidthNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool
     }
 
     bool scored = false;
-    if (!AT_ROOT && selective && remaining <= MAX_CUT_DEPTH) {
+    if (!AT_ROOT && o.selective && remaining <= MAX_CUT_DEPTH) {
         int result = 0;
         if (forwardCut(plyOffset, remaining, c, legal, alpha, beta, o, hashMove, result, scored)) {
             return result;
@@ -494,10 +488,10 @@ int fullWidthNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool
     MoveSet set;
     collectMoves(set, legal, stored.found ? &stored : nullptr);
     if (set.count == 0) {
-        if (!passAllowed) return gameOver(plyOffset, c);
+        if (!o.passAllowed) return gameOver(plyOffset, c);
         return scoreAfterPass([&] {
-            return fullWidthNode<KIND>(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
-                                       selective, false);
+            return fullWidthNode<KIND>(plyOffset, horizon, opponent(c), -beta, -alpha,
+                                       o.afterPass());
         });
     }
     if (!scored) preScore(set, plyOffset, remaining, c);
@@ -509,31 +503,23 @@ int fullWidthNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool
     return best;
 }
 
-int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                bool selective, bool passAllowed) {
-    return fullWidthNode<NodeKind::INTERIOR>(plyOffset, horizon, c, alpha, beta, useTable,
-                                             selective, passAllowed);
-}
-
-int rootNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-             bool selective, bool passAllowed) {
-    return fullWidthNode<NodeKind::ROOT>(plyOffset, horizon, c, alpha, beta, useTable, selective,
-                                         passAllowed);
+int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, SearchOptions o) {
+    return fullWidthNode<NodeKind::INTERIOR>(plyOffset, horizon, c, alpha, beta, o);
 }
 
 }  // namespace
 
 // The entry points load the search row of the board as they find it; inside, each move keeps it.
-int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool selective, bool passAllowed) {
+int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta,
+                      SearchOptions options) {
     loadSearchRow();
-    return midgameNode(plyOffset, horizon, c, alpha, beta, useTable, selective, passAllowed);
+    return midgameNode(plyOffset, horizon, c, alpha, beta, options);
 }
 
-int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool selective, bool passAllowed) {
+int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta,
+                      SearchOptions options) {
     loadSearchRow();
-    return rootNode(plyOffset, horizon, c, alpha, beta, useTable, selective, passAllowed);
+    return fullWidthNode<NodeKind::ROOT>(plyOffset, horizon, c, alpha, beta, options);
 }
 
 Square searchMidgameAtDepth(Color c, int depth, bool keepHistory) {
@@ -550,8 +536,9 @@ Square searchMidgameAtDepth(Color c, int depth, bool keepHistory) {
         searchState.variation[0][0] = bestMove;
         searchState.variationLength[0] = bestMove == NO_MOVE ? 0 : 1;
     } else {
-        score = searchMidgameRoot(0, depth, c, -SCORE_INFINITE, SCORE_INFINITE, true,
-                                  depth >= FIRST_SELECTIVE_DEPTH, true);
+        score = searchMidgameRoot(
+            0, depth, c, -SCORE_INFINITE, SCORE_INFINITE,
+            {.useTable = true, .selective = depth >= FIRST_SELECTIVE_DEPTH, .passAllowed = true});
         bestMove = searchState.variationLength[0] > 0 ? searchState.variation[0][0] : NO_MOVE;
     }
 

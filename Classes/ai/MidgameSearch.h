@@ -20,10 +20,24 @@ void buildCutTables();
 // The root driver's call for one iteration; fills the search report and the root variation.
 Square searchMidgameAtDepth(Color c, int depth, bool keepHistory);
 
-int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool selective, bool passAllowed);
-int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool selective, bool passAllowed);
+// How a search runs: whether it reads and writes the transposition table, whether it cuts
+// forward by probability, and whether the side to move may pass (not right after a pass, as
+// two passes end the game).
+struct SearchOptions {
+    bool useTable = true;
+    bool selective = false;
+    bool passAllowed = true;
+
+    // The options of a move's reply: a pass is allowed again.
+    constexpr SearchOptions afterMove() const { return {useTable, selective, true}; }
+    // The options of the other side after a pass.
+    constexpr SearchOptions afterPass() const { return {useTable, selective, false}; }
+};
+
+int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta,
+                      SearchOptions options);
+int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta,
+                      SearchOptions options);
 
 // Forgets the score history (a new game).
 void clearScoreHistory();

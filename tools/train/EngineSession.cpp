@@ -103,8 +103,8 @@ Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
         board.discCount[WHITE][ply] = countDiscs(WHITE);
         inheritMoveOrder(ply + d);
         const std::uint64_t before = searchState.nodes;
-        out.score[d] = searchMidgameRoot(0, d, side, -SCORE_INFINITE, SCORE_INFINITE, true,
-                                         d >= selectiveFrom, true);
+        out.score[d] = searchMidgameRoot(0, d, side, -SCORE_INFINITE, SCORE_INFINITE,
+                                         {.useTable = true, .selective = d >= selectiveFrom});
         out.nodes[d] = searchState.nodes - before;
         out.move[d] = searchState.variationLength[0] > 0 ? searchState.variation[0][0] : NO_MOVE;
     }
