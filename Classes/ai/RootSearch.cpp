@@ -82,10 +82,10 @@ SearchReport searchAfterMove(Color c, int depth, int exactLimit, int wldLimit, i
     }
     SearchReport r{};
     if (hasMove(other)) {
-        computeMove(other, false, false, depth - 1, exactLimit - 1, wldLimit - 1, &r);
+        computeMove(other, SUB_SEARCH, depth - 1, exactLimit - 1, wldLimit - 1, &r);
         r = negatedReport(r);
     } else if (hasMove(c)) {
-        computeMove(c, false, false, depth - 1, exactLimit - 1, wldLimit - 1, &r);
+        computeMove(c, SUB_SEARCH, depth - 1, exactLimit - 1, wldLimit - 1, &r);
     } else {
         const int m = finishedMargin(c);
         return {REPORT_EXACT,
@@ -127,10 +127,10 @@ int quickScore(Color c, Square move, int quickDepth) {
     if (empties() < QUICK_ORDER_EMPTIES) {
         score = -evaluateLeaf(other);
     } else if (hasMove(other)) {
-        computeMove(other, false, false, quickDepth - 1, 0, 0, &r);
+        computeMove(other, SUB_SEARCH, quickDepth - 1, 0, 0, &r);
         score = -r.score;
     } else if (hasMove(c)) {
-        computeMove(c, false, false, quickDepth - 1, 0, 0, &r);
+        computeMove(c, SUB_SEARCH, quickDepth - 1, 0, 0, &r);
         score = r.score;
     } else {
         score = DISC_SCORE * finishedMargin(c);
@@ -163,8 +163,9 @@ void clearEndgameFlags() {
     root.endgameReached[BLACK] = root.endgameReached[WHITE] = false;
 }
 
-Square computeMove(Color c, bool keepHistory, bool useBook, int midgameDepth, int exactEmpties,
-                   int wldEmpties, SearchReport* out) {
+Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpties, int wldEmpties,
+                   SearchReport* out) {
+    const bool keepHistory = options.keepHistory;
     const int ply = board.ply;
     recordDiscCounts();
     initDirectionLists();
@@ -188,7 +189,7 @@ Square computeMove(Color c, bool keepHistory, bool useBook, int midgameDepth, in
         return finish();
     }
 
-    if (root.bookAllowed && useBook) {
+    if (root.bookAllowed && options.useBook) {
         move = lookupBook(board, c);
         if (move != NO_MOVE) {
             report = {REPORT_NO_SEARCH, RESULT_UNKNOWN, 0, 0.0, 0, 1};

@@ -146,12 +146,13 @@ TEST_F(ComputerMoveTest, AFirstCornerChanceOverridesTheRankedChoice) {
 TEST_F(ComputerMoveTest, ComputeMoveReportsNoMoveAndBookMoves) {
     SearchReport report{};
     // The start position is in the book.
-    const Square first = computeMove(BLACK, true, true, 4, 4, 4, &report);
+    const Square first =
+        computeMove(BLACK, {.keepHistory = true, .useBook = true}, 4, 4, 4, &report);
     EXPECT_EQ(report.fromBook, 1);
     EXPECT_EQ(report.type, REPORT_NO_SEARCH);
     EXPECT_TRUE(isLegalMove(first, BLACK));
     // Without the book the mid-game search decides.
-    computeMove(BLACK, true, false, 4, 4, 4, &report);
+    computeMove(BLACK, {.keepHistory = true, .useBook = false}, 4, 4, 4, &report);
     EXPECT_EQ(report.type, REPORT_MIDGAME);
     EXPECT_EQ(report.depth, 4);
     // A side without moves.
@@ -159,7 +160,8 @@ TEST_F(ComputerMoveTest, ComputeMoveReportsNoMoveAndBookMoves) {
     const std::string text = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO-";
     for (int i = 0; i < 64; ++i) cells[i] = text[i] == 'X' ? BLACK : text[i] == 'O' ? WHITE : EMPTY;
     engine->setPosition(cells, BLACK);
-    EXPECT_EQ(computeMove(WHITE, true, true, 4, 4, 4, &report), NO_MOVE);
+    EXPECT_EQ(computeMove(WHITE, {.keepHistory = true, .useBook = true}, 4, 4, 4, &report),
+              NO_MOVE);
     EXPECT_EQ(report.type, REPORT_NO_MOVE);
 }
 
@@ -173,7 +175,7 @@ TEST_F(ComputerMoveTest, SearchesAllocateNothingAndLeaveTheBoardAlone) {
         const BoardSnapshot before = BoardSnapshot::take();
         allocations = 0;
         counting = true;
-        computeMove(side, true, false, 8, 14, 16, nullptr);
+        computeMove(side, {.keepHistory = true, .useBook = false}, 8, 14, 16, nullptr);
         rankMoves(side, 4, 10, 12);
         counting = false;
         EXPECT_EQ(allocations, 0);

@@ -211,7 +211,8 @@ TEST_F(RootSearchTest, NoiseLeavesFinishedGameScoresAlone) {
             setNoise(true);
             seedRandom(seed);
             SearchReport report{};
-            const Square move = computeMove(side, true, false, DEPTH, 0, 0, &report);
+            const Square move =
+                computeMove(side, {.keepHistory = true, .useBook = false}, DEPTH, 0, 0, &report);
             EXPECT_EQ(report.type, REPORT_EXACT);
             EXPECT_EQ(report.result, f.margin > 0 ? RESULT_WIN : RESULT_LOSS);
             EXPECT_EQ(report.score, f.margin * DISC_SCORE);

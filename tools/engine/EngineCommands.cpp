@@ -309,7 +309,7 @@ int searchCommand(const Arguments& args) {
     engine->setPosition(position.value->cells, position.value->side);
     setNoise(false);  // the same position always gives the same answer
     const auto start = Clock::now();
-    const Square move = computeMove(position.value->side, true, false,
+    const Square move = computeMove(position.value->side, {.keepHistory = true, .useBook = false},
                                     static_cast<int>(*depth.value), 0, 0, nullptr);
     return reportMove(move, secondsSince(start));
 }

@@ -113,7 +113,8 @@ Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
 
 int solveExact(Color side) {
     SearchReport report{};
-    computeMove(side, false, false, PREPARING_DEPTH, SOLVE_ANYTHING, SOLVE_ANYTHING, &report);
+    computeMove(side, {.keepHistory = false, .useBook = false}, PREPARING_DEPTH, SOLVE_ANYTHING,
+                SOLVE_ANYTHING, &report);
     if (report.type != REPORT_EXACT) {
         std::fprintf(stderr, "error: the solver reported type %d, not an exact result\n",
                      report.type);
