@@ -52,9 +52,9 @@ constexpr int stabilityThreshold(int empties) {
     return 24;
 }
 
-constexpr double RISK[SELECTIVITY_LEVELS] = {100, 4, 3, 2, 1.7, 1.4, 1.1, 0.8, 0.5, 0.25};
-constexpr double CONFIDENCE[SELECTIVITY_LEVELS] = {1.0,   0.99,  0.98,  0.954, 0.911,
-                                                   0.838, 0.729, 0.576, 0.383, 0.197};
+constexpr double RISK[SELECTIVITY_STEPS] = {100, 4, 3, 2, 1.7, 1.4, 1.1, 0.8, 0.5, 0.25};
+constexpr double CONFIDENCE[SELECTIVITY_STEPS] = {1.0,   0.99,  0.98,  0.954, 0.911,
+                                                  0.838, 0.729, 0.576, 0.383, 0.197};
 constexpr int FIRST_SELECTIVE_PLY = 33, LAST_SELECTIVE_PLY = 47;
 constexpr int LAST_ORDERING_PLY = 48;
 constexpr int SELECTIVE_FROM_DEPTH = 3;  // plies below the solver root
@@ -599,33 +599,33 @@ int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Co
 }
 
 int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int alpha, int beta,
-              int level, bool& selectiveUsed, bool passAllowed);
+              int selectivity, bool& selectiveUsed, bool passAllowed);
 
 // The selective check of the general solver: a shallow search far outside the window
-// predicts the deep result well enough at this risk level.
-int selectiveCut(int plyOffset, Color c, int alpha, int beta, int level, int empties, Square hint,
-                 bool& cut) {
+// predicts the deep result well enough at this selectivity's risk.
+int selectiveCut(int plyOffset, Color c, int alpha, int beta, int selectivity, int empties,
+                 Square hint, bool& cut) {
     cut = false;
     const int ply = board.ply;
-    if (level <= 0 || plyOffset < SELECTIVE_FROM_DEPTH || ply < FIRST_SELECTIVE_PLY ||
+    if (selectivity <= 0 || plyOffset < SELECTIVE_FROM_DEPTH || ply < FIRST_SELECTIVE_PLY ||
         ply > LAST_SELECTIVE_PLY) {
         return 0;
     }
     const int depth = selectiveCheckDepth(empties);
     const int shift = static_cast<int>(std::ceil(DISC_SCORE * endgameCutMean[ply][depth]));
-    const int margin =
-        static_cast<int>(std::ceil(DISC_SCORE * endgameCutDeviation[ply][depth] * RISK[level]));
+    const int margin = static_cast<int>(
+        std::ceil(DISC_SCORE * endgameCutDeviation[ply][depth] * RISK[selectivity]));
     const int high = DISC_SCORE * beta + shift + margin;
     const int low = DISC_SCORE * alpha + shift - margin;
     const int v = searchMidgameNode(plyOffset, plyOffset + depth, c, low, high,
                                     {.useTable = true, .selective = false, .passAllowed = true});
     if (v >= high) {
-        endgameStore(beta, hint, ENDGAME_ENTRY | LOWER_BOUND, empties, level);
+        endgameStore(beta, hint, ENDGAME_ENTRY | LOWER_BOUND, empties, selectivity);
         cut = true;
         return beta;
     }
     if (v <= low) {
-        endgameStore(alpha, hint, ENDGAME_ENTRY | UPPER_BOUND, empties, level);
+        endgameStore(alpha, hint, ENDGAME_ENTRY | UPPER_BOUND, empties, selectivity);
         cut = true;
         return alpha;
     }
@@ -730,7 +730,7 @@ void keyRest(int plyOffset, std::uint64_t opp, Color c, int alpha, int beta, int
 }
 
 int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int alpha, int beta,
-              int level, bool& selectiveUsed, bool passAllowed) {
+              int selectivity, bool& selectiveUsed, bool passAllowed) {
     const std::uint64_t filled = mover | opp;
     const int empties = BOARD_DISCS - popCount(filled);
     if (alpha >= stabilityThreshold(SOLVER_SMALL_EMPTIES + 1) &&
@@ -750,7 +750,7 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
 
     countNode();
     const ProbeResult endgameHit = endgameProbe();
-    if (usableEndgameEntry(endgameHit, empties, level, mover, opp, alpha, beta)) {
+    if (usableEndgameEntry(endgameHit, empties, selectivity, mover, opp, alpha, beta)) {
         if (endgameHit.selectivity > 0) selectiveUsed = true;
         setVariation(plyOffset, endgameHit.moves[0]);
         searchState.variationLength[plyOffset] = 1;
@@ -761,7 +761,7 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
 
     const Square hint = endgameHit.found ? endgameHit.moves[0] : MISS_MOVE;
     bool cut = false;
-    const int cutValue = selectiveCut(plyOffset, c, alpha, beta, level, empties, hint, cut);
+    const int cutValue = selectiveCut(plyOffset, c, alpha, beta, selectivity, empties, hint, cut);
     if (cut) {
         selectiveUsed = true;
         return cutValue;
@@ -779,7 +779,7 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
             return finalMargin(margin, empties);
         }
         return scoreAfterPass([&] {
-            return solveNode(plyOffset, opp, mover, opponent(c), -beta, -alpha, level,
+            return solveNode(plyOffset, opp, mover, opponent(c), -beta, -alpha, selectivity,
                              selectiveUsed, false);
         });
     }
@@ -797,16 +797,16 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
         const std::uint64_t childMover = opp & ~m.own, childOpp = m.own;
         int v;
         if (i == 0) {
-            v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -beta, -alpha, level,
-                           usedBelow, true);
+            v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -beta, -alpha,
+                           selectivity, usedBelow, true);
         } else {
             const int a = std::max(alpha, best);
-            v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -a - 1, -a, level,
-                           usedBelow, true);
+            v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -a - 1, -a,
+                           selectivity, usedBelow, true);
             if (v > a && v < beta) {
-                const int upper = level > 0 ? SOLVE_INFINITE : -v;
+                const int upper = selectivity > 0 ? SOLVE_INFINITE : -v;
                 v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -beta, upper,
-                               level, usedBelow, true);
+                               selectivity, usedBelow, true);
             }
         }
         unmakeMove(c, m.square);
@@ -820,22 +820,22 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
     }
     if (usedBelow) selectiveUsed = true;
     endgameStoreMoves(best, bestList, resultFlags(ENDGAME_SEARCH, best, alpha, beta), empties,
-                      usedBelow ? level : 0);
+                      usedBelow ? selectivity : 0);
     return best;
 }
 
 // Narrow windows around the estimate: up while the result fails high, then down while it
 // fails low. Selective results need not be consistent, so the window never turns back up.
-int solveAround(Color c, int estimate, int level) {
+int solveAround(Color c, int estimate, int selectivity) {
     int center = estimate;
-    int v = solveFromPosition(c, center - 1, center + 1, level);
+    int v = solveFromPosition(c, center - 1, center + 1, selectivity);
     while (v >= center + 1 && center < BOARD_DISCS) {
         center += 2;
-        v = solveFromPosition(c, center - 1, center + 1, level);
+        v = solveFromPosition(c, center - 1, center + 1, selectivity);
     }
     while (v <= center - 1 && center > -BOARD_DISCS) {
         center -= 2;
-        v = solveFromPosition(c, center - 1, center + 1, level);
+        v = solveFromPosition(c, center - 1, center + 1, selectivity);
     }
     return v;
 }
@@ -908,19 +908,19 @@ Square solveEndgame(Color c, bool wldOnly) {
 
     int estimate = 0;
     Square move = NO_MOVE;
-    auto solveAt = [&](int level) {
-        const int v =
-            wldOnly ? solveFromPosition(c, -1, 1, level) : solveAround(c, estimate, level);
+    auto solveAt = [&](int selectivity) {
+        const int v = wldOnly ? solveFromPosition(c, -1, 1, selectivity)
+                              : solveAround(c, estimate, selectivity);
         if (solver.rootMove != NO_MOVE) move = solver.rootMove;
         return v;
     };
     if (empties > SELECTIVE_ABOVE_EMPTIES) {
-        for (int level = SELECTIVITY_LEVELS - 1; level >= 1; --level) {
-            estimate = solveAt(level);
+        for (int selectivity = SELECTIVITY_STEPS - 1; selectivity >= 1; --selectivity) {
+            estimate = solveAt(selectivity);
             searchState.report = {REPORT_SELECTIVE,
                                   resultCode(estimate),
                                   estimate * DISC_SCORE,
-                                  CONFIDENCE[level],
+                                  CONFIDENCE[selectivity],
                                   empties,
                                   0};
         }

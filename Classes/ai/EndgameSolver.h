@@ -14,7 +14,7 @@
 #include "engine/Types.h"
 
 constexpr int SOLVER_SMALL_EMPTIES = 12;  // at or below: ordered, parity and fixed solvers
-constexpr int SELECTIVITY_LEVELS = 10;    // 0 proven .. 9 most selective
+constexpr int SELECTIVITY_STEPS = 10;     // selectivity 0 proven .. 9 most selective
 constexpr int SOLVE_INFINITE = 12345678;
 
 // Once at start-up.
@@ -25,7 +25,7 @@ void buildEndgameTables();
 // The driver: fills the search report and variation, returns the best move.
 Square solveEndgame(Color c, bool wldOnly);
 
-// One solve of the shared board for c with a window and selectivity level.
+// One solve of the shared board for c with a window and a selectivity (0 proven).
 int solveFromPosition(Color c, int alpha, int beta, int selectivity);
 
 // For tests: the stability cut and the table can be switched off; neither changes a score.
