@@ -40,7 +40,8 @@ constexpr Square EMPTIES_ORDER[MOVE_ORDER_LENGTH] = {
     sq("b3"), sq("f2"), sq("c2"), sq("g8"), sq("b8"), sq("h7"), sq("a7"), sq("h2"), sq("a2"),
     sq("g1"), sq("b1"), sq("g7"), sq("b7"), sq("g2"), sq("b2")};
 
-// Minimum alpha at which the stability test is worth its cost, by empties.
+// Minimum alpha at which the stability test is worth its cost, by empties. Set by hand with the
+// first solver; no measurement of them is kept, so a change is judged by search_bench.
 constexpr int NEVER = SOLVE_INFINITE;
 constexpr int stabilityThreshold(int empties) {
     if (empties <= 4) return NEVER;
@@ -52,7 +53,13 @@ constexpr int stabilityThreshold(int empties) {
     return 24;
 }
 
+// The selective check's margin in standard deviations of the fitted error (SelectivityData) by
+// selectivity; 0 is proven (a margin no shallow search reaches). Set by hand with the first
+// solver, no measurement kept.
 constexpr double RISK[SELECTIVITY_STEPS] = {100, 4, 3, 2, 1.7, 1.4, 1.1, 0.8, 0.5, 0.25};
+// The reported chance that a selective result holds: that a normal error stays within RISK
+// deviations, erf(RISK / sqrt 2), to three places; selectivities 1 and 2 say 0.99 and 0.98,
+// less than their 0.9999 and 0.997.
 constexpr double CONFIDENCE[SELECTIVITY_STEPS] = {1.0,   0.99,  0.98,  0.954, 0.911,
                                                   0.838, 0.729, 0.576, 0.383, 0.197};
 constexpr int FIRST_SELECTIVE_PLY = 33, LAST_SELECTIVE_PLY = 47;
@@ -60,11 +67,15 @@ constexpr int LAST_ORDERING_PLY = 48;
 constexpr int SELECTIVE_FROM_DEPTH = 3;  // plies below the solver root
 constexpr int SELECTIVE_ABOVE_EMPTIES = 18;
 constexpr int ORDERING_DEPTHS = 64;
-constexpr double ORDERING_DEVIATIONS = 0.45;
-constexpr int NO_THRESHOLD = 12800;  // 128 x 100 discs
+constexpr double ORDERING_DEVIATIONS = 0.45;  // by hand, with the first solver
+constexpr int NO_THRESHOLD = 12800;           // 128 x 100 discs
+// A key's cost per reply of the opponent; by hand, with the first solver.
 constexpr int MOBILITY_WEIGHT = 460;
 
-// Move-ordering key constants of the general solver.
+// Move-ordering key constants of the general solver, in 128ths of a disc of the pre-search
+// score where they are scores (KEY_START 3 discs, KEY_CHILD_FAILS_HIGH 5, KEY_SURE_LIMIT 60),
+// the bonuses large enough to rank whole groups of moves apart. Set by hand with the first
+// solver; no measurement of them is kept, so a change is judged by search_bench.
 constexpr int KEY_START = 384;
 constexpr int KEY_REFUTED = 10000000;
 constexpr int KEY_CHILD_FAILS_HIGH = 640;
@@ -89,7 +100,8 @@ constexpr int preSearchDepth(int empties, bool root) {
     return 6 + (root ? 2 : 0);
 }
 
-// Ordering bonus by square kind for a quadrant with odd / even parity.
+// Ordering bonus by square kind for a quadrant with odd / even parity, against the opponent's
+// weighted mobility (128 a move). Set by hand with the first solver, no measurement kept.
 struct SquareWeight {
     int odd, even;
 };
