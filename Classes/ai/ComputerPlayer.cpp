@@ -35,7 +35,6 @@ DataStatus initComputerPlayer(bool seedFromClock, int tableBits,
     initDirectionLists();
     DataStatus status = loadCoefficients(stream);
 
-    buildCutTables();
     buildStabilityTablesOnce();
 
     resetMoveOrder();

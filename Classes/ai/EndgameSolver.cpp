@@ -160,14 +160,53 @@ struct EmptyList {
     Square prev[MAILBOX_SIZE];
 };
 
+// The squares next to each square (none for the frame).
+constexpr std::array<std::uint64_t, MAILBOX_SIZE> NEIGHBOURS = [] {
+    std::array<std::uint64_t, MAILBOX_SIZE> masks{};
+    for (Square s = 0; s < MAILBOX_SIZE; ++s) {
+        if (!isPlayable(s)) continue;
+        for (int d : DIRECTION_OFFSETS) {
+            if (isPlayable(s + d)) masks[s] |= bitOf(s + d);
+        }
+    }
+    return masks;
+}();
+
+// The pre-search score from which a move's cut is likely, by ply and pre-search depth: the
+// fitted mean plus ORDERING_DEVIATIONS deviations of the nearest usable ply at or after it.
+// Made once at start-up from the compiled statistics.
+struct OrderingThresholds {
+    int score[PLY_ROWS][ORDERING_DEPTHS];
+};
+
+const OrderingThresholds ORDERING_THRESHOLDS = [] {
+    OrderingThresholds t{};
+    auto usable = [](int ply, int depth) {
+        return ply >= FIRST_SELECTIVE_PLY && ply <= LAST_ORDERING_PLY && depth >= 1 &&
+               depth < CUT_DEPTHS;
+    };
+    for (int ply = 0; ply < PLY_ROWS; ++ply) {
+        for (int depth = 0; depth < ORDERING_DEPTHS; ++depth) {
+            const int d = std::min(depth, CUT_DEPTHS - 1);
+            int source = ply;
+            while (source <= LAST_ORDERING_PLY && !usable(source, d)) ++source;
+            int threshold = NO_THRESHOLD;
+            if (source <= LAST_ORDERING_PLY && source < CUT_PLIES) {
+                threshold = static_cast<int>(
+                    std::ceil(DISC_SCORE * (endgameCutMean[source][d] +
+                                            ORDERING_DEVIATIONS * endgameCutDeviation[source][d])));
+            }
+            t.score[ply][depth] = threshold;
+        }
+    }
+    return t;
+}();
+
 struct SolverState {
     EmptyList empties;
     unsigned parity;  // bit set while its quadrant holds an odd number of empties
-    std::array<std::uint64_t, MAILBOX_SIZE> neighbours;
-    int orderingThreshold[PLY_ROWS][ORDERING_DEPTHS];
     int rootEmpties;
     Square rootMove;
-    Square rootBest[BEST_MOVES];
     BitHashKeys keys;
 };
 
@@ -266,7 +305,7 @@ bool usableEndgameEntry(const ProbeResult& r, int empties, int maxSelectivity, s
 // The opponent discs a move at s flips, 0 when it is illegal; only tried next to an opponent
 // disc.
 inline std::uint64_t flipsAt(Square s, std::uint64_t mover, std::uint64_t opp) {
-    if (!(solver.neighbours[s] & opp)) return 0;
+    if (!(NEIGHBOURS[s] & opp)) return 0;
     if (VECTOR_FLIPS) return vectorflips::flipSet(SQUARE_BIT[s], mover, opp);
     return bitmoves::flipSet(SQUARE_BIT[s], mover, opp);
 }
@@ -710,7 +749,7 @@ void keyRest(int plyOffset, std::uint64_t opp, Color c, int alpha, int beta, int
     const bool root = plyOffset == 0;
     const int preDepth = preSearchDepth(empties, root);
     const int threshold =
-        solver.orderingThreshold[board.ply][std::min(preDepth, ORDERING_DEPTHS - 1)];
+        ORDERING_THRESHOLDS.score[board.ply][std::min(preDepth, ORDERING_DEPTHS - 1)];
     const int likely = std::min(DISC_SCORE * alpha + threshold, KEY_SURE_LIMIT);
     const Color other = opponent(c);
     for (int i = headCount; i < count; ++i) {
@@ -860,36 +899,6 @@ int resultCode(int score) {
 
 void buildStabilityTablesOnce() {
     buildStabilityTables();
-}
-
-void buildEndgameTables() {
-    for (Square s = 0; s < MAILBOX_SIZE; ++s) {
-        std::uint64_t mask = 0;
-        if (isPlayable(s)) {
-            for (int d : DIRECTION_OFFSETS) {
-                if (isPlayable(s + d)) mask |= bitOf(s + d);
-            }
-        }
-        solver.neighbours[s] = mask;
-    }
-    auto usable = [](int ply, int depth) {
-        return ply >= FIRST_SELECTIVE_PLY && ply <= LAST_ORDERING_PLY && depth >= 1 &&
-               depth < CUT_DEPTHS;
-    };
-    for (int ply = 0; ply < PLY_ROWS; ++ply) {
-        for (int depth = 0; depth < ORDERING_DEPTHS; ++depth) {
-            const int d = std::min(depth, CUT_DEPTHS - 1);
-            int source = ply;
-            while (source <= LAST_ORDERING_PLY && !usable(source, d)) ++source;
-            int threshold = NO_THRESHOLD;
-            if (source <= LAST_ORDERING_PLY && source < CUT_PLIES) {
-                threshold = static_cast<int>(
-                    std::ceil(DISC_SCORE * (endgameCutMean[source][d] +
-                                            ORDERING_DEVIATIONS * endgameCutDeviation[source][d])));
-            }
-            solver.orderingThreshold[ply][depth] = threshold;
-        }
-    }
 }
 
 int solveFromPosition(Color c, int alpha, int beta, int selectivity) {

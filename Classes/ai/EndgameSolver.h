@@ -19,8 +19,6 @@ constexpr int SOLVE_INFINITE = 12345678;
 
 // Once at start-up.
 void buildStabilityTablesOnce();
-// At every new game: neighbour masks and ordering thresholds.
-void buildEndgameTables();
 
 // The driver: fills the search report and variation, returns the best move.
 Square solveEndgame(Color c, bool wldOnly);

@@ -38,7 +38,26 @@ constexpr CutRow CUT_ROWS[] = {
     {15, {5, 7}}, {16, {6, 8}}, {17, {5, 7}}, {18, {6, 8}}, {20, {8, 0}},
 };
 
-std::array<std::array<CutCheck, CUT_CHECKS>, MAX_CUT_DEPTH + 1> cutTable{};
+// The checks by remaining depth, made once at start-up from the compiled cut statistics.
+using CutTable = std::array<std::array<CutCheck, CUT_CHECKS>, MAX_CUT_DEPTH + 1>;
+
+const CutTable CUT_TABLE = [] {
+    CutTable table{};
+    for (const CutRow& row : CUT_ROWS) {
+        for (int k = 0; k < CUT_CHECKS; ++k) {
+            const int d = row.depths[k];
+            CutCheck& check = table[row.remaining][k];
+            check.depth = d;
+            if (d == 0) continue;
+            for (int ply = 0; ply < PLY_ROWS; ++ply) {
+                const CutCoefficients& f = midgameCutCoefficients[std::min(ply, CUT_PLIES - 1)][d];
+                check.shift[ply] = static_cast<int>(std::floor((f[0] + d * f[1]) * DISC_SCORE));
+                check.margin[ply] = static_cast<int>(std::floor((f[2] + d * f[3]) * DISC_SCORE));
+            }
+        }
+    }
+    return table;
+}();
 
 struct History {
     int score[HISTORY_SLOTS];  // black's viewpoint
@@ -235,7 +254,7 @@ bool forwardCut(int plyOffset, int remaining, Color c, std::uint64_t legal, int 
     const int ply = board.ply;
     CutTest test = CutTest::BOTH_SIDES;
     bool first = true;
-    for (const CutCheck& check : cutTable[remaining]) {
+    for (const CutCheck& check : CUT_TABLE[remaining]) {
         const int d = check.depth;
         if (d == 0) break;
         if (plyOffset + d < CUT_FROM_PLY_OFFSET) continue;
@@ -338,26 +357,9 @@ Square searchDepthOne(Color c, int& score) {
 
 }  // namespace
 
-void buildCutTables() {
-    for (auto& checks : cutTable) checks = {};
-    for (const CutRow& row : CUT_ROWS) {
-        for (int k = 0; k < CUT_CHECKS; ++k) {
-            const int d = row.depths[k];
-            CutCheck& check = cutTable[row.remaining][k];
-            check.depth = d;
-            if (d == 0) continue;
-            for (int ply = 0; ply < PLY_ROWS; ++ply) {
-                const CutCoefficients& f = midgameCutCoefficients[std::min(ply, CUT_PLIES - 1)][d];
-                check.shift[ply] = static_cast<int>(std::floor((f[0] + d * f[1]) * DISC_SCORE));
-                check.margin[ply] = static_cast<int>(std::floor((f[2] + d * f[3]) * DISC_SCORE));
-            }
-        }
-    }
-}
-
 const CutCheck* cutChecks(int remainingDepth) {
     if (remainingDepth < 0 || remainingDepth > MAX_CUT_DEPTH) return nullptr;
-    return cutTable[remainingDepth].data();
+    return CUT_TABLE[remainingDepth].data();
 }
 
 void clearScoreHistory() {

@@ -14,9 +14,6 @@
 constexpr int MAX_CUT_DEPTH = 22;  // remaining depths with forward-cut checks
 constexpr int CUT_CHECKS = 2;
 
-// Built once at start-up from the cut statistics.
-void buildCutTables();
-
 // The root driver's call for one iteration; fills the search report and the root variation.
 Square searchMidgameAtDepth(Color c, int depth, bool keepHistory);
 

@@ -318,7 +318,6 @@ void Engine::startComputerPlayer() {
 
 void Engine::resetComputerForNewGame() {
     resetSearchState();
-    buildEndgameTables();
     searchState.currentDepth = 0;
     clearEndgameFlags();
     clearTable();

@@ -38,7 +38,6 @@ inline void initSearchEngine() {
     generateHashKeys();
     resetBoard();
     resetMoveOrder();
-    buildEndgameTables();
     clearTable();
     setTableUse(true, true);
     setTableSalt(0, 0);
