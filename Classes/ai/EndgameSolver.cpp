@@ -9,6 +9,7 @@
 #include "ai/MidgameSearch.h"
 #include "ai/MoveOrder.h"
 #include "ai/Scores.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/SelectivityData.h"
 #include "ai/Stability.h"
@@ -147,19 +148,6 @@ constexpr std::uint64_t bitOf(Square s) {
 constexpr std::uint64_t CORNER_BITS = 0x8100000000000081ull;
 constexpr int MOVE_WEIGHT = 128;
 
-// The board's hash keys by bit index, so that a move's flipped set updates the hash words.
-constexpr int COLOR_CODES = WHITE + 1;  // rows by Color, EMPTY's unused
-
-struct BitHashKeys {
-    std::uint32_t flipA[BOARD_SQUARES], flipB[BOARD_SQUARES];
-    std::uint32_t placeA[COLOR_CODES][BOARD_SQUARES], placeB[COLOR_CODES][BOARD_SQUARES];
-};
-
-struct EmptyList {
-    Square next[MAILBOX_SIZE];
-    Square prev[MAILBOX_SIZE];
-};
-
 // The squares next to each square (none for the frame).
 constexpr std::array<std::uint64_t, MAILBOX_SIZE> NEIGHBOURS = [] {
     std::array<std::uint64_t, MAILBOX_SIZE> masks{};
@@ -202,42 +190,36 @@ const OrderingThresholds ORDERING_THRESHOLDS = [] {
     return t;
 }();
 
-struct SolverState {
-    EmptyList empties;
-    unsigned parity;  // bit set while its quadrant holds an odd number of empties
-    int rootEmpties;
-    Square rootMove;
-    BitHashKeys keys;
-};
-
-SolverState solver;
-SolverOptions options;
 const bool VECTOR_FLIPS = vectorflips::available();  // asked once: the answer never changes
 
-ProbeResult endgameProbe() {
-    if (!options.table) return {false, UPPER_BOUND, 0, 0, SCORE_INFINITE, {MISS_MOVE, 0, 0, 0}, 0};
+ProbeResult endgameProbe(SolverState& solver) {
+    if (!solver.options.table)
+        return {false, UPPER_BOUND, 0, 0, SCORE_INFINITE, {MISS_MOVE, 0, 0, 0}, 0};
     return probeEntry(ENDGAME_SEARCH);
 }
 
-void endgameStore(int score, Square move, int flags, int depth, int selectivity) {
-    if (options.table) storeEntry(ENDGAME_SEARCH, score, move, flags, depth, selectivity);
+void endgameStore(SolverState& solver, int score, Square move, int flags, int depth,
+                  int selectivity) {
+    if (solver.options.table) storeEntry(ENDGAME_SEARCH, score, move, flags, depth, selectivity);
 }
 
-void endgameStoreMoves(int score, const Square* moves, int flags, int depth, int selectivity) {
-    if (options.table) storeEntryMoves(ENDGAME_SEARCH, score, moves, flags, depth, selectivity);
+void endgameStoreMoves(SolverState& solver, int score, const Square* moves, int flags, int depth,
+                       int selectivity) {
+    if (solver.options.table)
+        storeEntryMoves(ENDGAME_SEARCH, score, moves, flags, depth, selectivity);
 }
 
-void unlink(Square s) {
+void unlink(SolverState& solver, Square s) {
     solver.empties.next[solver.empties.prev[s]] = solver.empties.next[s];
     solver.empties.prev[solver.empties.next[s]] = solver.empties.prev[s];
 }
 
-void relink(Square s) {
+void relink(SolverState& solver, Square s) {
     solver.empties.next[solver.empties.prev[s]] = s;
     solver.empties.prev[solver.empties.next[s]] = s;
 }
 
-void buildEmptyList(std::uint64_t filled) {
+void buildEmptyList(SolverState& solver, std::uint64_t filled) {
     Square last = LIST_HEAD;
     solver.parity = 0;
     for (Square s : EMPTIES_ORDER) {
@@ -262,7 +244,7 @@ inline int weightedMoves(std::uint64_t own, std::uint64_t opp) {
 }
 
 // The keys may be drawn anew at every game; a solve takes the current ones.
-void copyHashKeys() {
+void copyHashKeys(SolverState& solver) {
     for (int i = 0; i < BOARD_SQUARES; ++i) {
         const Square s = bitSquare(i);
         solver.keys.flipA[i] = hashKeys.flipKeyA[s];
@@ -274,14 +256,15 @@ void copyHashKeys() {
     }
 }
 
-void noteRootMove(int empties, Square move) {
+void noteRootMove(SolverState& solver, int empties, Square move) {
     if (empties == solver.rootEmpties) solver.rootMove = move;
 }
 
 // Stability: when even every unstable disc of the opponent turning ours cannot lift the
 // score above alpha, the node fails low; otherwise the bound may still tighten beta.
-bool stabilityCut(std::uint64_t mover, std::uint64_t opp, int alpha, int& beta, int empties) {
-    if (!options.stabilityCuts || alpha < stabilityThreshold(empties)) return false;
+bool stabilityCut(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int& beta,
+                  int empties) {
+    if (!solver.options.stabilityCuts || alpha < stabilityThreshold(empties)) return false;
     if (alpha >= BOARD_DISCS - 2 * edgeStability(opp, mover)) return true;
     const int bound = BOARD_DISCS - 2 * stableDiscs(opp, mover);
     if (alpha >= bound) return true;
@@ -387,24 +370,25 @@ constexpr int PARITY_MIN_EMPTIES = FIXED_ORDER_EMPTIES + 1;
 constexpr int PARITY_MAX_EMPTIES = 8;
 
 template <int Empties>
-int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                bool passAllowed);
+int solveParity(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+                int margin, bool passAllowed);
 
 // A child of a parity solver, its solver chosen when compiled.
 template <int Empties>
-int solveChild(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin) {
+int solveChild(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+               int margin) {
     if constexpr (Empties == FIXED_ORDER_EMPTIES) {
         const Square* next = solver.empties.next;
         const Square s1 = next[LIST_HEAD], s2 = next[s1], s3 = next[s2];
         return solveFour(mover, opp, alpha, beta, margin, s1, s2, s3, next[s3], true);
     } else {
-        return solveParity<Empties>(mover, opp, alpha, beta, margin, true);
+        return solveParity<Empties>(solver, mover, opp, alpha, beta, margin, true);
     }
 }
 
 // Dispatch for the fixed-order and parity solvers, from the empties list.
-int solveSmall(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, int empties,
-               bool passAllowed) {
+int solveSmall(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+               int margin, int empties, bool passAllowed) {
     const Square* next = solver.empties.next;
     const Square s1 = next[LIST_HEAD];
     switch (empties) {
@@ -423,29 +407,31 @@ int solveSmall(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int 
                              passAllowed);
         }
         case 5:
-            return solveParity<5>(mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<5>(solver, mover, opp, alpha, beta, margin, passAllowed);
         case 6:
-            return solveParity<6>(mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<6>(solver, mover, opp, alpha, beta, margin, passAllowed);
         case 7:
-            return solveParity<7>(mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<7>(solver, mover, opp, alpha, beta, margin, passAllowed);
         default:
-            return solveParity<PARITY_MAX_EMPTIES>(mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<PARITY_MAX_EMPTIES>(solver, mover, opp, alpha, beta, margin,
+                                                   passAllowed);
     }
 }
 
 // The fixed-order solvers keep no move; a solve of four or fewer empties tries the root's
 // moves here so that it returns one like every larger solve.
-int solveSmallRoot(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                   int empties) {
+int solveSmallRoot(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+                   int margin, int empties) {
     countNode();
     int best = -SOLVE_INFINITE;
     for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) continue;
-        unlink(s);
-        const int v = -solveSmall(opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
-                                  -(margin + 1 + 2 * popCount(f)), empties - 1, true);
-        relink(s);
+        unlink(solver, s);
+        const int v =
+            -solveSmall(solver, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+                        -(margin + 1 + 2 * popCount(f)), empties - 1, true);
+        relink(solver, s);
         if (v > best) {
             best = v;
             solver.rootMove = s;
@@ -453,14 +439,14 @@ int solveSmallRoot(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, 
         }
     }
     if (best != -SOLVE_INFINITE) return best;
-    return -solveSmall(opp, mover, -beta, -alpha, -margin, empties, false);
+    return -solveSmall(solver, opp, mover, -beta, -alpha, -margin, empties, false);
 }
 
 // The moves of the parity solvers: those in quadrants with an odd number of empties first.
 // Returns the best score, with the move that reached it (NO_MOVE when the mover has none).
 template <int Empties>
-int solveByParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                  Square& bestMove) {
+int solveByParity(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+                  int margin, Square& bestMove) {
     static_assert(Empties >= PARITY_MIN_EMPTIES && Empties <= PARITY_MAX_EMPTIES);
     int best = -SOLVE_INFINITE;
     bestMove = NO_MOVE;
@@ -471,17 +457,17 @@ int solveByParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, i
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) return false;
         const unsigned quadrant = quadrantOf(s);
-        unlink(s);
+        unlink(solver, s);
         solver.parity ^= quadrant;
-        const int v = -solveChild<Empties - 1>(opp & ~f, movedSet(s, mover, f), -beta,
-                                               -std::max(alpha, best),
-                                               -(margin + 1 + 2 * popCount(f)));
+        const int v =
+            -solveChild<Empties - 1>(solver, opp & ~f, movedSet(s, mover, f), -beta,
+                                     -std::max(alpha, best), -(margin + 1 + 2 * popCount(f)));
         solver.parity ^= quadrant;
-        relink(s);
+        relink(solver, s);
         if (v <= best) return false;
         best = v;
         bestMove = s;
-        noteRootMove(Empties, s);
+        noteRootMove(solver, Empties, s);
         return best >= beta;
     };
     for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
@@ -498,14 +484,15 @@ int solveByParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, i
 }
 
 template <int Empties>
-int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                bool passAllowed) {
+int solveParity(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+                int margin, bool passAllowed) {
     countNode();
-    if (stabilityCut(mover, opp, alpha, beta, Empties)) return alpha;
+    if (stabilityCut(solver, mover, opp, alpha, beta, Empties)) return alpha;
     Square bestMove;
-    const int best = solveByParity<Empties>(mover, opp, alpha, beta, margin, bestMove);
+    const int best = solveByParity<Empties>(solver, mover, opp, alpha, beta, margin, bestMove);
     if (bestMove != NO_MOVE) return best;
-    if (passAllowed) return -solveParity<Empties>(opp, mover, -beta, -alpha, -margin, false);
+    if (passAllowed)
+        return -solveParity<Empties>(solver, opp, mover, -beta, -alpha, -margin, false);
     return finalMargin(margin, Empties);
 }
 
@@ -514,7 +501,8 @@ struct HashWords {
     std::uint32_t a, b;
 };
 
-inline HashWords hashAfter(HashWords h, Color c, Square s, std::uint64_t flips) {
+inline HashWords hashAfter(SolverState& solver, HashWords h, Color c, Square s,
+                           std::uint64_t flips) {
     const int i = SQUARE_BIT[s];
     h.a ^= solver.keys.placeA[c][i];
     h.b ^= solver.keys.placeB[c][i];
@@ -536,24 +524,26 @@ inline void setBoardHash(HashWords h) {
 }
 
 // 8 empties: the parity solver with the table, on the hash words the caller set.
-int solveWithTable(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Color c, int margin,
-                   bool passAllowed) {
+int solveWithTable(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+                   Color c, int margin, bool passAllowed) {
     constexpr int EMPTIES = PARITY_MAX_EMPTIES;
     countNode();
-    const ProbeResult hit = endgameProbe();
+    const ProbeResult hit = endgameProbe(solver);
     if (usableEndgameEntry(hit, EMPTIES, 0, mover, opp, alpha, beta)) {
-        noteRootMove(EMPTIES, hit.moves[0]);
+        noteRootMove(solver, EMPTIES, hit.moves[0]);
         return hit.score;
     }
-    if (stabilityCut(mover, opp, alpha, beta, EMPTIES)) return alpha;
+    if (stabilityCut(solver, mover, opp, alpha, beta, EMPTIES)) return alpha;
     Square bestMove;
-    const int best = solveByParity<EMPTIES>(mover, opp, alpha, beta, margin, bestMove);
+    const int best = solveByParity<EMPTIES>(solver, mover, opp, alpha, beta, margin, bestMove);
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return finalMargin(margin, EMPTIES);
-        return scoreAfterPass(
-            [&] { return solveWithTable(opp, mover, -beta, -alpha, opponent(c), -margin, false); });
+        return scoreAfterPass([&] {
+            return solveWithTable(solver, opp, mover, -beta, -alpha, opponent(c), -margin, false);
+        });
     }
-    endgameStore(best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), EMPTIES, 0);
+    endgameStore(solver, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), EMPTIES,
+                 0);
     return best;
 }
 
@@ -565,9 +555,10 @@ struct KeyedMove {
 };
 
 // A legal move of the general solver, its child's bucket fetched ahead of the child's probe.
-KeyedMove keyedMove(Square s, Color c, std::uint64_t mover, std::uint64_t opp) {
+KeyedMove keyedMove(SolverState& solver, Square s, Color c, std::uint64_t mover,
+                    std::uint64_t opp) {
     const std::uint64_t f = flipsAt(s, mover, opp);
-    const HashWords child = hashAfter(boardHash(), c, s, f);
+    const HashWords child = hashAfter(solver, boardHash(), c, s, f);
     prefetchEntry(ENDGAME_SEARCH, child.a, child.b);
     return {s, 0, popCount(f), movedSet(s, mover, f)};
 }
@@ -588,15 +579,15 @@ struct OrderedMove {
 // 9 to 12 empties: fastest-first ordering on the bitboards. The mailbox is left alone (nothing
 // below reads it); the hash words are moved along so that the table sees the right keys, and
 // each child's bucket is fetched while the moves are ordered.
-int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Color c, int empties,
-                 int margin, bool passAllowed) {
+int solveOrdered(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+                 Color c, int empties, int margin, bool passAllowed) {
     countNode();
-    const ProbeResult hit = endgameProbe();
+    const ProbeResult hit = endgameProbe(solver);
     if (usableEndgameEntry(hit, empties, 0, mover, opp, alpha, beta)) {
-        noteRootMove(empties, hit.moves[0]);
+        noteRootMove(solver, empties, hit.moves[0]);
         return hit.score;
     }
-    if (stabilityCut(mover, opp, alpha, beta, empties)) return alpha;
+    if (stabilityCut(solver, mover, opp, alpha, beta, empties)) return alpha;
 
     const HashWords here = boardHash();
     OrderedMove moves[SOLVER_SMALL_EMPTIES];
@@ -604,7 +595,7 @@ int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Co
     for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) continue;
-        const HashWords child = hashAfter(here, c, s, f);
+        const HashWords child = hashAfter(solver, here, c, s, f);
         prefetchEntry(ENDGAME_SEARCH, child.a, child.b);
         const SquareWeight w = squareWeight(s);
         const int weight = (solver.parity & quadrantOf(s)) ? w.odd : w.even;
@@ -614,7 +605,8 @@ int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Co
     if (count == 0) {
         if (!passAllowed) return finalMargin(margin, empties);
         return scoreAfterPass([&] {
-            return solveOrdered(opp, mover, -beta, -alpha, opponent(c), empties, -margin, false);
+            return solveOrdered(solver, opp, mover, -beta, -alpha, opponent(c), empties, -margin,
+                                false);
         });
     }
 
@@ -627,35 +619,36 @@ int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Co
         const std::uint64_t childMover = opp & ~m.flips;
         const std::uint64_t childOpp = movedSet(m.square, mover, m.flips);
         setBoardHash(m.hash);
-        unlink(m.square);
+        unlink(solver, m.square);
         solver.parity ^= quadrant;
         const int childMargin = -(margin + 1 + 2 * popCount(m.flips));
         const int lower = std::max(alpha, best);
-        const int v = empties - 1 >= 9 ? -solveOrdered(childMover, childOpp, -beta, -lower,
+        const int v = empties - 1 >= 9 ? -solveOrdered(solver, childMover, childOpp, -beta, -lower,
                                                        opponent(c), empties - 1, childMargin, true)
-                                       : -solveWithTable(childMover, childOpp, -beta, -lower,
-                                                         opponent(c), childMargin, true);
+                                       : -solveWithTable(solver, childMover, childOpp, -beta,
+                                                         -lower, opponent(c), childMargin, true);
         solver.parity ^= quadrant;
-        relink(m.square);
+        relink(solver, m.square);
         setBoardHash(here);
         if (v > best) {
             best = v;
             bestMove = m.square;
-            noteRootMove(empties, m.square);
+            noteRootMove(solver, empties, m.square);
             if (best >= beta) break;
         }
     }
-    endgameStore(best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), empties, 0);
+    endgameStore(solver, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), empties,
+                 0);
     return best;
 }
 
-int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int alpha, int beta,
-              int selectivity, bool& selectiveUsed, bool passAllowed);
+int solveNode(SolverState& solver, int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c,
+              int alpha, int beta, int selectivity, bool& selectiveUsed, bool passAllowed);
 
 // The selective check of the general solver: a shallow search far outside the window
 // predicts the deep result well enough at this selectivity's risk.
-int selectiveCut(int plyOffset, Color c, int alpha, int beta, int selectivity, int empties,
-                 Square hint, bool& cut) {
+int selectiveCut(SolverState& solver, int plyOffset, Color c, int alpha, int beta, int selectivity,
+                 int empties, Square hint, bool& cut) {
     cut = false;
     const int ply = board.ply;
     if (selectivity <= 0 || plyOffset < SELECTIVE_FROM_DEPTH || ply < FIRST_SELECTIVE_PLY ||
@@ -671,12 +664,12 @@ int selectiveCut(int plyOffset, Color c, int alpha, int beta, int selectivity, i
     const int v = searchMidgameNode(plyOffset, plyOffset + depth, c, low, high,
                                     {.useTable = true, .selective = false, .passAllowed = true});
     if (v >= high) {
-        endgameStore(beta, hint, ENDGAME_ENTRY | LOWER_BOUND, empties, selectivity);
+        endgameStore(solver, beta, hint, ENDGAME_ENTRY | LOWER_BOUND, empties, selectivity);
         cut = true;
         return beta;
     }
     if (v <= low) {
-        endgameStore(alpha, hint, ENDGAME_ENTRY | UPPER_BOUND, empties, selectivity);
+        endgameStore(solver, alpha, hint, ENDGAME_ENTRY | UPPER_BOUND, empties, selectivity);
         cut = true;
         return alpha;
     }
@@ -689,8 +682,8 @@ bool childRefutes(const ProbeResult& child, int empties, int beta) {
            ((child.flags & EXACT_SCORE) || (child.flags & UPPER_BOUND)) && child.score <= -beta;
 }
 
-int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int beta,
-               int empties, const ProbeResult& endgameHit, const ProbeResult& midgameHit,
+int orderMoves(SolverState& solver, int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c,
+               int beta, int empties, const ProbeResult& endgameHit, const ProbeResult& midgameHit,
                KeyedMove* moves, int& headCount) {
     const bool root = plyOffset == 0;
     const ProbeResult* hints = nullptr;
@@ -711,7 +704,7 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
             bool repeated = false;
             for (int j = 0; j < headCount; ++j) repeated |= moves[j].square == s;
             if (repeated) continue;
-            moves[headCount++] = keyedMove(s, c, mover, opp);
+            moves[headCount++] = keyedMove(solver, s, c, mover, opp);
         }
     }
     count = headCount;
@@ -720,14 +713,14 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
         bool head = false;
         for (int j = 0; j < headCount; ++j) head |= moves[j].square == s;
         if (head) continue;
-        moves[count++] = keyedMove(s, c, mover, opp);
+        moves[count++] = keyedMove(solver, s, c, mover, opp);
     }
 
     // Head moves keep their order, a refuting one first; the rest are keyed by keyRest.
     for (int i = 0; i < headCount; ++i) {
         KeyedMove& m = moves[i];
         makeMove(c, m.square, true);
-        m.key = childRefutes(endgameProbe(), empties, beta) ? 1 : 0;
+        m.key = childRefutes(endgameProbe(solver), empties, beta) ? 1 : 0;
         unmakeMove(c, m.square);
     }
     for (int i = 1; i < headCount; ++i) {
@@ -744,8 +737,8 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
 // The keys of the moves after the head ones: a refuted child first, then by the mid-game
 // pre-search with bonuses for sure and likely cuts. Only computed once the head moves failed
 // to cut, so that a node the table's move refutes costs no pre-search.
-void keyRest(int plyOffset, std::uint64_t opp, Color c, int alpha, int beta, int empties,
-             Square midgameMove, KeyedMove* moves, int headCount, int count) {
+void keyRest(SolverState& solver, int plyOffset, std::uint64_t opp, Color c, int alpha, int beta,
+             int empties, Square midgameMove, KeyedMove* moves, int headCount, int count) {
     const bool root = plyOffset == 0;
     const int preDepth = preSearchDepth(empties, root);
     const int threshold =
@@ -755,7 +748,7 @@ void keyRest(int plyOffset, std::uint64_t opp, Color c, int alpha, int beta, int
     for (int i = headCount; i < count; ++i) {
         KeyedMove& m = moves[i];
         makeMove(c, m.square, true);
-        const ProbeResult child = endgameProbe();
+        const ProbeResult child = endgameProbe(solver);
         int key = KEY_START;
         if (childRefutes(child, empties, beta)) {
             key = KEY_REFUTED;
@@ -780,27 +773,27 @@ void keyRest(int plyOffset, std::uint64_t opp, Color c, int alpha, int beta, int
     }
 }
 
-int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int alpha, int beta,
-              int selectivity, bool& selectiveUsed, bool passAllowed) {
+int solveNode(SolverState& solver, int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c,
+              int alpha, int beta, int selectivity, bool& selectiveUsed, bool passAllowed) {
     const std::uint64_t filled = mover | opp;
     const int empties = BOARD_DISCS - popCount(filled);
     if (alpha >= stabilityThreshold(SOLVER_SMALL_EMPTIES + 1) &&
-        stabilityCut(mover, opp, alpha, beta, SOLVER_SMALL_EMPTIES + 1)) {
+        stabilityCut(solver, mover, opp, alpha, beta, SOLVER_SMALL_EMPTIES + 1)) {
         return alpha;
     }
     const int margin = popCount(mover) - popCount(opp);
     if (empties <= SOLVER_SMALL_EMPTIES) {
         endVariation(plyOffset);
-        buildEmptyList(filled);
+        buildEmptyList(solver, filled);
         if (empties >= 9)
-            return solveOrdered(mover, opp, alpha, beta, c, empties, margin, passAllowed);
+            return solveOrdered(solver, mover, opp, alpha, beta, c, empties, margin, passAllowed);
         if (plyOffset == 0 && empties <= FIXED_ORDER_EMPTIES && empties > 0 && passAllowed)
-            return solveSmallRoot(mover, opp, alpha, beta, margin, empties);
-        return solveSmall(mover, opp, alpha, beta, margin, empties, passAllowed);
+            return solveSmallRoot(solver, mover, opp, alpha, beta, margin, empties);
+        return solveSmall(solver, mover, opp, alpha, beta, margin, empties, passAllowed);
     }
 
     countNode();
-    const ProbeResult endgameHit = endgameProbe();
+    const ProbeResult endgameHit = endgameProbe(solver);
     if (usableEndgameEntry(endgameHit, empties, selectivity, mover, opp, alpha, beta)) {
         if (endgameHit.selectivity > 0) selectiveUsed = true;
         setVariation(plyOffset, endgameHit.moves[0]);
@@ -812,7 +805,8 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
 
     const Square hint = endgameHit.found ? endgameHit.moves[0] : MISS_MOVE;
     bool cut = false;
-    const int cutValue = selectiveCut(plyOffset, c, alpha, beta, selectivity, empties, hint, cut);
+    const int cutValue =
+        selectiveCut(solver, plyOffset, c, alpha, beta, selectivity, empties, hint, cut);
     if (cut) {
         selectiveUsed = true;
         return cutValue;
@@ -820,8 +814,8 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
 
     KeyedMove moves[BOARD_DISCS];
     int headCount = 0;
-    const int count = orderMoves(plyOffset, mover, opp, c, beta, empties, endgameHit, midgameHit,
-                                 moves, headCount);
+    const int count = orderMoves(solver, plyOffset, mover, opp, c, beta, empties, endgameHit,
+                                 midgameHit, moves, headCount);
     const Square midgameMove =
         midgameHit.found && (midgameHit.flags & MIDGAME_ENTRY) ? midgameHit.moves[0] : NO_MOVE;
     if (count == 0) {
@@ -830,7 +824,7 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
             return finalMargin(margin, empties);
         }
         return scoreAfterPass([&] {
-            return solveNode(plyOffset, opp, mover, opponent(c), -beta, -alpha, selectivity,
+            return solveNode(solver, plyOffset, opp, mover, opponent(c), -beta, -alpha, selectivity,
                              selectiveUsed, false);
         });
     }
@@ -840,7 +834,8 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
     bool usedBelow = false;
     for (int i = 0; i < count; ++i) {
         if (i == headCount) {
-            keyRest(plyOffset, opp, c, alpha, beta, empties, midgameMove, moves, headCount, count);
+            keyRest(solver, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves, headCount,
+                    count);
         }
         if (i >= headCount) selectNext(moves, i, count);
         const KeyedMove& m = moves[i];
@@ -848,16 +843,16 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
         const std::uint64_t childMover = opp & ~m.own, childOpp = m.own;
         int v;
         if (i == 0) {
-            v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -beta, -alpha,
+            v = -solveNode(solver, plyOffset + 1, childMover, childOpp, opponent(c), -beta, -alpha,
                            selectivity, usedBelow, true);
         } else {
             const int a = std::max(alpha, best);
-            v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -a - 1, -a,
+            v = -solveNode(solver, plyOffset + 1, childMover, childOpp, opponent(c), -a - 1, -a,
                            selectivity, usedBelow, true);
             if (v > a && v < beta) {
                 const int upper = selectivity > 0 ? SOLVE_INFINITE : -v;
-                v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -beta, upper,
-                               selectivity, usedBelow, true);
+                v = -solveNode(solver, plyOffset + 1, childMover, childOpp, opponent(c), -beta,
+                               upper, selectivity, usedBelow, true);
             }
         }
         unmakeMove(c, m.square);
@@ -870,23 +865,23 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
         }
     }
     if (usedBelow) selectiveUsed = true;
-    endgameStoreMoves(best, bestList, resultFlags(ENDGAME_SEARCH, best, alpha, beta), empties,
-                      usedBelow ? selectivity : 0);
+    endgameStoreMoves(solver, best, bestList, resultFlags(ENDGAME_SEARCH, best, alpha, beta),
+                      empties, usedBelow ? selectivity : 0);
     return best;
 }
 
 // Narrow windows around the estimate: up while the result fails high, then down while it
 // fails low. Selective results need not be consistent, so the window never turns back up.
-int solveAround(Color c, int estimate, int selectivity) {
+int solveAround(SearchContext& context, Color c, int estimate, int selectivity) {
     int center = estimate;
-    int v = solveFromPosition(c, center - 1, center + 1, selectivity);
+    int v = solveFromPosition(context, c, center - 1, center + 1, selectivity);
     while (v >= center + 1 && center < BOARD_DISCS) {
         center += 2;
-        v = solveFromPosition(c, center - 1, center + 1, selectivity);
+        v = solveFromPosition(context, c, center - 1, center + 1, selectivity);
     }
     while (v <= center - 1 && center > -BOARD_DISCS) {
         center -= 2;
-        v = solveFromPosition(c, center - 1, center + 1, selectivity);
+        v = solveFromPosition(context, c, center - 1, center + 1, selectivity);
     }
     return v;
 }
@@ -901,26 +896,24 @@ void buildStabilityTablesOnce() {
     buildStabilityTables();
 }
 
-int solveFromPosition(Color c, int alpha, int beta, int selectivity) {
+int solveFromPosition(SearchContext& context, Color c, int alpha, int beta, int selectivity) {
+    SolverState& solver = context.solver;
     const BitboardPair sets = toBitboards(c);
     const std::uint64_t mover = sets.own.bits(), opp = sets.opponent.bits();
     alpha = std::clamp(alpha, -BOARD_DISCS, BOARD_DISCS);
     beta = std::clamp(beta, -BOARD_DISCS, BOARD_DISCS);
     solver.rootEmpties = BOARD_DISCS - popCount(mover | opp);
-    copyHashKeys();
+    copyHashKeys(solver);
     solver.rootMove = NO_MOVE;
     bool selectiveUsed = false;
-    const int v = solveNode(0, mover, opp, c, alpha, beta, selectivity, selectiveUsed, true);
+    const int v =
+        solveNode(solver, 0, mover, opp, c, alpha, beta, selectivity, selectiveUsed, true);
     // A side that must pass has no move of its own; whatever the solve noted was the reply's.
     if (mobilityBits(mover, opp) == 0) solver.rootMove = NO_MOVE;
     return v;
 }
 
-void setSolverOptions(SolverOptions o) {
-    options = o;
-}
-
-Square solveEndgame(Color c, bool wldOnly) {
+Square solveEndgame(SearchContext& context, Color c, bool wldOnly) {
     const int ply = board.ply;
     board.discCount[BLACK][ply] = countDiscs(BLACK);
     board.discCount[WHITE][ply] = countDiscs(WHITE);
@@ -930,9 +923,9 @@ Square solveEndgame(Color c, bool wldOnly) {
     int estimate = 0;
     Square move = NO_MOVE;
     auto solveAt = [&](int selectivity) {
-        const int v = wldOnly ? solveFromPosition(c, -1, 1, selectivity)
-                              : solveAround(c, estimate, selectivity);
-        if (solver.rootMove != NO_MOVE) move = solver.rootMove;
+        const int v = wldOnly ? solveFromPosition(context, c, -1, 1, selectivity)
+                              : solveAround(context, c, estimate, selectivity);
+        if (context.solver.rootMove != NO_MOVE) move = context.solver.rootMove;
         return v;
     };
     if (empties > SELECTIVE_ABOVE_EMPTIES) {

@@ -20,15 +20,11 @@ constexpr int SOLVE_INFINITE = 12345678;
 // Once at start-up.
 void buildStabilityTablesOnce();
 
+struct SearchContext;
+
 // The driver: fills the search report and variation, returns the best move.
-Square solveEndgame(Color c, bool wldOnly);
+Square solveEndgame(SearchContext& context, Color c, bool wldOnly);
 
-// One solve of the shared board for c with a window and a selectivity (0 proven).
-int solveFromPosition(Color c, int alpha, int beta, int selectivity);
-
-// For tests: the stability cut and the table can be switched off; neither changes a score.
-struct SolverOptions {
-    bool stabilityCuts = true;
-    bool table = true;
-};
-void setSolverOptions(SolverOptions o);
+// One solve of the shared board for c with a window and a selectivity (0 proven); the
+// solver's options are the context's.
+int solveFromPosition(SearchContext& context, Color c, int alpha, int beta, int selectivity);

@@ -9,6 +9,7 @@
 #include "ai/MidgameSearch.h"
 #include "ai/OpeningBook.h"
 #include "ai/Scores.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
 #include "engine/Board.h"
@@ -38,6 +39,7 @@ struct RootState {
     Candidate candidates[MAX_CANDIDATES];
     int candidateCount = 0;
     std::uint32_t salt[MAX_CANDIDATES][2];
+    SearchContext context;  // the game's searches'
 };
 
 RootState root;
@@ -218,7 +220,7 @@ Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpt
     }
     if (e <= solveLimit) {
         searchState.currentDepth = e;
-        const Square m = solveEndgame(c, e > exactEmpties);
+        const Square m = solveEndgame(root.context, c, e > exactEmpties);
         if (m != NO_MOVE) move = m;
         report = searchState.report;
         if (keepHistory) root.endgameReached[c] = true;

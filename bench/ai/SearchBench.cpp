@@ -19,11 +19,12 @@
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
 #include "ai/RootSearch.h"
-#include "engine/VectorFlips.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
 #include "engine/RandomSource.h"
+#include "engine/VectorFlips.h"
 
 namespace {
 
@@ -59,8 +60,9 @@ void solveOne(Engine& engine, const Color cells[64], Color side, std::optional<i
               Figures& f) {
     engine.setPosition(cells, side);
     searchState.nodes = 0;
+    SearchContext context;
     const auto start = Clock::now();
-    solveEndgame(side, false);
+    solveEndgame(context, side, false);
     f.seconds += secondsSince(start);
     f.nodes += searchState.nodes;
     ++f.solved;

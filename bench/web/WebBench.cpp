@@ -15,6 +15,7 @@
 
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
@@ -71,8 +72,9 @@ bool solveSuite(Engine& engine, const std::string& path) {
         if (!parseLine(line, p)) continue;
         engine.setPosition(p.cells, p.side);
         searchState.nodes = 0;
+        SearchContext context;
         const auto start = Clock::now();
-        solveEndgame(p.side, false);
+        solveEndgame(context, p.side, false);
         const double took = secondsSince(start);
         seconds += took;
         longest = std::max(longest, took);

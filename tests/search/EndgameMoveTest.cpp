@@ -1,6 +1,7 @@
 #include "SearchFixture.h"
 
 #include "ai/RootSearch.h"
+#include "ai/SearchContext.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -101,10 +102,11 @@ TEST_F(EndgameMoveTest, TheLastMovesAreTheBest) {
 
         // A solve on its own, exact and win/draw/loss.
         put(e.cells, side);
-        const Square exact = solveEndgame(side, false);
+        SearchContext context;
+        const Square exact = solveEndgame(context, side, false);
         EXPECT_EQ(valueOf(values, exact), best) << squareName(exact);
         EXPECT_EQ(searchState.report.score, 128 * best);
-        const Square wld = solveEndgame(side, true);
+        const Square wld = solveEndgame(context, side, true);
         EXPECT_EQ(sign(valueOf(values, wld)), sign(best)) << squareName(wld);
     }
 }

@@ -42,7 +42,6 @@ inline void initSearchEngine() {
     setTableUse(true, true);
     setTableSalt(0, 0);
     clearScoreHistory();
-    setSolverOptions({});
     for (int& n : searchState.rootNoise) n = 0;
 }
 

@@ -18,13 +18,14 @@
 #include "FileBytes.h"
 #include "GamePosition.h"
 #include "MidgameBench.h"
-#include "SuiteFile.h"
 #include "MoveText.h"
+#include "SuiteFile.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
 #include "ai/Evaluation.h"
 #include "ai/RootSearch.h"
 #include "ai/Scores.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
@@ -219,7 +220,8 @@ int solveCommand(const Arguments& args) {
         const GamePosition game = GamePosition::fromCells(e.position.cells, e.position.side);
         const bool over = game.isOver();
         const auto start = Clock::now();
-        const Square move = over ? NO_MOVE : solveEndgame(e.position.side, wld);
+        SearchContext context;
+        const Square move = over ? NO_MOVE : solveEndgame(context, e.position.side, wld);
         const double seconds = secondsSince(start);
         const int score =
             over ? game.finalMargin(e.position.side) : searchState.report.score / DISC_SCORE;
