@@ -9,6 +9,7 @@
 #include "ai/MoveOrder.h"
 #include "ai/Scores.h"
 #include "ai/SearchBoard.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/SelectivityData.h"
 #include "ai/TranspositionTable.h"
@@ -23,7 +24,6 @@ constexpr int FIRST_SELECTIVE_DEPTH = 9;
 constexpr int CUT_FROM_PLY_OFFSET = 8;  // a check's ply offset + D must reach this
 constexpr int HASH_MOVE_BONUS = 10000;
 constexpr std::uint64_t COMPACT_EVERY_MASK = 4095;
-constexpr int HISTORY_SLOTS = 128;
 constexpr int SELECTIVE_FLAG = 1;
 
 struct CutRow {
@@ -58,13 +58,6 @@ const CutTable CUT_TABLE = [] {
     }
     return table;
 }();
-
-struct History {
-    int score[HISTORY_SLOTS];  // black's viewpoint
-    bool set[HISTORY_SLOTS];
-};
-
-History history;
 
 int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, SearchOptions o);
 int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, SearchOptions o);
@@ -362,9 +355,9 @@ const CutCheck* cutChecks(int remainingDepth) {
     return CUT_TABLE[remainingDepth].data();
 }
 
-void clearScoreHistory() {
-    history = {};
-    forgetInheritedOrders();
+void clearScoreHistory(SearchContext& context) {
+    context.history = {};
+    std::fill(std::begin(context.moveOrderReady), std::end(context.moveOrderReady), false);
 }
 
 namespace {
@@ -524,12 +517,13 @@ int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta,
     return fullWidthNode<NodeKind::ROOT>(plyOffset, horizon, c, alpha, beta, options);
 }
 
-Square searchMidgameAtDepth(Color c, int depth, bool keepHistory) {
+Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool keepHistory) {
+    ScoreHistory& history = context.history;
     const int ply = board.ply;
     board.discCount[BLACK][ply] = countDiscs(BLACK);
     board.discCount[WHITE][ply] = countDiscs(WHITE);
     searchState.report = EMPTY_REPORT;
-    inheritMoveOrder(ply + depth);
+    inheritMoveOrder(context, ply + depth);
 
     int score;
     Square bestMove = NO_MOVE;

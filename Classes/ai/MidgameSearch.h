@@ -11,11 +11,13 @@
 
 #include "engine/Types.h"
 
+struct SearchContext;
+
 constexpr int MAX_CUT_DEPTH = 22;  // remaining depths with forward-cut checks
 constexpr int CUT_CHECKS = 2;
 
 // The root driver's call for one iteration; fills the search report and the root variation.
-Square searchMidgameAtDepth(Color c, int depth, bool keepHistory);
+Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool keepHistory);
 
 // How a search runs: whether it reads and writes the transposition table, whether it cuts
 // forward by probability, and whether the side to move may pass (not right after a pass, as
@@ -37,7 +39,7 @@ int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta,
                       SearchOptions options);
 
 // Forgets the score history (a new game).
-void clearScoreHistory();
+void clearScoreHistory(SearchContext& context);
 
 // For tests: the forward-cut checks of remaining depth r.
 struct CutCheck {

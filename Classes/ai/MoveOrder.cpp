@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "ai/SearchBoard.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 
 namespace {
 
 constexpr int COMPACT_KEEP = 24;  // the head of a list stays in place when occupied squares sink
-
-bool orderReady[PLY_ROWS];
 
 int indexInOrder(int ply, Square s) {
     const Square* order = board.moveOrder[ply];
@@ -32,19 +31,16 @@ void promoteSquare(Square s) {
     promoteMove(indexInOrder(board.ply, s));
 }
 
-void inheritMoveOrder(int ply) {
-    if (ply < 0 || ply >= PLY_ROWS || orderReady[ply]) return;
+void inheritMoveOrder(SearchContext& context, int ply) {
+    bool* ready = context.moveOrderReady;
+    if (ply < 0 || ply >= PLY_ROWS || ready[ply]) return;
     for (int from = ply - 2; from >= 0; from -= 2) {
-        if (orderReady[from]) {
+        if (ready[from]) {
             std::copy_n(board.moveOrder[from], MOVE_ORDER_LENGTH, board.moveOrder[ply]);
             break;
         }
     }
-    orderReady[ply] = true;
-}
-
-void forgetInheritedOrders() {
-    std::fill(std::begin(orderReady), std::end(orderReady), false);
+    ready[ply] = true;
 }
 
 void compactMoveOrder(int ply) {

@@ -9,13 +9,14 @@
 
 #include "engine/Types.h"
 
+struct SearchContext;
+
 // The current ply's entry `index` swaps with the one before it.
 void promoteMove(int index);
 // The same for square s, found in the current ply's list.
 void promoteSquare(Square s);
-void inheritMoveOrder(int ply);
-// Forgets which plies already took a list (a new game).
-void forgetInheritedOrders();
+// A ply's first list: the nearest lower ply's with the same side to move, once per context.
+void inheritMoveOrder(SearchContext& context, int ply);
 void compactMoveOrder(int ply);
 // The same with the occupied squares given as a set (bit 8*y + x), not read from the cells.
 void compactMoveOrder(int ply, std::uint64_t discs);

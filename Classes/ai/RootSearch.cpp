@@ -157,8 +157,12 @@ void setBookAllowed(bool on) {
 
 void resetSearchState() {
     setTableUse(true, true);
-    clearScoreHistory();
+    clearScoreHistory(root.context);
     fillNoise();
+}
+
+SearchContext& gameSearchContext() {
+    return root.context;
 }
 
 void clearEndgameFlags() {
@@ -212,7 +216,7 @@ Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpt
         for (int d = std::min(depthLimit, 2);; ++d) {
             setTableUse(true, true);
             searchState.currentDepth = d;
-            const Square m = searchMidgameAtDepth(c, d, keepHistory);
+            const Square m = searchMidgameAtDepth(root.context, c, d, keepHistory);
             if (m != NO_MOVE) move = m;
             report = searchState.report;
             if (d + 1 > depthLimit || ply + d + 1 > LAST_HORIZON_PLY) break;

@@ -8,6 +8,8 @@
 #include "ai/SearchReport.h"
 #include "engine/Types.h"
 
+struct SearchContext;
+
 constexpr int MAX_CANDIDATES = 64;
 constexpr int DEFAULT_NOISE_AMPLITUDE = 128;  // half a disc either way
 
@@ -32,4 +34,6 @@ void setNoiseAmplitude(int amplitude);
 void setNoise(bool on);
 void setBookAllowed(bool on);
 void resetSearchState();
+// The context of the game's searches, which computeMove and rankMoves use.
+SearchContext& gameSearchContext();
 void clearEndgameFlags();

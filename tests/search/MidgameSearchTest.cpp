@@ -96,7 +96,7 @@ TEST_F(MidgameSearchTest, EverySearchReturnsALegalMoveAndRestoresTheBoard) {
         if (board.moveListLength[board.ply] == 0) continue;
         const BoardSnapshot before = BoardSnapshot::take();
         for (int depth = 1; depth <= 6; ++depth) {
-            const Square move = searchMidgameAtDepth(side, depth, true);
+            const Square move = searchMidgameAtDepth(gameSearchContext(), side, depth, true);
             EXPECT_TRUE(isLegalMove(move, side)) << depth;
             before.expectUnchanged();
         }
@@ -156,7 +156,7 @@ TEST_F(MidgameSearchTest, DepthOneAvoidsAMoveThatLosesAtOnce) {
         }
         ASSERT_EQ(squareName(staticBest), c.losing);
         clearTable();
-        const Square move = searchMidgameAtDepth(side, 1, true);
+        const Square move = searchMidgameAtDepth(gameSearchContext(), side, 1, true);
         EXPECT_TRUE(isLegalMove(move, side));
         EXPECT_NE(squareName(move), c.losing);
     }
@@ -182,7 +182,7 @@ TEST_F(MidgameSearchTest, DepthOneTakesAMoveThatOnlyMakesTheOpponentPass) {
     ASSERT_GT(-evaluateLeaf(WHITE), bestOther);
     unmakeMove(BLACK, b2);
     clearTable();
-    EXPECT_EQ(squareName(searchMidgameAtDepth(BLACK, 1, true)), "b2");
+    EXPECT_EQ(squareName(searchMidgameAtDepth(gameSearchContext(), BLACK, 1, true)), "b2");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "ai/EndgameSolver.h"
 #include "ai/MidgameSearch.h"
 #include "ai/PackedData.h"
+#include "ai/RootSearch.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
 #include "engine/Bitboard.h"
@@ -41,7 +42,7 @@ inline void initSearchEngine() {
     clearTable();
     setTableUse(true, true);
     setTableSalt(0, 0);
-    clearScoreHistory();
+    clearScoreHistory(gameSearchContext());
     for (int& n : searchState.rootNoise) n = 0;
 }
 

@@ -101,7 +101,7 @@ Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
         setTableUse(true, true);
         board.discCount[BLACK][ply] = countDiscs(BLACK);
         board.discCount[WHITE][ply] = countDiscs(WHITE);
-        inheritMoveOrder(ply + d);
+        inheritMoveOrder(gameSearchContext(), ply + d);
         const std::uint64_t before = searchState.nodes;
         out.score[d] = searchMidgameRoot(0, d, side, -SCORE_INFINITE, SCORE_INFINITE,
                                          {.useTable = true, .selective = d >= selectiveFrom});
