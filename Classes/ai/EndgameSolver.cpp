@@ -70,7 +70,7 @@ constexpr int SELECTIVE_ABOVE_EMPTIES = 18;
 constexpr int ORDERING_DEPTHS = 64;
 constexpr double ORDERING_DEVIATIONS = 0.45;  // by hand, with the first solver
 constexpr int NO_THRESHOLD = 12800;           // 128 x 100 discs
-// A key's cost per reply of the opponent; by hand, with the first solver.
+// A key's cost per reply of the opponent; by hand, with the first context.solver.
 constexpr int MOBILITY_WEIGHT = 460;
 
 // Move-ordering key constants of the general solver, in 128ths of a disc of the pre-search
@@ -192,45 +192,46 @@ const OrderingThresholds ORDERING_THRESHOLDS = [] {
 
 const bool VECTOR_FLIPS = vectorflips::available();  // asked once: the answer never changes
 
-ProbeResult endgameProbe(SolverState& solver) {
-    if (!solver.options.table)
+ProbeResult endgameProbe(SearchContext& context) {
+    if (!context.solver.options.table)
         return {false, UPPER_BOUND, 0, 0, SCORE_INFINITE, {MISS_MOVE, 0, 0, 0}, 0};
     return probeEntry(ENDGAME_SEARCH);
 }
 
-void endgameStore(SolverState& solver, int score, Square move, int flags, int depth,
+void endgameStore(SearchContext& context, int score, Square move, int flags, int depth,
                   int selectivity) {
-    if (solver.options.table) storeEntry(ENDGAME_SEARCH, score, move, flags, depth, selectivity);
+    if (context.solver.options.table)
+        storeEntry(ENDGAME_SEARCH, score, move, flags, depth, selectivity);
 }
 
-void endgameStoreMoves(SolverState& solver, int score, const Square* moves, int flags, int depth,
+void endgameStoreMoves(SearchContext& context, int score, const Square* moves, int flags, int depth,
                        int selectivity) {
-    if (solver.options.table)
+    if (context.solver.options.table)
         storeEntryMoves(ENDGAME_SEARCH, score, moves, flags, depth, selectivity);
 }
 
-void unlink(SolverState& solver, Square s) {
-    solver.empties.next[solver.empties.prev[s]] = solver.empties.next[s];
-    solver.empties.prev[solver.empties.next[s]] = solver.empties.prev[s];
+void unlink(SearchContext& context, Square s) {
+    context.solver.empties.next[context.solver.empties.prev[s]] = context.solver.empties.next[s];
+    context.solver.empties.prev[context.solver.empties.next[s]] = context.solver.empties.prev[s];
 }
 
-void relink(SolverState& solver, Square s) {
-    solver.empties.next[solver.empties.prev[s]] = s;
-    solver.empties.prev[solver.empties.next[s]] = s;
+void relink(SearchContext& context, Square s) {
+    context.solver.empties.next[context.solver.empties.prev[s]] = s;
+    context.solver.empties.prev[context.solver.empties.next[s]] = s;
 }
 
-void buildEmptyList(SolverState& solver, std::uint64_t filled) {
+void buildEmptyList(SearchContext& context, std::uint64_t filled) {
     Square last = LIST_HEAD;
-    solver.parity = 0;
+    context.solver.parity = 0;
     for (Square s : EMPTIES_ORDER) {
         if (filled & bitOf(s)) continue;
-        solver.empties.next[last] = s;
-        solver.empties.prev[s] = last;
+        context.solver.empties.next[last] = s;
+        context.solver.empties.prev[s] = last;
         last = s;
-        solver.parity ^= quadrantOf(s);
+        context.solver.parity ^= quadrantOf(s);
     }
-    solver.empties.next[last] = LIST_END;
-    solver.empties.prev[LIST_END] = last;
+    context.solver.empties.next[last] = LIST_END;
+    context.solver.empties.prev[LIST_END] = last;
 }
 
 int popCount(std::uint64_t b) {
@@ -244,27 +245,27 @@ inline int weightedMoves(std::uint64_t own, std::uint64_t opp) {
 }
 
 // The keys may be drawn anew at every game; a solve takes the current ones.
-void copyHashKeys(SolverState& solver) {
+void copyHashKeys(SearchContext& context) {
     for (int i = 0; i < BOARD_SQUARES; ++i) {
         const Square s = bitSquare(i);
-        solver.keys.flipA[i] = hashKeys.flipKeyA[s];
-        solver.keys.flipB[i] = hashKeys.flipKeyB[s];
+        context.solver.keys.flipA[i] = hashKeys.flipKeyA[s];
+        context.solver.keys.flipB[i] = hashKeys.flipKeyB[s];
         for (Color c : {BLACK, WHITE}) {
-            solver.keys.placeA[c][i] = hashKeys.placeKeyA[c][s];
-            solver.keys.placeB[c][i] = hashKeys.placeKeyB[c][s];
+            context.solver.keys.placeA[c][i] = hashKeys.placeKeyA[c][s];
+            context.solver.keys.placeB[c][i] = hashKeys.placeKeyB[c][s];
         }
     }
 }
 
-void noteRootMove(SolverState& solver, int empties, Square move) {
-    if (empties == solver.rootEmpties) solver.rootMove = move;
+void noteRootMove(SearchContext& context, int empties, Square move) {
+    if (empties == context.solver.rootEmpties) context.solver.rootMove = move;
 }
 
 // Stability: when even every unstable disc of the opponent turning ours cannot lift the
 // score above alpha, the node fails low; otherwise the bound may still tighten beta.
-bool stabilityCut(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int& beta,
-                  int empties) {
-    if (!solver.options.stabilityCuts || alpha < stabilityThreshold(empties)) return false;
+bool stabilityCut(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                  int& beta, int empties) {
+    if (!context.solver.options.stabilityCuts || alpha < stabilityThreshold(empties)) return false;
     if (alpha >= BOARD_DISCS - 2 * edgeStability(opp, mover)) return true;
     const int bound = BOARD_DISCS - 2 * stableDiscs(opp, mover);
     if (alpha >= bound) return true;
@@ -306,9 +307,9 @@ inline int lastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int marg
     return margin > 0 ? margin + 1 : margin < 0 ? margin - 1 : 0;
 }
 
-int solveTwo(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, Square s1,
-             Square s2, bool passAllowed) {
-    countNode();
+int solveTwo(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+             int margin, Square s1, Square s2, bool passAllowed) {
+    countNode(context.state);
     int best = -SOLVE_INFINITE;
     if (const std::uint64_t f = flipsAt(s1, mover, opp)) {
         best = -lastSquare(opp & ~f, movedSet(s1, mover, f), s2,
@@ -321,38 +322,40 @@ int solveTwo(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int ma
         if (v > best) best = v;
     }
     if (best != -SOLVE_INFINITE) return best;
-    if (passAllowed) return -solveTwo(opp, mover, -beta, -alpha, -margin, s1, s2, false);
+    if (passAllowed) return -solveTwo(context, opp, mover, -beta, -alpha, -margin, s1, s2, false);
     return finalMargin(margin, 2);
 }
 
-int solveThree(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, Square s1,
-               Square s2, Square s3, bool passAllowed) {
-    countNode();
+int solveThree(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+               int margin, Square s1, Square s2, Square s3, bool passAllowed) {
+    countNode(context.state);
     int best = -SOLVE_INFINITE;
     // Each move in list order, the other two squares keeping theirs.
     auto play = [&](Square s, Square a, Square b) {
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) return false;
-        const int v = -solveTwo(opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
-                                -(margin + 1 + 2 * popCount(f)), a, b, true);
+        const int v =
+            -solveTwo(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+                      -(margin + 1 + 2 * popCount(f)), a, b, true);
         if (v > best) best = v;
         return best >= beta;
     };
     if (play(s1, s2, s3) || play(s2, s1, s3) || play(s3, s1, s2)) return best;
     if (best != -SOLVE_INFINITE) return best;
-    if (passAllowed) return -solveThree(opp, mover, -beta, -alpha, -margin, s1, s2, s3, false);
+    if (passAllowed)
+        return -solveThree(context, opp, mover, -beta, -alpha, -margin, s1, s2, s3, false);
     return finalMargin(margin, 3);
 }
 
-int solveFour(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, Square s1,
-              Square s2, Square s3, Square s4, bool passAllowed) {
-    countNode();
+int solveFour(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+              int margin, Square s1, Square s2, Square s3, Square s4, bool passAllowed) {
+    countNode(context.state);
     int best = -SOLVE_INFINITE;
     auto play = [&](Square s, Square a, Square b, Square d) {
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) return false;
         const int v =
-            -solveThree(opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+            -solveThree(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
                         -(margin + 1 + 2 * popCount(f)), a, b, d, true);
         if (v > best) best = v;
         return best >= beta;
@@ -362,7 +365,8 @@ int solveFour(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int m
         return best;
     }
     if (best != -SOLVE_INFINITE) return best;
-    if (passAllowed) return -solveFour(opp, mover, -beta, -alpha, -margin, s1, s2, s3, s4, false);
+    if (passAllowed)
+        return -solveFour(context, opp, mover, -beta, -alpha, -margin, s1, s2, s3, s4, false);
     return finalMargin(margin, 4);
 }
 
@@ -370,26 +374,26 @@ constexpr int PARITY_MIN_EMPTIES = FIXED_ORDER_EMPTIES + 1;
 constexpr int PARITY_MAX_EMPTIES = 8;
 
 template <int Empties>
-int solveParity(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+int solveParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
                 int margin, bool passAllowed);
 
 // A child of a parity solver, its solver chosen when compiled.
 template <int Empties>
-int solveChild(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+int solveChild(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
                int margin) {
     if constexpr (Empties == FIXED_ORDER_EMPTIES) {
-        const Square* next = solver.empties.next;
+        const Square* next = context.solver.empties.next;
         const Square s1 = next[LIST_HEAD], s2 = next[s1], s3 = next[s2];
-        return solveFour(mover, opp, alpha, beta, margin, s1, s2, s3, next[s3], true);
+        return solveFour(context, mover, opp, alpha, beta, margin, s1, s2, s3, next[s3], true);
     } else {
-        return solveParity<Empties>(solver, mover, opp, alpha, beta, margin, true);
+        return solveParity<Empties>(context, mover, opp, alpha, beta, margin, true);
     }
 }
 
 // Dispatch for the fixed-order and parity solvers, from the empties list.
-int solveSmall(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+int solveSmall(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
                int margin, int empties, bool passAllowed) {
-    const Square* next = solver.empties.next;
+    const Square* next = context.solver.empties.next;
     const Square s1 = next[LIST_HEAD];
     switch (empties) {
         case 0:
@@ -397,56 +401,57 @@ int solveSmall(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int 
         case 1:
             return lastSquare(mover, opp, s1, margin);
         case 2:
-            return solveTwo(mover, opp, alpha, beta, margin, s1, next[s1], passAllowed);
+            return solveTwo(context, mover, opp, alpha, beta, margin, s1, next[s1], passAllowed);
         case 3:
-            return solveThree(mover, opp, alpha, beta, margin, s1, next[s1], next[next[s1]],
-                              passAllowed);
+            return solveThree(context, mover, opp, alpha, beta, margin, s1, next[s1],
+                              next[next[s1]], passAllowed);
         case 4: {
             const Square s3 = next[next[s1]];
-            return solveFour(mover, opp, alpha, beta, margin, s1, next[s1], s3, next[s3],
+            return solveFour(context, mover, opp, alpha, beta, margin, s1, next[s1], s3, next[s3],
                              passAllowed);
         }
         case 5:
-            return solveParity<5>(solver, mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<5>(context, mover, opp, alpha, beta, margin, passAllowed);
         case 6:
-            return solveParity<6>(solver, mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<6>(context, mover, opp, alpha, beta, margin, passAllowed);
         case 7:
-            return solveParity<7>(solver, mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<7>(context, mover, opp, alpha, beta, margin, passAllowed);
         default:
-            return solveParity<PARITY_MAX_EMPTIES>(solver, mover, opp, alpha, beta, margin,
+            return solveParity<PARITY_MAX_EMPTIES>(context, mover, opp, alpha, beta, margin,
                                                    passAllowed);
     }
 }
 
 // The fixed-order solvers keep no move; a solve of four or fewer empties tries the root's
 // moves here so that it returns one like every larger solve.
-int solveSmallRoot(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-                   int margin, int empties) {
-    countNode();
+int solveSmallRoot(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                   int beta, int margin, int empties) {
+    countNode(context.state);
     int best = -SOLVE_INFINITE;
-    for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
+    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
+         s = context.solver.empties.next[s]) {
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) continue;
-        unlink(solver, s);
+        unlink(context, s);
         const int v =
-            -solveSmall(solver, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+            -solveSmall(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
                         -(margin + 1 + 2 * popCount(f)), empties - 1, true);
-        relink(solver, s);
+        relink(context, s);
         if (v > best) {
             best = v;
-            solver.rootMove = s;
+            context.solver.rootMove = s;
             if (best >= beta) break;
         }
     }
     if (best != -SOLVE_INFINITE) return best;
-    return -solveSmall(solver, opp, mover, -beta, -alpha, -margin, empties, false);
+    return -solveSmall(context, opp, mover, -beta, -alpha, -margin, empties, false);
 }
 
 // The moves of the parity solvers: those in quadrants with an odd number of empties first.
 // Returns the best score, with the move that reached it (NO_MOVE when the mover has none).
 template <int Empties>
-int solveByParity(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-                  int margin, Square& bestMove) {
+int solveByParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                  int beta, int margin, Square& bestMove) {
     static_assert(Empties >= PARITY_MIN_EMPTIES && Empties <= PARITY_MAX_EMPTIES);
     int best = -SOLVE_INFINITE;
     bestMove = NO_MOVE;
@@ -457,21 +462,22 @@ int solveByParity(SolverState& solver, std::uint64_t mover, std::uint64_t opp, i
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) return false;
         const unsigned quadrant = quadrantOf(s);
-        unlink(solver, s);
-        solver.parity ^= quadrant;
+        unlink(context, s);
+        context.solver.parity ^= quadrant;
         const int v =
-            -solveChild<Empties - 1>(solver, opp & ~f, movedSet(s, mover, f), -beta,
+            -solveChild<Empties - 1>(context, opp & ~f, movedSet(s, mover, f), -beta,
                                      -std::max(alpha, best), -(margin + 1 + 2 * popCount(f)));
-        solver.parity ^= quadrant;
-        relink(solver, s);
+        context.solver.parity ^= quadrant;
+        relink(context, s);
         if (v <= best) return false;
         best = v;
         bestMove = s;
-        noteRootMove(solver, Empties, s);
+        noteRootMove(context, Empties, s);
         return best >= beta;
     };
-    for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
-        if (!(solver.parity & quadrantOf(s))) {
+    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
+         s = context.solver.empties.next[s]) {
+        if (!(context.solver.parity & quadrantOf(s))) {
             evenSquares[evenCount++] = s;
         } else if (play(s)) {
             return best;
@@ -484,15 +490,15 @@ int solveByParity(SolverState& solver, std::uint64_t mover, std::uint64_t opp, i
 }
 
 template <int Empties>
-int solveParity(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+int solveParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
                 int margin, bool passAllowed) {
-    countNode();
-    if (stabilityCut(solver, mover, opp, alpha, beta, Empties)) return alpha;
+    countNode(context.state);
+    if (stabilityCut(context, mover, opp, alpha, beta, Empties)) return alpha;
     Square bestMove;
-    const int best = solveByParity<Empties>(solver, mover, opp, alpha, beta, margin, bestMove);
+    const int best = solveByParity<Empties>(context, mover, opp, alpha, beta, margin, bestMove);
     if (bestMove != NO_MOVE) return best;
     if (passAllowed)
-        return -solveParity<Empties>(solver, opp, mover, -beta, -alpha, -margin, false);
+        return -solveParity<Empties>(context, opp, mover, -beta, -alpha, -margin, false);
     return finalMargin(margin, Empties);
 }
 
@@ -501,15 +507,15 @@ struct HashWords {
     std::uint32_t a, b;
 };
 
-inline HashWords hashAfter(SolverState& solver, HashWords h, Color c, Square s,
+inline HashWords hashAfter(SearchContext& context, HashWords h, Color c, Square s,
                            std::uint64_t flips) {
     const int i = SQUARE_BIT[s];
-    h.a ^= solver.keys.placeA[c][i];
-    h.b ^= solver.keys.placeB[c][i];
+    h.a ^= context.solver.keys.placeA[c][i];
+    h.b ^= context.solver.keys.placeB[c][i];
     for (; flips; flips &= flips - 1) {
         const int t = std::countr_zero(flips);
-        h.a ^= solver.keys.flipA[t];
-        h.b ^= solver.keys.flipB[t];
+        h.a ^= context.solver.keys.flipA[t];
+        h.b ^= context.solver.keys.flipB[t];
     }
     return h;
 }
@@ -524,25 +530,25 @@ inline void setBoardHash(HashWords h) {
 }
 
 // 8 empties: the parity solver with the table, on the hash words the caller set.
-int solveWithTable(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-                   Color c, int margin, bool passAllowed) {
+int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                   int beta, Color c, int margin, bool passAllowed) {
     constexpr int EMPTIES = PARITY_MAX_EMPTIES;
-    countNode();
-    const ProbeResult hit = endgameProbe(solver);
+    countNode(context.state);
+    const ProbeResult hit = endgameProbe(context);
     if (usableEndgameEntry(hit, EMPTIES, 0, mover, opp, alpha, beta)) {
-        noteRootMove(solver, EMPTIES, hit.moves[0]);
+        noteRootMove(context, EMPTIES, hit.moves[0]);
         return hit.score;
     }
-    if (stabilityCut(solver, mover, opp, alpha, beta, EMPTIES)) return alpha;
+    if (stabilityCut(context, mover, opp, alpha, beta, EMPTIES)) return alpha;
     Square bestMove;
-    const int best = solveByParity<EMPTIES>(solver, mover, opp, alpha, beta, margin, bestMove);
+    const int best = solveByParity<EMPTIES>(context, mover, opp, alpha, beta, margin, bestMove);
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return finalMargin(margin, EMPTIES);
         return scoreAfterPass([&] {
-            return solveWithTable(solver, opp, mover, -beta, -alpha, opponent(c), -margin, false);
+            return solveWithTable(context, opp, mover, -beta, -alpha, opponent(c), -margin, false);
         });
     }
-    endgameStore(solver, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), EMPTIES,
+    endgameStore(context, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), EMPTIES,
                  0);
     return best;
 }
@@ -555,10 +561,10 @@ struct KeyedMove {
 };
 
 // A legal move of the general solver, its child's bucket fetched ahead of the child's probe.
-KeyedMove keyedMove(SolverState& solver, Square s, Color c, std::uint64_t mover,
+KeyedMove keyedMove(SearchContext& context, Square s, Color c, std::uint64_t mover,
                     std::uint64_t opp) {
     const std::uint64_t f = flipsAt(s, mover, opp);
-    const HashWords child = hashAfter(solver, boardHash(), c, s, f);
+    const HashWords child = hashAfter(context, boardHash(), c, s, f);
     prefetchEntry(ENDGAME_SEARCH, child.a, child.b);
     return {s, 0, popCount(f), movedSet(s, mover, f)};
 }
@@ -579,33 +585,34 @@ struct OrderedMove {
 // 9 to 12 empties: fastest-first ordering on the bitboards. The mailbox is left alone (nothing
 // below reads it); the hash words are moved along so that the table sees the right keys, and
 // each child's bucket is fetched while the moves are ordered.
-int solveOrdered(SolverState& solver, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-                 Color c, int empties, int margin, bool passAllowed) {
-    countNode();
-    const ProbeResult hit = endgameProbe(solver);
+int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                 int beta, Color c, int empties, int margin, bool passAllowed) {
+    countNode(context.state);
+    const ProbeResult hit = endgameProbe(context);
     if (usableEndgameEntry(hit, empties, 0, mover, opp, alpha, beta)) {
-        noteRootMove(solver, empties, hit.moves[0]);
+        noteRootMove(context, empties, hit.moves[0]);
         return hit.score;
     }
-    if (stabilityCut(solver, mover, opp, alpha, beta, empties)) return alpha;
+    if (stabilityCut(context, mover, opp, alpha, beta, empties)) return alpha;
 
     const HashWords here = boardHash();
     OrderedMove moves[SOLVER_SMALL_EMPTIES];
     int count = 0;
-    for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
+    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
+         s = context.solver.empties.next[s]) {
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) continue;
-        const HashWords child = hashAfter(solver, here, c, s, f);
+        const HashWords child = hashAfter(context, here, c, s, f);
         prefetchEntry(ENDGAME_SEARCH, child.a, child.b);
         const SquareWeight w = squareWeight(s);
-        const int weight = (solver.parity & quadrantOf(s)) ? w.odd : w.even;
+        const int weight = (context.solver.parity & quadrantOf(s)) ? w.odd : w.even;
         const int key = weight - weightedMoves(opp & ~f, movedSet(s, mover, f));
         moves[count++] = {s, key, f, child};
     }
     if (count == 0) {
         if (!passAllowed) return finalMargin(margin, empties);
         return scoreAfterPass([&] {
-            return solveOrdered(solver, opp, mover, -beta, -alpha, opponent(c), empties, -margin,
+            return solveOrdered(context, opp, mover, -beta, -alpha, opponent(c), empties, -margin,
                                 false);
         });
     }
@@ -619,36 +626,36 @@ int solveOrdered(SolverState& solver, std::uint64_t mover, std::uint64_t opp, in
         const std::uint64_t childMover = opp & ~m.flips;
         const std::uint64_t childOpp = movedSet(m.square, mover, m.flips);
         setBoardHash(m.hash);
-        unlink(solver, m.square);
-        solver.parity ^= quadrant;
+        unlink(context, m.square);
+        context.solver.parity ^= quadrant;
         const int childMargin = -(margin + 1 + 2 * popCount(m.flips));
         const int lower = std::max(alpha, best);
-        const int v = empties - 1 >= 9 ? -solveOrdered(solver, childMover, childOpp, -beta, -lower,
+        const int v = empties - 1 >= 9 ? -solveOrdered(context, childMover, childOpp, -beta, -lower,
                                                        opponent(c), empties - 1, childMargin, true)
-                                       : -solveWithTable(solver, childMover, childOpp, -beta,
+                                       : -solveWithTable(context, childMover, childOpp, -beta,
                                                          -lower, opponent(c), childMargin, true);
-        solver.parity ^= quadrant;
-        relink(solver, m.square);
+        context.solver.parity ^= quadrant;
+        relink(context, m.square);
         setBoardHash(here);
         if (v > best) {
             best = v;
             bestMove = m.square;
-            noteRootMove(solver, empties, m.square);
+            noteRootMove(context, empties, m.square);
             if (best >= beta) break;
         }
     }
-    endgameStore(solver, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), empties,
+    endgameStore(context, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), empties,
                  0);
     return best;
 }
 
-int solveNode(SolverState& solver, int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c,
-              int alpha, int beta, int selectivity, bool& selectiveUsed, bool passAllowed);
+int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
+              Color c, int alpha, int beta, int selectivity, bool& selectiveUsed, bool passAllowed);
 
 // The selective check of the general solver: a shallow search far outside the window
 // predicts the deep result well enough at this selectivity's risk.
-int selectiveCut(SolverState& solver, int plyOffset, Color c, int alpha, int beta, int selectivity,
-                 int empties, Square hint, bool& cut) {
+int selectiveCut(SearchContext& context, int plyOffset, Color c, int alpha, int beta,
+                 int selectivity, int empties, Square hint, bool& cut) {
     cut = false;
     const int ply = board.ply;
     if (selectivity <= 0 || plyOffset < SELECTIVE_FROM_DEPTH || ply < FIRST_SELECTIVE_PLY ||
@@ -661,15 +668,15 @@ int selectiveCut(SolverState& solver, int plyOffset, Color c, int alpha, int bet
         std::ceil(DISC_SCORE * endgameCutDeviation[ply][depth] * RISK[selectivity]));
     const int high = DISC_SCORE * beta + shift + margin;
     const int low = DISC_SCORE * alpha + shift - margin;
-    const int v = searchMidgameNode(plyOffset, plyOffset + depth, c, low, high,
+    const int v = searchMidgameNode(context, plyOffset, plyOffset + depth, c, low, high,
                                     {.useTable = true, .selective = false, .passAllowed = true});
     if (v >= high) {
-        endgameStore(solver, beta, hint, ENDGAME_ENTRY | LOWER_BOUND, empties, selectivity);
+        endgameStore(context, beta, hint, ENDGAME_ENTRY | LOWER_BOUND, empties, selectivity);
         cut = true;
         return beta;
     }
     if (v <= low) {
-        endgameStore(solver, alpha, hint, ENDGAME_ENTRY | UPPER_BOUND, empties, selectivity);
+        endgameStore(context, alpha, hint, ENDGAME_ENTRY | UPPER_BOUND, empties, selectivity);
         cut = true;
         return alpha;
     }
@@ -682,9 +689,9 @@ bool childRefutes(const ProbeResult& child, int empties, int beta) {
            ((child.flags & EXACT_SCORE) || (child.flags & UPPER_BOUND)) && child.score <= -beta;
 }
 
-int orderMoves(SolverState& solver, int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c,
-               int beta, int empties, const ProbeResult& endgameHit, const ProbeResult& midgameHit,
-               KeyedMove* moves, int& headCount) {
+int orderMoves(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
+               Color c, int beta, int empties, const ProbeResult& endgameHit,
+               const ProbeResult& midgameHit, KeyedMove* moves, int& headCount) {
     const bool root = plyOffset == 0;
     const ProbeResult* hints = nullptr;
     if (endgameHit.found && (endgameHit.flags & ENDGAME_ENTRY)) {
@@ -704,7 +711,7 @@ int orderMoves(SolverState& solver, int plyOffset, std::uint64_t mover, std::uin
             bool repeated = false;
             for (int j = 0; j < headCount; ++j) repeated |= moves[j].square == s;
             if (repeated) continue;
-            moves[headCount++] = keyedMove(solver, s, c, mover, opp);
+            moves[headCount++] = keyedMove(context, s, c, mover, opp);
         }
     }
     count = headCount;
@@ -713,14 +720,14 @@ int orderMoves(SolverState& solver, int plyOffset, std::uint64_t mover, std::uin
         bool head = false;
         for (int j = 0; j < headCount; ++j) head |= moves[j].square == s;
         if (head) continue;
-        moves[count++] = keyedMove(solver, s, c, mover, opp);
+        moves[count++] = keyedMove(context, s, c, mover, opp);
     }
 
     // Head moves keep their order, a refuting one first; the rest are keyed by keyRest.
     for (int i = 0; i < headCount; ++i) {
         KeyedMove& m = moves[i];
         makeMove(c, m.square, true);
-        m.key = childRefutes(endgameProbe(solver), empties, beta) ? 1 : 0;
+        m.key = childRefutes(endgameProbe(context), empties, beta) ? 1 : 0;
         unmakeMove(c, m.square);
     }
     for (int i = 1; i < headCount; ++i) {
@@ -737,7 +744,7 @@ int orderMoves(SolverState& solver, int plyOffset, std::uint64_t mover, std::uin
 // The keys of the moves after the head ones: a refuted child first, then by the mid-game
 // pre-search with bonuses for sure and likely cuts. Only computed once the head moves failed
 // to cut, so that a node the table's move refutes costs no pre-search.
-void keyRest(SolverState& solver, int plyOffset, std::uint64_t opp, Color c, int alpha, int beta,
+void keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, int alpha, int beta,
              int empties, Square midgameMove, KeyedMove* moves, int headCount, int count) {
     const bool root = plyOffset == 0;
     const int preDepth = preSearchDepth(empties, root);
@@ -748,7 +755,7 @@ void keyRest(SolverState& solver, int plyOffset, std::uint64_t opp, Color c, int
     for (int i = headCount; i < count; ++i) {
         KeyedMove& m = moves[i];
         makeMove(c, m.square, true);
-        const ProbeResult child = endgameProbe(solver);
+        const ProbeResult child = endgameProbe(context);
         int key = KEY_START;
         if (childRefutes(child, empties, beta)) {
             key = KEY_REFUTED;
@@ -757,8 +764,8 @@ void keyRest(SolverState& solver, int plyOffset, std::uint64_t opp, Color c, int
                 (child.flags & LOWER_BOUND) && child.score >= -alpha) {
                 key -= KEY_CHILD_FAILS_HIGH;
             }
-            key -= searchMidgameNode(plyOffset + 1, plyOffset + preDepth, other, -SOLVE_INFINITE,
-                                     DISC_SCORE * (8 - alpha),
+            key -= searchMidgameNode(context, plyOffset + 1, plyOffset + preDepth, other,
+                                     -SOLVE_INFINITE, DISC_SCORE * (8 - alpha),
                                      {.useTable = true, .selective = true, .passAllowed = true});
         }
         unmakeMove(c, m.square);
@@ -773,32 +780,33 @@ void keyRest(SolverState& solver, int plyOffset, std::uint64_t opp, Color c, int
     }
 }
 
-int solveNode(SolverState& solver, int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c,
-              int alpha, int beta, int selectivity, bool& selectiveUsed, bool passAllowed) {
+int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
+              Color c, int alpha, int beta, int selectivity, bool& selectiveUsed,
+              bool passAllowed) {
     const std::uint64_t filled = mover | opp;
     const int empties = BOARD_DISCS - popCount(filled);
     if (alpha >= stabilityThreshold(SOLVER_SMALL_EMPTIES + 1) &&
-        stabilityCut(solver, mover, opp, alpha, beta, SOLVER_SMALL_EMPTIES + 1)) {
+        stabilityCut(context, mover, opp, alpha, beta, SOLVER_SMALL_EMPTIES + 1)) {
         return alpha;
     }
     const int margin = popCount(mover) - popCount(opp);
     if (empties <= SOLVER_SMALL_EMPTIES) {
-        endVariation(plyOffset);
-        buildEmptyList(solver, filled);
+        endVariation(context.state, plyOffset);
+        buildEmptyList(context, filled);
         if (empties >= 9)
-            return solveOrdered(solver, mover, opp, alpha, beta, c, empties, margin, passAllowed);
+            return solveOrdered(context, mover, opp, alpha, beta, c, empties, margin, passAllowed);
         if (plyOffset == 0 && empties <= FIXED_ORDER_EMPTIES && empties > 0 && passAllowed)
-            return solveSmallRoot(solver, mover, opp, alpha, beta, margin, empties);
-        return solveSmall(solver, mover, opp, alpha, beta, margin, empties, passAllowed);
+            return solveSmallRoot(context, mover, opp, alpha, beta, margin, empties);
+        return solveSmall(context, mover, opp, alpha, beta, margin, empties, passAllowed);
     }
 
-    countNode();
-    const ProbeResult endgameHit = endgameProbe(solver);
+    countNode(context.state);
+    const ProbeResult endgameHit = endgameProbe(context);
     if (usableEndgameEntry(endgameHit, empties, selectivity, mover, opp, alpha, beta)) {
         if (endgameHit.selectivity > 0) selectiveUsed = true;
-        setVariation(plyOffset, endgameHit.moves[0]);
-        searchState.variationLength[plyOffset] = 1;
-        if (plyOffset == 0) solver.rootMove = endgameHit.moves[0];
+        setVariation(context.state, plyOffset, endgameHit.moves[0]);
+        context.state.variationLength[plyOffset] = 1;
+        if (plyOffset == 0) context.solver.rootMove = endgameHit.moves[0];
         return endgameHit.score;
     }
     const ProbeResult midgameHit = probeEntry(MIDGAME_SEARCH);
@@ -806,7 +814,7 @@ int solveNode(SolverState& solver, int plyOffset, std::uint64_t mover, std::uint
     const Square hint = endgameHit.found ? endgameHit.moves[0] : MISS_MOVE;
     bool cut = false;
     const int cutValue =
-        selectiveCut(solver, plyOffset, c, alpha, beta, selectivity, empties, hint, cut);
+        selectiveCut(context, plyOffset, c, alpha, beta, selectivity, empties, hint, cut);
     if (cut) {
         selectiveUsed = true;
         return cutValue;
@@ -814,18 +822,18 @@ int solveNode(SolverState& solver, int plyOffset, std::uint64_t mover, std::uint
 
     KeyedMove moves[BOARD_DISCS];
     int headCount = 0;
-    const int count = orderMoves(solver, plyOffset, mover, opp, c, beta, empties, endgameHit,
+    const int count = orderMoves(context, plyOffset, mover, opp, c, beta, empties, endgameHit,
                                  midgameHit, moves, headCount);
     const Square midgameMove =
         midgameHit.found && (midgameHit.flags & MIDGAME_ENTRY) ? midgameHit.moves[0] : NO_MOVE;
     if (count == 0) {
         if (!passAllowed) {
-            endVariation(plyOffset);
+            endVariation(context.state, plyOffset);
             return finalMargin(margin, empties);
         }
         return scoreAfterPass([&] {
-            return solveNode(solver, plyOffset, opp, mover, opponent(c), -beta, -alpha, selectivity,
-                             selectiveUsed, false);
+            return solveNode(context, plyOffset, opp, mover, opponent(c), -beta, -alpha,
+                             selectivity, selectiveUsed, false);
         });
     }
 
@@ -834,7 +842,7 @@ int solveNode(SolverState& solver, int plyOffset, std::uint64_t mover, std::uint
     bool usedBelow = false;
     for (int i = 0; i < count; ++i) {
         if (i == headCount) {
-            keyRest(solver, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves, headCount,
+            keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves, headCount,
                     count);
         }
         if (i >= headCount) selectNext(moves, i, count);
@@ -843,15 +851,15 @@ int solveNode(SolverState& solver, int plyOffset, std::uint64_t mover, std::uint
         const std::uint64_t childMover = opp & ~m.own, childOpp = m.own;
         int v;
         if (i == 0) {
-            v = -solveNode(solver, plyOffset + 1, childMover, childOpp, opponent(c), -beta, -alpha,
+            v = -solveNode(context, plyOffset + 1, childMover, childOpp, opponent(c), -beta, -alpha,
                            selectivity, usedBelow, true);
         } else {
             const int a = std::max(alpha, best);
-            v = -solveNode(solver, plyOffset + 1, childMover, childOpp, opponent(c), -a - 1, -a,
+            v = -solveNode(context, plyOffset + 1, childMover, childOpp, opponent(c), -a - 1, -a,
                            selectivity, usedBelow, true);
             if (v > a && v < beta) {
                 const int upper = selectivity > 0 ? SOLVE_INFINITE : -v;
-                v = -solveNode(solver, plyOffset + 1, childMover, childOpp, opponent(c), -beta,
+                v = -solveNode(context, plyOffset + 1, childMover, childOpp, opponent(c), -beta,
                                upper, selectivity, usedBelow, true);
             }
         }
@@ -859,13 +867,13 @@ int solveNode(SolverState& solver, int plyOffset, std::uint64_t mover, std::uint
         if (v > best) {
             pushBestMove(bestList, m.square, bestListPosition(bestList, m.square));
             best = v;
-            setVariation(plyOffset, m.square);
-            if (plyOffset == 0) solver.rootMove = m.square;
+            setVariation(context.state, plyOffset, m.square);
+            if (plyOffset == 0) context.solver.rootMove = m.square;
             if (best >= beta) break;
         }
     }
     if (usedBelow) selectiveUsed = true;
-    endgameStoreMoves(solver, best, bestList, resultFlags(ENDGAME_SEARCH, best, alpha, beta),
+    endgameStoreMoves(context, best, bestList, resultFlags(ENDGAME_SEARCH, best, alpha, beta),
                       empties, usedBelow ? selectivity : 0);
     return best;
 }
@@ -897,19 +905,18 @@ void buildStabilityTablesOnce() {
 }
 
 int solveFromPosition(SearchContext& context, Color c, int alpha, int beta, int selectivity) {
-    SolverState& solver = context.solver;
     const BitboardPair sets = toBitboards(c);
     const std::uint64_t mover = sets.own.bits(), opp = sets.opponent.bits();
     alpha = std::clamp(alpha, -BOARD_DISCS, BOARD_DISCS);
     beta = std::clamp(beta, -BOARD_DISCS, BOARD_DISCS);
-    solver.rootEmpties = BOARD_DISCS - popCount(mover | opp);
-    copyHashKeys(solver);
-    solver.rootMove = NO_MOVE;
+    context.solver.rootEmpties = BOARD_DISCS - popCount(mover | opp);
+    copyHashKeys(context);
+    context.solver.rootMove = NO_MOVE;
     bool selectiveUsed = false;
     const int v =
-        solveNode(solver, 0, mover, opp, c, alpha, beta, selectivity, selectiveUsed, true);
+        solveNode(context, 0, mover, opp, c, alpha, beta, selectivity, selectiveUsed, true);
     // A side that must pass has no move of its own; whatever the solve noted was the reply's.
-    if (mobilityBits(mover, opp) == 0) solver.rootMove = NO_MOVE;
+    if (mobilityBits(mover, opp) == 0) context.solver.rootMove = NO_MOVE;
     return v;
 }
 
@@ -931,26 +938,26 @@ Square solveEndgame(SearchContext& context, Color c, bool wldOnly) {
     if (empties > SELECTIVE_ABOVE_EMPTIES) {
         for (int selectivity = SELECTIVITY_STEPS - 1; selectivity >= 1; --selectivity) {
             estimate = solveAt(selectivity);
-            searchState.report = {REPORT_SELECTIVE,
-                                  resultCode(estimate),
-                                  estimate * DISC_SCORE,
-                                  CONFIDENCE[selectivity],
-                                  empties,
-                                  0};
+            context.state.report = {REPORT_SELECTIVE,
+                                    resultCode(estimate),
+                                    estimate * DISC_SCORE,
+                                    CONFIDENCE[selectivity],
+                                    empties,
+                                    0};
         }
     }
     int score = solveAt(0);
     if (!wldOnly && score % 2 != 0) score += score > 0 ? 1 : -1;
-    searchState.report = {wldOnly ? REPORT_WLD : REPORT_EXACT,
-                          resultCode(score),
-                          score * DISC_SCORE,
-                          CONFIDENCE[0],
-                          empties,
-                          0};
+    context.state.report = {wldOnly ? REPORT_WLD : REPORT_EXACT,
+                            resultCode(score),
+                            score * DISC_SCORE,
+                            CONFIDENCE[0],
+                            empties,
+                            0};
     setTableUse(true, true);
     if (move != NO_MOVE) {
-        setVariation(0, move);
-        searchState.variationLength[0] = 1;
+        setVariation(context.state, 0, move);
+        context.state.variationLength[0] = 1;
     }
     return move;
 }

@@ -59,8 +59,10 @@ const CutTable CUT_TABLE = [] {
     return table;
 }();
 
-int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, SearchOptions o);
-int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, SearchOptions o);
+int midgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha, int beta,
+                SearchOptions o);
+int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha, int beta,
+                SearchOptions o);
 
 // A move of the search: the board and the search row of the next ply.
 void play(Color c, Square s) {
@@ -119,7 +121,7 @@ void collectMoves(MoveSet& set, std::uint64_t legal, const ProbeResult* stored) 
 }
 
 // Pre-scores the non-head moves by a shallow search, each bounded by the best so far.
-void preScore(MoveSet& set, int plyOffset, int remaining, Color c) {
+void preScore(SearchContext& context, MoveSet& set, int plyOffset, int remaining, Color c) {
     const int ply = board.ply;
     const int depth = remaining < PRESEARCH_DEEPER_FROM ? 1 : 2;
     int best = -SCORE_INFINITE;
@@ -128,41 +130,41 @@ void preScore(MoveSet& set, int plyOffset, int remaining, Color c) {
         int v;
         if (depth == 1) {
             // The child is a leaf: its evaluation needs no move on the board.
-            countNode();
-            endVariation(plyOffset + 1);
+            countNode(context.state);
+            endVariation(context.state, plyOffset + 1);
             v = -leafAfterMove(c, s);
         } else {
             play(c, s);
-            v = -midgameNode(plyOffset + 1, plyOffset + depth, opponent(c), -SCORE_INFINITE, -best,
-                             WITHOUT_TABLE);
+            v = -midgameNode(context, plyOffset + 1, plyOffset + depth, opponent(c),
+                             -SCORE_INFINITE, -best, WITHOUT_TABLE);
             unmakeMove(c, s);
         }
-        searchState.moveScore[ply][s] = v;
+        context.state.moveScore[ply][s] = v;
         best = std::max(best, v);
     }
 }
 
 // The table's moves keep their order; the highest-scored other move comes next.
-void selectNext(MoveSet& set, int i) {
+void selectNext(SearchContext& context, MoveSet& set, int i) {
     if (i < set.head) return;
-    const int* score = searchState.moveScore[board.ply];
+    const int* score = context.state.moveScore[board.ply];
     selectBest(set.moves, i, set.count, [score](Square s) { return score[s]; });
 }
 
-int gameOver(int plyOffset, Color c) {
-    endVariation(plyOffset);
+int gameOver(SearchContext& context, int plyOffset, Color c) {
+    endVariation(context.state, plyOffset);
     return finalScore(c);
 }
 
 // The principal-variation loop shared by the root and interior nodes; noise only at the root.
-int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, int beta,
-                SearchOptions o, bool withNoise, Square* bestList) {
+int searchMoves(SearchContext& context, MoveSet& set, int plyOffset, int horizon, Color c,
+                int alpha, int beta, SearchOptions o, bool withNoise, Square* bestList) {
     const int ply = board.ply;
     int best = -SCORE_INFINITE;
     for (int i = 0; i < set.count; ++i) {
-        selectNext(set, i);
+        selectNext(context, set, i);
         const Square s = set.moves[i];
-        const int noise = withNoise ? searchState.rootNoise[s] : 0;
+        const int noise = withNoise ? context.state.rootNoise[s] : 0;
         play(c, s);
         // A finished game's score takes no noise, so a bound in that range asks the child
         // about the score itself, and only an estimate's bound is shifted by the noise.
@@ -170,7 +172,8 @@ int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, in
             return std::abs(bound) < FINISHED_SCORE_THRESHOLD ? noise - bound : -bound;
         };
         auto child = [&](int a, int b) {
-            const int r = midgameNode(plyOffset + 1, horizon, opponent(c), a, b, o.afterMove());
+            const int r =
+                midgameNode(context, plyOffset + 1, horizon, opponent(c), a, b, o.afterMove());
             return std::abs(r) < FINISHED_SCORE_THRESHOLD ? -r + noise : -r;
         };
         int v;
@@ -182,11 +185,11 @@ int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, in
             if (v > a && v < beta) v = child(childBound(beta), SCORE_INFINITE);
         }
         unmakeMove(c, s);
-        searchState.moveScore[ply][s] = v;
+        context.state.moveScore[ply][s] = v;
         if (v > best) {
             best = v;
             pushBestMove(bestList, s, bestListPosition(bestList, s));
-            setVariation(plyOffset, s);
+            setVariation(context.state, plyOffset, s);
             if (best >= beta) break;
         }
     }
@@ -204,10 +207,10 @@ enum class CutTest { BOTH_SIDES, LOW_SIDE, HIGH_SIDE };
 
 // Depth-1 check: one static evaluation per move. Returns true with `result` set when the
 // node is cut; otherwise leaves the evaluations as ordering scores (`scored` set).
-bool depthOneCut(Color c, std::uint64_t legal, int low, int high, int alpha, int beta,
-                 Square hashMove, int& result, bool& scored) {
+bool depthOneCut(SearchContext& context, Color c, std::uint64_t legal, int low, int high, int alpha,
+                 int beta, Square hashMove, int& result, bool& scored) {
     const int ply = board.ply;
-    int* score = searchState.moveScore[ply];
+    int* score = context.state.moveScore[ply];
     board.moveListLength[ply] = 0;
     int count = 0;
     bool aboveLow = false;
@@ -220,7 +223,7 @@ bool depthOneCut(Color c, std::uint64_t legal, int low, int high, int alpha, int
         ++seenEmpty;
         if (!(legal & SQUARE_BITS[s])) continue;
         const int value = -leafAfterMove(c, s);
-        countNode();
+        countNode(context.state);
         if (value >= high) {
             result = beta;
             return true;
@@ -242,8 +245,8 @@ bool depthOneCut(Color c, std::uint64_t legal, int low, int high, int alpha, int
 // The multi-level probability cut. Returns true with `result` when a check cuts. A cut's
 // bound is not stored: measured, an entry for it at the depth it stands for saved fewer nodes
 // than none at all, as it pushes out entries of full searches.
-bool forwardCut(int plyOffset, int remaining, Color c, std::uint64_t legal, int alpha, int beta,
-                SearchOptions o, Square hashMove, int& result, bool& scored) {
+bool forwardCut(SearchContext& context, int plyOffset, int remaining, Color c, std::uint64_t legal,
+                int alpha, int beta, SearchOptions o, Square hashMove, int& result, bool& scored) {
     const int ply = board.ply;
     CutTest test = CutTest::BOTH_SIDES;
     bool first = true;
@@ -254,7 +257,7 @@ bool forwardCut(int plyOffset, int remaining, Color c, std::uint64_t legal, int 
         const int high = beta + check.shift[ply] + check.margin[ply];
         const int low = alpha + check.shift[ply] - check.margin[ply];
         if (d == 1) {
-            if (depthOneCut(c, legal, low, high, alpha, beta, hashMove, result, scored)) {
+            if (depthOneCut(context, c, legal, low, high, alpha, beta, hashMove, result, scored)) {
                 return true;
             }
             first = false;
@@ -269,7 +272,7 @@ bool forwardCut(int plyOffset, int remaining, Color c, std::uint64_t legal, int 
         }
         auto shallow = [&](int a, int b) {
             return midgameNode(
-                plyOffset, plyOffset + d, c, a, b,
+                context, plyOffset, plyOffset + d, c, a, b,
                 {.useTable = o.useTable, .selective = false, .passAllowed = o.passAllowed});
         };
         bool cutHigh = false, cutLow = false;
@@ -299,7 +302,7 @@ bool neitherSideCanMove() {
 
 // After c's move: whether the opponent has a reply that ends the game with a win. A pass
 // ends nothing while c can still move.
-bool replyWinsAtOnce(Color c) {
+bool replyWinsAtOnce(SearchContext& context, Color c) {
     const Color other = opponent(c);
     generateMoves(other);
     const int ply = board.ply;
@@ -307,7 +310,7 @@ bool replyWinsAtOnce(Color c) {
     const int count = board.moveListLength[ply];
     std::copy_n(board.moveList[ply], count, replies);
     for (int i = 0; i < count; ++i) {
-        countNode();
+        countNode(context.state);
         makeMoveNoHash(other, replies[i]);
         const bool won = neitherSideCanMove() && finalScore(other) >= GAME_OVER_SCORE;
         unmakeMoveNoHash(other, replies[i]);
@@ -319,7 +322,7 @@ bool replyWinsAtOnce(Color c) {
 // Depth 1: the move of the best static value among those that do not let the opponent end
 // the game won, with its reply or at once; any move when every one does. A move that ends
 // the game scores the finished game.
-Square searchDepthOne(Color c, int& score) {
+Square searchDepthOne(SearchContext& context, Color c, int& score) {
     generateMoves(c);
     const int ply = board.ply;
     Square moves[MOVE_ORDER_LENGTH];
@@ -329,11 +332,12 @@ Square searchDepthOne(Color c, int& score) {
     Square safeMove = NO_MOVE, anyMove = NO_MOVE;
     for (int i = 0; i < count; ++i) {
         const Square s = moves[i];
-        countNode();
+        countNode(context.state);
         makeMove(c, s, true);
         const bool over = neitherSideCanMove();
         const int value = over ? -finalScore(opponent(c)) : -evaluateLeaf(opponent(c));
-        const bool safe = over ? finalScore(opponent(c)) < GAME_OVER_SCORE : !replyWinsAtOnce(c);
+        const bool safe =
+            over ? finalScore(opponent(c)) < GAME_OVER_SCORE : !replyWinsAtOnce(context, c);
         unmakeMove(c, s);
         if (value > bestAny) {
             bestAny = value;
@@ -362,10 +366,11 @@ void clearScoreHistory(SearchContext& context) {
 
 namespace {
 
-int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, SearchOptions o) {
-    countNode();
+int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha, int beta,
+                SearchOptions o) {
+    countNode(context.state);
     if (plyOffset >= horizon) {
-        endVariation(plyOffset);
+        endVariation(context.state, plyOffset);
         return leafOfRow(c);
     }
     const int remaining = horizon - plyOffset;
@@ -374,12 +379,12 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, Search
     if (remaining == SHALLOW_PLIES && probing(o.useTable)) {
         const ProbeResult r = probeEntry(MIDGAME_SEARCH);
         if (acceptable(r, remaining, 0, legal, alpha, beta)) {
-            searchState.variation[plyOffset][0] = r.moves[0];
-            searchState.variationLength[plyOffset] = 1;
+            context.state.variation[plyOffset][0] = r.moves[0];
+            context.state.variationLength[plyOffset] = 1;
             return r.score;
         }
     }
-    if ((searchState.nodes & COMPACT_EVERY_MASK) == 0) {
+    if ((context.state.nodes & COMPACT_EVERY_MASK) == 0) {
         const SearchRow& row = searchRows[ply];
         compactMoveOrder(ply, row.discs[BLACK] | row.discs[WHITE]);
     }
@@ -394,18 +399,20 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, Search
         untried ^= SQUARE_BITS[s];
         int v;
         if (remaining == 1) {
-            countNode();
+            countNode(context.state);
             v = -leafAfterMove(c, s);
         } else {
             playOnRow(c, s);  // the child, one ply from the horizon, reads only the row
             if (bestMove == NO_MOVE) {
-                v = -shallowNode(plyOffset + 1, horizon, opponent(c), -beta, -alpha, WITHOUT_TABLE);
+                v = -shallowNode(context, plyOffset + 1, horizon, opponent(c), -beta, -alpha,
+                                 WITHOUT_TABLE);
             } else {
                 const int a = std::max(alpha, best);
-                v = -shallowNode(plyOffset + 1, horizon, opponent(c), -a - 1, -a, WITHOUT_TABLE);
+                v = -shallowNode(context, plyOffset + 1, horizon, opponent(c), -a - 1, -a,
+                                 WITHOUT_TABLE);
                 if (v > a && v < beta) {
-                    v = -shallowNode(plyOffset + 1, horizon, opponent(c), -beta, SCORE_INFINITE,
-                                     WITHOUT_TABLE);
+                    v = -shallowNode(context, plyOffset + 1, horizon, opponent(c), -beta,
+                                     SCORE_INFINITE, WITHOUT_TABLE);
                 }
             }
             takeBackOnRow();
@@ -414,10 +421,10 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, Search
             best = v;
             bestMove = s;
             if (remaining == 1) {
-                searchState.variation[plyOffset][0] = s;
-                searchState.variationLength[plyOffset] = 1;
+                context.state.variation[plyOffset][0] = s;
+                context.state.variationLength[plyOffset] = 1;
             } else {
-                setVariation(plyOffset, s);  // followed by the reply found below
+                setVariation(context.state, plyOffset, s);  // followed by the reply found below
             }
             if (best >= beta) {
                 promoteMove(i);
@@ -426,9 +433,10 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, Search
         }
     }
     if (bestMove == NO_MOVE) {
-        if (!o.passAllowed) return gameOver(plyOffset, c);
+        if (!o.passAllowed) return gameOver(context, plyOffset, c);
         return scoreAfterPass([&] {
-            return shallowNode(plyOffset, horizon, opponent(c), -beta, -alpha, o.afterPass());
+            return shallowNode(context, plyOffset, horizon, opponent(c), -beta, -alpha,
+                               o.afterPass());
         });
     }
     if (remaining == SHALLOW_PLIES && storing(o.useTable)) {
@@ -441,20 +449,21 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, Search
 // A full-width node, the root or one inside. The root is never a leaf nor shallow, is never
 // settled by the table or cut, always pre-scores its moves and adds the noise of weaker levels.
 template <NodeKind KIND>
-int fullWidthNode(int plyOffset, int horizon, Color c, int alpha, int beta, SearchOptions o) {
+int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha, int beta,
+                  SearchOptions o) {
     constexpr bool AT_ROOT = KIND == NodeKind::ROOT;
     const int remaining = horizon - plyOffset;
     if constexpr (!AT_ROOT) {
         if (plyOffset >= horizon) {
-            countNode();
-            endVariation(plyOffset);
+            countNode(context.state);
+            endVariation(context.state, plyOffset);
             return leafOfRow(c);
         }
         if (remaining <= SHALLOW_PLIES) {
-            return shallowNode(plyOffset, horizon, c, alpha, beta, o);
+            return shallowNode(context, plyOffset, horizon, c, alpha, beta, o);
         }
     }
-    countNode();
+    countNode(context.state);
     const std::uint64_t legal = searchMoveBits(c);
     ProbeResult stored{};
     stored.found = false;
@@ -464,8 +473,8 @@ int fullWidthNode(int plyOffset, int horizon, Color c, int alpha, int beta, Sear
         if constexpr (!AT_ROOT) {
             if (acceptable(stored, remaining, o.selective ? SELECTIVE_FLAG : 0, legal, alpha,
                            beta)) {
-                searchState.variation[plyOffset][0] = stored.moves[0];
-                searchState.variationLength[plyOffset] = 1;
+                context.state.variation[plyOffset][0] = stored.moves[0];
+                context.state.variationLength[plyOffset] = 1;
                 return stored.score;
             }
             hashMove = stored.found ? stored.moves[0] : MISS_MOVE;
@@ -475,7 +484,8 @@ int fullWidthNode(int plyOffset, int horizon, Color c, int alpha, int beta, Sear
     bool scored = false;
     if (!AT_ROOT && o.selective && remaining <= MAX_CUT_DEPTH) {
         int result = 0;
-        if (forwardCut(plyOffset, remaining, c, legal, alpha, beta, o, hashMove, result, scored)) {
+        if (forwardCut(context, plyOffset, remaining, c, legal, alpha, beta, o, hashMove, result,
+                       scored)) {
             return result;
         }
     }
@@ -483,38 +493,40 @@ int fullWidthNode(int plyOffset, int horizon, Color c, int alpha, int beta, Sear
     MoveSet set;
     collectMoves(set, legal, stored.found ? &stored : nullptr);
     if (set.count == 0) {
-        if (!o.passAllowed) return gameOver(plyOffset, c);
+        if (!o.passAllowed) return gameOver(context, plyOffset, c);
         return scoreAfterPass([&] {
-            return fullWidthNode<KIND>(plyOffset, horizon, opponent(c), -beta, -alpha,
+            return fullWidthNode<KIND>(context, plyOffset, horizon, opponent(c), -beta, -alpha,
                                        o.afterPass());
         });
     }
-    if (!scored) preScore(set, plyOffset, remaining, c);
+    if (!scored) preScore(context, set, plyOffset, remaining, c);
 
     Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
-    const int best = searchMoves(set, plyOffset, horizon, c, alpha, beta, o, AT_ROOT, bestList);
+    const int best =
+        searchMoves(context, set, plyOffset, horizon, c, alpha, beta, o, AT_ROOT, bestList);
     promoteSquare(bestList[0]);
     storeResult(o, best, bestList, alpha, beta, remaining);
     return best;
 }
 
-int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, SearchOptions o) {
-    return fullWidthNode<NodeKind::INTERIOR>(plyOffset, horizon, c, alpha, beta, o);
+int midgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha, int beta,
+                SearchOptions o) {
+    return fullWidthNode<NodeKind::INTERIOR>(context, plyOffset, horizon, c, alpha, beta, o);
 }
 
 }  // namespace
 
 // The entry points load the search row of the board as they find it; inside, each move keeps it.
-int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta,
-                      SearchOptions options) {
+int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
+                      int beta, SearchOptions options) {
     loadSearchRow();
-    return midgameNode(plyOffset, horizon, c, alpha, beta, options);
+    return midgameNode(context, plyOffset, horizon, c, alpha, beta, options);
 }
 
-int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta,
-                      SearchOptions options) {
+int searchMidgameRoot(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
+                      int beta, SearchOptions options) {
     loadSearchRow();
-    return fullWidthNode<NodeKind::ROOT>(plyOffset, horizon, c, alpha, beta, options);
+    return fullWidthNode<NodeKind::ROOT>(context, plyOffset, horizon, c, alpha, beta, options);
 }
 
 Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool keepHistory) {
@@ -522,20 +534,20 @@ Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool kee
     const int ply = board.ply;
     board.discCount[BLACK][ply] = countDiscs(BLACK);
     board.discCount[WHITE][ply] = countDiscs(WHITE);
-    searchState.report = EMPTY_REPORT;
+    context.state.report = EMPTY_REPORT;
     inheritMoveOrder(context, ply + depth);
 
     int score;
     Square bestMove = NO_MOVE;
     if (depth == 1) {
-        bestMove = searchDepthOne(c, score);
-        searchState.variation[0][0] = bestMove;
-        searchState.variationLength[0] = bestMove == NO_MOVE ? 0 : 1;
+        bestMove = searchDepthOne(context, c, score);
+        context.state.variation[0][0] = bestMove;
+        context.state.variationLength[0] = bestMove == NO_MOVE ? 0 : 1;
     } else {
         score = searchMidgameRoot(
-            0, depth, c, -SCORE_INFINITE, SCORE_INFINITE,
+            context, 0, depth, c, -SCORE_INFINITE, SCORE_INFINITE,
             {.useTable = true, .selective = depth >= FIRST_SELECTIVE_DEPTH, .passAllowed = true});
-        bestMove = searchState.variationLength[0] > 0 ? searchState.variation[0][0] : NO_MOVE;
+        bestMove = context.state.variationLength[0] > 0 ? context.state.variation[0][0] : NO_MOVE;
     }
 
     // Scores of odd and even depths swing; the mean of two successive horizons is steadier.
@@ -552,7 +564,7 @@ Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool kee
         reported = c == BLACK ? mean : -mean;
     }
 
-    SearchReport& report = searchState.report;
+    SearchReport& report = context.state.report;
     if (score >= GAME_OVER_SCORE) {
         report = {REPORT_EXACT, RESULT_WIN, (score - GAME_OVER_SCORE) * DISC_SCORE, 1.0, depth, 0};
     } else if (score <= -GAME_OVER_SCORE) {
@@ -560,6 +572,6 @@ Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool kee
     } else {
         report = {REPORT_MIDGAME, RESULT_UNKNOWN, reported, 0.0, depth, 0};
     }
-    searchState.lastScore = score;
+    context.state.lastScore = score;
     return bestMove;
 }

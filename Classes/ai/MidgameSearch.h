@@ -33,10 +33,10 @@ struct SearchOptions {
     constexpr SearchOptions afterPass() const { return {useTable, selective, false}; }
 };
 
-int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta,
-                      SearchOptions options);
-int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta,
-                      SearchOptions options);
+int searchMidgameRoot(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
+                      int beta, SearchOptions options);
+int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
+                      int beta, SearchOptions options);
 
 // Forgets the score history (a new game).
 void clearScoreHistory(SearchContext& context);

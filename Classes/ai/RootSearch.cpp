@@ -50,7 +50,7 @@ int empties() {
 
 void fillNoise() {
     const int a = root.noiseAmplitude;
-    for (int& n : searchState.rootNoise) {
+    for (int& n : root.context.state.rootNoise) {
         n = root.noiseOn && a != 0
                 ? static_cast<int>(nextRandom() % static_cast<unsigned>(a)) - a / 2
                 : 0;
@@ -97,8 +97,8 @@ SearchReport searchAfterMove(Color c, int depth, int exactLimit, int wldLimit, i
                 0,
                 0};
     }
-    variationLength = std::min(searchState.variationLength[0], MAX_VARIATION - 1);
-    std::copy_n(searchState.variation[0], variationLength, variation);
+    variationLength = std::min(root.context.state.variationLength[0], MAX_VARIATION - 1);
+    std::copy_n(root.context.state.variation[0], variationLength, variation);
     return r;
 }
 
@@ -178,15 +178,16 @@ Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpt
     generateMoves(c);
     computeHash(c);
     fillNoise();
-    if (keepHistory) searchState.nodes = 0;
-    std::fill(std::begin(searchState.moveScore[ply]), std::end(searchState.moveScore[ply]), 0);
-    searchState.currentDepth = 1;
+    if (keepHistory) root.context.state.nodes = 0;
+    std::fill(std::begin(root.context.state.moveScore[ply]),
+              std::end(root.context.state.moveScore[ply]), 0);
+    root.context.state.currentDepth = 1;
     releaseEvalRecords(ply);
 
     SearchReport report = EMPTY_REPORT;
     Square move = NO_MOVE;
     auto finish = [&]() {
-        publishReport(report);
+        publishReport(root.context.state, report);
         if (out) *out = report;
         return move;
     };
@@ -199,8 +200,8 @@ Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpt
         move = lookupBook(board, c);
         if (move != NO_MOVE) {
             report = {REPORT_NO_SEARCH, RESULT_UNKNOWN, 0, 0.0, 0, 1};
-            setVariation(0, move);
-            searchState.variationLength[0] = 1;
+            setVariation(root.context.state, 0, move);
+            root.context.state.variationLength[0] = 1;
         }
     }
 
@@ -215,18 +216,18 @@ Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpt
     if (move == NO_MOVE && !root.endgameReached[c]) {
         for (int d = std::min(depthLimit, 2);; ++d) {
             setTableUse(true, true);
-            searchState.currentDepth = d;
+            root.context.state.currentDepth = d;
             const Square m = searchMidgameAtDepth(root.context, c, d, keepHistory);
             if (m != NO_MOVE) move = m;
-            report = searchState.report;
+            report = root.context.state.report;
             if (d + 1 > depthLimit || ply + d + 1 > LAST_HORIZON_PLY) break;
         }
     }
     if (e <= solveLimit) {
-        searchState.currentDepth = e;
+        root.context.state.currentDepth = e;
         const Square m = solveEndgame(root.context, c, e > exactEmpties);
         if (m != NO_MOVE) move = m;
-        report = searchState.report;
+        report = root.context.state.report;
         if (keepHistory) root.endgameReached[c] = true;
     } else if (root.endgameReached[c] && report.type != REPORT_NO_SEARCH) {
         report = EMPTY_REPORT;
@@ -239,10 +240,10 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
     const int ply = board.ply;
     setNoise(false);
     computeHash(c);
-    searchState.nodes = 0;
+    root.context.state.nodes = 0;
     root.candidateCount = 0;
     generateMoves(c);
-    searchState.negateReports = true;
+    root.context.state.negateReports = true;
 
     const int count = std::min(board.moveListLength[ply], MAX_CANDIDATES);
     Square moves[MAX_CANDIDATES];
@@ -325,15 +326,15 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
     }
 
     setTableSalt(0, 0);
-    searchState.negateReports = false;
+    root.context.state.negateReports = false;
     setNoise(true);
     root.candidateCount = count;
     // The best move is the first of the last, deepest ranking: a higher score of a shallower
     // iteration is not comparable with it.
     if (count == 0) return NO_MOVE;
     const Candidate& best = root.candidates[0];
-    std::copy_n(best.variation, best.variationLength, searchState.variation[0]);
-    searchState.variationLength[0] = best.variationLength;
+    std::copy_n(best.variation, best.variationLength, root.context.state.variation[0]);
+    root.context.state.variationLength[0] = best.variationLength;
     return best.move;
 }
 

@@ -1,13 +1,16 @@
 // The state a search works on besides the board and the shared transposition table, so that
-// each search owns its own: the endgame solver's, and what a game's mid-game searches keep
-// from one move to the next (the score history, which plies' move orders are set up).
+// each search owns its own: node count, variation, move scores and report, the endgame
+// solver's state, and what a game's mid-game searches keep from one move to the next (the
+// score history, which plies' move orders are set up). Some 50 KB: keep it off small stacks.
 #pragma once
 
 #include "ai/ScoreHistory.h"
+#include "ai/SearchState.h"
 #include "ai/SolverState.h"
 #include "engine/Types.h"
 
 struct SearchContext {
+    SearchState state{};
     SolverState solver{};
     ScoreHistory history{};
     bool moveOrderReady[PLY_ROWS]{};  // the ply's move order was taken from a lower ply

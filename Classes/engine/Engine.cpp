@@ -10,6 +10,7 @@
 #include "ai/EvalStages.h"
 #include "ai/OpeningBook.h"
 #include "ai/RootSearch.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
 #include "engine/Board.h"
@@ -318,7 +319,7 @@ void Engine::startComputerPlayer() {
 
 void Engine::resetComputerForNewGame() {
     resetSearchState();
-    searchState.currentDepth = 0;
+    gameSearchContext().state.currentDepth = 0;
     clearEndgameFlags();
     clearTable();
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,14 +60,13 @@ double secondsSince(Clock::time_point start) {
 void solveOne(Engine& engine, const Color cells[64], Color side, std::optional<int> expected,
               Figures& f) {
     engine.setPosition(cells, side);
-    searchState.nodes = 0;
-    SearchContext context;
+    const auto context = std::make_unique<SearchContext>();  // the solve's own
     const auto start = Clock::now();
-    solveEndgame(context, side, false);
+    solveEndgame(*context, side, false);
     f.seconds += secondsSince(start);
-    f.nodes += searchState.nodes;
+    f.nodes += context->state.nodes;
     ++f.solved;
-    if (expected && searchState.report.score != *expected * 128) ++f.wrong;
+    if (expected && context->state.report.score != *expected * 128) ++f.wrong;
 }
 
 bool solveSuite(Engine& engine, const std::string& path, const char* set) {

@@ -81,9 +81,9 @@ TEST_F(ComputerMoveTest, ASingleLegalMoveIsPlayedWithoutSearch) {
     engine->setPosition(cells, WHITE);
     ASSERT_EQ(engine->legalMoveCount[WHITE], 1);
     engine->setLevel(WHITE, 100);
-    searchState.nodes = 4242;
+    gameSearchContext().state.nodes = 4242;
     EXPECT_EQ(engine->playCom(), toSquare(7, 7));
-    EXPECT_EQ(searchState.nodes, 4242u);
+    EXPECT_EQ(gameSearchContext().state.nodes, 4242u);
 }
 
 TEST_F(ComputerMoveTest, RankedChoicePlaysTheCandidateOfTheScheduledRank) {

@@ -105,7 +105,7 @@ TEST_F(EndgameMoveTest, TheLastMovesAreTheBest) {
         SearchContext context;
         const Square exact = solveEndgame(context, side, false);
         EXPECT_EQ(valueOf(values, exact), best) << squareName(exact);
-        EXPECT_EQ(searchState.report.score, 128 * best);
+        EXPECT_EQ(context.state.report.score, 128 * best);
         const Square wld = solveEndgame(context, side, true);
         EXPECT_EQ(sign(valueOf(values, wld)), sign(best)) << squareName(wld);
     }
@@ -154,23 +154,23 @@ TEST_F(EndgameMoveTest, OnceTheEndgameIsReachedOnlyTheSolverSearches) {
 
     // A solve without keeping history leaves the mid-game search free to run again.
     computeMove(side, {.keepHistory = false, .useBook = false}, 4, 10, 10, &report);
-    searchState.lastScore = UNTOUCHED;
+    gameSearchContext().state.lastScore = UNTOUCHED;
     EXPECT_TRUE(isLegalMove(
         computeMove(side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), side));
     EXPECT_EQ(report.type, REPORT_MIDGAME);
-    EXPECT_NE(searchState.lastScore, UNTOUCHED);
+    EXPECT_NE(gameSearchContext().state.lastScore, UNTOUCHED);
 
     // With history the solve marks the endgame reached: later moves only solve ...
     const Square solved =
         computeMove(side, {.keepHistory = true, .useBook = false}, 4, 10, 10, &report);
     EXPECT_EQ(report.type, REPORT_EXACT);
     const int score = report.score;
-    searchState.lastScore = UNTOUCHED;
+    gameSearchContext().state.lastScore = UNTOUCHED;
     EXPECT_EQ(computeMove(side, {.keepHistory = true, .useBook = false}, 4, 10, 10, &report),
               solved);
     EXPECT_EQ(report.type, REPORT_EXACT);
     EXPECT_EQ(report.score, score);
-    EXPECT_EQ(searchState.lastScore, UNTOUCHED);  // no mid-game iteration ran
+    EXPECT_EQ(gameSearchContext().state.lastScore, UNTOUCHED);  // no mid-game iteration ran
     // ... and with limits below the empties nothing is searched at all.
     EXPECT_EQ(computeMove(side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report),
               NO_MOVE);

@@ -110,8 +110,8 @@ TEST_F(EndgameSolverTest, ExactScoresOfTheEndgameSuite) {
         SearchContext context;
         const Square move = solveEndgame(context, sideOf(c.side), false);
         before.expectUnchanged();
-        EXPECT_EQ(searchState.report.type, REPORT_EXACT);
-        EXPECT_EQ(searchState.report.score, c.score * 128);
+        EXPECT_EQ(context.state.report.type, REPORT_EXACT);
+        EXPECT_EQ(context.state.report.score, c.score * 128);
         EXPECT_NE(std::string(c.bestMoves).find(squareName(move)), std::string::npos)
             << squareName(move);
     }
@@ -125,9 +125,9 @@ TEST_F(EndgameSolverTest, WinDrawLossAgreesInSignWithTheExactScore) {
         setPosition(c.cells, sideOf(c.side));
         SearchContext context;
         solveEndgame(context, sideOf(c.side), true);
-        EXPECT_EQ(searchState.report.type, REPORT_WLD);
+        EXPECT_EQ(context.state.report.type, REPORT_WLD);
         const int expected = c.score > 0 ? RESULT_WIN : c.score < 0 ? RESULT_LOSS : RESULT_DRAW;
-        EXPECT_EQ(searchState.report.result, expected);
+        EXPECT_EQ(context.state.report.result, expected);
     }
 }
 

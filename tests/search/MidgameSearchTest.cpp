@@ -43,8 +43,9 @@ TEST_F(MidgameSearchTest, FullWidthSearchEqualsPlainNegamax) {
             clearTable();
             const BoardSnapshot before = BoardSnapshot::take();
             const int expected = plainSearch(depth, side, false);
-            const int got = searchMidgameRoot(0, depth, side, -SCORE_INFINITE, SCORE_INFINITE,
-                                              {.useTable = true, .selective = false});
+            const int got =
+                searchMidgameRoot(gameSearchContext(), 0, depth, side, -SCORE_INFINITE,
+                                  SCORE_INFINITE, {.useTable = true, .selective = false});
             EXPECT_EQ(got, expected) << "depth " << depth << " empties " << empties;
             before.expectUnchanged();
         }
@@ -54,13 +55,13 @@ TEST_F(MidgameSearchTest, FullWidthSearchEqualsPlainNegamax) {
 TEST_F(MidgameSearchTest, FinishedGamesAndForcedPasses) {
     // Black to move with no discs of white reachable: black has no move, white neither.
     setPosition("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXOOOO----", BLACK);
-    EXPECT_EQ(searchMidgameRoot(0, 3, BLACK, -SCORE_INFINITE, SCORE_INFINITE,
+    EXPECT_EQ(searchMidgameRoot(gameSearchContext(), 0, 3, BLACK, -SCORE_INFINITE, SCORE_INFINITE,
                                 {.useTable = true, .selective = false}),
               plainSearch(3, BLACK, false));
     // Only the opponent can move: the search passes without using up a ply.
     setPosition("OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOXO-", WHITE);
     clearTable();
-    EXPECT_EQ(searchMidgameRoot(0, 2, WHITE, -SCORE_INFINITE, SCORE_INFINITE,
+    EXPECT_EQ(searchMidgameRoot(gameSearchContext(), 0, 2, WHITE, -SCORE_INFINITE, SCORE_INFINITE,
                                 {.useTable = true, .selective = false}),
               plainSearch(2, WHITE, false));
 }

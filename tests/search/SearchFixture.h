@@ -18,6 +18,7 @@
 #include "ai/MidgameSearch.h"
 #include "ai/PackedData.h"
 #include "ai/RootSearch.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
 #include "engine/Bitboard.h"
@@ -43,7 +44,7 @@ inline void initSearchEngine() {
     setTableUse(true, true);
     setTableSalt(0, 0);
     clearScoreHistory(gameSearchContext());
-    for (int& n : searchState.rootNoise) n = 0;
+    for (int& n : gameSearchContext().state.rootNoise) n = 0;
 }
 
 // The game's engine, started as the game starts it (with the shipped data), with fixed seeds.

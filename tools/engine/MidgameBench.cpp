@@ -4,6 +4,7 @@
 #include <random>
 
 #include "ai/RootSearch.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
@@ -53,8 +54,8 @@ MidgameFigures searchMidgameBench(Engine& engine, const std::vector<Position>& p
         f.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         f.digest = f.digest * DIGEST_MULTIPLIER + static_cast<std::uint64_t>(move);
         f.digest = f.digest * DIGEST_MULTIPLIER +
-                   static_cast<std::uint64_t>(searchState.report.score);
-        f.nodes += searchState.nodes;
+                   static_cast<std::uint64_t>(gameSearchContext().state.report.score);
+        f.nodes += gameSearchContext().state.nodes;
     }
     setNoise(true);
     return f;
