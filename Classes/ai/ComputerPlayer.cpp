@@ -35,8 +35,6 @@ DataStatus initComputerPlayer(bool seedFromClock, int tableBits,
     initDirectionLists();
     DataStatus status = loadCoefficients(stream);
 
-    buildStabilityTablesOnce();
-
     resetMoveOrder();
     if (status == DataStatus::READY && !tableAllocated) status = DataStatus::BAD_TABLE_SIZE;
     return playerStatus = status;

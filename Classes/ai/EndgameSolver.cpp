@@ -900,10 +900,6 @@ int resultCode(int score) {
 
 }  // namespace
 
-void buildStabilityTablesOnce() {
-    buildStabilityTables();
-}
-
 int solveFromPosition(SearchContext& context, Color c, int alpha, int beta, int selectivity) {
     const BitboardPair sets = toBitboards(c);
     const std::uint64_t mover = sets.own.bits(), opp = sets.opponent.bits();

@@ -17,9 +17,6 @@ constexpr int SOLVER_SMALL_EMPTIES = 12;  // at or below: ordered, parity and fi
 constexpr int SELECTIVITY_STEPS = 10;     // selectivity 0 proven .. 9 most selective
 constexpr int SOLVE_INFINITE = 12345678;
 
-// Once at start-up.
-void buildStabilityTablesOnce();
-
 struct SearchContext;
 
 // The driver: fills the search report and variation, returns the best move.
