@@ -920,7 +920,7 @@ Square solveEndgame(SearchContext& context, Color c, bool wldOnly) {
     const int ply = board.ply;
     board.discCount[BLACK][ply] = countDiscs(BLACK);
     board.discCount[WHITE][ply] = countDiscs(WHITE);
-    setTableUse(true, false);
+    context.midgameTable = {.probing = true, .storing = false};
     const int empties = BOARD_DISCS - board.discCount[BLACK][ply] - board.discCount[WHITE][ply];
 
     int estimate = 0;
@@ -950,7 +950,7 @@ Square solveEndgame(SearchContext& context, Color c, bool wldOnly) {
                             CONFIDENCE[0],
                             empties,
                             0};
-    setTableUse(true, true);
+    context.midgameTable = {.probing = true, .storing = true};
     if (move != NO_MOVE) {
         setVariation(context.state, 0, move);
         context.state.variationLength[0] = 1;

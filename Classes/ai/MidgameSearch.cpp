@@ -76,12 +76,12 @@ enum class NodeKind { ROOT, INTERIOR };
 // the search rows alone and so leave the hash words behind: plain, without the table.
 constexpr SearchOptions WITHOUT_TABLE{.useTable = false, .selective = false, .passAllowed = true};
 
-bool probing(bool useTable) {
-    return useTable && tableProbing();
+bool probing(const SearchContext& context, bool useTable) {
+    return useTable && context.midgameTable.probing;
 }
 
-bool storing(bool useTable) {
-    return useTable && tableStoring();
+bool storing(const SearchContext& context, bool useTable) {
+    return useTable && context.midgameTable.storing;
 }
 
 bool acceptable(const ProbeResult& r, int remaining, int selectivity, std::uint64_t legal,
@@ -196,9 +196,9 @@ int searchMoves(SearchContext& context, MoveSet& set, int plyOffset, int horizon
     return best;
 }
 
-void storeResult(SearchOptions o, int best, const Square* list, int alpha, int beta,
-                 int remaining) {
-    if (!storing(o.useTable)) return;
+void storeResult(const SearchContext& context, SearchOptions o, int best, const Square* list,
+                 int alpha, int beta, int remaining) {
+    if (!storing(context, o.useTable)) return;
     storeEntryMoves(MIDGAME_SEARCH, best, list, resultFlags(MIDGAME_SEARCH, best, alpha, beta),
                     remaining, o.selective ? SELECTIVE_FLAG : 0);
 }
@@ -376,7 +376,7 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
     const int remaining = horizon - plyOffset;
     const int ply = board.ply;
     const std::uint64_t legal = searchMoveBits(c);
-    if (remaining == SHALLOW_PLIES && probing(o.useTable)) {
+    if (remaining == SHALLOW_PLIES && probing(context, o.useTable)) {
         const ProbeResult r = probeEntry(MIDGAME_SEARCH);
         if (acceptable(r, remaining, 0, legal, alpha, beta)) {
             context.state.variation[plyOffset][0] = r.moves[0];
@@ -439,7 +439,7 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
                                o.afterPass());
         });
     }
-    if (remaining == SHALLOW_PLIES && storing(o.useTable)) {
+    if (remaining == SHALLOW_PLIES && storing(context, o.useTable)) {
         storeEntry(MIDGAME_SEARCH, best, bestMove, resultFlags(MIDGAME_SEARCH, best, alpha, beta),
                    remaining, 0);
     }
@@ -468,7 +468,7 @@ int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, i
     ProbeResult stored{};
     stored.found = false;
     Square hashMove = MISS_MOVE;
-    if (remaining >= SHALLOW_PLIES && probing(o.useTable)) {
+    if (remaining >= SHALLOW_PLIES && probing(context, o.useTable)) {
         stored = probeEntry(MIDGAME_SEARCH);
         if constexpr (!AT_ROOT) {
             if (acceptable(stored, remaining, o.selective ? SELECTIVE_FLAG : 0, legal, alpha,
@@ -505,7 +505,7 @@ int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, i
     const int best =
         searchMoves(context, set, plyOffset, horizon, c, alpha, beta, o, AT_ROOT, bestList);
     promoteSquare(bestList[0]);
-    storeResult(o, best, bestList, alpha, beta, remaining);
+    storeResult(context, o, best, bestList, alpha, beta, remaining);
     return best;
 }
 

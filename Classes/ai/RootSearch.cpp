@@ -156,7 +156,7 @@ void setBookAllowed(bool on) {
 }
 
 void resetSearchState() {
-    setTableUse(true, true);
+    root.context.midgameTable = {.probing = true, .storing = true};
     clearScoreHistory(root.context);
     fillNoise();
 }
@@ -215,7 +215,7 @@ Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpt
     }
     if (move == NO_MOVE && !root.endgameReached[c]) {
         for (int d = std::min(depthLimit, 2);; ++d) {
-            setTableUse(true, true);
+            root.context.midgameTable = {.probing = true, .storing = true};
             root.context.state.currentDepth = d;
             const Square m = searchMidgameAtDepth(root.context, c, d, keepHistory);
             if (m != NO_MOVE) move = m;

@@ -9,9 +9,17 @@
 #include "ai/SolverState.h"
 #include "engine/Types.h"
 
+// Whether the context's mid-game searches read and write the shared table: a solve's
+// pre-searches read it only.
+struct TableUse {
+    bool probing = true;
+    bool storing = true;
+};
+
 struct SearchContext {
     SearchState state{};
     SolverState solver{};
     ScoreHistory history{};
     bool moveOrderReady[PLY_ROWS]{};  // the ply's move order was taken from a lower ply
+    TableUse midgameTable{};
 };

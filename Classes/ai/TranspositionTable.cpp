@@ -29,7 +29,6 @@ struct TableState {
     TransEntry* entries = fallback;
     std::uint32_t mask = BUCKET_ENTRIES - 1;
     std::uint32_t salt0 = 0, salt1 = 0;
-    bool probing = true, storing = true;
 };
 
 TableState table;
@@ -113,14 +112,6 @@ void setTableSalt(std::uint32_t s0, std::uint32_t s1) {
     table.salt0 = s0;
     table.salt1 = s1;
 }
-
-void setTableUse(bool probing, bool storing) {
-    table.probing = probing;
-    table.storing = storing;
-}
-
-bool tableProbing() { return table.probing; }
-bool tableStoring() { return table.storing; }
 
 ProbeResult probeEntry(int kind) {
     const Keys k = keysOf(kind);

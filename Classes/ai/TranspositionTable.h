@@ -18,7 +18,6 @@
 //       one); a slot deeper than that priority keeps its entry.
 //   clearTable()                     every entry emptied (new game)
 //   setTableSalt(S0, S1)             folded into every key; zero outside the root ranking
-//   setTableUse(probe, store)        the searches' switches, read with tableProbing/Storing
 //
 // Stored moves are bytes: a search must check them with isStoredMoveLegal before playing one.
 // Nothing here allocates after allocateTable.
@@ -70,9 +69,6 @@ void clearTable();
 std::size_t tableEntries();
 
 void setTableSalt(std::uint32_t s0, std::uint32_t s1);
-void setTableUse(bool probing, bool storing);
-bool tableProbing();
-bool tableStoring();
 
 ProbeResult probeEntry(int kind);
 // Starts loading the bucket a later probe of the position with these hash words will read,

@@ -41,7 +41,6 @@ inline void initSearchEngine() {
     resetBoard();
     resetMoveOrder();
     clearTable();
-    setTableUse(true, true);
     setTableSalt(0, 0);
     clearScoreHistory(gameSearchContext());
     for (int& n : gameSearchContext().state.rootNoise) n = 0;

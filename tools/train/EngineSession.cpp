@@ -101,7 +101,7 @@ Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
               std::end(gameSearchContext().state.moveScore[ply]), 0);
     releaseEvalRecords(ply);
     for (int d = 1; d <= maxDepth; ++d) {
-        setTableUse(true, true);
+        gameSearchContext().midgameTable = {.probing = true, .storing = true};
         board.discCount[BLACK][ply] = countDiscs(BLACK);
         board.discCount[WHITE][ply] = countDiscs(WHITE);
         inheritMoveOrder(gameSearchContext(), ply + d);
