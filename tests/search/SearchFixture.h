@@ -42,8 +42,7 @@ inline void initSearchEngine() {
     resetMoveOrder();
     clearTable();
     setTableSalt(0, 0);
-    clearScoreHistory(gameSearchContext());
-    for (int& n : gameSearchContext().state.rootNoise) n = 0;
+    gameSearchContext() = SearchContext{};  // no history, no noise, the solver's defaults
 }
 
 // The game's engine, started as the game starts it (with the shipped data), with fixed seeds.
