@@ -31,7 +31,7 @@ void setAssetReader(AssetReader reader) {
 DataStatus initComputerPlayer(bool seedFromClock, int tableBits,
                               std::span<const std::uint8_t> stream) {
     seedRandom(seedFromClock ? clockSeed() : FIXED_SEED);
-    const bool tableAllocated = allocateTable(tableBits);
+    const bool tableAllocated = sharedTable().allocate(tableBits);
     initDirectionLists();
     DataStatus status = loadCoefficients(stream);
 

@@ -7,6 +7,7 @@
 #include "ai/ScoreHistory.h"
 #include "ai/SearchState.h"
 #include "ai/SolverState.h"
+#include "ai/TranspositionTable.h"
 #include "engine/Types.h"
 
 // Whether the context's mid-game searches read and write the shared table: a solve's
@@ -22,4 +23,5 @@ struct SearchContext {
     ScoreHistory history{};
     bool moveOrderReady[PLY_ROWS]{};  // the ply's move order was taken from a lower ply
     TableUse midgameTable{};
+    TranspositionTable* table = &sharedTable();  // shared with every other context
 };

@@ -6,25 +6,26 @@
 //   ENDGAME_SEARCH: index key I = hashB ^ S1, check key C = hashA ^ S0
 // so the two searches never see each other's entries for one position.
 //
-//   prefetchEntry(kind, hashA, hashB)  the bucket of a position not yet on the board, fetched
+//   prefetch(kind, hashA, hashB)     the bucket of a position not yet on the board, fetched
 //                                    into the cache ahead of its probe
-//   probeEntry(kind)                 the entry whose check key is C and whose top index byte
+//   probe(kind)                      the entry whose check key is C and whose top index byte
 //                                    matches, or a miss: flags UPPER_BOUND, depth 0,
 //                                    score SCORE_INFINITE, moves {D4, 0, 0, 0}
-//   storeEntry(kind, score, move, flags, depth, selectivity)
-//   storeEntryMoves(kind, score, moves[4], ...)   four moves packed one per byte
+//   store(kind, score, move, flags, depth, selectivity)
+//   storeMoves(kind, score, moves[4], ...)   four moves packed one per byte
 //       The slot is the one already holding C, else the shallower of the two (the first on a
 //       tie). The new data has priority depth + 2 (exact) + 2 (same position) or 4 (another
 //       one); a slot deeper than that priority keeps its entry.
-//   clearTable()                     every entry emptied (new game)
-//   setTableSalt(S0, S1)             folded into every key; zero outside the root ranking
+//   clear()                          every entry emptied (new game)
+//   setSalt(S0, S1)                  folded into every key; zero outside the root ranking
 //
 // Stored moves are bytes: a search must check them with isStoredMoveLegal before playing one.
-// Nothing here allocates after allocateTable.
+// Nothing here allocates after allocate.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/Types.h"
 
@@ -62,21 +63,50 @@ struct ProbeResult {
     std::uint32_t check;
 };
 
-// 2^bits entries, emptied. Out of range or out of memory: false, and the table keeps a single
-// bucket so probes and stores stay safe.
-bool allocateTable(int bits);
-void clearTable();
-std::size_t tableEntries();
+// The table: one object, made once and shared by every search context (TranspositionTable&
+// sharedTable()). Not copyable: its fallback bucket is its own.
+class TranspositionTable {
+  public:
+    TranspositionTable() = default;
+    TranspositionTable(const TranspositionTable&) = delete;
+    TranspositionTable& operator=(const TranspositionTable&) = delete;
 
-void setTableSalt(std::uint32_t s0, std::uint32_t s1);
+    // 2^bits entries, emptied. Out of range or out of memory: false, and the table keeps a
+    // single bucket so probes and stores stay safe.
+    bool allocate(int bits);
+    void clear();
+    std::size_t entryCount() const;
 
-ProbeResult probeEntry(int kind);
-// Starts loading the bucket a later probe of the position with these hash words will read,
-// so that the probe does not wait on memory. No effect on the table's content.
-void prefetchEntry(int kind, std::uint32_t hashA, std::uint32_t hashB);
-void storeEntry(int kind, int score, Square move, int flags, int depth, int selectivity);
-void storeEntryMoves(int kind, int score, const Square moves[STORED_MOVES], int flags, int depth,
-                     int selectivity);
+    void setSalt(std::uint32_t s0, std::uint32_t s1);
+
+    ProbeResult probe(int kind) const;
+    // Starts loading the bucket a later probe of the position with these hash words will
+    // read, so that the probe does not wait on memory. No effect on the table's content.
+    void prefetch(int kind, std::uint32_t hashA, std::uint32_t hashB) const;
+    void store(int kind, int score, Square move, int flags, int depth, int selectivity);
+    void storeMoves(int kind, int score, const Square moves[STORED_MOVES], int flags, int depth,
+                    int selectivity);
+
+  private:
+    static constexpr std::size_t BUCKET_ENTRIES = 2;
+
+    struct Keys {
+        std::uint32_t index;
+        std::uint32_t check;
+    };
+
+    Keys keysOf(int kind) const;
+    void write(int kind, int score, std::uint32_t moves, int flags, int depth, int selectivity);
+
+    std::unique_ptr<TransEntry[]> owned;
+    TransEntry fallback[BUCKET_ENTRIES] = {};
+    TransEntry* slots = fallback;
+    std::uint32_t mask = BUCKET_ENTRIES - 1;
+    std::uint32_t salt0 = 0, salt1 = 0;
+};
+
+// The process's one table.
+TranspositionTable& sharedTable();
 
 // A stored move is only trusted when it is a playable, empty square that flips for c.
 bool isStoredMoveLegal(Square s, Color c);

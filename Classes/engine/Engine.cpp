@@ -321,7 +321,7 @@ void Engine::resetComputerForNewGame() {
     resetSearchState();
     gameSearchContext().state.currentDepth = 0;
     clearEndgameFlags();
-    clearTable();
+    sharedTable().clear();
 }
 
 void Engine::allowBook() {

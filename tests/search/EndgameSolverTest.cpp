@@ -145,7 +145,7 @@ TEST_F(EndgameSolverTest, SmallEndgamesEqualMinimaxWithAndWithoutCutsAndTable) {
         const int expected = minimax(side, false);
         for (const SolverOptions& v : variants) {
             context.solver.options = v;
-            clearTable();
+            sharedTable().clear();
             // A window around every possible score, and narrow windows around the answer.
             EXPECT_EQ(solveFromPosition(context, side, -64, 64, 0), expected) << empties;
             const int low = solveFromPosition(context, side, expected - 1, expected + 1, 0);

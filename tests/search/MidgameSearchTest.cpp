@@ -40,7 +40,7 @@ TEST_F(MidgameSearchTest, FullWidthSearchEqualsPlainNegamax) {
         const Color side = playRandomly(rng, empties);
         if (side == EMPTY) continue;
         for (int depth = 2; depth <= 4; ++depth) {
-            clearTable();
+            sharedTable().clear();
             const BoardSnapshot before = BoardSnapshot::take();
             const int expected = plainSearch(depth, side, false);
             const int got =
@@ -60,7 +60,7 @@ TEST_F(MidgameSearchTest, FinishedGamesAndForcedPasses) {
               plainSearch(3, BLACK, false));
     // Only the opponent can move: the search passes without using up a ply.
     setPosition("OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOXO-", WHITE);
-    clearTable();
+    sharedTable().clear();
     EXPECT_EQ(searchMidgameRoot(gameSearchContext(), 0, 2, WHITE, -SCORE_INFINITE, SCORE_INFINITE,
                                 {.useTable = true, .selective = false}),
               plainSearch(2, WHITE, false));
@@ -156,7 +156,7 @@ TEST_F(MidgameSearchTest, DepthOneAvoidsAMoveThatLosesAtOnce) {
             ASSERT_EQ(loses, squareName(s) == c.losing) << squareName(s);  // only that one loses
         }
         ASSERT_EQ(squareName(staticBest), c.losing);
-        clearTable();
+        sharedTable().clear();
         const Square move = searchMidgameAtDepth(gameSearchContext(), side, 1, true);
         EXPECT_TRUE(isLegalMove(move, side));
         EXPECT_NE(squareName(move), c.losing);
@@ -182,7 +182,7 @@ TEST_F(MidgameSearchTest, DepthOneTakesAMoveThatOnlyMakesTheOpponentPass) {
     makeMove(BLACK, b2, true);
     ASSERT_GT(-evaluateLeaf(WHITE), bestOther);
     unmakeMove(BLACK, b2);
-    clearTable();
+    sharedTable().clear();
     EXPECT_EQ(squareName(searchMidgameAtDepth(gameSearchContext(), BLACK, 1, true)), "b2");
 }
 

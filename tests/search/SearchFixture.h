@@ -40,8 +40,8 @@ inline void initSearchEngine() {
     generateHashKeys();
     resetBoard();
     resetMoveOrder();
-    clearTable();
-    setTableSalt(0, 0);
+    sharedTable().clear();
+    sharedTable().setSalt(0, 0);
     gameSearchContext() = SearchContext{};  // no history, no noise, the solver's defaults
 }
 

@@ -145,7 +145,7 @@ TEST_F(SolverDifferentialTest, SolverEqualsPlainAlphaBeta) {
         ++solved;
         const BitboardPair sets = toBitboards(side);
         const int expected = plainSolve(sets.own.bits(), sets.opponent.bits(), -FULL, FULL);
-        clearTable();
+        sharedTable().clear();
         EXPECT_EQ(solveFromPosition(context, side, -FULL, FULL, 0), expected) << empties;
         for (int a = expected - 3; a <= expected + 2; ++a) {
             const int v = solveFromPosition(context, side, a, a + 1, 0);
@@ -165,7 +165,7 @@ TEST_F(SolverDifferentialTest, ChildrenStoredUnderTheBoardsKeys) {
         const Color side = playRandomly(rng, empties);
         if (side == EMPTY || !nextLegalMove(side)) continue;
         ++checked;
-        clearTable();
+        sharedTable().clear();
         solveFromPosition(context, side, -FULL, FULL, 0);
         generateMoves(side);
         const int count = board.moveListLength[board.ply];
@@ -173,7 +173,7 @@ TEST_F(SolverDifferentialTest, ChildrenStoredUnderTheBoardsKeys) {
         int found = 0;
         for (Square s : moves) {
             makeMove(side, s, true);
-            const ProbeResult child = probeEntry(ENDGAME_SEARCH);
+            const ProbeResult child = sharedTable().probe(ENDGAME_SEARCH);
             unmakeMove(side, s);
             if (!child.found) continue;
             ++found;
