@@ -72,8 +72,8 @@ void play(Color c, Square s) {
 
 enum class NodeKind { ROOT, INTERIOR };
 
-// The ordering pre-searches, and the children of a shallow node, whose moves are played on
-// the search rows alone and so leave the hash words behind: plain, without the table.
+// Plain searches without the table: the ordering pre-searches, and the children of a shallow
+// node, whose moves are played on the search rows alone and leave the hash words as they were.
 constexpr SearchOptions WITHOUT_TABLE{.useTable = false, .selective = false, .passAllowed = true};
 
 bool probing(const SearchContext& context, bool useTable) {
