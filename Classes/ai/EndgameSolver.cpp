@@ -195,19 +195,20 @@ const bool VECTOR_FLIPS = vectorflips::available();  // asked once: the answer n
 ProbeResult endgameProbe(SearchContext& context) {
     if (!context.solver.options.table)
         return {false, UPPER_BOUND, 0, 0, SCORE_INFINITE, {MISS_MOVE, 0, 0, 0}, 0};
-    return context.table->probe(ENDGAME_SEARCH);
+    return context.table->probe(ENDGAME_SEARCH, context.salt);
 }
 
 void endgameStore(SearchContext& context, int score, Square move, int flags, int depth,
                   int selectivity) {
     if (context.solver.options.table)
-        context.table->store(ENDGAME_SEARCH, score, move, flags, depth, selectivity);
+        context.table->store(ENDGAME_SEARCH, score, move, flags, depth, selectivity, context.salt);
 }
 
 void endgameStoreMoves(SearchContext& context, int score, const Square* moves, int flags, int depth,
                        int selectivity) {
     if (context.solver.options.table)
-        context.table->storeMoves(ENDGAME_SEARCH, score, moves, flags, depth, selectivity);
+        context.table->storeMoves(ENDGAME_SEARCH, score, moves, flags, depth, selectivity,
+                                  context.salt);
 }
 
 void unlink(SearchContext& context, Square s) {
@@ -565,7 +566,7 @@ KeyedMove keyedMove(SearchContext& context, Square s, Color c, std::uint64_t mov
                     std::uint64_t opp) {
     const std::uint64_t f = flipsAt(s, mover, opp);
     const HashWords child = hashAfter(context, boardHash(), c, s, f);
-    context.table->prefetch(ENDGAME_SEARCH, child.a, child.b);
+    context.table->prefetch(ENDGAME_SEARCH, child.a, child.b, context.salt);
     return {s, 0, popCount(f), movedSet(s, mover, f)};
 }
 
@@ -603,7 +604,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) continue;
         const HashWords child = hashAfter(context, here, c, s, f);
-        context.table->prefetch(ENDGAME_SEARCH, child.a, child.b);
+        context.table->prefetch(ENDGAME_SEARCH, child.a, child.b, context.salt);
         const SquareWeight w = squareWeight(s);
         const int weight = (context.solver.parity & quadrantOf(s)) ? w.odd : w.even;
         const int key = weight - weightedMoves(opp & ~f, movedSet(s, mover, f));
@@ -809,7 +810,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
         if (plyOffset == 0) context.solver.rootMove = endgameHit.moves[0];
         return endgameHit.score;
     }
-    const ProbeResult midgameHit = context.table->probe(MIDGAME_SEARCH);
+    const ProbeResult midgameHit = context.table->probe(MIDGAME_SEARCH, context.salt);
 
     const Square hint = endgameHit.found ? endgameHit.moves[0] : MISS_MOVE;
     bool cut = false;

@@ -201,7 +201,7 @@ void storeResult(const SearchContext& context, SearchOptions o, int best, const 
     if (!storing(context, o.useTable)) return;
     context.table->storeMoves(MIDGAME_SEARCH, best, list,
                               resultFlags(MIDGAME_SEARCH, best, alpha, beta), remaining,
-                              o.selective ? SELECTIVE_FLAG : 0);
+                              o.selective ? SELECTIVE_FLAG : 0, context.salt);
 }
 
 enum class CutTest { BOTH_SIDES, LOW_SIDE, HIGH_SIDE };
@@ -378,7 +378,7 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
     const int ply = board.ply;
     const std::uint64_t legal = searchMoveBits(c);
     if (remaining == SHALLOW_PLIES && probing(context, o.useTable)) {
-        const ProbeResult r = context.table->probe(MIDGAME_SEARCH);
+        const ProbeResult r = context.table->probe(MIDGAME_SEARCH, context.salt);
         if (acceptable(r, remaining, 0, legal, alpha, beta)) {
             context.state.variation[plyOffset][0] = r.moves[0];
             context.state.variationLength[plyOffset] = 1;
@@ -442,7 +442,8 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
     }
     if (remaining == SHALLOW_PLIES && storing(context, o.useTable)) {
         context.table->store(MIDGAME_SEARCH, best, bestMove,
-                             resultFlags(MIDGAME_SEARCH, best, alpha, beta), remaining, 0);
+                             resultFlags(MIDGAME_SEARCH, best, alpha, beta), remaining, 0,
+                             context.salt);
     }
     return best;
 }
@@ -470,7 +471,7 @@ int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, i
     stored.found = false;
     Square hashMove = MISS_MOVE;
     if (remaining >= SHALLOW_PLIES && probing(context, o.useTable)) {
-        stored = context.table->probe(MIDGAME_SEARCH);
+        stored = context.table->probe(MIDGAME_SEARCH, context.salt);
         if constexpr (!AT_ROOT) {
             if (acceptable(stored, remaining, o.selective ? SELECTIVE_FLAG : 0, legal, alpha,
                            beta)) {
@@ -554,7 +555,7 @@ Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool kee
     // Scores of odd and even depths swing; the mean of two successive horizons is steadier.
     const int horizon = std::min(ply + depth, HISTORY_SLOTS - 1);
     const int blackScore = c == BLACK ? score : -score;
-    const ProbeResult root = context.table->probe(MIDGAME_SEARCH);
+    const ProbeResult root = context.table->probe(MIDGAME_SEARCH, context.salt);
     if (keepHistory && (!history.set[horizon] || (root.found && root.depth == depth))) {
         history.score[horizon] = blackScore;
         history.set[horizon] = true;

@@ -313,7 +313,7 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
             int i = 0;
             while (root.candidates[i].move != order[k]) ++i;
             Candidate& cand = root.candidates[i];
-            root.context.table->setSalt(root.salt[i][0], root.salt[i][1]);
+            root.context.salt = {root.salt[i][0], root.salt[i][1]};
             makeMove(c, cand.move, true);
             int variationLength = 0;
             cand.report =
@@ -325,7 +325,7 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
         if (d >= depthTarget && exactLimit >= exactTarget && wldLimit >= wldTarget) break;
     }
 
-    root.context.table->setSalt(0, 0);
+    root.context.salt = NO_SALT;
     root.context.state.negateReports = false;
     setNoise(true);
     root.candidateCount = count;

@@ -24,4 +24,5 @@ struct SearchContext {
     bool moveOrderReady[PLY_ROWS]{};  // the ply's move order was taken from a lower ply
     TableUse midgameTable{};
     TranspositionTable* table = &sharedTable();  // shared with every other context
+    TableSalt salt{};                            // folded into this context's table keys
 };

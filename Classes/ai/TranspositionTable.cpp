@@ -39,15 +39,15 @@ ProbeResult missFor(std::uint32_t check) {
 
 }  // namespace
 
-TranspositionTable::Keys TranspositionTable::keysOf(int kind) const {
-    const std::uint32_t a = board.hashA ^ salt0;
-    const std::uint32_t b = board.hashB ^ salt1;
+TranspositionTable::Keys TranspositionTable::keysOf(int kind, TableSalt salt) {
+    const std::uint32_t a = board.hashA ^ salt.s0;
+    const std::uint32_t b = board.hashB ^ salt.s1;
     return kind == MIDGAME_SEARCH ? Keys{a, b} : Keys{b, a};
 }
 
 void TranspositionTable::write(int kind, int score, std::uint32_t moves, int flags, int depth,
-                               int selectivity) {
-    const Keys k = keysOf(kind);
+                               int selectivity, TableSalt salt) {
+    const Keys k = keysOf(kind, salt);
     const std::uint32_t b = k.index & mask;
     TransEntry* first = &slots[b];
     TransEntry* partner = &slots[b ^ 1];
@@ -95,13 +95,8 @@ std::size_t TranspositionTable::entryCount() const {
     return std::size_t{mask} + 1;
 }
 
-void TranspositionTable::setSalt(std::uint32_t s0, std::uint32_t s1) {
-    salt0 = s0;
-    salt1 = s1;
-}
-
-ProbeResult TranspositionTable::probe(int kind) const {
-    const Keys k = keysOf(kind);
+ProbeResult TranspositionTable::probe(int kind, TableSalt salt) const {
+    const Keys k = keysOf(kind, salt);
     const std::uint32_t b = k.index & mask;
     const TransEntry* e = &slots[b];
     if (e->check != k.check) e = &slots[b ^ 1];
@@ -114,8 +109,9 @@ ProbeResult TranspositionTable::probe(int kind) const {
     return r;
 }
 
-void TranspositionTable::prefetch(int kind, std::uint32_t hashA, std::uint32_t hashB) const {
-    const std::uint32_t a = hashA ^ salt0, b = hashB ^ salt1;
+void TranspositionTable::prefetch(int kind, std::uint32_t hashA, std::uint32_t hashB,
+                                  TableSalt salt) const {
+    const std::uint32_t a = hashA ^ salt.s0, b = hashB ^ salt.s1;
     const std::uint32_t index = (kind == MIDGAME_SEARCH ? a : b) & mask;
     // Both slots: a bucket need not sit in one cache line.
     prefetchForRead(&slots[index]);
@@ -123,15 +119,15 @@ void TranspositionTable::prefetch(int kind, std::uint32_t hashA, std::uint32_t h
 }
 
 void TranspositionTable::store(int kind, int score, Square move, int flags, int depth,
-                               int selectivity) {
-    write(kind, score, static_cast<std::uint32_t>(move), flags, depth, selectivity);
+                               int selectivity, TableSalt salt) {
+    write(kind, score, static_cast<std::uint32_t>(move), flags, depth, selectivity, salt);
 }
 
 void TranspositionTable::storeMoves(int kind, int score, const Square moves[STORED_MOVES],
-                                    int flags, int depth, int selectivity) {
+                                    int flags, int depth, int selectivity, TableSalt salt) {
     std::uint32_t packed = 0;
     for (int i = STORED_MOVES; i-- > 0;) packed = packed << BYTE_BITS | (std::uint32_t(moves[i]) & BYTE_MASK);
-    write(kind, score, packed, flags, depth, selectivity);
+    write(kind, score, packed, flags, depth, selectivity, salt);
 }
 
 TranspositionTable& sharedTable() {

@@ -17,7 +17,8 @@
 //       tie). The new data has priority depth + 2 (exact) + 2 (same position) or 4 (another
 //       one); a slot deeper than that priority keeps its entry.
 //   clear()                          every entry emptied (new game)
-//   setSalt(S0, S1)                  folded into every key; zero outside the root ranking
+// S0 and S1 are the salt each call is given, the searching context's: zero outside the root
+// ranking, whose candidates' sub-searches each have their own.
 //
 // Stored moves are bytes: a search must check them with isStoredMoveLegal before playing one.
 // Nothing here allocates after allocate.
@@ -63,6 +64,11 @@ struct ProbeResult {
     std::uint32_t check;
 };
 
+struct TableSalt {
+    std::uint32_t s0 = 0, s1 = 0;
+};
+constexpr TableSalt NO_SALT{};
+
 // The table: one object, made once and shared by every search context (TranspositionTable&
 // sharedTable()). Not copyable: its fallback bucket is its own.
 class TranspositionTable {
@@ -77,15 +83,15 @@ class TranspositionTable {
     void clear();
     std::size_t entryCount() const;
 
-    void setSalt(std::uint32_t s0, std::uint32_t s1);
-
-    ProbeResult probe(int kind) const;
+    ProbeResult probe(int kind, TableSalt salt = NO_SALT) const;
     // Starts loading the bucket a later probe of the position with these hash words will
     // read, so that the probe does not wait on memory. No effect on the table's content.
-    void prefetch(int kind, std::uint32_t hashA, std::uint32_t hashB) const;
-    void store(int kind, int score, Square move, int flags, int depth, int selectivity);
+    void prefetch(int kind, std::uint32_t hashA, std::uint32_t hashB,
+                  TableSalt salt = NO_SALT) const;
+    void store(int kind, int score, Square move, int flags, int depth, int selectivity,
+               TableSalt salt = NO_SALT);
     void storeMoves(int kind, int score, const Square moves[STORED_MOVES], int flags, int depth,
-                    int selectivity);
+                    int selectivity, TableSalt salt = NO_SALT);
 
   private:
     static constexpr std::size_t BUCKET_ENTRIES = 2;
@@ -95,14 +101,14 @@ class TranspositionTable {
         std::uint32_t check;
     };
 
-    Keys keysOf(int kind) const;
-    void write(int kind, int score, std::uint32_t moves, int flags, int depth, int selectivity);
+    static Keys keysOf(int kind, TableSalt salt);
+    void write(int kind, int score, std::uint32_t moves, int flags, int depth, int selectivity,
+               TableSalt salt);
 
     std::unique_ptr<TransEntry[]> owned;
     TransEntry fallback[BUCKET_ENTRIES] = {};
     TransEntry* slots = fallback;
     std::uint32_t mask = BUCKET_ENTRIES - 1;
-    std::uint32_t salt0 = 0, salt1 = 0;
 };
 
 // The process's one table.

@@ -39,10 +39,7 @@ int storedDepth(Position p) {
 
 class TranspositionTable : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(sharedTable().allocate(TEST_TABLE_BITS));
-        sharedTable().setSalt(0, 0);
-    }
+  void SetUp() override { ASSERT_TRUE(sharedTable().allocate(TEST_TABLE_BITS)); }
 };
 
 struct ReplacementCase {
@@ -135,10 +132,9 @@ TEST_F(TranspositionTable, MidgameAndEndgameKeysDoNotSeeEachOthersEntries) {
 
 TEST_F(TranspositionTable, TheSaltSeparatesAddresses) {
     at(A);
-    sharedTable().setSalt(0x1234, 0x9876);
-    sharedTable().store(MIDGAME_SEARCH, 5, A1, MIDGAME_ENTRY | EXACT_SCORE, 4, 0);
-    EXPECT_TRUE(sharedTable().probe(MIDGAME_SEARCH).found);
-    sharedTable().setSalt(0, 0);
+    const TableSalt salt{0x1234, 0x9876};
+    sharedTable().store(MIDGAME_SEARCH, 5, A1, MIDGAME_ENTRY | EXACT_SCORE, 4, 0, salt);
+    EXPECT_TRUE(sharedTable().probe(MIDGAME_SEARCH, salt).found);
     EXPECT_FALSE(sharedTable().probe(MIDGAME_SEARCH).found);
     board.hashA = A.hashA ^ 0x1234;
     board.hashB = A.hashB ^ 0x9876;

@@ -41,7 +41,6 @@ inline void initSearchEngine() {
     resetBoard();
     resetMoveOrder();
     sharedTable().clear();
-    sharedTable().setSalt(0, 0);
     gameSearchContext() = SearchContext{};  // no history, no noise, the solver's defaults
 }
 
