@@ -65,9 +65,9 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
                 SearchOptions o);
 
 // A move of the search: the board and the search row of the next ply.
-void play(Color c, Square s) {
+void play(SearchContext& context, Color c, Square s) {
     makeMove(c, s, true);
-    advanceSearchRow(c, s);
+    advanceSearchRow(context.rows, c, s);
 }
 
 enum class NodeKind { ROOT, INTERIOR };
@@ -132,9 +132,9 @@ void preScore(SearchContext& context, MoveSet& set, int plyOffset, int remaining
             // The child is a leaf: its evaluation needs no move on the board.
             countNode(context.state);
             endVariation(context.state, plyOffset + 1);
-            v = -leafAfterMove(c, s);
+            v = -leafAfterMove(context.rows, c, s);
         } else {
-            play(c, s);
+            play(context, c, s);
             v = -midgameNode(context, plyOffset + 1, plyOffset + depth, opponent(c),
                              -SCORE_INFINITE, -best, WITHOUT_TABLE);
             unmakeMove(c, s);
@@ -165,7 +165,7 @@ int searchMoves(SearchContext& context, MoveSet& set, int plyOffset, int horizon
         selectNext(context, set, i);
         const Square s = set.moves[i];
         const int noise = withNoise ? context.state.rootNoise[s] : 0;
-        play(c, s);
+        play(context, c, s);
         // A finished game's score takes no noise, so a bound in that range asks the child
         // about the score itself, and only an estimate's bound is shifted by the noise.
         auto childBound = [noise](int bound) {
@@ -223,7 +223,7 @@ bool depthOneCut(SearchContext& context, Color c, std::uint64_t legal, int low, 
         if (board.cells[s] != EMPTY) continue;
         ++seenEmpty;
         if (!(legal & SQUARE_BITS[s])) continue;
-        const int value = -leafAfterMove(c, s);
+        const int value = -leafAfterMove(context.rows, c, s);
         countNode(context.state);
         if (value >= high) {
             result = beta;
@@ -265,7 +265,7 @@ bool forwardCut(SearchContext& context, int plyOffset, int remaining, Color c, s
             continue;
         }
         if (first) {
-            const int v = evaluationOfRow(c);
+            const int v = evaluationOfRow(context.rows, c);
             test = v <= low    ? CutTest::LOW_SIDE
                    : v >= high ? CutTest::HIGH_SIDE
                                : CutTest::BOTH_SIDES;
@@ -372,11 +372,11 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
     countNode(context.state);
     if (plyOffset >= horizon) {
         endVariation(context.state, plyOffset);
-        return leafOfRow(c);
+        return leafOfRow(context.rows, c);
     }
     const int remaining = horizon - plyOffset;
     const int ply = board.ply;
-    const std::uint64_t legal = searchMoveBits(c);
+    const std::uint64_t legal = searchMoveBits(context.rows, c);
     if (remaining == SHALLOW_PLIES && probing(context, o.useTable)) {
         const ProbeResult r = context.table->probe(MIDGAME_SEARCH, context.salt);
         if (acceptable(r, remaining, 0, legal, alpha, beta)) {
@@ -386,7 +386,7 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
         }
     }
     if ((context.state.nodes & COMPACT_EVERY_MASK) == 0) {
-        const SearchRow& row = searchRows[ply];
+        const SearchRow& row = context.rows[ply];
         compactMoveOrder(ply, row.discs[BLACK] | row.discs[WHITE]);
     }
 
@@ -401,9 +401,10 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
         int v;
         if (remaining == 1) {
             countNode(context.state);
-            v = -leafAfterMove(c, s);
+            v = -leafAfterMove(context.rows, c, s);
         } else {
-            playOnRow(c, s);  // the child, one ply from the horizon, reads only the row
+            playOnRow(context.rows, c,
+                      s);  // the child, one ply from the horizon, reads only the row
             if (bestMove == NO_MOVE) {
                 v = -shallowNode(context, plyOffset + 1, horizon, opponent(c), -beta, -alpha,
                                  WITHOUT_TABLE);
@@ -459,14 +460,14 @@ int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, i
         if (plyOffset >= horizon) {
             countNode(context.state);
             endVariation(context.state, plyOffset);
-            return leafOfRow(c);
+            return leafOfRow(context.rows, c);
         }
         if (remaining <= SHALLOW_PLIES) {
             return shallowNode(context, plyOffset, horizon, c, alpha, beta, o);
         }
     }
     countNode(context.state);
-    const std::uint64_t legal = searchMoveBits(c);
+    const std::uint64_t legal = searchMoveBits(context.rows, c);
     ProbeResult stored{};
     stored.found = false;
     Square hashMove = MISS_MOVE;
@@ -521,13 +522,13 @@ int midgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int
 // The entry points load the search row of the board as they find it; inside, each move keeps it.
 int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
                       int beta, SearchOptions options) {
-    loadSearchRow();
+    loadSearchRow(context.rows);
     return midgameNode(context, plyOffset, horizon, c, alpha, beta, options);
 }
 
 int searchMidgameRoot(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
                       int beta, SearchOptions options) {
-    loadSearchRow();
+    loadSearchRow(context.rows);
     return fullWidthNode<NodeKind::ROOT>(context, plyOffset, horizon, c, alpha, beta, options);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ai/ScoreHistory.h"
+#include "ai/SearchBoard.h"
 #include "ai/SearchState.h"
 #include "ai/SolverState.h"
 #include "ai/TranspositionTable.h"
@@ -19,6 +20,7 @@ struct TableUse {
 
 struct SearchContext {
     SearchState state{};
+    SearchRow rows[PLY_ROWS]{};  // the mid-game search's view of the board by ply
     SolverState solver{};
     ScoreHistory history{};
     bool moveOrderReady[PLY_ROWS]{};  // the ply's move order was taken from a lower ply
