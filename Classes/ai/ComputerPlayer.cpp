@@ -31,12 +31,9 @@ void setAssetReader(AssetReader reader) {
 DataStatus initComputerPlayer(bool seedFromClock, int tableBits,
                               std::span<const std::uint8_t> stream) {
     seedRandom(seedFromClock ? clockSeed() : FIXED_SEED);
-    const bool tableAllocated = allocateTable(tableBits);
+    const bool tableAllocated = sharedTable().allocate(tableBits);
     initDirectionLists();
     DataStatus status = loadCoefficients(stream);
-
-    buildCutTables();
-    buildStabilityTablesOnce();
 
     resetMoveOrder();
     if (status == DataStatus::READY && !tableAllocated) status = DataStatus::BAD_TABLE_SIZE;

@@ -7,7 +7,9 @@
 
 #include "ai/LastFlips.h"
 #include "ai/MidgameSearch.h"
+#include "ai/MoveOrder.h"
 #include "ai/Scores.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/SelectivityData.h"
 #include "ai/Stability.h"
@@ -16,8 +18,6 @@
 #include "engine/Bitboard.h"
 #include "engine/Board.h"
 #include "engine/VectorFlips.h"
-
-std::uint64_t movedOwn = 0;
 
 namespace {
 
@@ -41,7 +41,8 @@ constexpr Square EMPTIES_ORDER[MOVE_ORDER_LENGTH] = {
     sq("b3"), sq("f2"), sq("c2"), sq("g8"), sq("b8"), sq("h7"), sq("a7"), sq("h2"), sq("a2"),
     sq("g1"), sq("b1"), sq("g7"), sq("b7"), sq("g2"), sq("b2")};
 
-// Minimum alpha at which the stability test is worth its cost, by empties.
+// Minimum alpha at which the stability test is worth its cost, by empties. Set by hand with the
+// first solver; no measurement of them is kept, so a change is judged by search_bench.
 constexpr int NEVER = SOLVE_INFINITE;
 constexpr int stabilityThreshold(int empties) {
     if (empties <= 4) return NEVER;
@@ -53,19 +54,29 @@ constexpr int stabilityThreshold(int empties) {
     return 24;
 }
 
-constexpr double RISK[SELECTIVITY_LEVELS] = {100, 4, 3, 2, 1.7, 1.4, 1.1, 0.8, 0.5, 0.25};
-constexpr double CONFIDENCE[SELECTIVITY_LEVELS] = {1.0,   0.99,  0.98,  0.954, 0.911,
-                                                   0.838, 0.729, 0.576, 0.383, 0.197};
+// The selective check's margin in standard deviations of the fitted error (SelectivityData) by
+// selectivity; 0 is proven (a margin no shallow search reaches). Set by hand with the first
+// solver, no measurement kept.
+constexpr double RISK[SELECTIVITY_STEPS] = {100, 4, 3, 2, 1.7, 1.4, 1.1, 0.8, 0.5, 0.25};
+// The reported chance that a selective result holds: that a normal error stays within RISK
+// deviations, erf(RISK / sqrt 2), to three places; selectivities 1 and 2 say 0.99 and 0.98,
+// less than their 0.9999 and 0.997.
+constexpr double CONFIDENCE[SELECTIVITY_STEPS] = {1.0,   0.99,  0.98,  0.954, 0.911,
+                                                  0.838, 0.729, 0.576, 0.383, 0.197};
 constexpr int FIRST_SELECTIVE_PLY = 33, LAST_SELECTIVE_PLY = 47;
 constexpr int LAST_ORDERING_PLY = 48;
 constexpr int SELECTIVE_FROM_DEPTH = 3;  // plies below the solver root
 constexpr int SELECTIVE_ABOVE_EMPTIES = 18;
 constexpr int ORDERING_DEPTHS = 64;
-constexpr double ORDERING_DEVIATIONS = 0.45;
-constexpr int NO_THRESHOLD = 12800;  // 128 x 100 discs
+constexpr double ORDERING_DEVIATIONS = 0.45;  // by hand, with the first solver
+constexpr int NO_THRESHOLD = 12800;           // 128 x 100 discs
+// A key's cost per reply of the opponent; by hand, with the first context.solver.
 constexpr int MOBILITY_WEIGHT = 460;
 
-// Move-ordering key constants of the general solver.
+// Move-ordering key constants of the general solver, in 128ths of a disc of the pre-search
+// score where they are scores (KEY_START 3 discs, KEY_CHILD_FAILS_HIGH 5, KEY_SURE_LIMIT 60),
+// the bonuses large enough to rank whole groups of moves apart. Set by hand with the first
+// solver; no measurement of them is kept, so a change is judged by search_bench.
 constexpr int KEY_START = 384;
 constexpr int KEY_REFUTED = 10000000;
 constexpr int KEY_CHILD_FAILS_HIGH = 640;
@@ -90,7 +101,8 @@ constexpr int preSearchDepth(int empties, bool root) {
     return 6 + (root ? 2 : 0);
 }
 
-// Ordering bonus by square kind for a quadrant with odd / even parity.
+// Ordering bonus by square kind for a quadrant with odd / even parity, against the opponent's
+// weighted mobility (128 a move). Set by hand with the first solver, no measurement kept.
 struct SquareWeight {
     int odd, even;
 };
@@ -136,69 +148,91 @@ constexpr std::uint64_t bitOf(Square s) {
 constexpr std::uint64_t CORNER_BITS = 0x8100000000000081ull;
 constexpr int MOVE_WEIGHT = 128;
 
-// The board's hash keys by bit index, so that a move's flipped set updates the hash words.
-constexpr int COLOR_CODES = WHITE + 1;  // rows by Color, EMPTY's unused
+// The squares next to each square (none for the frame).
+constexpr std::array<std::uint64_t, MAILBOX_SIZE> NEIGHBOURS = [] {
+    std::array<std::uint64_t, MAILBOX_SIZE> masks{};
+    for (Square s = 0; s < MAILBOX_SIZE; ++s) {
+        if (!isPlayable(s)) continue;
+        for (int d : DIRECTION_OFFSETS) {
+            if (isPlayable(s + d)) masks[s] |= bitOf(s + d);
+        }
+    }
+    return masks;
+}();
 
-struct BitHashKeys {
-    std::uint32_t flipA[BOARD_SQUARES], flipB[BOARD_SQUARES];
-    std::uint32_t placeA[COLOR_CODES][BOARD_SQUARES], placeB[COLOR_CODES][BOARD_SQUARES];
+// The pre-search score from which a move's cut is likely, by ply and pre-search depth: the
+// fitted mean plus ORDERING_DEVIATIONS deviations of the nearest usable ply at or after it.
+// Made once at start-up from the compiled statistics.
+struct OrderingThresholds {
+    int score[PLY_ROWS][ORDERING_DEPTHS];
 };
 
-struct EmptyList {
-    Square next[MAILBOX_SIZE];
-    Square prev[MAILBOX_SIZE];
-};
+const OrderingThresholds ORDERING_THRESHOLDS = [] {
+    OrderingThresholds t{};
+    auto usable = [](int ply, int depth) {
+        return ply >= FIRST_SELECTIVE_PLY && ply <= LAST_ORDERING_PLY && depth >= 1 &&
+               depth < CUT_DEPTHS;
+    };
+    for (int ply = 0; ply < PLY_ROWS; ++ply) {
+        for (int depth = 0; depth < ORDERING_DEPTHS; ++depth) {
+            const int d = std::min(depth, CUT_DEPTHS - 1);
+            int source = ply;
+            while (source <= LAST_ORDERING_PLY && !usable(source, d)) ++source;
+            int threshold = NO_THRESHOLD;
+            if (source <= LAST_ORDERING_PLY && source < CUT_PLIES) {
+                threshold = static_cast<int>(
+                    std::ceil(DISC_SCORE * (endgameCutMean[source][d] +
+                                            ORDERING_DEVIATIONS * endgameCutDeviation[source][d])));
+            }
+            t.score[ply][depth] = threshold;
+        }
+    }
+    return t;
+}();
 
-struct SolverState {
-    EmptyList empties;
-    unsigned parity;  // bit set while its quadrant holds an odd number of empties
-    std::array<std::uint64_t, MAILBOX_SIZE> neighbours;
-    int orderingThreshold[PLY_ROWS][ORDERING_DEPTHS];
-    int rootEmpties;
-    Square rootMove;
-    Square rootBest[BEST_MOVES];
-    BitHashKeys keys;
-};
-
-SolverState solver;
-SolverOptions options;
 const bool VECTOR_FLIPS = vectorflips::available();  // asked once: the answer never changes
 
-ProbeResult endgameProbe() {
-    if (!options.table) return {false, UPPER_BOUND, 0, 0, SCORE_INFINITE, {MISS_MOVE, 0, 0, 0}, 0};
-    return probeEntry(ENDGAME_SEARCH);
+ProbeResult endgameProbe(SearchContext& context) {
+    if (!context.solver.options.table)
+        return {false, UPPER_BOUND, 0, 0, SCORE_INFINITE, {MISS_MOVE, 0, 0, 0}, 0};
+    return context.table->probe(ENDGAME_SEARCH, context.salt);
 }
 
-void endgameStore(int score, Square move, int flags, int depth, int selectivity) {
-    if (options.table) storeEntry(ENDGAME_SEARCH, score, move, flags, depth, selectivity);
+void endgameStore(SearchContext& context, int score, Square move, int flags, int depth,
+                  int selectivity) {
+    if (context.solver.options.table)
+        context.table->store(ENDGAME_SEARCH, score, move, flags, depth, selectivity, context.salt);
 }
 
-void endgameStoreMoves(int score, const Square* moves, int flags, int depth, int selectivity) {
-    if (options.table) storeEntryMoves(ENDGAME_SEARCH, score, moves, flags, depth, selectivity);
+void endgameStoreMoves(SearchContext& context, int score, const Square* moves, int flags, int depth,
+                       int selectivity) {
+    if (context.solver.options.table)
+        context.table->storeMoves(ENDGAME_SEARCH, score, moves, flags, depth, selectivity,
+                                  context.salt);
 }
 
-void unlink(Square s) {
-    solver.empties.next[solver.empties.prev[s]] = solver.empties.next[s];
-    solver.empties.prev[solver.empties.next[s]] = solver.empties.prev[s];
+void unlink(SearchContext& context, Square s) {
+    context.solver.empties.next[context.solver.empties.prev[s]] = context.solver.empties.next[s];
+    context.solver.empties.prev[context.solver.empties.next[s]] = context.solver.empties.prev[s];
 }
 
-void relink(Square s) {
-    solver.empties.next[solver.empties.prev[s]] = s;
-    solver.empties.prev[solver.empties.next[s]] = s;
+void relink(SearchContext& context, Square s) {
+    context.solver.empties.next[context.solver.empties.prev[s]] = s;
+    context.solver.empties.prev[context.solver.empties.next[s]] = s;
 }
 
-void buildEmptyList(std::uint64_t filled) {
+void buildEmptyList(SearchContext& context, std::uint64_t filled) {
     Square last = LIST_HEAD;
-    solver.parity = 0;
+    context.solver.parity = 0;
     for (Square s : EMPTIES_ORDER) {
         if (filled & bitOf(s)) continue;
-        solver.empties.next[last] = s;
-        solver.empties.prev[s] = last;
+        context.solver.empties.next[last] = s;
+        context.solver.empties.prev[s] = last;
         last = s;
-        solver.parity ^= quadrantOf(s);
+        context.solver.parity ^= quadrantOf(s);
     }
-    solver.empties.next[last] = LIST_END;
-    solver.empties.prev[LIST_END] = last;
+    context.solver.empties.next[last] = LIST_END;
+    context.solver.empties.prev[LIST_END] = last;
 }
 
 int popCount(std::uint64_t b) {
@@ -212,26 +246,27 @@ inline int weightedMoves(std::uint64_t own, std::uint64_t opp) {
 }
 
 // The keys may be drawn anew at every game; a solve takes the current ones.
-void copyHashKeys() {
+void copyHashKeys(SearchContext& context) {
     for (int i = 0; i < BOARD_SQUARES; ++i) {
         const Square s = bitSquare(i);
-        solver.keys.flipA[i] = hashKeys.flipKeyA[s];
-        solver.keys.flipB[i] = hashKeys.flipKeyB[s];
+        context.solver.keys.flipA[i] = hashKeys.flipKeyA[s];
+        context.solver.keys.flipB[i] = hashKeys.flipKeyB[s];
         for (Color c : {BLACK, WHITE}) {
-            solver.keys.placeA[c][i] = hashKeys.placeKeyA[c][s];
-            solver.keys.placeB[c][i] = hashKeys.placeKeyB[c][s];
+            context.solver.keys.placeA[c][i] = hashKeys.placeKeyA[c][s];
+            context.solver.keys.placeB[c][i] = hashKeys.placeKeyB[c][s];
         }
     }
 }
 
-void noteRootMove(int empties, Square move) {
-    if (empties == solver.rootEmpties) solver.rootMove = move;
+void noteRootMove(SearchContext& context, int empties, Square move) {
+    if (empties == context.solver.rootEmpties) context.solver.rootMove = move;
 }
 
 // Stability: when even every unstable disc of the opponent turning ours cannot lift the
 // score above alpha, the node fails low; otherwise the bound may still tighten beta.
-bool stabilityCut(std::uint64_t mover, std::uint64_t opp, int alpha, int& beta, int empties) {
-    if (!options.stabilityCuts || alpha < stabilityThreshold(empties)) return false;
+bool stabilityCut(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                  int& beta, int empties) {
+    if (!context.solver.options.stabilityCuts || alpha < stabilityThreshold(empties)) return false;
     if (alpha >= BOARD_DISCS - 2 * edgeStability(opp, mover)) return true;
     const int bound = BOARD_DISCS - 2 * stableDiscs(opp, mover);
     if (alpha >= bound) return true;
@@ -248,21 +283,14 @@ bool storedMoveLegal(Square s, std::uint64_t mover, std::uint64_t opp) {
 // A stored endgame result usable at this node, or false.
 bool usableEndgameEntry(const ProbeResult& r, int empties, int maxSelectivity, std::uint64_t mover,
                         std::uint64_t opp, int alpha, int beta) {
-    if (!r.found || !(r.flags & ENDGAME_ENTRY) || r.depth != empties) return false;
-    if (r.selectivity > maxSelectivity || !storedMoveLegal(r.moves[0], mover, opp)) return false;
-    return (r.flags & EXACT_SCORE) || ((r.flags & LOWER_BOUND) && r.score >= beta) ||
-           ((r.flags & UPPER_BOUND) && r.score <= alpha);
-}
-
-int boundFlags(int best, int alpha, int beta) {
-    if (best >= beta) return ENDGAME_ENTRY | LOWER_BOUND;
-    return ENDGAME_ENTRY | (best > alpha ? EXACT_SCORE : UPPER_BOUND);
+    return settlesNode(r, ENDGAME_SEARCH, r.depth == empties, maxSelectivity, alpha, beta) &&
+           storedMoveLegal(r.moves[0], mover, opp);
 }
 
 // The opponent discs a move at s flips, 0 when it is illegal; only tried next to an opponent
 // disc.
 inline std::uint64_t flipsAt(Square s, std::uint64_t mover, std::uint64_t opp) {
-    if (!(solver.neighbours[s] & opp)) return 0;
+    if (!(NEIGHBOURS[s] & opp)) return 0;
     if (VECTOR_FLIPS) return vectorflips::flipSet(SQUARE_BIT[s], mover, opp);
     return bitmoves::flipSet(SQUARE_BIT[s], mover, opp);
 }
@@ -272,7 +300,7 @@ inline std::uint64_t movedSet(Square s, std::uint64_t mover, std::uint64_t flips
     return mover | flips | bitOf(s);
 }
 
-// The last square inline: no call through the pass and margin checks of the public form.
+// The last square: its flips for the mover, else for the opponent, else nobody's.
 inline int lastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin) {
     const int i = SQUARE_BIT[s];
     if (const int f = lastflips::countAt(i, mover)) return margin + 2 * f + 1;
@@ -280,9 +308,9 @@ inline int lastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int marg
     return margin > 0 ? margin + 1 : margin < 0 ? margin - 1 : 0;
 }
 
-int solveTwo(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, Square s1,
-             Square s2, bool passAllowed) {
-    countNode();
+int solveTwo(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+             int margin, Square s1, Square s2, bool passAllowed) {
+    countNode(context.state);
     int best = -SOLVE_INFINITE;
     if (const std::uint64_t f = flipsAt(s1, mover, opp)) {
         best = -lastSquare(opp & ~f, movedSet(s1, mover, f), s2,
@@ -295,38 +323,40 @@ int solveTwo(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int ma
         if (v > best) best = v;
     }
     if (best != -SOLVE_INFINITE) return best;
-    if (passAllowed) return -solveTwo(opp, mover, -beta, -alpha, -margin, s1, s2, false);
+    if (passAllowed) return -solveTwo(context, opp, mover, -beta, -alpha, -margin, s1, s2, false);
     return finalMargin(margin, 2);
 }
 
-int solveThree(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, Square s1,
-               Square s2, Square s3, bool passAllowed) {
-    countNode();
+int solveThree(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+               int margin, Square s1, Square s2, Square s3, bool passAllowed) {
+    countNode(context.state);
     int best = -SOLVE_INFINITE;
     // Each move in list order, the other two squares keeping theirs.
     auto play = [&](Square s, Square a, Square b) {
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) return false;
-        const int v = -solveTwo(opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
-                                -(margin + 1 + 2 * popCount(f)), a, b, true);
+        const int v =
+            -solveTwo(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+                      -(margin + 1 + 2 * popCount(f)), a, b, true);
         if (v > best) best = v;
         return best >= beta;
     };
     if (play(s1, s2, s3) || play(s2, s1, s3) || play(s3, s1, s2)) return best;
     if (best != -SOLVE_INFINITE) return best;
-    if (passAllowed) return -solveThree(opp, mover, -beta, -alpha, -margin, s1, s2, s3, false);
+    if (passAllowed)
+        return -solveThree(context, opp, mover, -beta, -alpha, -margin, s1, s2, s3, false);
     return finalMargin(margin, 3);
 }
 
-int solveFour(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, Square s1,
-              Square s2, Square s3, Square s4, bool passAllowed) {
-    countNode();
+int solveFour(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+              int margin, Square s1, Square s2, Square s3, Square s4, bool passAllowed) {
+    countNode(context.state);
     int best = -SOLVE_INFINITE;
     auto play = [&](Square s, Square a, Square b, Square d) {
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) return false;
         const int v =
-            -solveThree(opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+            -solveThree(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
                         -(margin + 1 + 2 * popCount(f)), a, b, d, true);
         if (v > best) best = v;
         return best >= beta;
@@ -336,7 +366,8 @@ int solveFour(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int m
         return best;
     }
     if (best != -SOLVE_INFINITE) return best;
-    if (passAllowed) return -solveFour(opp, mover, -beta, -alpha, -margin, s1, s2, s3, s4, false);
+    if (passAllowed)
+        return -solveFour(context, opp, mover, -beta, -alpha, -margin, s1, s2, s3, s4, false);
     return finalMargin(margin, 4);
 }
 
@@ -344,25 +375,26 @@ constexpr int PARITY_MIN_EMPTIES = FIXED_ORDER_EMPTIES + 1;
 constexpr int PARITY_MAX_EMPTIES = 8;
 
 template <int Empties>
-int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                bool passAllowed);
+int solveParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+                int margin, bool passAllowed);
 
 // A child of a parity solver, its solver chosen when compiled.
 template <int Empties>
-int solveChild(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin) {
+int solveChild(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+               int margin) {
     if constexpr (Empties == FIXED_ORDER_EMPTIES) {
-        const Square* next = solver.empties.next;
+        const Square* next = context.solver.empties.next;
         const Square s1 = next[LIST_HEAD], s2 = next[s1], s3 = next[s2];
-        return solveFour(mover, opp, alpha, beta, margin, s1, s2, s3, next[s3], true);
+        return solveFour(context, mover, opp, alpha, beta, margin, s1, s2, s3, next[s3], true);
     } else {
-        return solveParity<Empties>(mover, opp, alpha, beta, margin, true);
+        return solveParity<Empties>(context, mover, opp, alpha, beta, margin, true);
     }
 }
 
 // Dispatch for the fixed-order and parity solvers, from the empties list.
-int solveSmall(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin, int empties,
-               bool passAllowed) {
-    const Square* next = solver.empties.next;
+int solveSmall(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+               int margin, int empties, bool passAllowed) {
+    const Square* next = context.solver.empties.next;
     const Square s1 = next[LIST_HEAD];
     switch (empties) {
         case 0:
@@ -370,54 +402,57 @@ int solveSmall(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int 
         case 1:
             return lastSquare(mover, opp, s1, margin);
         case 2:
-            return solveTwo(mover, opp, alpha, beta, margin, s1, next[s1], passAllowed);
+            return solveTwo(context, mover, opp, alpha, beta, margin, s1, next[s1], passAllowed);
         case 3:
-            return solveThree(mover, opp, alpha, beta, margin, s1, next[s1], next[next[s1]],
-                              passAllowed);
+            return solveThree(context, mover, opp, alpha, beta, margin, s1, next[s1],
+                              next[next[s1]], passAllowed);
         case 4: {
             const Square s3 = next[next[s1]];
-            return solveFour(mover, opp, alpha, beta, margin, s1, next[s1], s3, next[s3],
+            return solveFour(context, mover, opp, alpha, beta, margin, s1, next[s1], s3, next[s3],
                              passAllowed);
         }
         case 5:
-            return solveParity<5>(mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<5>(context, mover, opp, alpha, beta, margin, passAllowed);
         case 6:
-            return solveParity<6>(mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<6>(context, mover, opp, alpha, beta, margin, passAllowed);
         case 7:
-            return solveParity<7>(mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<7>(context, mover, opp, alpha, beta, margin, passAllowed);
         default:
-            return solveParity<PARITY_MAX_EMPTIES>(mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<PARITY_MAX_EMPTIES>(context, mover, opp, alpha, beta, margin,
+                                                   passAllowed);
     }
 }
 
 // The fixed-order solvers keep no move; a solve of four or fewer empties tries the root's
 // moves here so that it returns one like every larger solve.
-int solveSmallRoot(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                   int empties) {
-    countNode();
+int solveSmallRoot(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                   int beta, int margin, int empties) {
+    countNode(context.state);
     int best = -SOLVE_INFINITE;
-    for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
+    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
+         s = context.solver.empties.next[s]) {
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) continue;
-        unlink(s);
-        const int v = -solveSmall(opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
-                                  -(margin + 1 + 2 * popCount(f)), empties - 1, true);
-        relink(s);
+        unlink(context, s);
+        const int v =
+            -solveSmall(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+                        -(margin + 1 + 2 * popCount(f)), empties - 1, true);
+        relink(context, s);
         if (v > best) {
             best = v;
-            solver.rootMove = s;
+            context.solver.rootMove = s;
             if (best >= beta) break;
         }
     }
     if (best != -SOLVE_INFINITE) return best;
-    return -solveSmall(opp, mover, -beta, -alpha, -margin, empties, false);
+    return -solveSmall(context, opp, mover, -beta, -alpha, -margin, empties, false);
 }
 
 // The moves of the parity solvers: those in quadrants with an odd number of empties first.
 // Returns the best score, with the move that reached it (NO_MOVE when the mover has none).
 template <int Empties>
-int solveByParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                  Square& bestMove) {
+int solveByParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                  int beta, int margin, Square& bestMove) {
     static_assert(Empties >= PARITY_MIN_EMPTIES && Empties <= PARITY_MAX_EMPTIES);
     int best = -SOLVE_INFINITE;
     bestMove = NO_MOVE;
@@ -428,21 +463,22 @@ int solveByParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, i
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) return false;
         const unsigned quadrant = quadrantOf(s);
-        unlink(s);
-        solver.parity ^= quadrant;
-        const int v = -solveChild<Empties - 1>(opp & ~f, movedSet(s, mover, f), -beta,
-                                               -std::max(alpha, best),
-                                               -(margin + 1 + 2 * popCount(f)));
-        solver.parity ^= quadrant;
-        relink(s);
+        unlink(context, s);
+        context.solver.parity ^= quadrant;
+        const int v =
+            -solveChild<Empties - 1>(context, opp & ~f, movedSet(s, mover, f), -beta,
+                                     -std::max(alpha, best), -(margin + 1 + 2 * popCount(f)));
+        context.solver.parity ^= quadrant;
+        relink(context, s);
         if (v <= best) return false;
         best = v;
         bestMove = s;
-        noteRootMove(Empties, s);
+        noteRootMove(context, Empties, s);
         return best >= beta;
     };
-    for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
-        if (!(solver.parity & quadrantOf(s))) {
+    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
+         s = context.solver.empties.next[s]) {
+        if (!(context.solver.parity & quadrantOf(s))) {
             evenSquares[evenCount++] = s;
         } else if (play(s)) {
             return best;
@@ -455,14 +491,15 @@ int solveByParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, i
 }
 
 template <int Empties>
-int solveParity(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, int margin,
-                bool passAllowed) {
-    countNode();
-    if (stabilityCut(mover, opp, alpha, beta, Empties)) return alpha;
+int solveParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+                int margin, bool passAllowed) {
+    countNode(context.state);
+    if (stabilityCut(context, mover, opp, alpha, beta, Empties)) return alpha;
     Square bestMove;
-    const int best = solveByParity<Empties>(mover, opp, alpha, beta, margin, bestMove);
+    const int best = solveByParity<Empties>(context, mover, opp, alpha, beta, margin, bestMove);
     if (bestMove != NO_MOVE) return best;
-    if (passAllowed) return -solveParity<Empties>(opp, mover, -beta, -alpha, -margin, false);
+    if (passAllowed)
+        return -solveParity<Empties>(context, opp, mover, -beta, -alpha, -margin, false);
     return finalMargin(margin, Empties);
 }
 
@@ -471,14 +508,15 @@ struct HashWords {
     std::uint32_t a, b;
 };
 
-inline HashWords hashAfter(HashWords h, Color c, Square s, std::uint64_t flips) {
+inline HashWords hashAfter(SearchContext& context, HashWords h, Color c, Square s,
+                           std::uint64_t flips) {
     const int i = SQUARE_BIT[s];
-    h.a ^= solver.keys.placeA[c][i];
-    h.b ^= solver.keys.placeB[c][i];
+    h.a ^= context.solver.keys.placeA[c][i];
+    h.b ^= context.solver.keys.placeB[c][i];
     for (; flips; flips &= flips - 1) {
         const int t = std::countr_zero(flips);
-        h.a ^= solver.keys.flipA[t];
-        h.b ^= solver.keys.flipB[t];
+        h.a ^= context.solver.keys.flipA[t];
+        h.b ^= context.solver.keys.flipB[t];
     }
     return h;
 }
@@ -493,26 +531,26 @@ inline void setBoardHash(HashWords h) {
 }
 
 // 8 empties: the parity solver with the table, on the hash words the caller set.
-int solveWithTable(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Color c, int margin,
-                   bool passAllowed) {
+int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                   int beta, Color c, int margin, bool passAllowed) {
     constexpr int EMPTIES = PARITY_MAX_EMPTIES;
-    countNode();
-    const ProbeResult hit = endgameProbe();
+    countNode(context.state);
+    const ProbeResult hit = endgameProbe(context);
     if (usableEndgameEntry(hit, EMPTIES, 0, mover, opp, alpha, beta)) {
-        noteRootMove(EMPTIES, hit.moves[0]);
+        noteRootMove(context, EMPTIES, hit.moves[0]);
         return hit.score;
     }
-    if (stabilityCut(mover, opp, alpha, beta, EMPTIES)) return alpha;
+    if (stabilityCut(context, mover, opp, alpha, beta, EMPTIES)) return alpha;
     Square bestMove;
-    const int best = solveByParity<EMPTIES>(mover, opp, alpha, beta, margin, bestMove);
+    const int best = solveByParity<EMPTIES>(context, mover, opp, alpha, beta, margin, bestMove);
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return finalMargin(margin, EMPTIES);
-        switchHashSide();
-        const int v = -solveWithTable(opp, mover, -beta, -alpha, opponent(c), -margin, false);
-        switchHashSide();
-        return v;
+        return scoreAfterPass([&] {
+            return solveWithTable(context, opp, mover, -beta, -alpha, opponent(c), -margin, false);
+        });
     }
-    endgameStore(best, bestMove, boundFlags(best, alpha, beta), EMPTIES, 0);
+    endgameStore(context, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), EMPTIES,
+                 0);
     return best;
 }
 
@@ -524,23 +562,18 @@ struct KeyedMove {
 };
 
 // A legal move of the general solver, its child's bucket fetched ahead of the child's probe.
-KeyedMove keyedMove(Square s, Color c, std::uint64_t mover, std::uint64_t opp) {
+KeyedMove keyedMove(SearchContext& context, Square s, Color c, std::uint64_t mover,
+                    std::uint64_t opp) {
     const std::uint64_t f = flipsAt(s, mover, opp);
-    const HashWords child = hashAfter(boardHash(), c, s, f);
-    prefetchEntry(ENDGAME_SEARCH, child.a, child.b);
+    const HashWords child = hashAfter(context, boardHash(), c, s, f);
+    context.table->prefetch(ENDGAME_SEARCH, child.a, child.b, context.salt);
     return {s, 0, popCount(f), movedSet(s, mover, f)};
 }
 
-// Takes the move with the highest key among moves[from..count), ties keeping list order.
+// The next move of an ordered loop: the one of the highest key left.
 template <typename Move>
-void selectBest(Move* moves, int from, int count) {
-    int best = from;
-    for (int i = from + 1; i < count; ++i) {
-        if (moves[i].key > moves[best].key) best = i;
-    }
-    const Move chosen = moves[best];
-    for (int i = best; i > from; --i) moves[i] = moves[i - 1];
-    moves[from] = chosen;
+void selectNext(Move* moves, int from, int count) {
+    selectBest(moves, from, count, [](const Move& m) { return m.key; });
 }
 
 struct OrderedMove {
@@ -553,96 +586,98 @@ struct OrderedMove {
 // 9 to 12 empties: fastest-first ordering on the bitboards. The mailbox is left alone (nothing
 // below reads it); the hash words are moved along so that the table sees the right keys, and
 // each child's bucket is fetched while the moves are ordered.
-int solveOrdered(std::uint64_t mover, std::uint64_t opp, int alpha, int beta, Color c, int empties,
-                 int margin, bool passAllowed) {
-    countNode();
-    const ProbeResult hit = endgameProbe();
+int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                 int beta, Color c, int empties, int margin, bool passAllowed) {
+    countNode(context.state);
+    const ProbeResult hit = endgameProbe(context);
     if (usableEndgameEntry(hit, empties, 0, mover, opp, alpha, beta)) {
-        noteRootMove(empties, hit.moves[0]);
+        noteRootMove(context, empties, hit.moves[0]);
         return hit.score;
     }
-    if (stabilityCut(mover, opp, alpha, beta, empties)) return alpha;
+    if (stabilityCut(context, mover, opp, alpha, beta, empties)) return alpha;
 
     const HashWords here = boardHash();
     OrderedMove moves[SOLVER_SMALL_EMPTIES];
     int count = 0;
-    for (Square s = solver.empties.next[LIST_HEAD]; s != LIST_END; s = solver.empties.next[s]) {
+    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
+         s = context.solver.empties.next[s]) {
         const std::uint64_t f = flipsAt(s, mover, opp);
         if (!f) continue;
-        const HashWords child = hashAfter(here, c, s, f);
-        prefetchEntry(ENDGAME_SEARCH, child.a, child.b);
+        const HashWords child = hashAfter(context, here, c, s, f);
+        context.table->prefetch(ENDGAME_SEARCH, child.a, child.b, context.salt);
         const SquareWeight w = squareWeight(s);
-        const int weight = (solver.parity & quadrantOf(s)) ? w.odd : w.even;
+        const int weight = (context.solver.parity & quadrantOf(s)) ? w.odd : w.even;
         const int key = weight - weightedMoves(opp & ~f, movedSet(s, mover, f));
         moves[count++] = {s, key, f, child};
     }
     if (count == 0) {
         if (!passAllowed) return finalMargin(margin, empties);
-        switchHashSide();
-        const int v =
-            -solveOrdered(opp, mover, -beta, -alpha, opponent(c), empties, -margin, false);
-        switchHashSide();
-        return v;
+        return scoreAfterPass([&] {
+            return solveOrdered(context, opp, mover, -beta, -alpha, opponent(c), empties, -margin,
+                                false);
+        });
     }
 
     int best = -SOLVE_INFINITE;
     Square bestMove = NO_MOVE;
     for (int i = 0; i < count; ++i) {
-        selectBest(moves, i, count);
+        selectNext(moves, i, count);
         const OrderedMove& m = moves[i];
         const unsigned quadrant = quadrantOf(m.square);
         const std::uint64_t childMover = opp & ~m.flips;
         const std::uint64_t childOpp = movedSet(m.square, mover, m.flips);
         setBoardHash(m.hash);
-        unlink(m.square);
-        solver.parity ^= quadrant;
+        unlink(context, m.square);
+        context.solver.parity ^= quadrant;
         const int childMargin = -(margin + 1 + 2 * popCount(m.flips));
         const int lower = std::max(alpha, best);
-        const int v = empties - 1 >= 9 ? -solveOrdered(childMover, childOpp, -beta, -lower,
+        const int v = empties - 1 >= 9 ? -solveOrdered(context, childMover, childOpp, -beta, -lower,
                                                        opponent(c), empties - 1, childMargin, true)
-                                       : -solveWithTable(childMover, childOpp, -beta, -lower,
-                                                         opponent(c), childMargin, true);
-        solver.parity ^= quadrant;
-        relink(m.square);
+                                       : -solveWithTable(context, childMover, childOpp, -beta,
+                                                         -lower, opponent(c), childMargin, true);
+        context.solver.parity ^= quadrant;
+        relink(context, m.square);
         setBoardHash(here);
         if (v > best) {
             best = v;
             bestMove = m.square;
-            noteRootMove(empties, m.square);
+            noteRootMove(context, empties, m.square);
             if (best >= beta) break;
         }
     }
-    endgameStore(best, bestMove, boundFlags(best, alpha, beta), empties, 0);
+    endgameStore(context, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), empties,
+                 0);
     return best;
 }
 
-int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int alpha, int beta,
-              int level, bool& selectiveUsed, bool passAllowed);
+int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
+              Color c, int alpha, int beta, int selectivity, bool& selectiveUsed, bool passAllowed);
 
 // The selective check of the general solver: a shallow search far outside the window
-// predicts the deep result well enough at this risk level.
-int selectiveCut(int plyOffset, Color c, int alpha, int beta, int level, int empties, Square hint,
-                 bool& cut) {
+// predicts the deep result well enough at this selectivity's risk.
+int selectiveCut(SearchContext& context, int plyOffset, Color c, int alpha, int beta,
+                 int selectivity, int empties, Square hint, bool& cut) {
     cut = false;
     const int ply = board.ply;
-    if (level <= 0 || plyOffset < SELECTIVE_FROM_DEPTH || ply < FIRST_SELECTIVE_PLY ||
+    if (selectivity <= 0 || plyOffset < SELECTIVE_FROM_DEPTH || ply < FIRST_SELECTIVE_PLY ||
         ply > LAST_SELECTIVE_PLY) {
         return 0;
     }
     const int depth = selectiveCheckDepth(empties);
     const int shift = static_cast<int>(std::ceil(DISC_SCORE * endgameCutMean[ply][depth]));
-    const int margin =
-        static_cast<int>(std::ceil(DISC_SCORE * endgameCutDeviation[ply][depth] * RISK[level]));
+    const int margin = static_cast<int>(
+        std::ceil(DISC_SCORE * endgameCutDeviation[ply][depth] * RISK[selectivity]));
     const int high = DISC_SCORE * beta + shift + margin;
     const int low = DISC_SCORE * alpha + shift - margin;
-    const int v = searchMidgameNode(plyOffset, plyOffset + depth, c, low, high, true, false, true);
+    const int v = searchMidgameNode(context, plyOffset, plyOffset + depth, c, low, high,
+                                    {.useTable = true, .selective = false, .passAllowed = true});
     if (v >= high) {
-        endgameStore(beta, hint, ENDGAME_ENTRY | LOWER_BOUND, empties, level);
+        endgameStore(context, beta, hint, ENDGAME_ENTRY | LOWER_BOUND, empties, selectivity);
         cut = true;
         return beta;
     }
     if (v <= low) {
-        endgameStore(alpha, hint, ENDGAME_ENTRY | UPPER_BOUND, empties, level);
+        endgameStore(context, alpha, hint, ENDGAME_ENTRY | UPPER_BOUND, empties, selectivity);
         cut = true;
         return alpha;
     }
@@ -655,9 +690,9 @@ bool childRefutes(const ProbeResult& child, int empties, int beta) {
            ((child.flags & EXACT_SCORE) || (child.flags & UPPER_BOUND)) && child.score <= -beta;
 }
 
-int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int beta,
-               int empties, const ProbeResult& endgameHit, const ProbeResult& midgameHit,
-               KeyedMove* moves, int& headCount) {
+int orderMoves(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
+               Color c, int beta, int empties, const ProbeResult& endgameHit,
+               const ProbeResult& midgameHit, KeyedMove* moves, int& headCount) {
     const bool root = plyOffset == 0;
     const ProbeResult* hints = nullptr;
     if (endgameHit.found && (endgameHit.flags & ENDGAME_ENTRY)) {
@@ -677,7 +712,7 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
             bool repeated = false;
             for (int j = 0; j < headCount; ++j) repeated |= moves[j].square == s;
             if (repeated) continue;
-            moves[headCount++] = keyedMove(s, c, mover, opp);
+            moves[headCount++] = keyedMove(context, s, c, mover, opp);
         }
     }
     count = headCount;
@@ -686,14 +721,14 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
         bool head = false;
         for (int j = 0; j < headCount; ++j) head |= moves[j].square == s;
         if (head) continue;
-        moves[count++] = keyedMove(s, c, mover, opp);
+        moves[count++] = keyedMove(context, s, c, mover, opp);
     }
 
     // Head moves keep their order, a refuting one first; the rest are keyed by keyRest.
     for (int i = 0; i < headCount; ++i) {
         KeyedMove& m = moves[i];
         makeMove(c, m.square, true);
-        m.key = childRefutes(endgameProbe(), empties, beta) ? 1 : 0;
+        m.key = childRefutes(endgameProbe(context), empties, beta) ? 1 : 0;
         unmakeMove(c, m.square);
     }
     for (int i = 1; i < headCount; ++i) {
@@ -710,18 +745,18 @@ int orderMoves(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, i
 // The keys of the moves after the head ones: a refuted child first, then by the mid-game
 // pre-search with bonuses for sure and likely cuts. Only computed once the head moves failed
 // to cut, so that a node the table's move refutes costs no pre-search.
-void keyRest(int plyOffset, std::uint64_t opp, Color c, int alpha, int beta, int empties,
-             Square midgameMove, KeyedMove* moves, int headCount, int count) {
+void keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, int alpha, int beta,
+             int empties, Square midgameMove, KeyedMove* moves, int headCount, int count) {
     const bool root = plyOffset == 0;
     const int preDepth = preSearchDepth(empties, root);
     const int threshold =
-        solver.orderingThreshold[board.ply][std::min(preDepth, ORDERING_DEPTHS - 1)];
+        ORDERING_THRESHOLDS.score[board.ply][std::min(preDepth, ORDERING_DEPTHS - 1)];
     const int likely = std::min(DISC_SCORE * alpha + threshold, KEY_SURE_LIMIT);
     const Color other = opponent(c);
     for (int i = headCount; i < count; ++i) {
         KeyedMove& m = moves[i];
         makeMove(c, m.square, true);
-        const ProbeResult child = endgameProbe();
+        const ProbeResult child = endgameProbe(context);
         int key = KEY_START;
         if (childRefutes(child, empties, beta)) {
             key = KEY_REFUTED;
@@ -730,8 +765,9 @@ void keyRest(int plyOffset, std::uint64_t opp, Color c, int alpha, int beta, int
                 (child.flags & LOWER_BOUND) && child.score >= -alpha) {
                 key -= KEY_CHILD_FAILS_HIGH;
             }
-            key -= searchMidgameNode(plyOffset + 1, plyOffset + preDepth, other, -SOLVE_INFINITE,
-                                     DISC_SCORE * (8 - alpha), true, true, true);
+            key -= searchMidgameNode(context, plyOffset + 1, plyOffset + preDepth, other,
+                                     -SOLVE_INFINITE, DISC_SCORE * (8 - alpha),
+                                     {.useTable = true, .selective = true, .passAllowed = true});
         }
         unmakeMove(c, m.square);
         const int mobility = popCount(bitmoves::moveSet(opp & ~m.own, m.own));
@@ -745,39 +781,41 @@ void keyRest(int plyOffset, std::uint64_t opp, Color c, int alpha, int beta, int
     }
 }
 
-int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, int alpha, int beta,
-              int level, bool& selectiveUsed, bool passAllowed) {
+int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
+              Color c, int alpha, int beta, int selectivity, bool& selectiveUsed,
+              bool passAllowed) {
     const std::uint64_t filled = mover | opp;
     const int empties = BOARD_DISCS - popCount(filled);
     if (alpha >= stabilityThreshold(SOLVER_SMALL_EMPTIES + 1) &&
-        stabilityCut(mover, opp, alpha, beta, SOLVER_SMALL_EMPTIES + 1)) {
+        stabilityCut(context, mover, opp, alpha, beta, SOLVER_SMALL_EMPTIES + 1)) {
         return alpha;
     }
     const int margin = popCount(mover) - popCount(opp);
     if (empties <= SOLVER_SMALL_EMPTIES) {
-        endVariation(plyOffset);
-        buildEmptyList(filled);
+        endVariation(context.state, plyOffset);
+        buildEmptyList(context, filled);
         if (empties >= 9)
-            return solveOrdered(mover, opp, alpha, beta, c, empties, margin, passAllowed);
+            return solveOrdered(context, mover, opp, alpha, beta, c, empties, margin, passAllowed);
         if (plyOffset == 0 && empties <= FIXED_ORDER_EMPTIES && empties > 0 && passAllowed)
-            return solveSmallRoot(mover, opp, alpha, beta, margin, empties);
-        return solveSmall(mover, opp, alpha, beta, margin, empties, passAllowed);
+            return solveSmallRoot(context, mover, opp, alpha, beta, margin, empties);
+        return solveSmall(context, mover, opp, alpha, beta, margin, empties, passAllowed);
     }
 
-    countNode();
-    const ProbeResult endgameHit = endgameProbe();
-    if (usableEndgameEntry(endgameHit, empties, level, mover, opp, alpha, beta)) {
+    countNode(context.state);
+    const ProbeResult endgameHit = endgameProbe(context);
+    if (usableEndgameEntry(endgameHit, empties, selectivity, mover, opp, alpha, beta)) {
         if (endgameHit.selectivity > 0) selectiveUsed = true;
-        setVariation(plyOffset, endgameHit.moves[0]);
-        searchState.variationLength[plyOffset] = 1;
-        if (plyOffset == 0) solver.rootMove = endgameHit.moves[0];
+        setVariation(context.state, plyOffset, endgameHit.moves[0]);
+        context.state.variationLength[plyOffset] = 1;
+        if (plyOffset == 0) context.solver.rootMove = endgameHit.moves[0];
         return endgameHit.score;
     }
-    const ProbeResult midgameHit = probeEntry(MIDGAME_SEARCH);
+    const ProbeResult midgameHit = context.table->probe(MIDGAME_SEARCH, context.salt);
 
     const Square hint = endgameHit.found ? endgameHit.moves[0] : MISS_MOVE;
     bool cut = false;
-    const int cutValue = selectiveCut(plyOffset, c, alpha, beta, level, empties, hint, cut);
+    const int cutValue =
+        selectiveCut(context, plyOffset, c, alpha, beta, selectivity, empties, hint, cut);
     if (cut) {
         selectiveUsed = true;
         return cutValue;
@@ -785,20 +823,19 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
 
     KeyedMove moves[BOARD_DISCS];
     int headCount = 0;
-    const int count = orderMoves(plyOffset, mover, opp, c, beta, empties, endgameHit, midgameHit,
-                                 moves, headCount);
+    const int count = orderMoves(context, plyOffset, mover, opp, c, beta, empties, endgameHit,
+                                 midgameHit, moves, headCount);
     const Square midgameMove =
         midgameHit.found && (midgameHit.flags & MIDGAME_ENTRY) ? midgameHit.moves[0] : NO_MOVE;
     if (count == 0) {
         if (!passAllowed) {
-            endVariation(plyOffset);
+            endVariation(context.state, plyOffset);
             return finalMargin(margin, empties);
         }
-        switchHashSide();
-        const int v = -solveNode(plyOffset, opp, mover, opponent(c), -beta, -alpha, level,
-                                 selectiveUsed, false);
-        switchHashSide();
-        return v;
+        return scoreAfterPass([&] {
+            return solveNode(context, plyOffset, opp, mover, opponent(c), -beta, -alpha,
+                             selectivity, selectiveUsed, false);
+        });
     }
 
     Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
@@ -806,57 +843,54 @@ int solveNode(int plyOffset, std::uint64_t mover, std::uint64_t opp, Color c, in
     bool usedBelow = false;
     for (int i = 0; i < count; ++i) {
         if (i == headCount) {
-            keyRest(plyOffset, opp, c, alpha, beta, empties, midgameMove, moves, headCount, count);
+            keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves, headCount,
+                    count);
         }
-        if (i >= headCount) selectBest(moves, i, count);
+        if (i >= headCount) selectNext(moves, i, count);
         const KeyedMove& m = moves[i];
         makeMove(c, m.square, true);
         const std::uint64_t childMover = opp & ~m.own, childOpp = m.own;
         int v;
         if (i == 0) {
-            v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -beta, -alpha, level,
-                           usedBelow, true);
+            v = -solveNode(context, plyOffset + 1, childMover, childOpp, opponent(c), -beta, -alpha,
+                           selectivity, usedBelow, true);
         } else {
             const int a = std::max(alpha, best);
-            v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -a - 1, -a, level,
-                           usedBelow, true);
+            v = -solveNode(context, plyOffset + 1, childMover, childOpp, opponent(c), -a - 1, -a,
+                           selectivity, usedBelow, true);
             if (v > a && v < beta) {
-                const int upper = level > 0 ? SOLVE_INFINITE : -v;
-                v = -solveNode(plyOffset + 1, childMover, childOpp, opponent(c), -beta, upper,
-                               level, usedBelow, true);
+                const int upper = selectivity > 0 ? SOLVE_INFINITE : -v;
+                v = -solveNode(context, plyOffset + 1, childMover, childOpp, opponent(c), -beta,
+                               upper, selectivity, usedBelow, true);
             }
         }
         unmakeMove(c, m.square);
         if (v > best) {
-            int position = BEST_MOVES;
-            for (int j = 0; j < BEST_MOVES; ++j) {
-                if (bestList[j] == m.square) position = j;
-            }
-            pushBestMove(bestList, m.square, position);
+            pushBestMove(bestList, m.square, bestListPosition(bestList, m.square));
             best = v;
-            setVariation(plyOffset, m.square);
-            if (plyOffset == 0) solver.rootMove = m.square;
+            setVariation(context.state, plyOffset, m.square);
+            if (plyOffset == 0) context.solver.rootMove = m.square;
             if (best >= beta) break;
         }
     }
     if (usedBelow) selectiveUsed = true;
-    endgameStoreMoves(best, bestList, boundFlags(best, alpha, beta), empties,
-                      usedBelow ? level : 0);
+    endgameStoreMoves(context, best, bestList, resultFlags(ENDGAME_SEARCH, best, alpha, beta),
+                      empties, usedBelow ? selectivity : 0);
     return best;
 }
 
 // Narrow windows around the estimate: up while the result fails high, then down while it
 // fails low. Selective results need not be consistent, so the window never turns back up.
-int solveAround(Color c, int estimate, int level) {
+int solveAround(SearchContext& context, Color c, int estimate, int selectivity) {
     int center = estimate;
-    int v = solveFromPosition(c, center - 1, center + 1, level);
+    int v = solveFromPosition(context, c, center - 1, center + 1, selectivity);
     while (v >= center + 1 && center < BOARD_DISCS) {
         center += 2;
-        v = solveFromPosition(c, center - 1, center + 1, level);
+        v = solveFromPosition(context, c, center - 1, center + 1, selectivity);
     }
     while (v <= center - 1 && center > -BOARD_DISCS) {
         center -= 2;
-        v = solveFromPosition(c, center - 1, center + 1, level);
+        v = solveFromPosition(context, c, center - 1, center + 1, selectivity);
     }
     return v;
 }
@@ -867,107 +901,60 @@ int resultCode(int score) {
 
 }  // namespace
 
-void buildStabilityTablesOnce() {
-    buildStabilityTables();
-}
-
-void buildEndgameTables() {
-    for (Square s = 0; s < MAILBOX_SIZE; ++s) {
-        std::uint64_t mask = 0;
-        if (isPlayable(s)) {
-            for (int d : DIRECTION_OFFSETS) {
-                if (isPlayable(s + d)) mask |= bitOf(s + d);
-            }
-        }
-        solver.neighbours[s] = mask;
-    }
-    auto usable = [](int ply, int depth) {
-        return ply >= FIRST_SELECTIVE_PLY && ply <= LAST_ORDERING_PLY && depth >= 1 &&
-               depth < CUT_DEPTHS;
-    };
-    for (int ply = 0; ply < PLY_ROWS; ++ply) {
-        for (int depth = 0; depth < ORDERING_DEPTHS; ++depth) {
-            const int d = std::min(depth, CUT_DEPTHS - 1);
-            int source = ply;
-            while (source <= LAST_ORDERING_PLY && !usable(source, d)) ++source;
-            int threshold = NO_THRESHOLD;
-            if (source <= LAST_ORDERING_PLY && source < CUT_PLIES) {
-                threshold = static_cast<int>(
-                    std::ceil(DISC_SCORE * (endgameCutMean[source][d] +
-                                            ORDERING_DEVIATIONS * endgameCutDeviation[source][d])));
-            }
-            solver.orderingThreshold[ply][depth] = threshold;
-        }
-    }
-}
-
-int tryMove(Square s, std::uint64_t mover, std::uint64_t opp) {
-    const std::uint64_t f = flipsAt(s, mover, opp);
-    movedOwn = f ? movedSet(s, mover, f) : mover | bitOf(s);
-    return popCount(f);
-}
-
-int solveLastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin) {
-    return lastSquare(mover, opp, s, margin);
-}
-
-int solveFromPosition(Color c, int alpha, int beta, int selectivity) {
+int solveFromPosition(SearchContext& context, Color c, int alpha, int beta, int selectivity) {
     const BitboardPair sets = toBitboards(c);
     const std::uint64_t mover = sets.own.bits(), opp = sets.opponent.bits();
     alpha = std::clamp(alpha, -BOARD_DISCS, BOARD_DISCS);
     beta = std::clamp(beta, -BOARD_DISCS, BOARD_DISCS);
-    solver.rootEmpties = BOARD_DISCS - popCount(mover | opp);
-    copyHashKeys();
-    solver.rootMove = NO_MOVE;
+    context.solver.rootEmpties = BOARD_DISCS - popCount(mover | opp);
+    copyHashKeys(context);
+    context.solver.rootMove = NO_MOVE;
     bool selectiveUsed = false;
-    const int v = solveNode(0, mover, opp, c, alpha, beta, selectivity, selectiveUsed, true);
+    const int v =
+        solveNode(context, 0, mover, opp, c, alpha, beta, selectivity, selectiveUsed, true);
     // A side that must pass has no move of its own; whatever the solve noted was the reply's.
-    if (mobilityBits(mover, opp) == 0) solver.rootMove = NO_MOVE;
+    if (mobilityBits(mover, opp) == 0) context.solver.rootMove = NO_MOVE;
     return v;
 }
 
-void setSolverOptions(SolverOptions o) {
-    options = o;
-}
-
-Square solveEndgame(Color c, bool wldOnly) {
+Square solveEndgame(SearchContext& context, Color c, bool wldOnly) {
     const int ply = board.ply;
     board.discCount[BLACK][ply] = countDiscs(BLACK);
     board.discCount[WHITE][ply] = countDiscs(WHITE);
-    setTableUse(true, false);
+    context.midgameTable = {.probing = true, .storing = false};
     const int empties = BOARD_DISCS - board.discCount[BLACK][ply] - board.discCount[WHITE][ply];
 
     int estimate = 0;
     Square move = NO_MOVE;
-    auto solveAt = [&](int level) {
-        const int v =
-            wldOnly ? solveFromPosition(c, -1, 1, level) : solveAround(c, estimate, level);
-        if (solver.rootMove != NO_MOVE) move = solver.rootMove;
+    auto solveAt = [&](int selectivity) {
+        const int v = wldOnly ? solveFromPosition(context, c, -1, 1, selectivity)
+                              : solveAround(context, c, estimate, selectivity);
+        if (context.solver.rootMove != NO_MOVE) move = context.solver.rootMove;
         return v;
     };
     if (empties > SELECTIVE_ABOVE_EMPTIES) {
-        for (int level = SELECTIVITY_LEVELS - 1; level >= 1; --level) {
-            estimate = solveAt(level);
-            searchState.report = {REPORT_SELECTIVE,
-                                  resultCode(estimate),
-                                  estimate * DISC_SCORE,
-                                  CONFIDENCE[level],
-                                  empties,
-                                  0};
+        for (int selectivity = SELECTIVITY_STEPS - 1; selectivity >= 1; --selectivity) {
+            estimate = solveAt(selectivity);
+            context.state.report = {REPORT_SELECTIVE,
+                                    resultCode(estimate),
+                                    estimate * DISC_SCORE,
+                                    CONFIDENCE[selectivity],
+                                    empties,
+                                    0};
         }
     }
     int score = solveAt(0);
     if (!wldOnly && score % 2 != 0) score += score > 0 ? 1 : -1;
-    searchState.report = {wldOnly ? REPORT_WLD : REPORT_EXACT,
-                          resultCode(score),
-                          score * DISC_SCORE,
-                          CONFIDENCE[0],
-                          empties,
-                          0};
-    setTableUse(true, true);
+    context.state.report = {wldOnly ? REPORT_WLD : REPORT_EXACT,
+                            resultCode(score),
+                            score * DISC_SCORE,
+                            CONFIDENCE[0],
+                            empties,
+                            0};
+    context.midgameTable = {.probing = true, .storing = true};
     if (move != NO_MOVE) {
-        setVariation(0, move);
-        searchState.variationLength[0] = 1;
+        setVariation(context.state, 0, move);
+        context.state.variationLength[0] = 1;
     }
     return move;
 }

@@ -14,31 +14,14 @@
 #include "engine/Types.h"
 
 constexpr int SOLVER_SMALL_EMPTIES = 12;  // at or below: ordered, parity and fixed solvers
-constexpr int SELECTIVITY_LEVELS = 10;    // 0 proven .. 9 most selective
+constexpr int SELECTIVITY_STEPS = 10;     // selectivity 0 proven .. 9 most selective
 constexpr int SOLVE_INFINITE = 12345678;
 
-// Once at start-up.
-void buildStabilityTablesOnce();
-// At every new game: neighbour masks and ordering thresholds.
-void buildEndgameTables();
+struct SearchContext;
 
 // The driver: fills the search report and variation, returns the best move.
-Square solveEndgame(Color c, bool wldOnly);
+Square solveEndgame(SearchContext& context, Color c, bool wldOnly);
 
-// One solve of the shared board for c with a window and selectivity level.
-int solveFromPosition(Color c, int alpha, int beta, int selectivity);
-
-// Number of flipped discs of a move at s (0 when illegal or no opponent disc is adjacent);
-// leaves the mover's new set in movedOwn.
-int tryMove(Square s, std::uint64_t mover, std::uint64_t opp);
-extern std::uint64_t movedOwn;
-
-// Score of the last square s with margin m before it (mover's view).
-int solveLastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin);
-
-// For tests: the stability cut and the table can be switched off; neither changes a score.
-struct SolverOptions {
-    bool stabilityCuts = true;
-    bool table = true;
-};
-void setSolverOptions(SolverOptions o);
+// One solve of the shared board for c with a window and a selectivity (0 proven); the
+// solver's options are the context's.
+int solveFromPosition(SearchContext& context, Color c, int alpha, int beta, int selectivity);

@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 #include "ai/Evaluation.h"
+#include "ai/MoveOrder.h"
 #include "ai/Scores.h"
 #include "ai/SearchBoard.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/SelectivityData.h"
 #include "ai/TranspositionTable.h"
@@ -22,8 +24,6 @@ constexpr int FIRST_SELECTIVE_DEPTH = 9;
 constexpr int CUT_FROM_PLY_OFFSET = 8;  // a check's ply offset + D must reach this
 constexpr int HASH_MOVE_BONUS = 10000;
 constexpr std::uint64_t COMPACT_EVERY_MASK = 4095;
-constexpr int COMPACT_KEEP = 24;
-constexpr int HISTORY_SLOTS = 128;
 constexpr int SELECTIVE_FLAG = 1;
 
 struct CutRow {
@@ -38,64 +38,56 @@ constexpr CutRow CUT_ROWS[] = {
     {15, {5, 7}}, {16, {6, 8}}, {17, {5, 7}}, {18, {6, 8}}, {20, {8, 0}},
 };
 
-std::array<std::array<CutCheck, CUT_CHECKS>, MAX_CUT_DEPTH + 1> cutTable{};
+// The checks by remaining depth, made once at start-up from the compiled cut statistics.
+using CutTable = std::array<std::array<CutCheck, CUT_CHECKS>, MAX_CUT_DEPTH + 1>;
 
-struct History {
-    int score[HISTORY_SLOTS];  // black's viewpoint
-    bool set[HISTORY_SLOTS];
-    bool orderReady[PLY_ROWS];
-};
+const CutTable CUT_TABLE = [] {
+    CutTable table{};
+    for (const CutRow& row : CUT_ROWS) {
+        for (int k = 0; k < CUT_CHECKS; ++k) {
+            const int d = row.depths[k];
+            CutCheck& check = table[row.remaining][k];
+            check.depth = d;
+            if (d == 0) continue;
+            for (int ply = 0; ply < PLY_ROWS; ++ply) {
+                const CutCoefficients& f = midgameCutCoefficients[std::min(ply, CUT_PLIES - 1)][d];
+                check.shift[ply] = static_cast<int>(std::floor((f[0] + d * f[1]) * DISC_SCORE));
+                check.margin[ply] = static_cast<int>(std::floor((f[2] + d * f[3]) * DISC_SCORE));
+            }
+        }
+    }
+    return table;
+}();
 
-History history;
-
-int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                bool selective, bool passAllowed);
-int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                bool passAllowed);
+int midgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha, int beta,
+                SearchOptions o);
+int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha, int beta,
+                SearchOptions o);
 
 // A move of the search: the board and the search row of the next ply.
-void play(Color c, Square s) {
+void play(SearchContext& context, Color c, Square s) {
     makeMove(c, s, true);
-    advanceSearchRow(c, s);
+    advanceSearchRow(context.rows, c, s);
 }
 
-struct NodeOptions {
-    bool useTable;
-    bool selective;
-    bool passAllowed;
-};
+enum class NodeKind { ROOT, INTERIOR };
 
-bool probing(bool useTable) {
-    return useTable && tableProbing();
+// Plain searches without the table: the ordering pre-searches, and the children of a shallow
+// node, whose moves are played on the search rows alone and leave the hash words as they were.
+constexpr SearchOptions WITHOUT_TABLE{.useTable = false, .selective = false, .passAllowed = true};
+
+bool probing(const SearchContext& context, bool useTable) {
+    return useTable && context.midgameTable.probing;
 }
 
-bool storing(bool useTable) {
-    return useTable && tableStoring();
-}
-
-int indexInOrder(int ply, Square s) {
-    const Square* order = board.moveOrder[ply];
-    for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) {
-        if (order[i] == s) return i;
-    }
-    return 0;
-}
-
-void promote(Square s) {
-    promoteMove(indexInOrder(board.ply, s));
+bool storing(const SearchContext& context, bool useTable) {
+    return useTable && context.midgameTable.storing;
 }
 
 bool acceptable(const ProbeResult& r, int remaining, int selectivity, std::uint64_t legal,
                 int alpha, int beta) {
-    if (!r.found || !(r.flags & MIDGAME_ENTRY) || r.depth < remaining) return false;
-    if (r.selectivity > selectivity || !isLegalIn(legal, r.moves[0])) return false;
-    return (r.flags & EXACT_SCORE) || ((r.flags & LOWER_BOUND) && r.score >= beta) ||
-           ((r.flags & UPPER_BOUND) && r.score <= alpha);
-}
-
-int resultFlags(int best, int alpha, int beta) {
-    if (best >= beta) return MIDGAME_ENTRY | LOWER_BOUND;
-    return MIDGAME_ENTRY | (best > alpha ? EXACT_SCORE : UPPER_BOUND);
+    return settlesNode(r, MIDGAME_SEARCH, r.depth >= remaining, selectivity, alpha, beta) &&
+           isLegalIn(legal, r.moves[0]);
 }
 
 // The moves of a node in search order: the table's legal moves first, then the ply's move
@@ -129,7 +121,7 @@ void collectMoves(MoveSet& set, std::uint64_t legal, const ProbeResult* stored) 
 }
 
 // Pre-scores the non-head moves by a shallow search, each bounded by the best so far.
-void preScore(MoveSet& set, int plyOffset, int remaining, Color c) {
+void preScore(SearchContext& context, MoveSet& set, int plyOffset, int remaining, Color c) {
     const int ply = board.ply;
     const int depth = remaining < PRESEARCH_DEEPER_FROM ? 1 : 2;
     int best = -SCORE_INFINITE;
@@ -138,63 +130,50 @@ void preScore(MoveSet& set, int plyOffset, int remaining, Color c) {
         int v;
         if (depth == 1) {
             // The child is a leaf: its evaluation needs no move on the board.
-            countNode();
-            endVariation(plyOffset + 1);
-            v = -leafAfterMove(c, s);
+            countNode(context.state);
+            endVariation(context.state, plyOffset + 1);
+            v = -leafAfterMove(context.rows, c, s);
         } else {
-            play(c, s);
-            v = -midgameNode(plyOffset + 1, plyOffset + depth, opponent(c), -SCORE_INFINITE,
-                             -best, false, false, true);
+            play(context, c, s);
+            v = -midgameNode(context, plyOffset + 1, plyOffset + depth, opponent(c),
+                             -SCORE_INFINITE, -best, WITHOUT_TABLE);
             unmakeMove(c, s);
         }
-        searchState.moveScore[ply][s] = v;
+        context.state.moveScore[ply][s] = v;
         best = std::max(best, v);
     }
 }
 
-// Moves the highest-scored remaining move to position i (ties keep list order).
-void selectNext(MoveSet& set, int i) {
+// The table's moves keep their order; the highest-scored other move comes next.
+void selectNext(SearchContext& context, MoveSet& set, int i) {
     if (i < set.head) return;
-    const int* score = searchState.moveScore[board.ply];
-    int best = i;
-    for (int j = i + 1; j < set.count; ++j) {
-        if (score[set.moves[j]] > score[set.moves[best]]) best = j;
-    }
-    const Square chosen = set.moves[best];
-    for (int j = best; j > i; --j) set.moves[j] = set.moves[j - 1];
-    set.moves[i] = chosen;
+    const int* score = context.state.moveScore[board.ply];
+    selectBest(set.moves, i, set.count, [score](Square s) { return score[s]; });
 }
 
-int bestListPosition(const Square* list, Square move) {
-    for (int j = 0; j < BEST_MOVES; ++j) {
-        if (list[j] == move) return j;
-    }
-    return BEST_MOVES;
-}
-
-int gameOver(int plyOffset, Color c) {
-    endVariation(plyOffset);
+int gameOver(SearchContext& context, int plyOffset, Color c) {
+    endVariation(context.state, plyOffset);
     return finalScore(c);
 }
 
 // The principal-variation loop shared by the root and interior nodes; noise only at the root.
-int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, int beta,
-                const NodeOptions& o, bool withNoise, Square* bestList) {
+int searchMoves(SearchContext& context, MoveSet& set, int plyOffset, int horizon, Color c,
+                int alpha, int beta, SearchOptions o, bool withNoise, Square* bestList) {
     const int ply = board.ply;
     int best = -SCORE_INFINITE;
     for (int i = 0; i < set.count; ++i) {
-        selectNext(set, i);
+        selectNext(context, set, i);
         const Square s = set.moves[i];
-        const int noise = withNoise ? searchState.rootNoise[s] : 0;
-        play(c, s);
+        const int noise = withNoise ? context.state.rootNoise[s] : 0;
+        play(context, c, s);
         // A finished game's score takes no noise, so a bound in that range asks the child
         // about the score itself, and only an estimate's bound is shifted by the noise.
         auto childBound = [noise](int bound) {
             return std::abs(bound) < FINISHED_SCORE_THRESHOLD ? noise - bound : -bound;
         };
         auto child = [&](int a, int b) {
-            const int r = midgameNode(plyOffset + 1, horizon, opponent(c), a, b, o.useTable,
-                                      o.selective, true);
+            const int r =
+                midgameNode(context, plyOffset + 1, horizon, opponent(c), a, b, o.afterMove());
             return std::abs(r) < FINISHED_SCORE_THRESHOLD ? -r + noise : -r;
         };
         int v;
@@ -206,32 +185,33 @@ int searchMoves(MoveSet& set, int plyOffset, int horizon, Color c, int alpha, in
             if (v > a && v < beta) v = child(childBound(beta), SCORE_INFINITE);
         }
         unmakeMove(c, s);
-        searchState.moveScore[ply][s] = v;
+        context.state.moveScore[ply][s] = v;
         if (v > best) {
             best = v;
             pushBestMove(bestList, s, bestListPosition(bestList, s));
-            setVariation(plyOffset, s);
+            setVariation(context.state, plyOffset, s);
             if (best >= beta) break;
         }
     }
     return best;
 }
 
-void storeResult(const NodeOptions& o, int best, const Square* list, int alpha, int beta,
-                 int remaining) {
-    if (!storing(o.useTable)) return;
-    storeEntryMoves(MIDGAME_SEARCH, best, list, resultFlags(best, alpha, beta), remaining,
-                    o.selective ? SELECTIVE_FLAG : 0);
+void storeResult(const SearchContext& context, SearchOptions o, int best, const Square* list,
+                 int alpha, int beta, int remaining) {
+    if (!storing(context, o.useTable)) return;
+    context.table->storeMoves(MIDGAME_SEARCH, best, list,
+                              resultFlags(MIDGAME_SEARCH, best, alpha, beta), remaining,
+                              o.selective ? SELECTIVE_FLAG : 0, context.salt);
 }
 
 enum class CutTest { BOTH_SIDES, LOW_SIDE, HIGH_SIDE };
 
 // Depth-1 check: one static evaluation per move. Returns true with `result` set when the
 // node is cut; otherwise leaves the evaluations as ordering scores (`scored` set).
-bool depthOneCut(Color c, std::uint64_t legal, int low, int high, int alpha, int beta,
-                 Square hashMove, int& result, bool& scored) {
+bool depthOneCut(SearchContext& context, Color c, std::uint64_t legal, int low, int high, int alpha,
+                 int beta, Square hashMove, int& result, bool& scored) {
     const int ply = board.ply;
-    int* score = searchState.moveScore[ply];
+    int* score = context.state.moveScore[ply];
     board.moveListLength[ply] = 0;
     int count = 0;
     bool aboveLow = false;
@@ -243,8 +223,8 @@ bool depthOneCut(Color c, std::uint64_t legal, int low, int high, int alpha, int
         if (board.cells[s] != EMPTY) continue;
         ++seenEmpty;
         if (!(legal & SQUARE_BITS[s])) continue;
-        const int value = -leafAfterMove(c, s);
-        countNode();
+        const int value = -leafAfterMove(context.rows, c, s);
+        countNode(context.state);
         if (value >= high) {
             result = beta;
             return true;
@@ -266,34 +246,35 @@ bool depthOneCut(Color c, std::uint64_t legal, int low, int high, int alpha, int
 // The multi-level probability cut. Returns true with `result` when a check cuts. A cut's
 // bound is not stored: measured, an entry for it at the depth it stands for saved fewer nodes
 // than none at all, as it pushes out entries of full searches.
-bool forwardCut(int plyOffset, int remaining, Color c, std::uint64_t legal, int alpha, int beta,
-                const NodeOptions& o, Square hashMove, int& result, bool& scored) {
+bool forwardCut(SearchContext& context, int plyOffset, int remaining, Color c, std::uint64_t legal,
+                int alpha, int beta, SearchOptions o, Square hashMove, int& result, bool& scored) {
     const int ply = board.ply;
     CutTest test = CutTest::BOTH_SIDES;
     bool first = true;
-    for (const CutCheck& check : cutTable[remaining]) {
+    for (const CutCheck& check : CUT_TABLE[remaining]) {
         const int d = check.depth;
         if (d == 0) break;
         if (plyOffset + d < CUT_FROM_PLY_OFFSET) continue;
         const int high = beta + check.shift[ply] + check.margin[ply];
         const int low = alpha + check.shift[ply] - check.margin[ply];
         if (d == 1) {
-            if (depthOneCut(c, legal, low, high, alpha, beta, hashMove, result, scored)) {
+            if (depthOneCut(context, c, legal, low, high, alpha, beta, hashMove, result, scored)) {
                 return true;
             }
             first = false;
             continue;
         }
         if (first) {
-            const int v = evaluationOfRow(c);
+            const int v = evaluationOfRow(context.rows, c);
             test = v <= low    ? CutTest::LOW_SIDE
                    : v >= high ? CutTest::HIGH_SIDE
                                : CutTest::BOTH_SIDES;
             first = false;
         }
         auto shallow = [&](int a, int b) {
-            return midgameNode(plyOffset, plyOffset + d, c, a, b, o.useTable, false,
-                               o.passAllowed);
+            return midgameNode(
+                context, plyOffset, plyOffset + d, c, a, b,
+                {.useTable = o.useTable, .selective = false, .passAllowed = o.passAllowed});
         };
         bool cutHigh = false, cutLow = false;
         if (test == CutTest::BOTH_SIDES) {
@@ -322,7 +303,7 @@ bool neitherSideCanMove() {
 
 // After c's move: whether the opponent has a reply that ends the game with a win. A pass
 // ends nothing while c can still move.
-bool replyWinsAtOnce(Color c) {
+bool replyWinsAtOnce(SearchContext& context, Color c) {
     const Color other = opponent(c);
     generateMoves(other);
     const int ply = board.ply;
@@ -330,7 +311,7 @@ bool replyWinsAtOnce(Color c) {
     const int count = board.moveListLength[ply];
     std::copy_n(board.moveList[ply], count, replies);
     for (int i = 0; i < count; ++i) {
-        countNode();
+        countNode(context.state);
         makeMoveNoHash(other, replies[i]);
         const bool won = neitherSideCanMove() && finalScore(other) >= GAME_OVER_SCORE;
         unmakeMoveNoHash(other, replies[i]);
@@ -342,7 +323,7 @@ bool replyWinsAtOnce(Color c) {
 // Depth 1: the move of the best static value among those that do not let the opponent end
 // the game won, with its reply or at once; any move when every one does. A move that ends
 // the game scores the finished game.
-Square searchDepthOne(Color c, int& score) {
+Square searchDepthOne(SearchContext& context, Color c, int& score) {
     generateMoves(c);
     const int ply = board.ply;
     Square moves[MOVE_ORDER_LENGTH];
@@ -352,11 +333,12 @@ Square searchDepthOne(Color c, int& score) {
     Square safeMove = NO_MOVE, anyMove = NO_MOVE;
     for (int i = 0; i < count; ++i) {
         const Square s = moves[i];
-        countNode();
+        countNode(context.state);
         makeMove(c, s, true);
         const bool over = neitherSideCanMove();
         const int value = over ? -finalScore(opponent(c)) : -evaluateLeaf(opponent(c));
-        const bool safe = over ? finalScore(opponent(c)) < GAME_OVER_SCORE : !replyWinsAtOnce(c);
+        const bool safe =
+            over ? finalScore(opponent(c)) < GAME_OVER_SCORE : !replyWinsAtOnce(context, c);
         unmakeMove(c, s);
         if (value > bestAny) {
             bestAny = value;
@@ -373,103 +355,38 @@ Square searchDepthOne(Color c, int& score) {
 
 }  // namespace
 
-void buildCutTables() {
-    for (auto& checks : cutTable) checks = {};
-    for (const CutRow& row : CUT_ROWS) {
-        for (int k = 0; k < CUT_CHECKS; ++k) {
-            const int d = row.depths[k];
-            CutCheck& check = cutTable[row.remaining][k];
-            check.depth = d;
-            if (d == 0) continue;
-            for (int ply = 0; ply < PLY_ROWS; ++ply) {
-                const CutCoefficients& f = midgameCutCoefficients[std::min(ply, CUT_PLIES - 1)][d];
-                check.shift[ply] = static_cast<int>(std::floor((f[0] + d * f[1]) * DISC_SCORE));
-                check.margin[ply] = static_cast<int>(std::floor((f[2] + d * f[3]) * DISC_SCORE));
-            }
-        }
-    }
-}
-
 const CutCheck* cutChecks(int remainingDepth) {
     if (remainingDepth < 0 || remainingDepth > MAX_CUT_DEPTH) return nullptr;
-    return cutTable[remainingDepth].data();
+    return CUT_TABLE[remainingDepth].data();
 }
 
-void clearScoreHistory() {
-    history = {};
-}
-
-void promoteMove(int index) {
-    if (index <= 0 || index >= MOVE_ORDER_LENGTH) return;
-    Square* order = board.moveOrder[board.ply];
-    std::swap(order[index], order[index - 1]);
-}
-
-void inheritMoveOrder(int ply) {
-    if (ply < 0 || ply >= PLY_ROWS || history.orderReady[ply]) return;
-    for (int from = ply - 2; from >= 0; from -= 2) {
-        if (history.orderReady[from]) {
-            std::copy_n(board.moveOrder[from], MOVE_ORDER_LENGTH, board.moveOrder[ply]);
-            break;
-        }
-    }
-    history.orderReady[ply] = true;
-}
-
-void compactMoveOrder(int ply) {
-    Square* order = board.moveOrder[ply];
-    Square occupied[MOVE_ORDER_LENGTH];
-    int kept = COMPACT_KEEP, taken = 0;
-    for (int i = COMPACT_KEEP; i < MOVE_ORDER_LENGTH; ++i) {
-        if (board.cells[order[i]] == EMPTY)
-            order[kept++] = order[i];
-        else
-            occupied[taken++] = order[i];
-    }
-    std::copy_n(occupied, taken, order + kept);
-}
-
-void compactMoveOrder(int ply, std::uint64_t discs) {
-    Square* order = board.moveOrder[ply];
-    Square occupied[MOVE_ORDER_LENGTH];
-    int kept = COMPACT_KEEP, taken = 0;
-    for (int i = COMPACT_KEEP; i < MOVE_ORDER_LENGTH; ++i) {
-        if (!(discs & SQUARE_BITS[order[i]]))
-            order[kept++] = order[i];
-        else
-            occupied[taken++] = order[i];
-    }
-    std::copy_n(occupied, taken, order + kept);
-}
-
-void pushBestMove(Square* list, Square move, int position) {
-    const int last = std::min(position, BEST_MOVES - 1);
-    for (int i = last; i > 0; --i) list[i] = list[i - 1];
-    list[0] = move;
+void clearScoreHistory(SearchContext& context) {
+    context.history = {};
+    std::fill(std::begin(context.moveOrderReady), std::end(context.moveOrderReady), false);
 }
 
 namespace {
 
-int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                bool passAllowed) {
-    countNode();
+int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha, int beta,
+                SearchOptions o) {
+    countNode(context.state);
     if (plyOffset >= horizon) {
-        endVariation(plyOffset);
-        return leafOfRow(c);
+        endVariation(context.state, plyOffset);
+        return leafOfRow(context.rows, c);
     }
     const int remaining = horizon - plyOffset;
     const int ply = board.ply;
-    const std::uint64_t legal = searchMoveBits(c);
-    if (remaining == SHALLOW_PLIES && probing(useTable)) {
-        const ProbeResult r = probeEntry(MIDGAME_SEARCH);
+    const std::uint64_t legal = searchMoveBits(context.rows, c);
+    if (remaining == SHALLOW_PLIES && probing(context, o.useTable)) {
+        const ProbeResult r = context.table->probe(MIDGAME_SEARCH, context.salt);
         if (acceptable(r, remaining, 0, legal, alpha, beta)) {
-            searchState.variation[plyOffset][0] = r.moves[0];
-            searchState.variationLength[plyOffset] = 1;
+            context.state.variation[plyOffset][0] = r.moves[0];
+            context.state.variationLength[plyOffset] = 1;
             return r.score;
         }
     }
-    if ((searchState.nodes & COMPACT_EVERY_MASK) == 0) {
-        const SearchRow& row = searchRows[ply];
+    if ((context.state.nodes & COMPACT_EVERY_MASK) == 0) {
+        const SearchRow& row = context.rows[ply];
         compactMoveOrder(ply, row.discs[BLACK] | row.discs[WHITE]);
     }
 
@@ -483,18 +400,21 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
         untried ^= SQUARE_BITS[s];
         int v;
         if (remaining == 1) {
-            countNode();
-            v = -leafAfterMove(c, s);
+            countNode(context.state);
+            v = -leafAfterMove(context.rows, c, s);
         } else {
-            playOnRow(c, s);  // the child, one ply from the horizon, reads only the row
+            playOnRow(context.rows, c,
+                      s);  // the child, one ply from the horizon, reads only the row
             if (bestMove == NO_MOVE) {
-                v = -shallowNode(plyOffset + 1, horizon, opponent(c), -beta, -alpha, false, true);
+                v = -shallowNode(context, plyOffset + 1, horizon, opponent(c), -beta, -alpha,
+                                 WITHOUT_TABLE);
             } else {
                 const int a = std::max(alpha, best);
-                v = -shallowNode(plyOffset + 1, horizon, opponent(c), -a - 1, -a, false, true);
+                v = -shallowNode(context, plyOffset + 1, horizon, opponent(c), -a - 1, -a,
+                                 WITHOUT_TABLE);
                 if (v > a && v < beta) {
-                    v = -shallowNode(plyOffset + 1, horizon, opponent(c), -beta, SCORE_INFINITE,
-                                     false, true);
+                    v = -shallowNode(context, plyOffset + 1, horizon, opponent(c), -beta,
+                                     SCORE_INFINITE, WITHOUT_TABLE);
                 }
             }
             takeBackOnRow();
@@ -503,10 +423,10 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
             best = v;
             bestMove = s;
             if (remaining == 1) {
-                searchState.variation[plyOffset][0] = s;
-                searchState.variationLength[plyOffset] = 1;
+                context.state.variation[plyOffset][0] = s;
+                context.state.variationLength[plyOffset] = 1;
             } else {
-                setVariation(plyOffset, s);  // followed by the reply found below
+                setVariation(context.state, plyOffset, s);  // followed by the reply found below
             }
             if (best >= beta) {
                 promoteMove(i);
@@ -515,144 +435,128 @@ int shallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool u
         }
     }
     if (bestMove == NO_MOVE) {
-        if (!passAllowed) return gameOver(plyOffset, c);
-        switchHashSide();
-        const int v = -shallowNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable, false);
-        switchHashSide();
-        return v;
+        if (!o.passAllowed) return gameOver(context, plyOffset, c);
+        return scoreAfterPass([&] {
+            return shallowNode(context, plyOffset, horizon, opponent(c), -beta, -alpha,
+                               o.afterPass());
+        });
     }
-    if (remaining == SHALLOW_PLIES && storing(useTable)) {
-        storeEntry(MIDGAME_SEARCH, best, bestMove, resultFlags(best, alpha, beta), remaining, 0);
+    if (remaining == SHALLOW_PLIES && storing(context, o.useTable)) {
+        context.table->store(MIDGAME_SEARCH, best, bestMove,
+                             resultFlags(MIDGAME_SEARCH, best, alpha, beta), remaining, 0,
+                             context.salt);
     }
     return best;
 }
 
-int midgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                bool selective, bool passAllowed) {
-    if (plyOffset >= horizon) {
-        countNode();
-        endVariation(plyOffset);
-        return leafOfRow(c);
-    }
+// A full-width node, the root or one inside. The root is never a leaf nor shallow, is never
+// settled by the table or cut, always pre-scores its moves and adds the noise of weaker levels.
+template <NodeKind KIND>
+int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha, int beta,
+                  SearchOptions o) {
+    constexpr bool AT_ROOT = KIND == NodeKind::ROOT;
     const int remaining = horizon - plyOffset;
-    if (remaining <= SHALLOW_PLIES) {
-        return shallowNode(plyOffset, horizon, c, alpha, beta, useTable, passAllowed);
+    if constexpr (!AT_ROOT) {
+        if (plyOffset >= horizon) {
+            countNode(context.state);
+            endVariation(context.state, plyOffset);
+            return leafOfRow(context.rows, c);
+        }
+        if (remaining <= SHALLOW_PLIES) {
+            return shallowNode(context, plyOffset, horizon, c, alpha, beta, o);
+        }
     }
-    countNode();
-    const std::uint64_t legal = searchMoveBits(c);
-    const NodeOptions o{useTable, selective, passAllowed};
+    countNode(context.state);
+    const std::uint64_t legal = searchMoveBits(context.rows, c);
     ProbeResult stored{};
     stored.found = false;
     Square hashMove = MISS_MOVE;
-    if (probing(useTable)) {
-        stored = probeEntry(MIDGAME_SEARCH);
-        if (acceptable(stored, remaining, selective ? SELECTIVE_FLAG : 0, legal, alpha, beta)) {
-            searchState.variation[plyOffset][0] = stored.moves[0];
-            searchState.variationLength[plyOffset] = 1;
-            return stored.score;
+    if (remaining >= SHALLOW_PLIES && probing(context, o.useTable)) {
+        stored = context.table->probe(MIDGAME_SEARCH, context.salt);
+        if constexpr (!AT_ROOT) {
+            if (acceptable(stored, remaining, o.selective ? SELECTIVE_FLAG : 0, legal, alpha,
+                           beta)) {
+                context.state.variation[plyOffset][0] = stored.moves[0];
+                context.state.variationLength[plyOffset] = 1;
+                return stored.score;
+            }
+            hashMove = stored.found ? stored.moves[0] : MISS_MOVE;
         }
-        hashMove = stored.found ? stored.moves[0] : MISS_MOVE;
     }
 
     bool scored = false;
-    if (selective && remaining <= MAX_CUT_DEPTH) {
+    if (!AT_ROOT && o.selective && remaining <= MAX_CUT_DEPTH) {
         int result = 0;
-        if (forwardCut(plyOffset, remaining, c, legal, alpha, beta, o, hashMove, result, scored)) {
+        if (forwardCut(context, plyOffset, remaining, c, legal, alpha, beta, o, hashMove, result,
+                       scored)) {
             return result;
         }
     }
 
     MoveSet set;
-    collectMoves(set, legal, probing(useTable) ? &stored : nullptr);
+    collectMoves(set, legal, stored.found ? &stored : nullptr);
     if (set.count == 0) {
-        if (!passAllowed) return gameOver(plyOffset, c);
-        switchHashSide();
-        const int v = -midgameNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
-                                   selective, false);
-        switchHashSide();
-        return v;
+        if (!o.passAllowed) return gameOver(context, plyOffset, c);
+        return scoreAfterPass([&] {
+            return fullWidthNode<KIND>(context, plyOffset, horizon, opponent(c), -beta, -alpha,
+                                       o.afterPass());
+        });
     }
-    if (!scored) preScore(set, plyOffset, remaining, c);
+    if (!scored) preScore(context, set, plyOffset, remaining, c);
 
     Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
-    const int best = searchMoves(set, plyOffset, horizon, c, alpha, beta, o, false, bestList);
-    promote(bestList[0]);
-    storeResult(o, best, bestList, alpha, beta, remaining);
+    const int best =
+        searchMoves(context, set, plyOffset, horizon, c, alpha, beta, o, AT_ROOT, bestList);
+    promoteSquare(bestList[0]);
+    storeResult(context, o, best, bestList, alpha, beta, remaining);
     return best;
 }
 
-int rootNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-             bool selective, bool passAllowed) {
-    countNode();
-    const int remaining = horizon - plyOffset;
-    const NodeOptions o{useTable, selective, passAllowed};
-    ProbeResult stored{};
-    stored.found = false;
-    if (remaining >= SHALLOW_PLIES && probing(useTable)) stored = probeEntry(MIDGAME_SEARCH);
-
-    MoveSet set;
-    collectMoves(set, searchMoveBits(c), stored.found ? &stored : nullptr);
-    if (set.count == 0) {
-        if (!passAllowed) return gameOver(plyOffset, c);
-        switchHashSide();
-        const int v = -rootNode(plyOffset, horizon, opponent(c), -beta, -alpha, useTable,
-                                selective, false);
-        switchHashSide();
-        return v;
-    }
-    preScore(set, plyOffset, remaining, c);
-
-    Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
-    const int best = searchMoves(set, plyOffset, horizon, c, alpha, beta, o, true, bestList);
-    promote(bestList[0]);
-    storeResult(o, best, bestList, alpha, beta, remaining);
-    return best;
+int midgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha, int beta,
+                SearchOptions o) {
+    return fullWidthNode<NodeKind::INTERIOR>(context, plyOffset, horizon, c, alpha, beta, o);
 }
 
 }  // namespace
 
 // The entry points load the search row of the board as they find it; inside, each move keeps it.
-int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool passAllowed) {
-    loadSearchRow();
-    return shallowNode(plyOffset, horizon, c, alpha, beta, useTable, passAllowed);
+int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
+                      int beta, SearchOptions options) {
+    loadSearchRow(context.rows);
+    return midgameNode(context, plyOffset, horizon, c, alpha, beta, options);
 }
 
-int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool selective, bool passAllowed) {
-    loadSearchRow();
-    return midgameNode(plyOffset, horizon, c, alpha, beta, useTable, selective, passAllowed);
+int searchMidgameRoot(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
+                      int beta, SearchOptions options) {
+    loadSearchRow(context.rows);
+    return fullWidthNode<NodeKind::ROOT>(context, plyOffset, horizon, c, alpha, beta, options);
 }
 
-int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool selective, bool passAllowed) {
-    loadSearchRow();
-    return rootNode(plyOffset, horizon, c, alpha, beta, useTable, selective, passAllowed);
-}
-
-Square searchMidgameAtDepth(Color c, int depth, bool keepHistory) {
+Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool keepHistory) {
+    ScoreHistory& history = context.history;
     const int ply = board.ply;
     board.discCount[BLACK][ply] = countDiscs(BLACK);
     board.discCount[WHITE][ply] = countDiscs(WHITE);
-    searchState.report = EMPTY_REPORT;
-    inheritMoveOrder(ply + depth);
+    context.state.report = EMPTY_REPORT;
+    inheritMoveOrder(context, ply + depth);
 
     int score;
     Square bestMove = NO_MOVE;
     if (depth == 1) {
-        bestMove = searchDepthOne(c, score);
-        searchState.variation[0][0] = bestMove;
-        searchState.variationLength[0] = bestMove == NO_MOVE ? 0 : 1;
+        bestMove = searchDepthOne(context, c, score);
+        context.state.variation[0][0] = bestMove;
+        context.state.variationLength[0] = bestMove == NO_MOVE ? 0 : 1;
     } else {
-        score = searchMidgameRoot(0, depth, c, -SCORE_INFINITE, SCORE_INFINITE, true,
-                                  depth >= FIRST_SELECTIVE_DEPTH, true);
-        bestMove = searchState.variationLength[0] > 0 ? searchState.variation[0][0] : NO_MOVE;
+        score = searchMidgameRoot(
+            context, 0, depth, c, -SCORE_INFINITE, SCORE_INFINITE,
+            {.useTable = true, .selective = depth >= FIRST_SELECTIVE_DEPTH, .passAllowed = true});
+        bestMove = context.state.variationLength[0] > 0 ? context.state.variation[0][0] : NO_MOVE;
     }
 
     // Scores of odd and even depths swing; the mean of two successive horizons is steadier.
     const int horizon = std::min(ply + depth, HISTORY_SLOTS - 1);
     const int blackScore = c == BLACK ? score : -score;
-    const ProbeResult root = probeEntry(MIDGAME_SEARCH);
+    const ProbeResult root = context.table->probe(MIDGAME_SEARCH, context.salt);
     if (keepHistory && (!history.set[horizon] || (root.found && root.depth == depth))) {
         history.score[horizon] = blackScore;
         history.set[horizon] = true;
@@ -663,7 +567,7 @@ Square searchMidgameAtDepth(Color c, int depth, bool keepHistory) {
         reported = c == BLACK ? mean : -mean;
     }
 
-    SearchReport& report = searchState.report;
+    SearchReport& report = context.state.report;
     if (score >= GAME_OVER_SCORE) {
         report = {REPORT_EXACT, RESULT_WIN, (score - GAME_OVER_SCORE) * DISC_SCORE, 1.0, depth, 0};
     } else if (score <= -GAME_OVER_SCORE) {
@@ -671,6 +575,6 @@ Square searchMidgameAtDepth(Color c, int depth, bool keepHistory) {
     } else {
         report = {REPORT_MIDGAME, RESULT_UNKNOWN, reported, 0.0, depth, 0};
     }
-    searchState.lastScore = score;
+    context.state.lastScore = score;
     return bestMove;
 }

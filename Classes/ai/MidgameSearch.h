@@ -11,35 +11,35 @@
 
 #include "engine/Types.h"
 
+struct SearchContext;
+
 constexpr int MAX_CUT_DEPTH = 22;  // remaining depths with forward-cut checks
 constexpr int CUT_CHECKS = 2;
 
-// Built once at start-up from the cut statistics.
-void buildCutTables();
-
 // The root driver's call for one iteration; fills the search report and the root variation.
-Square searchMidgameAtDepth(Color c, int depth, bool keepHistory);
+Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool keepHistory);
 
-int searchMidgameRoot(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool selective, bool passAllowed);
-int searchMidgameNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool selective, bool passAllowed);
-int searchShallowNode(int plyOffset, int horizon, Color c, int alpha, int beta, bool useTable,
-                      bool passAllowed);
+// How a search runs: whether it reads and writes the transposition table, whether it cuts
+// forward by probability, and whether the side to move may pass (not right after a pass, as
+// two passes end the game).
+struct SearchOptions {
+    bool useTable = true;
+    bool selective = false;
+    bool passAllowed = true;
 
-// Move-order maintenance of the current ply's order list.
-void promoteMove(int index);
-void inheritMoveOrder(int ply);
-void compactMoveOrder(int ply);
-// The same with the occupied squares given as a set (bit 8*y + x), not read from the cells.
-void compactMoveOrder(int ply, std::uint64_t discs);
+    // The options of a move's reply: a pass is allowed again.
+    constexpr SearchOptions afterMove() const { return {useTable, selective, true}; }
+    // The options of the other side after a pass.
+    constexpr SearchOptions afterPass() const { return {useTable, selective, false}; }
+};
 
-// Makes `move` the first of a four-move best list; `position` is where it was in the list
-// (BEST_MOVES or more when it was not there).
-void pushBestMove(Square* list, Square move, int position);
+int searchMidgameRoot(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
+                      int beta, SearchOptions options);
+int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
+                      int beta, SearchOptions options);
 
 // Forgets the score history (a new game).
-void clearScoreHistory();
+void clearScoreHistory(SearchContext& context);
 
 // For tests: the forward-cut checks of remaining depth r.
 struct CutCheck {

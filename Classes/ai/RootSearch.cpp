@@ -9,6 +9,7 @@
 #include "ai/MidgameSearch.h"
 #include "ai/OpeningBook.h"
 #include "ai/Scores.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
 #include "engine/Board.h"
@@ -38,6 +39,7 @@ struct RootState {
     Candidate candidates[MAX_CANDIDATES];
     int candidateCount = 0;
     std::uint32_t salt[MAX_CANDIDATES][2];
+    SearchContext context;  // the game's searches'
 };
 
 RootState root;
@@ -48,7 +50,7 @@ int empties() {
 
 void fillNoise() {
     const int a = root.noiseAmplitude;
-    for (int& n : searchState.rootNoise) {
+    for (int& n : root.context.state.rootNoise) {
         n = root.noiseOn && a != 0
                 ? static_cast<int>(nextRandom() % static_cast<unsigned>(a)) - a / 2
                 : 0;
@@ -82,10 +84,10 @@ SearchReport searchAfterMove(Color c, int depth, int exactLimit, int wldLimit, i
     }
     SearchReport r{};
     if (hasMove(other)) {
-        computeMove(other, false, false, depth - 1, exactLimit - 1, wldLimit - 1, &r);
+        computeMove(other, SUB_SEARCH, depth - 1, exactLimit - 1, wldLimit - 1, &r);
         r = negatedReport(r);
     } else if (hasMove(c)) {
-        computeMove(c, false, false, depth - 1, exactLimit - 1, wldLimit - 1, &r);
+        computeMove(c, SUB_SEARCH, depth - 1, exactLimit - 1, wldLimit - 1, &r);
     } else {
         const int m = finishedMargin(c);
         return {REPORT_EXACT,
@@ -95,8 +97,8 @@ SearchReport searchAfterMove(Color c, int depth, int exactLimit, int wldLimit, i
                 0,
                 0};
     }
-    variationLength = std::min(searchState.variationLength[0], MAX_VARIATION - 1);
-    std::copy_n(searchState.variation[0], variationLength, variation);
+    variationLength = std::min(root.context.state.variationLength[0], MAX_VARIATION - 1);
+    std::copy_n(root.context.state.variation[0], variationLength, variation);
     return r;
 }
 
@@ -127,10 +129,10 @@ int quickScore(Color c, Square move, int quickDepth) {
     if (empties() < QUICK_ORDER_EMPTIES) {
         score = -evaluateLeaf(other);
     } else if (hasMove(other)) {
-        computeMove(other, false, false, quickDepth - 1, 0, 0, &r);
+        computeMove(other, SUB_SEARCH, quickDepth - 1, 0, 0, &r);
         score = -r.score;
     } else if (hasMove(c)) {
-        computeMove(c, false, false, quickDepth - 1, 0, 0, &r);
+        computeMove(c, SUB_SEARCH, quickDepth - 1, 0, 0, &r);
         score = r.score;
     } else {
         score = DISC_SCORE * finishedMargin(c);
@@ -154,32 +156,38 @@ void setBookAllowed(bool on) {
 }
 
 void resetSearchState() {
-    setTableUse(true, true);
-    clearScoreHistory();
+    root.context.midgameTable = {.probing = true, .storing = true};
+    clearScoreHistory(root.context);
     fillNoise();
+}
+
+SearchContext& gameSearchContext() {
+    return root.context;
 }
 
 void clearEndgameFlags() {
     root.endgameReached[BLACK] = root.endgameReached[WHITE] = false;
 }
 
-Square computeMove(Color c, bool keepHistory, bool useBook, int midgameDepth, int exactEmpties,
-                   int wldEmpties, SearchReport* out) {
+Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpties, int wldEmpties,
+                   SearchReport* out) {
+    const bool keepHistory = options.keepHistory;
     const int ply = board.ply;
     recordDiscCounts();
     initDirectionLists();
     generateMoves(c);
     computeHash(c);
     fillNoise();
-    if (keepHistory) searchState.nodes = 0;
-    std::fill(std::begin(searchState.moveScore[ply]), std::end(searchState.moveScore[ply]), 0);
-    searchState.currentDepth = 1;
+    if (keepHistory) root.context.state.nodes = 0;
+    std::fill(std::begin(root.context.state.moveScore[ply]),
+              std::end(root.context.state.moveScore[ply]), 0);
+    root.context.state.currentDepth = 1;
     releaseEvalRecords(ply);
 
     SearchReport report = EMPTY_REPORT;
     Square move = NO_MOVE;
     auto finish = [&]() {
-        publishReport(report);
+        publishReport(root.context.state, report);
         if (out) *out = report;
         return move;
     };
@@ -188,12 +196,12 @@ Square computeMove(Color c, bool keepHistory, bool useBook, int midgameDepth, in
         return finish();
     }
 
-    if (root.bookAllowed && useBook) {
+    if (root.bookAllowed && options.useBook) {
         move = lookupBook(board, c);
         if (move != NO_MOVE) {
             report = {REPORT_NO_SEARCH, RESULT_UNKNOWN, 0, 0.0, 0, 1};
-            setVariation(0, move);
-            searchState.variationLength[0] = 1;
+            setVariation(root.context.state, 0, move);
+            root.context.state.variationLength[0] = 1;
         }
     }
 
@@ -207,19 +215,19 @@ Square computeMove(Color c, bool keepHistory, bool useBook, int midgameDepth, in
     }
     if (move == NO_MOVE && !root.endgameReached[c]) {
         for (int d = std::min(depthLimit, 2);; ++d) {
-            setTableUse(true, true);
-            searchState.currentDepth = d;
-            const Square m = searchMidgameAtDepth(c, d, keepHistory);
+            root.context.midgameTable = {.probing = true, .storing = true};
+            root.context.state.currentDepth = d;
+            const Square m = searchMidgameAtDepth(root.context, c, d, keepHistory);
             if (m != NO_MOVE) move = m;
-            report = searchState.report;
+            report = root.context.state.report;
             if (d + 1 > depthLimit || ply + d + 1 > LAST_HORIZON_PLY) break;
         }
     }
     if (e <= solveLimit) {
-        searchState.currentDepth = e;
-        const Square m = solveEndgame(c, e > exactEmpties);
+        root.context.state.currentDepth = e;
+        const Square m = solveEndgame(root.context, c, e > exactEmpties);
         if (m != NO_MOVE) move = m;
-        report = searchState.report;
+        report = root.context.state.report;
         if (keepHistory) root.endgameReached[c] = true;
     } else if (root.endgameReached[c] && report.type != REPORT_NO_SEARCH) {
         report = EMPTY_REPORT;
@@ -232,10 +240,10 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
     const int ply = board.ply;
     setNoise(false);
     computeHash(c);
-    searchState.nodes = 0;
+    root.context.state.nodes = 0;
     root.candidateCount = 0;
     generateMoves(c);
-    searchState.negateReports = true;
+    root.context.state.negateReports = true;
 
     const int count = std::min(board.moveListLength[ply], MAX_CANDIDATES);
     Square moves[MAX_CANDIDATES];
@@ -305,7 +313,7 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
             int i = 0;
             while (root.candidates[i].move != order[k]) ++i;
             Candidate& cand = root.candidates[i];
-            setTableSalt(root.salt[i][0], root.salt[i][1]);
+            root.context.salt = {root.salt[i][0], root.salt[i][1]};
             makeMove(c, cand.move, true);
             int variationLength = 0;
             cand.report =
@@ -317,16 +325,16 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
         if (d >= depthTarget && exactLimit >= exactTarget && wldLimit >= wldTarget) break;
     }
 
-    setTableSalt(0, 0);
-    searchState.negateReports = false;
+    root.context.salt = NO_SALT;
+    root.context.state.negateReports = false;
     setNoise(true);
     root.candidateCount = count;
     // The best move is the first of the last, deepest ranking: a higher score of a shallower
     // iteration is not comparable with it.
     if (count == 0) return NO_MOVE;
     const Candidate& best = root.candidates[0];
-    std::copy_n(best.variation, best.variationLength, searchState.variation[0]);
-    searchState.variationLength[0] = best.variationLength;
+    std::copy_n(best.variation, best.variationLength, root.context.state.variation[0]);
+    root.context.state.variationLength[0] = best.variationLength;
     return best.move;
 }
 

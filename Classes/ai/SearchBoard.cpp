@@ -7,8 +7,6 @@
 #include "engine/BitMoves.h"
 #include "engine/Bitboard.h"
 
-SearchRow searchRows[PLY_ROWS];
-
 namespace {
 
 // The row loops are short and run for every leaf: unrolled, they lose their loop counting.
@@ -54,9 +52,9 @@ void computePatternIndices(const Color* cells, std::uint16_t* index) {
     for (int u = PATTERN_USE_COUNT; u < INDEX_SLOTS; ++u) index[u] = 0;
 }
 
-void loadSearchRow() {
+void loadSearchRow(SearchRow* rows) {
     if (static_cast<unsigned>(board.ply) >= static_cast<unsigned>(PLY_ROWS)) return;
-    SearchRow& row = searchRows[board.ply];
+    SearchRow& row = rows[board.ply];
     row.discs[BLACK] = row.discs[EMPTY] = row.discs[WHITE] = 0;
     for (int i = 0; i < BOARD_SQUARES; ++i) {
         const Color cell = board.cells[bitSquare(i)];
@@ -65,26 +63,29 @@ void loadSearchRow() {
     computePatternIndices(board.cells, row.index);
 }
 
-void advanceSearchRow(Color c, Square s) {
+void advanceSearchRow(SearchRow* rows, Color c, Square s) {
     const int ply = board.ply;
-    const SearchRow& from = searchRows[ply - 1];
-    SearchRow& to = searchRows[ply];
+    const SearchRow& from = rows[ply - 1];
+    SearchRow& to = rows[ply];
     const int n = board.flipCount[ply - 1];
     const std::uint8_t* flipped = board.flipStack + board.flipStackTop - n;
     std::uint64_t flips = 0;
     for (int i = 0; i < n; ++i) flips |= SQUARE_BITS[flipped[i]];
-    copyIndices(from.index, to.index);
+    // Worked out in a local row: the compiler then knows it overlaps no weight table.
+    alignas(16) std::uint16_t index[INDEX_SLOTS];
+    copyIndices(from.index, index);
     if (c == BLACK) {
-        changeForMove<BLACK>(to.index, std::countr_zero(SQUARE_BITS[s]), flips);
+        changeForMove<BLACK>(index, std::countr_zero(SQUARE_BITS[s]), flips);
     } else {
-        changeForMove<WHITE>(to.index, std::countr_zero(SQUARE_BITS[s]), flips);
+        changeForMove<WHITE>(index, std::countr_zero(SQUARE_BITS[s]), flips);
     }
+    copyIndices(index, to.index);
     to.discs[c] = from.discs[c] | flips | SQUARE_BITS[s];
     to.discs[opponent(c)] = from.discs[opponent(c)] & ~flips;
 }
 
-std::uint64_t searchMoveBits(Color c) {
-    const SearchRow& row = searchRows[board.ply];
+std::uint64_t searchMoveBits(const SearchRow* rows, Color c) {
+    const SearchRow& row = rows[board.ply];
     return bitmoves::moveSet(row.discs[c], row.discs[opponent(c)]);
 }
 
@@ -117,8 +118,11 @@ inline int rowAfterMove(Square s, const SearchRow& from, std::uint64_t* discs,
     discs[C] = flippedOwn.bits();
     const std::uint64_t flips = discs[C] & opp;
     discs[O] = opp & ~flips;
-    copyIndices(from.index, index);
-    changeForMove<C>(index, std::countr_zero(SQUARE_BITS[s]), flips);
+    // Worked out in a local row: the compiler then knows it overlaps no weight table.
+    alignas(16) std::uint16_t next[INDEX_SLOTS];
+    copyIndices(from.index, next);
+    changeForMove<C>(next, std::countr_zero(SQUARE_BITS[s]), flips);
+    copyIndices(next, index);
     return n;
 }
 
@@ -127,10 +131,10 @@ inline int rowAfterMove(Square s, const SearchRow& from, std::uint64_t* discs,
 // after white's move black's. Either way the move adds its change, and the tables are read
 // without reversing an index.
 template <Color C>
-inline int leafAfter(Square s) {
+inline int leafAfter(const SearchRow* rows, Square s) {
     constexpr Color O = opponent(C);
     const int ply = board.ply;
-    const SearchRow& from = searchRows[ply];
+    const SearchRow& from = rows[ply];
     const std::uint64_t own = from.discs[C], opp = from.discs[O];
     const int n = bitboardFlip(s, Bitboard::fromBits(own), Bitboard::fromBits(opp));
     const std::uint64_t flips = flippedOwn.bits() & opp;
@@ -149,11 +153,11 @@ inline int leafAfter(Square s) {
 }
 
 template <Color C>
-inline void playOnRowOf(Square s) {
+inline void playOnRowOf(SearchRow* rows, Square s) {
     constexpr Color O = opponent(C);
     const int ply = board.ply;
-    SearchRow& to = searchRows[ply + 1];
-    const int n = rowAfterMove<C>(s, searchRows[ply], to.discs, to.index);
+    SearchRow& to = rows[ply + 1];
+    const int n = rowAfterMove<C>(s, rows[ply], to.discs, to.index);
     board.discCount[C][ply + 1] = board.discCount[C][ply] + n + 1;
     board.discCount[O][ply + 1] = board.discCount[O][ply] - n;
     board.ply = ply + 1;
@@ -161,26 +165,28 @@ inline void playOnRowOf(Square s) {
 
 }  // namespace
 
-int leafAfterMove(Color c, Square s) { return c == BLACK ? leafAfter<BLACK>(s) : leafAfter<WHITE>(s); }
+int leafAfterMove(const SearchRow* rows, Color c, Square s) {
+    return c == BLACK ? leafAfter<BLACK>(rows, s) : leafAfter<WHITE>(rows, s);
+}
 
-void playOnRow(Color c, Square s) {
+void playOnRow(SearchRow* rows, Color c, Square s) {
     if (c == BLACK) {
-        playOnRowOf<BLACK>(s);
+        playOnRowOf<BLACK>(rows, s);
     } else {
-        playOnRowOf<WHITE>(s);
+        playOnRowOf<WHITE>(rows, s);
     }
 }
 
 void takeBackOnRow() { board.ply -= 1; }
 
-int leafOfRow(Color c) {
+int leafOfRow(const SearchRow* rows, Color c) {
     const int ply = board.ply;
-    return leafOfIndices(c, ply, searchRows[ply].index, board.discCount[BLACK][ply],
+    return leafOfIndices(c, ply, rows[ply].index, board.discCount[BLACK][ply],
                          board.discCount[WHITE][ply]);
 }
 
-int evaluationOfRow(Color c) {
+int evaluationOfRow(const SearchRow* rows, Color c) {
     const int ply = board.ply;
-    return evaluateIndices(c, ply, searchRows[ply].index, board.discCount[BLACK][ply],
+    return evaluateIndices(c, ply, rows[ply].index, board.discCount[BLACK][ply],
                            board.discCount[WHITE][ply]);
 }

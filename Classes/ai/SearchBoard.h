@@ -1,5 +1,6 @@
 // The mid-game search's second view of the shared board: for each ply, both sides' discs as
-// 64-bit sets (bit 8*y + x) and black's index of every pattern use. A search entry point loads
+// 64-bit sets (bit 8*y + x) and black's index of every pattern use, in rows of its search
+// context (SearchRow rows[PLY_ROWS], passed to each call). A search entry point loads
 // the row of the current ply from the cells once; each move the search makes derives the next
 // ply's row from the squares it flipped, so legality is a bit test and a leaf's evaluation is
 // 46 table reads. Taking a move back needs nothing: the row below is still there.
@@ -65,21 +66,19 @@ constexpr std::array<std::uint64_t, MAILBOX_SIZE> SQUARE_BITS = [] {
     return bits;
 }();
 
-extern SearchRow searchRows[PLY_ROWS];
-
 // Black's indices of the 46 uses read straight from the cells: the plain computation that the
 // rows must always equal.
 void computePatternIndices(const Color* cells, std::uint16_t* index);
 
 // The row of board.ply from board.cells.
-void loadSearchRow();
+void loadSearchRow(SearchRow* rows);
 
 // After makeMove(c, s, ...) (board.ply already advanced): the new ply's row from the one
 // below and the flips on top of the flip stack.
-void advanceSearchRow(Color c, Square s);
+void advanceSearchRow(SearchRow* rows, Color c, Square s);
 
 // c's legal moves in the current row.
-std::uint64_t searchMoveBits(Color c);
+std::uint64_t searchMoveBits(const SearchRow* rows, Color c);
 
 // What isStoredMoveLegal(s, c) answers, from c's legal moves.
 inline bool isLegalIn(std::uint64_t legal, Square s) {
@@ -93,14 +92,14 @@ void generateSearchMoves(std::uint64_t legal);
 // board.ply advanced; the cells, the flip stack and the hash stay as they were. Only for
 // nodes below that read nothing else (the last two plies before the horizon); takeBackOnRow
 // returns to the ply.
-void playOnRow(Color c, Square s);
+void playOnRow(SearchRow* rows, Color c, Square s);
 void takeBackOnRow();
 
 // The value evaluateLeaf(opponent(c)) would give after c plays the legal move s, without
 // touching the board.
-int leafAfterMove(Color c, Square s);
+int leafAfterMove(const SearchRow* rows, Color c, Square s);
 
 // evaluateLeaf(c) of the current position, read from the current row.
-int leafOfRow(Color c);
+int leafOfRow(const SearchRow* rows, Color c);
 // evaluatePosition(c) of the current position, read from the current row.
-int evaluationOfRow(Color c);
+int evaluationOfRow(const SearchRow* rows, Color c);

@@ -1,25 +1,23 @@
 #include "ai/SearchState.h"
 
-SearchState searchState;
-
-void setVariation(int p, Square move) {
+void setVariation(SearchState& state, int p, Square move) {
     if (p < 0 || p >= VARIATION_ROWS) return;
-    Square* row = searchState.variation[p];
+    Square* row = state.variation[p];
     row[0] = move;
     int length = 1;
     if (p + 1 < VARIATION_ROWS) {
-        const int childLength = searchState.variationLength[p + 1];
+        const int childLength = state.variationLength[p + 1];
         for (int i = 0; i < childLength && length < VARIATION_ROWS; ++i) {
-            row[length++] = searchState.variation[p + 1][i];
+            row[length++] = state.variation[p + 1][i];
         }
     }
-    searchState.variationLength[p] = length;
+    state.variationLength[p] = length;
 }
 
-void endVariation(int p) {
-    if (p >= 0 && p < VARIATION_ROWS) searchState.variationLength[p] = 0;
+void endVariation(SearchState& state, int p) {
+    if (p >= 0 && p < VARIATION_ROWS) state.variationLength[p] = 0;
 }
 
-void publishReport(const SearchReport& report) {
-    searchState.lastReport = searchState.negateReports ? negatedReport(report) : report;
+void publishReport(SearchState& state, const SearchReport& report) {
+    state.lastReport = state.negateReports ? negatedReport(report) : report;
 }

@@ -1,6 +1,6 @@
-// State shared by the mid-game search, the endgame solver and the root driver: node count,
-// the principal variation, per-ply move scores, root noise and the search report.
-// All process-wide, single-threaded, allocated once.
+// State shared by the mid-game search, the endgame solver and the root driver of one search
+// context: node count, the principal variation, per-ply move scores, root noise and the
+// search report.
 #pragma once
 
 #include <cstdint>
@@ -25,15 +25,13 @@ struct SearchState {
     bool negateReports;       // on while ranking: published reports are for the opponent
 };
 
-extern SearchState searchState;
-
-inline void countNode() {
-    ++searchState.nodes;
+inline void countNode(SearchState& state) {
+    ++state.nodes;
 }
 
 // Variation of ply offset p: `move` followed by the variation of p + 1.
-void setVariation(int p, Square move);
-void endVariation(int p);
+void setVariation(SearchState& state, int p, Square move);
+void endVariation(SearchState& state, int p);
 
 // Stores the report as the last one, negated while ranking.
-void publishReport(const SearchReport& report);
+void publishReport(SearchState& state, const SearchReport& report);

@@ -15,9 +15,11 @@ constexpr int ALL_EMPTY = (EDGE_CONTENTS - 1) / 2;  // every digit 1
 // so half the sum over the four edges counts every stable edge disc once.
 constexpr int POSITION_WEIGHT[EDGE] = {1, 2, 2, 2, 2, 2, 2, 1};
 
-std::array<std::uint8_t, EDGE_CONTENTS> stableMask;       // stable discs of both colours
-std::array<std::uint8_t, EDGE_CONTENTS> ownStableWeight;  // weighted count of digit-0 ones
-std::array<std::uint16_t, 256> binaryToTernary;           // sum of 3^i over the set bits
+struct StabilityTables {
+    std::array<std::uint8_t, EDGE_CONTENTS> stableMask;       // stable discs of both colours
+    std::array<std::uint8_t, EDGE_CONTENTS> ownStableWeight;  // weighted count of digit-0 ones
+    std::array<std::uint16_t, 256> binaryToTernary;           // sum of 3^i over the set bits
+};
 
 int digitAt(int content, int i) {
     return content / POWERS[i] % 3;
@@ -59,7 +61,7 @@ unsigned occupiedMask(int content) {
 // A disc is stable when every placement of either colour on any empty square (edge moves
 // need not flip along the edge: the flip may come from another line) leaves it unflipped
 // and stable in the resulting content. Contents with fewer empties are solved first.
-void solveEdgeStability() {
+void solveEdgeStability(std::array<std::uint8_t, EDGE_CONTENTS>& stableMask) {
     std::array<int, EDGE_CONTENTS> byEmpties{};
     std::array<int, EDGE + 1> start{};
     for (int c = 0; c < EDGE_CONTENTS; ++c) ++start[EDGE - std::popcount(occupiedMask(c))];
@@ -86,7 +88,8 @@ void solveEdgeStability() {
     }
 }
 
-void weighOwnStableDiscs() {
+void weighOwnStableDiscs(const std::array<std::uint8_t, EDGE_CONTENTS>& stableMask,
+                         std::array<std::uint8_t, EDGE_CONTENTS>& ownStableWeight) {
     for (int c = 0; c < EDGE_CONTENTS; ++c) {
         int weight = 0;
         for (int i = 0; i < EDGE; ++i) {
@@ -97,6 +100,21 @@ void weighOwnStableDiscs() {
         ownStableWeight[c] = static_cast<std::uint8_t>(weight);
     }
 }
+
+// Made once at start-up; constant afterwards.
+const StabilityTables TABLES = [] {
+    StabilityTables t{};
+    for (unsigned bits = 0; bits < t.binaryToTernary.size(); ++bits) {
+        int value = 0;
+        for (int i = 0; i < EDGE; ++i) {
+            if (bits & (1u << i)) value += POWERS[i];
+        }
+        t.binaryToTernary[bits] = static_cast<std::uint16_t>(value);
+    }
+    solveEdgeStability(t.stableMask);
+    weighOwnStableDiscs(t.stableMask, t.ownStableWeight);
+    return t;
+}();
 
 constexpr std::uint64_t FILE_H = FILE_A << 7;
 constexpr std::uint64_t RANK_1 = 0xffull;
@@ -120,7 +138,7 @@ std::uint64_t spreadColumn(unsigned bits, int x) {
 }
 
 int edgeIndex(unsigned own, unsigned opp) {
-    return ALL_EMPTY - binaryToTernary[own] + binaryToTernary[opp];
+    return ALL_EMPTY - TABLES.binaryToTernary[own] + TABLES.binaryToTernary[opp];
 }
 
 struct Diagonals {
@@ -169,38 +187,26 @@ std::uint64_t stableEdgeDiscs(std::uint64_t own, std::uint64_t opp) {
     std::uint64_t out = 0;
     for (int y : {0, 7}) {
         const int content = edgeIndex(rowBits(own, y), rowBits(opp, y));
-        out |= spreadRow(stableMask[content], y);
+        out |= spreadRow(TABLES.stableMask[content], y);
     }
     for (int x : {0, 7}) {
         const int content = edgeIndex(columnBits(own, x), columnBits(opp, x));
-        out |= spreadColumn(stableMask[content], x);
+        out |= spreadColumn(TABLES.stableMask[content], x);
     }
     return out & own;
 }
 
 }  // namespace
 
-void buildStabilityTables() {
-    for (unsigned bits = 0; bits < binaryToTernary.size(); ++bits) {
-        int value = 0;
-        for (int i = 0; i < EDGE; ++i) {
-            if (bits & (1u << i)) value += POWERS[i];
-        }
-        binaryToTernary[bits] = static_cast<std::uint16_t>(value);
-    }
-    solveEdgeStability();
-    weighOwnStableDiscs();
-}
-
 std::uint8_t stableEdgeMask(int content) {
-    return stableMask[content];
+    return TABLES.stableMask[content];
 }
 
 int edgeStability(std::uint64_t own, std::uint64_t opp) {
-    int sum = ownStableWeight[edgeIndex(rowBits(own, 0), rowBits(opp, 0))] +
-              ownStableWeight[edgeIndex(rowBits(own, 7), rowBits(opp, 7))] +
-              ownStableWeight[edgeIndex(columnBits(own, 0), columnBits(opp, 0))] +
-              ownStableWeight[edgeIndex(columnBits(own, 7), columnBits(opp, 7))];
+    int sum = TABLES.ownStableWeight[edgeIndex(rowBits(own, 0), rowBits(opp, 0))] +
+              TABLES.ownStableWeight[edgeIndex(rowBits(own, 7), rowBits(opp, 7))] +
+              TABLES.ownStableWeight[edgeIndex(columnBits(own, 0), columnBits(opp, 0))] +
+              TABLES.ownStableWeight[edgeIndex(columnBits(own, 7), columnBits(opp, 7))];
     return sum / 2;
 }
 

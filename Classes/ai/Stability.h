@@ -1,8 +1,8 @@
 // Stable discs: discs that no sequence of moves can flip any more. Used by the endgame
 // solver to prove that a score above some bound is out of reach.
 //
-//   buildStabilityTables()    once at start-up: for each of the 3^8 contents of an edge, the
-//                             discs that no sequence of moves along the edge can flip
+//   (tables made at start-up: for each of the 3^8 contents of an edge, the discs that no
+//   sequence of moves along the edge can flip)
 //   edgeStability(own, opp)   stable discs of `own` on the four edges, corners counted once
 //   stableDiscs(own, opp)     stable discs of `own` on the whole board (edges, full lines and
 //                             discs held in place by stable neighbours), as a count
@@ -12,7 +12,6 @@
 
 constexpr int EDGE_CONTENTS = 6561;  // 3^8
 
-void buildStabilityTables();
 int edgeStability(std::uint64_t own, std::uint64_t opp);
 int stableDiscs(std::uint64_t own, std::uint64_t opp);
 

@@ -16,23 +16,6 @@ constexpr std::uint32_t INDEX_TOP_MASK = 0xff000000u;
 constexpr int EXACT_BONUS = 2;
 constexpr int SAME_POSITION_BONUS = 2;
 constexpr int OTHER_POSITION_BONUS = 4;
-constexpr std::size_t BUCKET_ENTRIES = 2;
-
-struct Keys {
-    std::uint32_t index;
-    std::uint32_t check;
-};
-
-struct TableState {
-    std::unique_ptr<TransEntry[]> owned;
-    TransEntry fallback[BUCKET_ENTRIES] = {};
-    TransEntry* entries = fallback;
-    std::uint32_t mask = BUCKET_ENTRIES - 1;
-    std::uint32_t salt0 = 0, salt1 = 0;
-    bool probing = true, storing = true;
-};
-
-TableState table;
 
 // A hint to the cache, where the compiler offers one; elsewhere nothing.
 inline void prefetchForRead(const void* p) {
@@ -41,12 +24,6 @@ inline void prefetchForRead(const void* p) {
 #else
     (void)p;
 #endif
-}
-
-Keys keysOf(int kind) {
-    const std::uint32_t a = board.hashA ^ table.salt0;
-    const std::uint32_t b = board.hashB ^ table.salt1;
-    return kind == MIDGAME_SEARCH ? Keys{a, b} : Keys{b, a};
 }
 
 int entryDepth(const TransEntry& e) { return e.info & BYTE_MASK; }
@@ -60,11 +37,20 @@ ProbeResult missFor(std::uint32_t check) {
     return {false, UPPER_BOUND, 0, 0, SCORE_INFINITE, {MISS_MOVE, 0, 0, 0}, check};
 }
 
-void store(int kind, int score, std::uint32_t moves, int flags, int depth, int selectivity) {
-    const Keys k = keysOf(kind);
-    const std::uint32_t b = k.index & table.mask;
-    TransEntry* first = &table.entries[b];
-    TransEntry* partner = &table.entries[b ^ 1];
+}  // namespace
+
+TranspositionTable::Keys TranspositionTable::keysOf(int kind, TableSalt salt) {
+    const std::uint32_t a = board.hashA ^ salt.s0;
+    const std::uint32_t b = board.hashB ^ salt.s1;
+    return kind == MIDGAME_SEARCH ? Keys{a, b} : Keys{b, a};
+}
+
+void TranspositionTable::write(int kind, int score, std::uint32_t moves, int flags, int depth,
+                               int selectivity, TableSalt salt) {
+    const Keys k = keysOf(kind, salt);
+    const std::uint32_t b = k.index & mask;
+    TransEntry* first = &slots[b];
+    TransEntry* partner = &slots[b ^ 1];
     TransEntry* slot;
     bool samePosition = true;
     if (first->check == k.check) {
@@ -81,52 +67,39 @@ void store(int kind, int score, std::uint32_t moves, int flags, int depth, int s
     *slot = TransEntry{k.check, score, moves, packInfo(k.index, flags, depth, selectivity)};
 }
 
-}  // namespace
-
-bool allocateTable(int bits) {
-    table.owned.reset();
-    table.entries = table.fallback;
-    table.mask = BUCKET_ENTRIES - 1;
+bool TranspositionTable::allocate(int bits) {
+    owned.reset();
+    slots = fallback;
+    mask = BUCKET_ENTRIES - 1;
     bool ok = bits >= MIN_TABLE_BITS && bits <= MAX_TABLE_BITS;
     if (ok) {
         const std::size_t count = std::size_t{1} << bits;
-        table.owned.reset(new (std::nothrow) TransEntry[count]);
-        ok = table.owned != nullptr;
+        owned.reset(new (std::nothrow) TransEntry[count]);
+        ok = owned != nullptr;
         if (ok) {
-            table.entries = table.owned.get();
-            table.mask = static_cast<std::uint32_t>(count - 1);
+            slots = owned.get();
+            mask = static_cast<std::uint32_t>(count - 1);
         }
     }
-    clearTable();
+    clear();
     return ok;
 }
 
-void clearTable() {
+void TranspositionTable::clear() {
     // The whole entry, not only check key and depth: a cleared entry then carries no flags
     // that a position whose check key happens to be 0 could pick up.
-    for (std::size_t i = 0; i < tableEntries(); ++i) table.entries[i] = TransEntry{};
+    for (std::size_t i = 0; i < entryCount(); ++i) slots[i] = TransEntry{};
 }
 
-std::size_t tableEntries() { return std::size_t{table.mask} + 1; }
-
-void setTableSalt(std::uint32_t s0, std::uint32_t s1) {
-    table.salt0 = s0;
-    table.salt1 = s1;
+std::size_t TranspositionTable::entryCount() const {
+    return std::size_t{mask} + 1;
 }
 
-void setTableUse(bool probing, bool storing) {
-    table.probing = probing;
-    table.storing = storing;
-}
-
-bool tableProbing() { return table.probing; }
-bool tableStoring() { return table.storing; }
-
-ProbeResult probeEntry(int kind) {
-    const Keys k = keysOf(kind);
-    const std::uint32_t b = k.index & table.mask;
-    const TransEntry* e = &table.entries[b];
-    if (e->check != k.check) e = &table.entries[b ^ 1];
+ProbeResult TranspositionTable::probe(int kind, TableSalt salt) const {
+    const Keys k = keysOf(kind, salt);
+    const std::uint32_t b = k.index & mask;
+    const TransEntry* e = &slots[b];
+    if (e->check != k.check) e = &slots[b ^ 1];
     if (e->check != k.check || (e->info & INDEX_TOP_MASK) != (k.index & INDEX_TOP_MASK)) {
         return missFor(k.check);
     }
@@ -136,23 +109,30 @@ ProbeResult probeEntry(int kind) {
     return r;
 }
 
-void prefetchEntry(int kind, std::uint32_t hashA, std::uint32_t hashB) {
-    const std::uint32_t a = hashA ^ table.salt0, b = hashB ^ table.salt1;
-    const std::uint32_t index = (kind == MIDGAME_SEARCH ? a : b) & table.mask;
+void TranspositionTable::prefetch(int kind, std::uint32_t hashA, std::uint32_t hashB,
+                                  TableSalt salt) const {
+    const std::uint32_t a = hashA ^ salt.s0, b = hashB ^ salt.s1;
+    const std::uint32_t index = (kind == MIDGAME_SEARCH ? a : b) & mask;
     // Both slots: a bucket need not sit in one cache line.
-    prefetchForRead(&table.entries[index]);
-    prefetchForRead(&table.entries[index ^ 1]);
+    prefetchForRead(&slots[index]);
+    prefetchForRead(&slots[index ^ 1]);
 }
 
-void storeEntry(int kind, int score, Square move, int flags, int depth, int selectivity) {
-    store(kind, score, static_cast<std::uint32_t>(move), flags, depth, selectivity);
+void TranspositionTable::store(int kind, int score, Square move, int flags, int depth,
+                               int selectivity, TableSalt salt) {
+    write(kind, score, static_cast<std::uint32_t>(move), flags, depth, selectivity, salt);
 }
 
-void storeEntryMoves(int kind, int score, const Square moves[STORED_MOVES], int flags, int depth,
-                     int selectivity) {
+void TranspositionTable::storeMoves(int kind, int score, const Square moves[STORED_MOVES],
+                                    int flags, int depth, int selectivity, TableSalt salt) {
     std::uint32_t packed = 0;
     for (int i = STORED_MOVES; i-- > 0;) packed = packed << BYTE_BITS | (std::uint32_t(moves[i]) & BYTE_MASK);
-    store(kind, score, packed, flags, depth, selectivity);
+    write(kind, score, packed, flags, depth, selectivity, salt);
+}
+
+TranspositionTable& sharedTable() {
+    static TranspositionTable table;
+    return table;
 }
 
 bool isStoredMoveLegal(Square s, Color c) {

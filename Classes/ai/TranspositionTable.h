@@ -6,26 +6,27 @@
 //   ENDGAME_SEARCH: index key I = hashB ^ S1, check key C = hashA ^ S0
 // so the two searches never see each other's entries for one position.
 //
-//   prefetchEntry(kind, hashA, hashB)  the bucket of a position not yet on the board, fetched
+//   prefetch(kind, hashA, hashB)     the bucket of a position not yet on the board, fetched
 //                                    into the cache ahead of its probe
-//   probeEntry(kind)                 the entry whose check key is C and whose top index byte
+//   probe(kind)                      the entry whose check key is C and whose top index byte
 //                                    matches, or a miss: flags UPPER_BOUND, depth 0,
 //                                    score SCORE_INFINITE, moves {D4, 0, 0, 0}
-//   storeEntry(kind, score, move, flags, depth, selectivity)
-//   storeEntryMoves(kind, score, moves[4], ...)   four moves packed one per byte
+//   store(kind, score, move, flags, depth, selectivity)
+//   storeMoves(kind, score, moves[4], ...)   four moves packed one per byte
 //       The slot is the one already holding C, else the shallower of the two (the first on a
 //       tie). The new data has priority depth + 2 (exact) + 2 (same position) or 4 (another
 //       one); a slot deeper than that priority keeps its entry.
-//   clearTable()                     every entry emptied (new game)
-//   setTableSalt(S0, S1)             folded into every key; zero outside the root ranking
-//   setTableUse(probe, store)        the searches' switches, read with tableProbing/Storing
+//   clear()                          every entry emptied (new game)
+// S0 and S1 are the salt each call is given, the searching context's: zero outside the root
+// ranking, whose candidates' sub-searches each have their own.
 //
 // Stored moves are bytes: a search must check them with isStoredMoveLegal before playing one.
-// Nothing here allocates after allocateTable.
+// Nothing here allocates after allocate.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/Types.h"
 
@@ -63,24 +64,77 @@ struct ProbeResult {
     std::uint32_t check;
 };
 
-// 2^bits entries, emptied. Out of range or out of memory: false, and the table keeps a single
-// bucket so probes and stores stay safe.
-bool allocateTable(int bits);
-void clearTable();
-std::size_t tableEntries();
+struct TableSalt {
+    std::uint32_t s0 = 0, s1 = 0;
+};
+constexpr TableSalt NO_SALT{};
 
-void setTableSalt(std::uint32_t s0, std::uint32_t s1);
-void setTableUse(bool probing, bool storing);
-bool tableProbing();
-bool tableStoring();
+// The table: one object, made once and shared by every search context (TranspositionTable&
+// sharedTable()). Not copyable: its fallback bucket is its own.
+class TranspositionTable {
+  public:
+    TranspositionTable() = default;
+    TranspositionTable(const TranspositionTable&) = delete;
+    TranspositionTable& operator=(const TranspositionTable&) = delete;
 
-ProbeResult probeEntry(int kind);
-// Starts loading the bucket a later probe of the position with these hash words will read,
-// so that the probe does not wait on memory. No effect on the table's content.
-void prefetchEntry(int kind, std::uint32_t hashA, std::uint32_t hashB);
-void storeEntry(int kind, int score, Square move, int flags, int depth, int selectivity);
-void storeEntryMoves(int kind, int score, const Square moves[STORED_MOVES], int flags, int depth,
-                     int selectivity);
+    // 2^bits entries, emptied. Out of range or out of memory: false, and the table keeps a
+    // single bucket so probes and stores stay safe.
+    bool allocate(int bits);
+    void clear();
+    std::size_t entryCount() const;
+
+    ProbeResult probe(int kind, TableSalt salt = NO_SALT) const;
+    // Starts loading the bucket a later probe of the position with these hash words will
+    // read, so that the probe does not wait on memory. No effect on the table's content.
+    void prefetch(int kind, std::uint32_t hashA, std::uint32_t hashB,
+                  TableSalt salt = NO_SALT) const;
+    void store(int kind, int score, Square move, int flags, int depth, int selectivity,
+               TableSalt salt = NO_SALT);
+    void storeMoves(int kind, int score, const Square moves[STORED_MOVES], int flags, int depth,
+                    int selectivity, TableSalt salt = NO_SALT);
+
+  private:
+    static constexpr std::size_t BUCKET_ENTRIES = 2;
+
+    struct Keys {
+        std::uint32_t index;
+        std::uint32_t check;
+    };
+
+    static Keys keysOf(int kind, TableSalt salt);
+    void write(int kind, int score, std::uint32_t moves, int flags, int depth, int selectivity,
+               TableSalt salt);
+
+    std::unique_ptr<TransEntry[]> owned;
+    TransEntry fallback[BUCKET_ENTRIES] = {};
+    TransEntry* slots = fallback;
+    std::uint32_t mask = BUCKET_ENTRIES - 1;
+};
+
+// The process's one table.
+TranspositionTable& sharedTable();
 
 // A stored move is only trusted when it is a playable, empty square that flips for c.
 bool isStoredMoveLegal(Square s, Color c);
+
+// The flag that marks the entries of a kind of search.
+constexpr int entryFlagOf(int kind) {
+    return kind == MIDGAME_SEARCH ? MIDGAME_ENTRY : ENDGAME_ENTRY;
+}
+
+// Whether a probe's entry gives a node searched with the window alpha..beta its score: one of
+// the search's own, deep enough, stored at no more than the node's selectivity, with a bound
+// on the settling side of the window. The caller still checks that its move is legal.
+inline bool settlesNode(const ProbeResult& r, int kind, bool deepEnough, int maxSelectivity,
+                        int alpha, int beta) {
+    if (!r.found || !(r.flags & entryFlagOf(kind)) || !deepEnough) return false;
+    if (r.selectivity > maxSelectivity) return false;
+    return (r.flags & EXACT_SCORE) || ((r.flags & LOWER_BOUND) && r.score >= beta) ||
+           ((r.flags & UPPER_BOUND) && r.score <= alpha);
+}
+
+// The flags a search stores with its best score `best` of the window alpha..beta.
+constexpr int resultFlags(int kind, int best, int alpha, int beta) {
+    if (best >= beta) return entryFlagOf(kind) | LOWER_BOUND;
+    return entryFlagOf(kind) | (best > alpha ? EXACT_SCORE : UPPER_BOUND);
+}

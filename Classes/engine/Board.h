@@ -97,3 +97,13 @@ inline void switchHashSide() {
     board.hashA ^= hashKeys.switchKeyA;
     board.hashB ^= hashKeys.switchKeyB;
 }
+
+// A pass inside a search: `opponentScore` searches the same position for the other side,
+// which the hash words say for that search alone; the result is the passing side's score.
+template <typename Search>
+inline int scoreAfterPass(Search opponentScore) {
+    switchHashSide();
+    const int v = -opponentScore();
+    switchHashSide();
+    return v;
+}

@@ -10,6 +10,7 @@
 #include "ai/EvalStages.h"
 #include "ai/OpeningBook.h"
 #include "ai/RootSearch.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
 #include "engine/Board.h"
@@ -206,7 +207,7 @@ Square Engine::chooseComputerMove(Color c, int ply, int rank, int profile) {
     if (legalMoveCount[c] == 1) return board.moveList[ply][0];
     Color saved[CELL_BLOCK_SIZE];
     std::copy_n(board.cells, CELL_BLOCK_SIZE, saved);
-    Square move = computeMove(c, true, true, m, x, w, nullptr);
+    Square move = computeMove(c, {.keepHistory = true, .useBook = true}, m, x, w, nullptr);
     if (!std::equal(saved, saved + CELL_BLOCK_SIZE, board.cells)) {
         // A search must leave the board as it found it; if one did not, trust none of it.
         std::copy_n(saved, CELL_BLOCK_SIZE, board.cells);
@@ -318,10 +319,9 @@ void Engine::startComputerPlayer() {
 
 void Engine::resetComputerForNewGame() {
     resetSearchState();
-    buildEndgameTables();
-    searchState.currentDepth = 0;
+    gameSearchContext().state.currentDepth = 0;
     clearEndgameFlags();
-    clearTable();
+    sharedTable().clear();
 }
 
 void Engine::allowBook() {

@@ -161,15 +161,16 @@ void tableFigures() {
             board.hashA = keys[k];
             board.hashB = keys[k + 1];
             if (i & 1) {
-                found += probeEntry(MIDGAME_SEARCH).found;
+                found += sharedTable().probe(MIDGAME_SEARCH).found;
             } else {
-                storeEntry(MIDGAME_SEARCH, i, A1, MIDGAME_ENTRY | EXACT_SCORE, i % 20, 0);
+                sharedTable().store(MIDGAME_SEARCH, i, A1, MIDGAME_ENTRY | EXACT_SCORE, i % 20, 0);
             }
         }
     });
     std::printf("transposition table\n");
     std::printf("  probe or store             %8.1f ns  (%zu entries, %.0f%% of probes found)\n",
-                1e9 * t / TABLE_OPERATIONS, tableEntries(), 200.0 * found / TABLE_OPERATIONS);
+                1e9 * t / TABLE_OPERATIONS, sharedTable().entryCount(),
+                200.0 * found / TABLE_OPERATIONS);
 }
 
 }  // namespace
@@ -196,7 +197,8 @@ int main(int argc, char** argv) {
     std::printf("memory\n");
     std::printf("  coefficient blocks         %8.2f MiB (%d blocks of %zu bytes, room for %d)\n", blocks,
                 coefficientPool.slotsEverUsed(), BLOCK_BYTES, coefficientPool.capacity());
-    std::printf("  transposition table        %8.2f MiB\n", tableEntries() * sizeof(TransEntry) / MIB);
+    std::printf("  transposition table        %8.2f MiB\n",
+                sharedTable().entryCount() * sizeof(TransEntry) / MIB);
     std::printf("  resident: %.1f MiB before start-up, %.1f after, %.1f with every ply prepared\n", rssBefore,
                 rssAfterStart, residentMiB());
     return 0;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,11 +20,12 @@
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
 #include "ai/RootSearch.h"
-#include "engine/VectorFlips.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
 #include "engine/RandomSource.h"
+#include "engine/VectorFlips.h"
 
 namespace {
 
@@ -58,13 +60,13 @@ double secondsSince(Clock::time_point start) {
 void solveOne(Engine& engine, const Color cells[64], Color side, std::optional<int> expected,
               Figures& f) {
     engine.setPosition(cells, side);
-    searchState.nodes = 0;
+    const auto context = std::make_unique<SearchContext>();  // the solve's own
     const auto start = Clock::now();
-    solveEndgame(side, false);
+    solveEndgame(*context, side, false);
     f.seconds += secondsSince(start);
-    f.nodes += searchState.nodes;
+    f.nodes += context->state.nodes;
     ++f.solved;
-    if (expected && searchState.report.score != *expected * 128) ++f.wrong;
+    if (expected && context->state.report.score != *expected * 128) ++f.wrong;
 }
 
 bool solveSuite(Engine& engine, const std::string& path, const char* set) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
@@ -70,15 +72,15 @@ bool solveSuite(Engine& engine, const std::string& path) {
         Position p{};
         if (!parseLine(line, p)) continue;
         engine.setPosition(p.cells, p.side);
-        searchState.nodes = 0;
+        const auto context = std::make_unique<SearchContext>();  // the solve's own
         const auto start = Clock::now();
-        solveEndgame(p.side, false);
+        solveEndgame(*context, p.side, false);
         const double took = secondsSince(start);
         seconds += took;
         longest = std::max(longest, took);
-        nodes += searchState.nodes;
+        nodes += context->state.nodes;
         ++solved;
-        wrong += searchState.report.score != p.score * kScoreUnit;
+        wrong += context->state.report.score != p.score * kScoreUnit;
     }
     std::printf("bench ffo-20-39 positions=%d wrong=%d nodes=%llu seconds=%.3f longest=%.3f\n",
                 solved, wrong, nodes, seconds, longest);

@@ -31,8 +31,8 @@ void expectPlayableAfterStartUp() {
     ai_test::startBoard();
     generateMoves(BLACK);
     EXPECT_EQ(board.moveListLength[0], 4);
-    storeEntry(MIDGAME_SEARCH, 3, A1, MIDGAME_ENTRY | EXACT_SCORE, 2, 0);
-    EXPECT_TRUE(probeEntry(MIDGAME_SEARCH).found);
+    sharedTable().store(MIDGAME_SEARCH, 3, A1, MIDGAME_ENTRY | EXACT_SCORE, 2, 0);
+    EXPECT_TRUE(sharedTable().probe(MIDGAME_SEARCH).found);
 }
 
 TEST(ComputerPlayer, StartsFromTheShippedFile) {
@@ -41,7 +41,7 @@ TEST(ComputerPlayer, StartsFromTheShippedFile) {
     EXPECT_EQ(loadComputerPlayer(), DataStatus::READY);
     EXPECT_EQ(computerPlayerStatus(), DataStatus::READY);
     EXPECT_TRUE(evaluationDataReady());
-    EXPECT_EQ(tableEntries(), std::size_t{1} << DEFAULT_TABLE_BITS);
+    EXPECT_EQ(sharedTable().entryCount(), std::size_t{1} << DEFAULT_TABLE_BITS);
     EXPECT_EQ(board.moveOrder[7][0], defaultMoveOrder[0]) << "move orders are reset";
     expectPlayableAfterStartUp();
 }
@@ -97,7 +97,7 @@ TEST(ComputerPlayer, SeedsTheRandomSourceWithOneUnlessFromTheClock) {
     RandomSource fresh;
     fresh.seed(FIXED_SEED);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(nextRandom(), fresh.next());
-    EXPECT_EQ(tableEntries(), std::size_t{1} << TEST_BITS);
+    EXPECT_EQ(sharedTable().entryCount(), std::size_t{1} << TEST_BITS);
 }
 
 TEST(ComputerPlayer, ReportsABadTableSize) {

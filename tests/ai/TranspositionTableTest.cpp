@@ -26,22 +26,20 @@ void at(Position p) {
 
 void store(Position p, int depth, bool exact, int score = 0) {
     at(p);
-    storeEntry(MIDGAME_SEARCH, score, toSquare(2, 3), MIDGAME_ENTRY | (exact ? EXACT_SCORE : LOWER_BOUND), depth, 0);
+    sharedTable().store(MIDGAME_SEARCH, score, toSquare(2, 3),
+                        MIDGAME_ENTRY | (exact ? EXACT_SCORE : LOWER_BOUND), depth, 0);
 }
 
 // Depth of the stored entry, -1 when absent.
 int storedDepth(Position p) {
     at(p);
-    const ProbeResult r = probeEntry(MIDGAME_SEARCH);
+    const ProbeResult r = sharedTable().probe(MIDGAME_SEARCH);
     return r.found ? r.depth : -1;
 }
 
 class TranspositionTable : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(allocateTable(TEST_TABLE_BITS));
-        setTableSalt(0, 0);
-    }
+  void SetUp() override { ASSERT_TRUE(sharedTable().allocate(TEST_TABLE_BITS)); }
 };
 
 struct ReplacementCase {
@@ -72,7 +70,7 @@ const ReplacementCase REPLACEMENT_CASES[] = {
 TEST_F(TranspositionTable, ReplacementFollowsDepthAndPriority) {
     for (const ReplacementCase& c : REPLACEMENT_CASES) {
         SCOPED_TRACE(c.name);
-        clearTable();
+        sharedTable().clear();
         store(A, c.depthA, false);
         if (c.depthB > 0) store(B, c.depthB, false);
         ASSERT_EQ(storedDepth(A), c.depthA);
@@ -85,7 +83,7 @@ TEST_F(TranspositionTable, ReplacementFollowsDepthAndPriority) {
 
 TEST_F(TranspositionTable, AnEmptyTableMisses) {
     at(A);
-    const ProbeResult r = probeEntry(MIDGAME_SEARCH);
+    const ProbeResult r = sharedTable().probe(MIDGAME_SEARCH);
     EXPECT_FALSE(r.found);
     EXPECT_EQ(r.flags, UPPER_BOUND);
     EXPECT_EQ(r.depth, 0);
@@ -97,8 +95,8 @@ TEST_F(TranspositionTable, AnEmptyTableMisses) {
 
 TEST_F(TranspositionTable, GivesBackWhatWasStored) {
     at(A);
-    storeEntry(MIDGAME_SEARCH, -4321, toSquare(3, 2), MIDGAME_ENTRY | EXACT_SCORE, 11, 3);
-    ProbeResult r = probeEntry(MIDGAME_SEARCH);
+    sharedTable().store(MIDGAME_SEARCH, -4321, toSquare(3, 2), MIDGAME_ENTRY | EXACT_SCORE, 11, 3);
+    ProbeResult r = sharedTable().probe(MIDGAME_SEARCH);
     ASSERT_TRUE(r.found);
     EXPECT_EQ(r.score, -4321);
     EXPECT_EQ(r.flags, MIDGAME_ENTRY | EXACT_SCORE);
@@ -108,8 +106,8 @@ TEST_F(TranspositionTable, GivesBackWhatWasStored) {
     EXPECT_EQ(r.moves[1], 0);
 
     const Square four[STORED_MOVES] = {A1, H8, toSquare(1, 1), NO_MOVE};
-    storeEntryMoves(MIDGAME_SEARCH, 77, four, MIDGAME_ENTRY | LOWER_BOUND, 12, 0);
-    r = probeEntry(MIDGAME_SEARCH);
+    sharedTable().storeMoves(MIDGAME_SEARCH, 77, four, MIDGAME_ENTRY | LOWER_BOUND, 12, 0);
+    r = sharedTable().probe(MIDGAME_SEARCH);
     EXPECT_EQ(r.moves[0], A1);
     EXPECT_EQ(r.moves[1], H8);
     EXPECT_EQ(r.moves[2], toSquare(1, 1));
@@ -119,54 +117,54 @@ TEST_F(TranspositionTable, GivesBackWhatWasStored) {
 TEST_F(TranspositionTable, MidgameAndEndgameKeysDoNotSeeEachOthersEntries) {
     std::mt19937 rng(5);
     for (int round = 0; round < 100; ++round) {
-        clearTable();
+        sharedTable().clear();
         const Position p{static_cast<std::uint32_t>(rng()), static_cast<std::uint32_t>(rng())};
         at(p);
-        storeEntry(MIDGAME_SEARCH, 1, A1, MIDGAME_ENTRY | EXACT_SCORE, 5, 0);
-        EXPECT_FALSE(probeEntry(ENDGAME_SEARCH).found);
-        EXPECT_TRUE(probeEntry(MIDGAME_SEARCH).found);
-        clearTable();
-        storeEntry(ENDGAME_SEARCH, 1, A1, ENDGAME_ENTRY | EXACT_SCORE, 5, 0);
-        EXPECT_FALSE(probeEntry(MIDGAME_SEARCH).found);
-        EXPECT_TRUE(probeEntry(ENDGAME_SEARCH).found);
+        sharedTable().store(MIDGAME_SEARCH, 1, A1, MIDGAME_ENTRY | EXACT_SCORE, 5, 0);
+        EXPECT_FALSE(sharedTable().probe(ENDGAME_SEARCH).found);
+        EXPECT_TRUE(sharedTable().probe(MIDGAME_SEARCH).found);
+        sharedTable().clear();
+        sharedTable().store(ENDGAME_SEARCH, 1, A1, ENDGAME_ENTRY | EXACT_SCORE, 5, 0);
+        EXPECT_FALSE(sharedTable().probe(MIDGAME_SEARCH).found);
+        EXPECT_TRUE(sharedTable().probe(ENDGAME_SEARCH).found);
     }
 }
 
 TEST_F(TranspositionTable, TheSaltSeparatesAddresses) {
     at(A);
-    setTableSalt(0x1234, 0x9876);
-    storeEntry(MIDGAME_SEARCH, 5, A1, MIDGAME_ENTRY | EXACT_SCORE, 4, 0);
-    EXPECT_TRUE(probeEntry(MIDGAME_SEARCH).found);
-    setTableSalt(0, 0);
-    EXPECT_FALSE(probeEntry(MIDGAME_SEARCH).found);
+    const TableSalt salt{0x1234, 0x9876};
+    sharedTable().store(MIDGAME_SEARCH, 5, A1, MIDGAME_ENTRY | EXACT_SCORE, 4, 0, salt);
+    EXPECT_TRUE(sharedTable().probe(MIDGAME_SEARCH, salt).found);
+    EXPECT_FALSE(sharedTable().probe(MIDGAME_SEARCH).found);
     board.hashA = A.hashA ^ 0x1234;
     board.hashB = A.hashB ^ 0x9876;
-    EXPECT_TRUE(probeEntry(MIDGAME_SEARCH).found) << "salted keys are the keys xor the salt";
+    EXPECT_TRUE(sharedTable().probe(MIDGAME_SEARCH).found)
+        << "salted keys are the keys xor the salt";
 }
 
 TEST_F(TranspositionTable, TheTopIndexByteConfirmsACheckKeyMatch) {
     store(A, 5, true);
     at({A.hashA ^ 0x80000000u, A.hashB});  // same bucket, same check key, other top byte
-    EXPECT_FALSE(probeEntry(MIDGAME_SEARCH).found);
+    EXPECT_FALSE(sharedTable().probe(MIDGAME_SEARCH).found);
 }
 
 TEST_F(TranspositionTable, ClearingEmptiesEveryEntry) {
-    for (std::uint32_t i = 0; i < tableEntries(); ++i) {
+    for (std::uint32_t i = 0; i < sharedTable().entryCount(); ++i) {
         at({i, ~i});
-        storeEntry(MIDGAME_SEARCH, 1, A1, MIDGAME_ENTRY | EXACT_SCORE, 9, 0);
+        sharedTable().store(MIDGAME_SEARCH, 1, A1, MIDGAME_ENTRY | EXACT_SCORE, 9, 0);
     }
-    clearTable();
-    for (std::uint32_t i = 0; i < tableEntries(); ++i) {
+    sharedTable().clear();
+    for (std::uint32_t i = 0; i < sharedTable().entryCount(); ++i) {
         at({i, ~i});
-        ASSERT_FALSE(probeEntry(MIDGAME_SEARCH).found);
+        ASSERT_FALSE(sharedTable().probe(MIDGAME_SEARCH).found);
     }
 }
 
 TEST_F(TranspositionTable, SizeAndBadSizes) {
-    EXPECT_EQ(tableEntries(), std::size_t{1} << TEST_TABLE_BITS);
+    EXPECT_EQ(sharedTable().entryCount(), std::size_t{1} << TEST_TABLE_BITS);
     for (int bits : {0, -1, MAX_TABLE_BITS + 1}) {
-        EXPECT_FALSE(allocateTable(bits));
-        EXPECT_EQ(tableEntries(), 2u) << "a single bucket stays usable";
+        EXPECT_FALSE(sharedTable().allocate(bits));
+        EXPECT_EQ(sharedTable().entryCount(), 2u) << "a single bucket stays usable";
         store(A, 3, true);
         EXPECT_EQ(storedDepth(A), 3);
     }

@@ -79,9 +79,9 @@ TEST_F(ComputerMoveTest, ASingleLegalMoveIsPlayedWithoutSearch) {
     engine->setPosition(cellsFromText(text).data(), WHITE);
     ASSERT_EQ(engine->legalMoveCount[WHITE], 1);
     engine->setLevel(WHITE, 100);
-    searchState.nodes = 4242;
+    gameSearchContext().state.nodes = 4242;
     EXPECT_EQ(engine->playCom(), toSquare(7, 7));
-    EXPECT_EQ(searchState.nodes, 4242u);
+    EXPECT_EQ(gameSearchContext().state.nodes, 4242u);
 }
 
 TEST_F(ComputerMoveTest, RankedChoicePlaysTheCandidateOfTheScheduledRank) {
@@ -144,18 +144,20 @@ TEST_F(ComputerMoveTest, AFirstCornerChanceOverridesTheRankedChoice) {
 TEST_F(ComputerMoveTest, ComputeMoveReportsNoMoveAndBookMoves) {
     SearchReport report{};
     // The start position is in the book.
-    const Square first = computeMove(BLACK, true, true, 4, 4, 4, &report);
+    const Square first =
+        computeMove(BLACK, {.keepHistory = true, .useBook = true}, 4, 4, 4, &report);
     EXPECT_EQ(report.fromBook, 1);
     EXPECT_EQ(report.type, REPORT_NO_SEARCH);
     EXPECT_TRUE(isLegalMove(first, BLACK));
     // Without the book the mid-game search decides.
-    computeMove(BLACK, true, false, 4, 4, 4, &report);
+    computeMove(BLACK, {.keepHistory = true, .useBook = false}, 4, 4, 4, &report);
     EXPECT_EQ(report.type, REPORT_MIDGAME);
     EXPECT_EQ(report.depth, 4);
     // A side without moves.
     const std::string text = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO-";
     engine->setPosition(cellsFromText(text).data(), BLACK);
-    EXPECT_EQ(computeMove(WHITE, true, true, 4, 4, 4, &report), NO_MOVE);
+    EXPECT_EQ(computeMove(WHITE, {.keepHistory = true, .useBook = true}, 4, 4, 4, &report),
+              NO_MOVE);
     EXPECT_EQ(report.type, REPORT_NO_MOVE);
 }
 
@@ -169,7 +171,7 @@ TEST_F(ComputerMoveTest, SearchesAllocateNothingAndLeaveTheBoardAlone) {
         const BoardSnapshot before = BoardSnapshot::take();
         allocations = 0;
         counting = true;
-        computeMove(side, true, false, 8, 14, 16, nullptr);
+        computeMove(side, {.keepHistory = true, .useBook = false}, 8, 14, 16, nullptr);
         rankMoves(side, 4, 10, 12);
         counting = false;
         EXPECT_EQ(allocations, 0);

@@ -1,6 +1,7 @@
 #include "SearchFixture.h"
 
 #include "ai/RootSearch.h"
+#include "ai/SearchContext.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -91,16 +92,17 @@ TEST_F(EndgameMoveTest, TheLastMovesAreTheBest) {
         // search runs and the solve alone must give the move.
         engine->userColor = opponent(side);
         engine->setLevel(side, 100);
-        computeMove(side, true, true, 12, 18, 20, nullptr);
+        computeMove(side, {.keepHistory = true, .useBook = true}, 12, 18, 20, nullptr);
         const Square played = engine->playCom();
         EXPECT_EQ(valueOf(values, played), best) << squareName(played);
 
         // A solve on its own, exact and win/draw/loss.
         put(e.cells, side);
-        const Square exact = solveEndgame(side, false);
+        SearchContext context;
+        const Square exact = solveEndgame(context, side, false);
         EXPECT_EQ(valueOf(values, exact), best) << squareName(exact);
-        EXPECT_EQ(searchState.report.score, 128 * best);
-        const Square wld = solveEndgame(side, true);
+        EXPECT_EQ(context.state.report.score, 128 * best);
+        const Square wld = solveEndgame(context, side, true);
         EXPECT_EQ(sign(valueOf(values, wld)), sign(best)) << squareName(wld);
     }
 }
@@ -147,32 +149,38 @@ TEST_F(EndgameMoveTest, OnceTheEndgameIsReachedOnlyTheSolverSearches) {
     SearchReport report{};
 
     // A solve without keeping history leaves the mid-game search free to run again.
-    computeMove(side, false, false, 4, 10, 10, &report);
-    searchState.lastScore = UNTOUCHED;
-    EXPECT_TRUE(isLegalMove(computeMove(side, true, false, 4, 6, 6, &report), side));
+    computeMove(side, {.keepHistory = false, .useBook = false}, 4, 10, 10, &report);
+    gameSearchContext().state.lastScore = UNTOUCHED;
+    EXPECT_TRUE(isLegalMove(
+        computeMove(side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), side));
     EXPECT_EQ(report.type, REPORT_MIDGAME);
-    EXPECT_NE(searchState.lastScore, UNTOUCHED);
+    EXPECT_NE(gameSearchContext().state.lastScore, UNTOUCHED);
 
     // With history the solve marks the endgame reached: later moves only solve ...
-    const Square solved = computeMove(side, true, false, 4, 10, 10, &report);
+    const Square solved =
+        computeMove(side, {.keepHistory = true, .useBook = false}, 4, 10, 10, &report);
     EXPECT_EQ(report.type, REPORT_EXACT);
     const int score = report.score;
-    searchState.lastScore = UNTOUCHED;
-    EXPECT_EQ(computeMove(side, true, false, 4, 10, 10, &report), solved);
+    gameSearchContext().state.lastScore = UNTOUCHED;
+    EXPECT_EQ(computeMove(side, {.keepHistory = true, .useBook = false}, 4, 10, 10, &report),
+              solved);
     EXPECT_EQ(report.type, REPORT_EXACT);
     EXPECT_EQ(report.score, score);
-    EXPECT_EQ(searchState.lastScore, UNTOUCHED);  // no mid-game iteration ran
+    EXPECT_EQ(gameSearchContext().state.lastScore, UNTOUCHED);  // no mid-game iteration ran
     // ... and with limits below the empties nothing is searched at all.
-    EXPECT_EQ(computeMove(side, true, false, 4, 6, 6, &report), NO_MOVE);
+    EXPECT_EQ(computeMove(side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report),
+              NO_MOVE);
     EXPECT_EQ(report.type, REPORT_NONE);
     // The other side keeps its own flag; clearing them (a new game, an undo) frees both.
     const Color other = opponent(side);
     generateMoves(other);
     if (board.moveListLength[board.ply] > 0) {
-        EXPECT_TRUE(isLegalMove(computeMove(other, true, false, 4, 6, 6, &report), other));
+        EXPECT_TRUE(isLegalMove(
+            computeMove(other, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), other));
     }
     clearEndgameFlags();
-    EXPECT_TRUE(isLegalMove(computeMove(side, true, false, 4, 6, 6, &report), side));
+    EXPECT_TRUE(isLegalMove(
+        computeMove(side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), side));
     EXPECT_EQ(report.type, REPORT_MIDGAME);
 }
 

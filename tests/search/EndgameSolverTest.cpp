@@ -1,6 +1,7 @@
 #include "SearchFixture.h"
 
 #include "ai/LastFlips.h"
+#include "ai/SearchContext.h"
 #include "ai/Stability.h"
 
 namespace {
@@ -106,10 +107,11 @@ TEST_F(EndgameSolverTest, ExactScoresOfTheEndgameSuite) {
         initSearchEngine();
         setPosition(c.cells, sideOf(c.side));
         const BoardSnapshot before = BoardSnapshot::take();
-        const Square move = solveEndgame(sideOf(c.side), false);
+        SearchContext context;
+        const Square move = solveEndgame(context, sideOf(c.side), false);
         before.expectUnchanged();
-        EXPECT_EQ(searchState.report.type, REPORT_EXACT);
-        EXPECT_EQ(searchState.report.score, c.score * 128);
+        EXPECT_EQ(context.state.report.type, REPORT_EXACT);
+        EXPECT_EQ(context.state.report.score, c.score * 128);
         EXPECT_NE(std::string(c.bestMoves).find(squareName(move)), std::string::npos)
             << squareName(move);
     }
@@ -121,16 +123,18 @@ TEST_F(EndgameSolverTest, WinDrawLossAgreesInSignWithTheExactScore) {
         SCOPED_TRACE("position " + std::to_string(c.number));
         initSearchEngine();
         setPosition(c.cells, sideOf(c.side));
-        solveEndgame(sideOf(c.side), true);
-        EXPECT_EQ(searchState.report.type, REPORT_WLD);
+        SearchContext context;
+        solveEndgame(context, sideOf(c.side), true);
+        EXPECT_EQ(context.state.report.type, REPORT_WLD);
         const int expected = c.score > 0 ? RESULT_WIN : c.score < 0 ? RESULT_LOSS : RESULT_DRAW;
-        EXPECT_EQ(searchState.report.result, expected);
+        EXPECT_EQ(context.state.report.result, expected);
     }
 }
 
 TEST_F(EndgameSolverTest, SmallEndgamesEqualMinimaxWithAndWithoutCutsAndTable) {
     std::mt19937 rng(11);
     const SolverOptions variants[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    SearchContext context;
     int solved = 0;
     while (solved < 60) {
         const int empties = 1 + static_cast<int>(rng() % 11);
@@ -140,17 +144,18 @@ TEST_F(EndgameSolverTest, SmallEndgamesEqualMinimaxWithAndWithoutCutsAndTable) {
         const BoardSnapshot before = BoardSnapshot::take();
         const int expected = minimax(side, false);
         for (const SolverOptions& v : variants) {
-            setSolverOptions(v);
-            clearTable();
+            context.solver.options = v;
+            sharedTable().clear();
             // A window around every possible score, and narrow windows around the answer.
-            EXPECT_EQ(solveFromPosition(side, -64, 64, 0), expected) << empties;
-            const int low = solveFromPosition(side, expected - 1, expected + 1, 0);
+            EXPECT_EQ(solveFromPosition(context, side, -64, 64, 0), expected) << empties;
+            const int low = solveFromPosition(context, side, expected - 1, expected + 1, 0);
             EXPECT_EQ(low, expected);
-            EXPECT_GE(solveFromPosition(side, expected - 3, expected - 1, 0), expected - 1);
-            EXPECT_LE(solveFromPosition(side, expected + 1, expected + 3, 0), expected + 1);
+            EXPECT_GE(solveFromPosition(context, side, expected - 3, expected - 1, 0),
+                      expected - 1);
+            EXPECT_LE(solveFromPosition(context, side, expected + 1, expected + 3, 0),
+                      expected + 1);
             before.expectUnchanged();
         }
-        setSolverOptions({});
     }
 }
 
@@ -170,9 +175,10 @@ TEST_F(EndgameSolverTest, LastSquareRules) {
         {whitePasses, WHITE, 58},  // black plays h8 and flips g8: 3 to 61
         {whitePasses, BLACK, -58},
     };
+    SearchContext context;
     for (const Case& c : cases) {
         setPosition(c.cells, c.side);
-        EXPECT_EQ(solveFromPosition(c.side, -64, 64, 0), c.score) << c.side;
+        EXPECT_EQ(solveFromPosition(context, c.side, -64, 64, 0), c.score) << c.side;
         EXPECT_EQ(minimax(c.side, false), c.score) << c.side;
     }
 }

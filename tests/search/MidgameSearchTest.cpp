@@ -1,6 +1,7 @@
 #include "SearchFixture.h"
 
 #include "ai/Evaluation.h"
+#include "ai/MoveOrder.h"
 #include "ai/Scores.h"
 
 namespace {
@@ -39,11 +40,12 @@ TEST_F(MidgameSearchTest, FullWidthSearchEqualsPlainNegamax) {
         const Color side = playRandomly(rng, empties);
         if (side == EMPTY) continue;
         for (int depth = 2; depth <= 4; ++depth) {
-            clearTable();
+            sharedTable().clear();
             const BoardSnapshot before = BoardSnapshot::take();
             const int expected = plainSearch(depth, side, false);
-            const int got = searchMidgameRoot(0, depth, side, -SCORE_INFINITE, SCORE_INFINITE, true,
-                                              false, true);
+            const int got =
+                searchMidgameRoot(gameSearchContext(), 0, depth, side, -SCORE_INFINITE,
+                                  SCORE_INFINITE, {.useTable = true, .selective = false});
             EXPECT_EQ(got, expected) << "depth " << depth << " empties " << empties;
             before.expectUnchanged();
         }
@@ -53,12 +55,14 @@ TEST_F(MidgameSearchTest, FullWidthSearchEqualsPlainNegamax) {
 TEST_F(MidgameSearchTest, FinishedGamesAndForcedPasses) {
     // Black to move with no discs of white reachable: black has no move, white neither.
     setPosition("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXOOOO----", BLACK);
-    EXPECT_EQ(searchMidgameRoot(0, 3, BLACK, -SCORE_INFINITE, SCORE_INFINITE, true, false, true),
+    EXPECT_EQ(searchMidgameRoot(gameSearchContext(), 0, 3, BLACK, -SCORE_INFINITE, SCORE_INFINITE,
+                                {.useTable = true, .selective = false}),
               plainSearch(3, BLACK, false));
     // Only the opponent can move: the search passes without using up a ply.
     setPosition("OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOXO-", WHITE);
-    clearTable();
-    EXPECT_EQ(searchMidgameRoot(0, 2, WHITE, -SCORE_INFINITE, SCORE_INFINITE, true, false, true),
+    sharedTable().clear();
+    EXPECT_EQ(searchMidgameRoot(gameSearchContext(), 0, 2, WHITE, -SCORE_INFINITE, SCORE_INFINITE,
+                                {.useTable = true, .selective = false}),
               plainSearch(2, WHITE, false));
 }
 
@@ -93,7 +97,7 @@ TEST_F(MidgameSearchTest, EverySearchReturnsALegalMoveAndRestoresTheBoard) {
         if (board.moveListLength[board.ply] == 0) continue;
         const BoardSnapshot before = BoardSnapshot::take();
         for (int depth = 1; depth <= 6; ++depth) {
-            const Square move = searchMidgameAtDepth(side, depth, true);
+            const Square move = searchMidgameAtDepth(gameSearchContext(), side, depth, true);
             EXPECT_TRUE(isLegalMove(move, side)) << depth;
             before.expectUnchanged();
         }
@@ -152,8 +156,8 @@ TEST_F(MidgameSearchTest, DepthOneAvoidsAMoveThatLosesAtOnce) {
             ASSERT_EQ(loses, squareName(s) == c.losing) << squareName(s);  // only that one loses
         }
         ASSERT_EQ(squareName(staticBest), c.losing);
-        clearTable();
-        const Square move = searchMidgameAtDepth(side, 1, true);
+        sharedTable().clear();
+        const Square move = searchMidgameAtDepth(gameSearchContext(), side, 1, true);
         EXPECT_TRUE(isLegalMove(move, side));
         EXPECT_NE(squareName(move), c.losing);
     }
@@ -178,8 +182,8 @@ TEST_F(MidgameSearchTest, DepthOneTakesAMoveThatOnlyMakesTheOpponentPass) {
     makeMove(BLACK, b2, true);
     ASSERT_GT(-evaluateLeaf(WHITE), bestOther);
     unmakeMove(BLACK, b2);
-    clearTable();
-    EXPECT_EQ(squareName(searchMidgameAtDepth(BLACK, 1, true)), "b2");
+    sharedTable().clear();
+    EXPECT_EQ(squareName(searchMidgameAtDepth(gameSearchContext(), BLACK, 1, true)), "b2");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class RootSearchTest : public ::testing::Test {
     void TearDown() override {
         setNoiseAmplitude(DEFAULT_NOISE_AMPLITUDE);
         setNoise(true);
-        for (int& n : searchState.rootNoise) n = 0;
+        for (int& n : gameSearchContext().state.rootNoise) n = 0;
     }
 };
 
@@ -119,12 +119,12 @@ TEST_F(RootSearchTest, LimitsWithTheSameTargetsSearchAlike) {
                      std::to_string(b.w));
         freshPosition(E17, side);
         rankMoves(side, a.m, a.x, a.w);
-        const std::uint64_t nodes = searchState.nodes;
+        const std::uint64_t nodes = gameSearchContext().state.nodes;
         const std::vector<Candidate> ranking = candidates();
         ASSERT_GT(nodes, 0u);
         freshPosition(E17, side);
         rankMoves(side, b.m, b.x, b.w);
-        EXPECT_EQ(searchState.nodes, nodes);
+        EXPECT_EQ(gameSearchContext().state.nodes, nodes);
         EXPECT_TRUE(sameRanking(candidates(), ranking));
     }
 }
@@ -159,8 +159,8 @@ TEST_F(RootSearchTest, TheBestMoveIsTheFirstCandidateOfTheLastRanking) {
     ASSERT_GT(candidateCount(), 1);
     const Candidate first = getCandidate(0);
     EXPECT_EQ(squareName(best), squareName(first.move));
-    EXPECT_EQ(searchState.variation[0][0], first.move);
-    EXPECT_EQ(searchState.variationLength[0], first.variationLength);
+    EXPECT_EQ(gameSearchContext().state.variation[0][0], first.move);
+    EXPECT_EQ(gameSearchContext().state.variationLength[0], first.variationLength);
 }
 
 TEST_F(RootSearchTest, RankingIgnoresTheNoise) {
@@ -211,7 +211,8 @@ TEST_F(RootSearchTest, NoiseLeavesFinishedGameScoresAlone) {
             setNoise(true);
             seedRandom(seed);
             SearchReport report{};
-            const Square move = computeMove(side, true, false, DEPTH, 0, 0, &report);
+            const Square move =
+                computeMove(side, {.keepHistory = true, .useBook = false}, DEPTH, 0, 0, &report);
             EXPECT_EQ(report.type, REPORT_EXACT);
             EXPECT_EQ(report.result, f.margin > 0 ? RESULT_WIN : RESULT_LOSS);
             EXPECT_EQ(report.score, f.margin * DISC_SCORE);

@@ -10,10 +10,14 @@
 
 #include "SearchFixture.h"
 #include "ai/Evaluation.h"
+#include "ai/MoveOrder.h"
 #include "ai/PatternTables.h"
 #include "ai/SearchBoard.h"
 
 namespace {
+
+// The rows these tests keep, as a search context keeps its own.
+SearchRow rows[PLY_ROWS];
 
 class SearchBoardTest : public ::testing::Test {
 protected:
@@ -30,7 +34,7 @@ std::uint64_t discsOf(Color c) {
 
 // The row of the current ply equals the one the cells give.
 void expectRowMatchesCells() {
-    const SearchRow& row = searchRows[board.ply];
+    const SearchRow& row = rows[board.ply];
     EXPECT_EQ(row.discs[BLACK], discsOf(BLACK)) << "ply " << board.ply;
     EXPECT_EQ(row.discs[WHITE], discsOf(WHITE)) << "ply " << board.ply;
     std::uint16_t plain[INDEX_SLOTS];
@@ -44,9 +48,9 @@ void expectRowMatchesCells() {
 void expectNodeMatchesPlain() {
     expectRowMatchesCells();
     for (Color c : {BLACK, WHITE}) {
-        ASSERT_EQ(evaluationOfRow(c), evaluatePosition(c));
-        ASSERT_EQ(leafOfRow(c), evaluateLeaf(c));
-        const std::uint64_t legal = searchMoveBits(c);
+        ASSERT_EQ(evaluationOfRow(rows, c), evaluatePosition(c));
+        ASSERT_EQ(leafOfRow(rows, c), evaluateLeaf(c));
+        const std::uint64_t legal = searchMoveBits(rows, c);
         ASSERT_EQ(legal, mobilityBits(discsOf(c), discsOf(opponent(c))));
         for (Square s = NO_MOVE; s < MAILBOX_SIZE; ++s) {
             ASSERT_EQ(isLegalIn(legal, s), isStoredMoveLegal(s, c)) << s;
@@ -71,10 +75,10 @@ void expectNodeMatchesPlain() {
             computePatternIndices(board.cells, index);
             const std::uint64_t own = discsOf(c), other = discsOf(opponent(c));
             unmakeMoveNoHash(c, s);
-            ASSERT_EQ(leafAfterMove(c, s), value) << squareName(s);
+            ASSERT_EQ(leafAfterMove(rows, c, s), value) << squareName(s);
 
-            playOnRow(c, s);
-            const SearchRow& child = searchRows[board.ply];
+            playOnRow(rows, c, s);
+            const SearchRow& child = rows[board.ply];
             EXPECT_EQ(child.discs[c], own);
             EXPECT_EQ(child.discs[opponent(c)], other);
             EXPECT_EQ(board.discCount[BLACK][board.ply], black);
@@ -95,7 +99,7 @@ TEST_F(SearchBoardTest, RowsFollowRandomGamesWithPassesAndTakeBacks) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
         resetBoard();
-        loadSearchRow();
+        loadSearchRow(rows);
         struct Made {
             Color side;
             Square square;
@@ -120,11 +124,11 @@ TEST_F(SearchBoardTest, RowsFollowRandomGamesWithPassesAndTakeBacks) {
                 passes = 0;
                 continue;
             }
-            const std::uint64_t legal = searchMoveBits(side);
+            const std::uint64_t legal = searchMoveBits(rows, side);
             if (legal == 0) {
                 ++passes;  // a pass: same ply, same row
                 side = opponent(side);
-                singlePasses += searchMoveBits(side) != 0;
+                singlePasses += searchMoveBits(rows, side) != 0;
                 continue;
             }
             passes = 0;
@@ -136,7 +140,7 @@ TEST_F(SearchBoardTest, RowsFollowRandomGamesWithPassesAndTakeBacks) {
             } else {
                 makeMoveNoHash(side, s);
             }
-            advanceSearchRow(side, s);
+            advanceSearchRow(rows, side, s);
             line.push_back({side, s, way});
             side = opponent(side);
         }
@@ -165,8 +169,8 @@ TEST_F(SearchBoardTest, LeavesAtTheEndsOfTheGameMatchThePlainScore) {
     };
     for (const Case& k : cases) {
         setPosition(k.cells, k.side);
-        loadSearchRow();
-        ASSERT_NE(searchMoveBits(k.side), 0u) << k.cells;
+        loadSearchRow(rows);
+        ASSERT_NE(searchMoveBits(rows, k.side), 0u) << k.cells;
         expectNodeMatchesPlain();
     }
 }

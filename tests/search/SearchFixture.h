@@ -18,6 +18,8 @@
 #include "ai/EndgameSolver.h"
 #include "ai/MidgameSearch.h"
 #include "ai/PackedData.h"
+#include "ai/RootSearch.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
 #include "engine/Bitboard.h"
@@ -40,13 +42,8 @@ inline void initSearchEngine() {
     generateHashKeys();
     resetBoard();
     resetMoveOrder();
-    buildEndgameTables();
-    clearTable();
-    setTableUse(true, true);
-    setTableSalt(0, 0);
-    clearScoreHistory();
-    setSolverOptions({});
-    for (int& n : searchState.rootNoise) n = 0;
+    sharedTable().clear();
+    gameSearchContext() = SearchContext{};  // no history, no noise, the solver's defaults
 }
 
 // The game's engine, started as the game starts it (with the shipped data), with fixed seeds.

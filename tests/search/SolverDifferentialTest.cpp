@@ -5,6 +5,7 @@
 #include "SearchFixture.h"
 
 #include "ai/LastFlips.h"
+#include "ai/SearchContext.h"
 #include "engine/BitMoves.h"
 #include "engine/VectorFlips.h"
 
@@ -135,6 +136,7 @@ TEST_F(SolverDifferentialTest, LastSquareCountsEqualPlainLoops) {
 // take (parity, fixed order, last square); every window gives a bound on the plain result.
 TEST_F(SolverDifferentialTest, SolverEqualsPlainAlphaBeta) {
     std::mt19937 rng(22);
+    SearchContext context;
     int solved = 0;
     while (solved < POSITIONS) {
         const int empties = 1 + static_cast<int>(rng() % LARGEST_PLAIN_SOLVE);
@@ -143,10 +145,10 @@ TEST_F(SolverDifferentialTest, SolverEqualsPlainAlphaBeta) {
         ++solved;
         const BitboardPair sets = toBitboards(side);
         const int expected = plainSolve(sets.own.bits(), sets.opponent.bits(), -FULL, FULL);
-        clearTable();
-        EXPECT_EQ(solveFromPosition(side, -FULL, FULL, 0), expected) << empties;
+        sharedTable().clear();
+        EXPECT_EQ(solveFromPosition(context, side, -FULL, FULL, 0), expected) << empties;
         for (int a = expected - 3; a <= expected + 2; ++a) {
-            const int v = solveFromPosition(side, a, a + 1, 0);
+            const int v = solveFromPosition(context, side, a, a + 1, 0);
             EXPECT_EQ(v > a, expected > a) << empties << " window " << a;
         }
     }
@@ -156,21 +158,22 @@ TEST_F(SolverDifferentialTest, SolverEqualsPlainAlphaBeta) {
 // board; a child it stored must be found under the keys the board's own make gives it.
 TEST_F(SolverDifferentialTest, ChildrenStoredUnderTheBoardsKeys) {
     std::mt19937 rng(23);
+    SearchContext context;
     int checked = 0;
     while (checked < TABLE_POSITIONS) {
         const int empties = TABLE_EMPTIES + static_cast<int>(rng() % TABLE_EMPTIES_SPREAD);
         const Color side = playRandomly(rng, empties);
         if (side == EMPTY || !nextLegalMove(side)) continue;
         ++checked;
-        clearTable();
-        solveFromPosition(side, -FULL, FULL, 0);
+        sharedTable().clear();
+        solveFromPosition(context, side, -FULL, FULL, 0);
         generateMoves(side);
         const int count = board.moveListLength[board.ply];
         std::vector<Square> moves(board.moveList[board.ply], board.moveList[board.ply] + count);
         int found = 0;
         for (Square s : moves) {
             makeMove(side, s, true);
-            const ProbeResult child = probeEntry(ENDGAME_SEARCH);
+            const ProbeResult child = sharedTable().probe(ENDGAME_SEARCH);
             unmakeMove(side, s);
             if (!child.found) continue;
             ++found;

@@ -8,8 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -18,13 +19,14 @@
 #include "FileBytes.h"
 #include "GamePosition.h"
 #include "MidgameBench.h"
-#include "SuiteFile.h"
 #include "MoveText.h"
+#include "SuiteFile.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
 #include "ai/Evaluation.h"
 #include "ai/RootSearch.h"
 #include "ai/Scores.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
@@ -141,9 +143,9 @@ Engine* startMeasuringEngine(const CommandOptions& options) {
 
 std::string variationText() {
     std::string text;
-    for (int i = 0; i < searchState.variationLength[0]; ++i) {
+    for (int i = 0; i < gameSearchContext().state.variationLength[0]; ++i) {
         if (i) text += ',';
-        text += notation::squareName(searchState.variation[0][i]);
+        text += notation::squareName(gameSearchContext().state.variation[0][i]);
     }
     return text.empty() ? "-" : text;
 }
@@ -210,21 +212,22 @@ int solveCommand(const Arguments& args) {
     int correct = 0, count = 0, unchecked = 0;
     std::uint64_t totalNodes = 0;
     double totalSeconds = 0;
+    const auto context = std::make_unique<SearchContext>();  // the solves' own
     for (const SuiteEntry& e : *suite.value) {
         if (count >= *first.value) break;
         ++count;
         engine->setPosition(e.position.cells, e.position.side);
-        searchState.nodes = 0;
+        context->state.nodes = 0;
         // A finished game has nothing to solve: its score is the final margin, said as
         // `search` says it.
         const GamePosition game = GamePosition::fromCells(e.position.cells, e.position.side);
         const bool over = game.isOver();
         const auto start = Clock::now();
-        const Square move = over ? NO_MOVE : solveEndgame(e.position.side, wld);
+        const Square move = over ? NO_MOVE : solveEndgame(*context, e.position.side, wld);
         const double seconds = secondsSince(start);
         const int score =
-            over ? game.finalMargin(e.position.side) : searchState.report.score / DISC_SCORE;
-        totalNodes += searchState.nodes;
+            over ? game.finalMargin(e.position.side) : context->state.report.score / DISC_SCORE;
+        totalNodes += context->state.nodes;
         totalSeconds += seconds;
         // A win/draw/loss solve proves only the outcome, so it is compared as one.
         std::printf("position line=%d empties=%d move=%s", e.line, empties(),
@@ -249,7 +252,7 @@ int solveCommand(const Arguments& args) {
             ++unchecked;
         }
         std::printf(" nodes=%llu seconds=%.3f%s\n",
-                    static_cast<unsigned long long>(searchState.nodes), seconds,
+                    static_cast<unsigned long long>(context->state.nodes), seconds,
                     over ? " game=over" : "");
         std::fflush(stdout);
     }
@@ -262,10 +265,10 @@ int solveCommand(const Arguments& args) {
 namespace {
 
 int reportMove(Square move, double seconds) {
-    const SearchReport& r = searchState.lastReport;
+    const SearchReport& r = gameSearchContext().state.lastReport;
     std::printf("move=%s score=%d depth=%d nodes=%llu seconds=%.3f pv=%s type=%d book=%d\n",
                 notation::squareName(move).c_str(), r.score, r.depth,
-                static_cast<unsigned long long>(searchState.nodes), seconds,
+                static_cast<unsigned long long>(gameSearchContext().state.nodes), seconds,
                 variationText().c_str(), r.type, r.fromBook);
     return 0;
 }
@@ -310,7 +313,7 @@ int searchCommand(const Arguments& args) {
     engine->setPosition(position.value->cells, position.value->side);
     setNoise(false);  // the same position always gives the same answer
     const auto start = Clock::now();
-    const Square move = computeMove(position.value->side, true, false,
+    const Square move = computeMove(position.value->side, {.keepHistory = true, .useBook = false},
                                     static_cast<int>(*depth.value), 0, 0, nullptr);
     return reportMove(move, secondsSince(start));
 }
@@ -333,7 +336,7 @@ int moveCommand(const Arguments& args) {
     }
     engine->userColor = opponent(position->side);
     engine->setLevel(position->side, level);
-    searchState.nodes = 0;
+    gameSearchContext().state.nodes = 0;
     const auto start = Clock::now();
     const Square move = engine->playCom();
     return reportMove(move, secondsSince(start));

@@ -5,6 +5,7 @@
 
 #include "ai/RootSearch.h"
 #include "ai/Scores.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "engine/Engine.h"
 
@@ -68,14 +69,15 @@ MoveAnswer chooseMove(Engine& engine, const GamePosition& p, const SearchLimits&
     placeOnBoard(engine, p);
     engine.userColor = opponent(p.side());
     engine.setLevel(p.side(), limits.level);
-    searchState.lastReport = EMPTY_REPORT;
-    searchState.variationLength[0] = 0;
-    searchState.nodes = 0;
+    gameSearchContext().state.lastReport = EMPTY_REPORT;
+    gameSearchContext().state.variationLength[0] = 0;
+    gameSearchContext().state.nodes = 0;
     const auto start = Clock::now();
     const Square move = engine.playCom();
-    if (cost) *cost = {searchState.nodes, secondsSince(start)};
-    return answerOf(p, move, searchState.lastReport, searchState.variation[0],
-                    searchState.variationLength[0]);
+    if (cost) *cost = {gameSearchContext().state.nodes, secondsSince(start)};
+    return answerOf(p, move, gameSearchContext().state.lastReport,
+                    gameSearchContext().state.variation[0],
+                    gameSearchContext().state.variationLength[0]);
 }
 
 std::vector<MoveAnswer> rankAllMoves(Engine& engine, const GamePosition& p,
@@ -85,7 +87,7 @@ std::vector<MoveAnswer> rankAllMoves(Engine& engine, const GamePosition& p,
     placeOnBoard(engine, p);
     const auto start = Clock::now();
     rankMoves(p.side(), limits.midgameDepth, limits.exactEmpties, limits.wldEmpties);
-    if (cost) *cost = {searchState.nodes, secondsSince(start)};
+    if (cost) *cost = {gameSearchContext().state.nodes, secondsSince(start)};
     for (int i = 0; i < candidateCount(); ++i) {
         const Candidate c = getCandidate(i);
         MoveAnswer a = answerOf(p, c.move, c.report, c.variation, c.variationLength);

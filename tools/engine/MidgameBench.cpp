@@ -4,6 +4,7 @@
 #include <random>
 
 #include "ai/RootSearch.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
@@ -48,12 +49,13 @@ MidgameFigures searchMidgameBench(Engine& engine, const std::vector<Position>& p
     for (const Position& p : positions) {
         engine.setPosition(p.cells, p.side);
         const auto start = std::chrono::steady_clock::now();
-        const Square move = computeMove(p.side, true, false, depth, 0, 0, nullptr);
+        const Square move =
+            computeMove(p.side, {.keepHistory = true, .useBook = false}, depth, 0, 0, nullptr);
         f.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         f.digest = f.digest * DIGEST_MULTIPLIER + static_cast<std::uint64_t>(move);
         f.digest = f.digest * DIGEST_MULTIPLIER +
-                   static_cast<std::uint64_t>(searchState.report.score);
-        f.nodes += searchState.nodes;
+                   static_cast<std::uint64_t>(gameSearchContext().state.report.score);
+        f.nodes += gameSearchContext().state.nodes;
     }
     setNoise(true);
     return f;

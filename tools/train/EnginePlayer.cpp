@@ -22,7 +22,8 @@ Square EnginePlayer::choose(const Position& p) {
         std::fprintf(stderr, "error: the engine's board left the generated game\n");
         std::exit(1);
     }
-    return computeMove(p.side, true, false, depth_, exactEmpties_, exactEmpties_, nullptr);
+    return computeMove(p.side, {.keepHistory = true, .useBook = false}, depth_, exactEmpties_,
+                       exactEmpties_, nullptr);
 }
 
 void EnginePlayer::played(Square move) {

@@ -10,8 +10,10 @@
 #include "ai/EvalStages.h"
 #include "ai/Evaluation.h"
 #include "ai/MidgameSearch.h"
+#include "ai/MoveOrder.h"
 #include "ai/RootSearch.h"
 #include "ai/Scores.h"
+#include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
 #include "engine/Board.h"
@@ -93,26 +95,32 @@ Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
     initDirectionLists();
     generateMoves(side);
     computeHash(side);
-    std::fill(std::begin(searchState.rootNoise), std::end(searchState.rootNoise), 0);
-    std::fill(std::begin(searchState.moveScore[ply]), std::end(searchState.moveScore[ply]), 0);
+    std::fill(std::begin(gameSearchContext().state.rootNoise),
+              std::end(gameSearchContext().state.rootNoise), 0);
+    std::fill(std::begin(gameSearchContext().state.moveScore[ply]),
+              std::end(gameSearchContext().state.moveScore[ply]), 0);
     releaseEvalRecords(ply);
     for (int d = 1; d <= maxDepth; ++d) {
-        setTableUse(true, true);
+        gameSearchContext().midgameTable = {.probing = true, .storing = true};
         board.discCount[BLACK][ply] = countDiscs(BLACK);
         board.discCount[WHITE][ply] = countDiscs(WHITE);
-        inheritMoveOrder(ply + d);
-        const std::uint64_t before = searchState.nodes;
-        out.score[d] = searchMidgameRoot(0, d, side, -SCORE_INFINITE, SCORE_INFINITE, true,
-                                         d >= selectiveFrom, true);
-        out.nodes[d] = searchState.nodes - before;
-        out.move[d] = searchState.variationLength[0] > 0 ? searchState.variation[0][0] : NO_MOVE;
+        inheritMoveOrder(gameSearchContext(), ply + d);
+        const std::uint64_t before = gameSearchContext().state.nodes;
+        out.score[d] =
+            searchMidgameRoot(gameSearchContext(), 0, d, side, -SCORE_INFINITE, SCORE_INFINITE,
+                              {.useTable = true, .selective = d >= selectiveFrom});
+        out.nodes[d] = gameSearchContext().state.nodes - before;
+        out.move[d] = gameSearchContext().state.variationLength[0] > 0
+                          ? gameSearchContext().state.variation[0][0]
+                          : NO_MOVE;
     }
     return out;
 }
 
 int solveExact(Color side) {
     SearchReport report{};
-    computeMove(side, false, false, PREPARING_DEPTH, SOLVE_ANYTHING, SOLVE_ANYTHING, &report);
+    computeMove(side, {.keepHistory = false, .useBook = false}, PREPARING_DEPTH, SOLVE_ANYTHING,
+                SOLVE_ANYTHING, &report);
     if (report.type != REPORT_EXACT) {
         std::fprintf(stderr, "error: the solver reported type %d, not an exact result\n",
                      report.type);

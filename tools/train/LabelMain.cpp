@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
     startEngine(dataDir);
     // A larger table than the game's pays for itself at 20 empties and more.
-    if (!allocateTable(tableBits)) {
+    if (!sharedTable().allocate(tableBits)) {
         std::fprintf(stderr, "error: cannot allocate a table of 2^%d entries\n", tableBits);
         return 1;
     }

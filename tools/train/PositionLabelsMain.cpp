@@ -79,7 +79,7 @@ int labelChunk(const Chunk& chunk, const LabelSettings& settings, const std::str
     }
     if (!readEarlier(chunk, records, earlier)) return 1;
     startEngine(dataDir);
-    if (!allocateTable(tableBits)) {
+    if (!sharedTable().allocate(tableBits)) {
         std::fprintf(stderr, "error: cannot allocate a table of 2^%d entries\n", tableBits);
         return 1;
     }

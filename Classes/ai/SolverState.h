@@ -1,0 +1,38 @@
+// What one endgame solve works on besides the board: the list of empty squares in solving
+// order with the parity of each quadrant, the root's move, the board's hash keys by bit index
+// (copied at each solve, as a game may draw new ones), and the switches tests turn off.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Types.h"
+
+// Rows of the hash keys by Color; EMPTY's unused.
+constexpr int KEY_COLOR_ROWS = WHITE + 1;
+
+// The board's hash keys by bit index, so that a move's flipped set updates the hash words.
+struct BitHashKeys {
+    std::uint32_t flipA[BOARD_SQUARES], flipB[BOARD_SQUARES];
+    std::uint32_t placeA[KEY_COLOR_ROWS][BOARD_SQUARES], placeB[KEY_COLOR_ROWS][BOARD_SQUARES];
+};
+
+// A doubly linked list of the empty squares by square code, between a head and an end code.
+struct EmptyList {
+    Square next[MAILBOX_SIZE];
+    Square prev[MAILBOX_SIZE];
+};
+
+// For tests: the stability cut and the table can be switched off; neither changes a score.
+struct SolverOptions {
+    bool stabilityCuts = true;
+    bool table = true;
+};
+
+struct SolverState {
+    EmptyList empties;
+    unsigned parity;  // bit set while its quadrant holds an odd number of empties
+    int rootEmpties;
+    Square rootMove;
+    BitHashKeys keys;
+    SolverOptions options;
+};
