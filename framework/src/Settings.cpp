@@ -170,15 +170,15 @@ Settings::Parsed Settings::parse(const std::string& text) {
     Parsed result;
     pugi::xml_document document;
     // A NUL byte ends the parser's view of the text: the entries after it would be lost.
+    const bool hasNul = text.find('\0') != std::string::npos;
     pugi::xml_parse_result parsed{};
-    if (text.find('\0') == std::string::npos)
-        parsed = document.load_buffer(text.data(), text.size());
+    if (!hasNul) parsed = document.load_buffer(text.data(), text.size());
     pugi::xml_node root = document.child("settings");
-    if (text.find('\0') != std::string::npos || !parsed || !root) {
+    if (hasNul || !parsed || !root) {
         result = scanEntries(text);
-        std::string why = text.find('\0') != std::string::npos ? "a NUL byte"
-                          : !parsed                            ? parsed.description()
-                                                               : "no <settings> element";
+        std::string why = hasNul    ? "a NUL byte"
+                          : !parsed ? parsed.description()
+                                    : "no <settings> element";
         result.problem = why + (result.problem.empty() ? "" : ", " + result.problem);
         return result;
     }
