@@ -78,4 +78,21 @@ bool DurableFile::update(const std::string& path, const std::function<void(Value
     return write(path, now.values);
 }
 
+DurableFile::DurableFile(std::string path) : path_(std::move(path)) {
+    Reading reading = load(path_);
+    initial_ = std::move(reading.values);
+    refused_ = reading.refused;
+}
+
+bool DurableFile::save(const std::function<void(Values&)>& merge) {
+    owed_ = true;
+    if (refused_) {
+        fw::logTagged(fw::LogPriority::Warning, "host",
+                      "not saved: %s could not be read and is left alone", path_.c_str());
+        return false;
+    }
+    owed_ = !update(path_, merge);
+    return !owed_;
+}
+
 }  // namespace host

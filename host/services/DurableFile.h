@@ -34,6 +34,22 @@ class DurableFile {
     // other writer of the directory in between. False when it could not be written, or the
     // file cannot be read now (it is then left alone).
     static bool update(const std::string& path, const std::function<void(Values&)>& merge);
+
+    // One owner's file, read once when made: a file that could not be read then is left alone
+    // for the run, and a save that failed is owed until one succeeds.
+    explicit DurableFile(std::string path);
+    const std::string& path() const { return path_; }
+    // What the file held when it was read.
+    const Values& initial() const { return initial_; }
+    // update() by those rules; false (logged) when nothing was written.
+    bool save(const std::function<void(Values&)>& merge);
+    bool owed() const { return owed_; }
+
+  private:
+    std::string path_;
+    Values initial_;
+    bool refused_ = false;
+    bool owed_ = false;
 };
 
 }  // namespace host

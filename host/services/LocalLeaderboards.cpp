@@ -19,10 +19,8 @@ std::optional<int> parseScore(const std::string& text) {
 
 }  // namespace
 
-LocalLeaderboards::LocalLeaderboards(std::string path) : path_(std::move(path)) {
-    DurableFile::Reading reading = DurableFile::load(path_);
-    refused_ = reading.refused;
-    best_ = scoresIn(reading.values, true);
+LocalLeaderboards::LocalLeaderboards(std::string path) : file_(std::move(path)) {
+    best_ = scoresIn(file_.initial(), true);
 }
 
 std::array<std::optional<int>, 3> LocalLeaderboards::scoresIn(const DurableFile::Values& values,
@@ -34,7 +32,7 @@ std::array<std::optional<int>, 3> LocalLeaderboards::scoresIn(const DurableFile:
         scores[index(board)] = parseScore(it->second);
         if (!scores[index(board)] && report)
             fw::logTagged(fw::LogPriority::Warning, "host", "ignoring a damaged %s score in %s",
-                          key(board), path_.c_str());
+                          key(board), path().c_str());
     }
     return scores;
 }
@@ -53,7 +51,7 @@ const char* LocalLeaderboards::key(Board board) {
 
 bool LocalLeaderboards::submit(Board board, int score) {
     std::optional<int>& best = best_[index(board)];
-    if (best && *best >= score) return !unsaved_ || save();
+    if (best && *best >= score) return saveIfOwed();
     best = score;
     return save();
 }
@@ -64,19 +62,12 @@ bool LocalLeaderboards::reset() {
 }
 
 bool LocalLeaderboards::saveIfOwed() {
-    return !unsaved_ || save();
+    return !file_.owed() || save();
 }
 
 bool LocalLeaderboards::save(bool forget) {
-    unsaved_ = true;
-    if (refused_) {
-        fw::logTagged(fw::LogPriority::Warning, "host",
-                      "the leaderboards are not saved: %s could not be read and is left alone",
-                      path_.c_str());
-        return false;
-    }
     // Another window may have saved better scores since: each board keeps the best of both.
-    bool written = DurableFile::update(path_, [&](DurableFile::Values& values) {
+    bool written = file_.save([&](DurableFile::Values& values) {
         std::array<std::optional<int>, 3> stored = scoresIn(values, false);
         for (Board board : kBoards) {
             std::optional<int>& best = best_[index(board)];
@@ -88,11 +79,10 @@ bool LocalLeaderboards::save(bool forget) {
                 values.erase(key(board));
         }
     });
-    unsaved_ = !written;
-    if (written) return true;
-    fw::logTagged(fw::LogPriority::Warning, "host", "cannot write the leaderboards to %s",
-                  path_.c_str());
-    return false;
+    if (!written)
+        fw::logTagged(fw::LogPriority::Warning, "host", "cannot write the leaderboards to %s",
+                      path().c_str());
+    return written;
 }
 
 }  // namespace host

@@ -27,7 +27,7 @@ class LocalLeaderboards {
     bool reset();
     // Writes a save that failed before (at the end of the run); true when nothing is owed.
     bool saveIfOwed();
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return file_.path(); }
 
     // The board's name in the file.
     static const char* key(Board board);
@@ -39,10 +39,8 @@ class LocalLeaderboards {
     std::array<std::optional<int>, 3> scoresIn(const DurableFile::Values& values,
                                                bool report) const;
 
-    std::string path_;
+    DurableFile file_;
     std::array<std::optional<int>, 3> best_;
-    bool unsaved_ = false;
-    bool refused_ = false;  // the file could not be read: it is left alone
 };
 
 }  // namespace host

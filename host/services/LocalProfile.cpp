@@ -35,11 +35,10 @@ size_t utf8Length(const std::string& s, size_t i) {
 }  // namespace
 
 LocalProfile::LocalProfile(std::string path, std::string name)
-    : path_(std::move(path)), name_(name.empty() ? desktopUserName() : cleanName(name)) {
+    : file_(std::move(path)), name_(name.empty() ? desktopUserName() : cleanName(name)) {
     if (name_.empty()) name_ = "Player";
-    DurableFile::Reading reading = DurableFile::load(path_);
-    refused_ = reading.refused;
-    signedIn_ = reading.values[kSignedInKey] == "1";
+    auto signedIn = file_.initial().find(kSignedInKey);
+    signedIn_ = signedIn != file_.initial().end() && signedIn->second == "1";
 }
 
 bool LocalProfile::signIn() {
@@ -53,25 +52,18 @@ bool LocalProfile::signOut() {
 }
 
 bool LocalProfile::save() {
-    unsaved_ = true;
-    if (refused_) {
-        fw::logTagged(fw::LogPriority::Warning, "host",
-                      "the profile is not saved: %s could not be read and is left alone",
-                      path_.c_str());
-        return false;
-    }
     // The latest change wins; whatever else another window keeps there stays.
-    unsaved_ = !DurableFile::update(path_, [&](DurableFile::Values& values) {
+    bool written = file_.save([&](DurableFile::Values& values) {
         values[kSignedInKey] = signedIn_ ? "1" : "0";
     });
-    if (!unsaved_) return true;
-    fw::logTagged(fw::LogPriority::Warning, "host", "cannot write the profile to %s",
-                  path_.c_str());
-    return false;
+    if (!written)
+        fw::logTagged(fw::LogPriority::Warning, "host", "cannot write the profile to %s",
+                      file_.path().c_str());
+    return written;
 }
 
 bool LocalProfile::saveIfOwed() {
-    return !unsaved_ || save();
+    return !file_.owed() || save();
 }
 
 std::string LocalProfile::cleanName(const std::string& raw) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "services/DurableFile.h"
+
 namespace host {
 
 class LocalProfile {
@@ -28,11 +30,9 @@ class LocalProfile {
   private:
     bool save();
 
-    std::string path_;
+    DurableFile file_;
     std::string name_;
     bool signedIn_ = false;
-    bool unsaved_ = false;
-    bool refused_ = false;  // the file could not be read: it is left alone
 };
 
 }  // namespace host
