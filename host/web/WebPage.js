@@ -102,7 +102,7 @@ mergeInto(LibraryManager.library, {
     }
     // Another tab of the page writes the same storage: the generation in localStorage tells
     // whether it did since this tab last read or wrote, and its change is the signal.
-    var generation = function() {
+    var generation = storage.readGeneration = function() {
       try { return localStorage.getItem(STORAGE_GENERATION) || '0'; } catch (e) { return null; }
     };
     // One tab at a time reads or writes the storage, where the browser can say so.
@@ -187,8 +187,7 @@ mergeInto(LibraryManager.library, {
     var failedTitle = UTF8ToString(title), failedText = UTF8ToString(text);
     storage.writing = true;
     storage.exclusive(function(done) {
-      var now = null;
-      try { now = localStorage.getItem(STORAGE_GENERATION) || '0'; } catch (e) { /* none */ }
+      var now = storage.readGeneration();
       // Another tab wrote since this one read: writing now would replace its progress. Read
       // it in instead; the game merges and writes again.
       var failed = function(error) {
