@@ -32,10 +32,9 @@ DataStatus initComputerPlayer(bool seedFromClock, int tableBits,
                               std::span<const std::uint8_t> stream) {
     seedRandom(seedFromClock ? clockSeed() : FIXED_SEED);
     const bool tableAllocated = sharedTable().allocate(tableBits);
-    initDirectionLists();
     DataStatus status = loadCoefficients(stream);
 
-    resetMoveOrder();
+    board.resetMoveOrder();
     if (status == DataStatus::READY && !tableAllocated) status = DataStatus::BAD_TABLE_SIZE;
     return playerStatus = status;
 }

@@ -249,11 +249,11 @@ inline int weightedMoves(std::uint64_t own, std::uint64_t opp) {
 void copyHashKeys(SearchContext& context) {
     for (int i = 0; i < BOARD_SQUARES; ++i) {
         const Square s = bitSquare(i);
-        context.solver.keys.flipA[i] = hashKeys.flipKeyA[s];
-        context.solver.keys.flipB[i] = hashKeys.flipKeyB[s];
+        context.solver.keys.flipA[i] = board.keys.flipKeyA[s];
+        context.solver.keys.flipB[i] = board.keys.flipKeyB[s];
         for (Color c : {BLACK, WHITE}) {
-            context.solver.keys.placeA[c][i] = hashKeys.placeKeyA[c][s];
-            context.solver.keys.placeB[c][i] = hashKeys.placeKeyB[c][s];
+            context.solver.keys.placeA[c][i] = board.keys.placeKeyA[c][s];
+            context.solver.keys.placeB[c][i] = board.keys.placeKeyB[c][s];
         }
     }
 }
@@ -545,7 +545,7 @@ int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t op
     const int best = solveByParity<EMPTIES>(context, mover, opp, alpha, beta, margin, bestMove);
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return finalMargin(margin, EMPTIES);
-        return scoreAfterPass([&] {
+        return scoreAfterPass(board, [&] {
             return solveWithTable(context, opp, mover, -beta, -alpha, opponent(c), -margin, false);
         });
     }
@@ -612,7 +612,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
     }
     if (count == 0) {
         if (!passAllowed) return finalMargin(margin, empties);
-        return scoreAfterPass([&] {
+        return scoreAfterPass(board, [&] {
             return solveOrdered(context, opp, mover, -beta, -alpha, opponent(c), empties, -margin,
                                 false);
         });
@@ -727,9 +727,9 @@ int orderMoves(SearchContext& context, int plyOffset, std::uint64_t mover, std::
     // Head moves keep their order, a refuting one first; the rest are keyed by keyRest.
     for (int i = 0; i < headCount; ++i) {
         KeyedMove& m = moves[i];
-        makeMove(c, m.square, true);
+        board.makeMove(c, m.square, true);
         m.key = childRefutes(endgameProbe(context), empties, beta) ? 1 : 0;
-        unmakeMove(c, m.square);
+        board.unmakeMove(c, m.square);
     }
     for (int i = 1; i < headCount; ++i) {
         if (moves[i].key == 1 && moves[0].key != 1) {
@@ -755,7 +755,7 @@ void keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, 
     const Color other = opponent(c);
     for (int i = headCount; i < count; ++i) {
         KeyedMove& m = moves[i];
-        makeMove(c, m.square, true);
+        board.makeMove(c, m.square, true);
         const ProbeResult child = endgameProbe(context);
         int key = KEY_START;
         if (childRefutes(child, empties, beta)) {
@@ -769,7 +769,7 @@ void keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, 
                                      -SOLVE_INFINITE, DISC_SCORE * (8 - alpha),
                                      {.useTable = true, .selective = true, .passAllowed = true});
         }
-        unmakeMove(c, m.square);
+        board.unmakeMove(c, m.square);
         const int mobility = popCount(bitmoves::moveSet(opp & ~m.own, m.own));
         if (key > KEY_SURE_LIMIT) {
             key += KEY_SURE_BONUS;
@@ -832,7 +832,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
             endVariation(context.state, plyOffset);
             return finalMargin(margin, empties);
         }
-        return scoreAfterPass([&] {
+        return scoreAfterPass(board, [&] {
             return solveNode(context, plyOffset, opp, mover, opponent(c), -beta, -alpha,
                              selectivity, selectiveUsed, false);
         });
@@ -848,7 +848,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
         }
         if (i >= headCount) selectNext(moves, i, count);
         const KeyedMove& m = moves[i];
-        makeMove(c, m.square, true);
+        board.makeMove(c, m.square, true);
         const std::uint64_t childMover = opp & ~m.own, childOpp = m.own;
         int v;
         if (i == 0) {
@@ -864,7 +864,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
                                upper, selectivity, usedBelow, true);
             }
         }
-        unmakeMove(c, m.square);
+        board.unmakeMove(c, m.square);
         if (v > best) {
             pushBestMove(bestList, m.square, bestListPosition(bestList, m.square));
             best = v;
@@ -919,8 +919,8 @@ int solveFromPosition(SearchContext& context, Color c, int alpha, int beta, int 
 
 Square solveEndgame(SearchContext& context, Color c, bool wldOnly) {
     const int ply = board.ply;
-    board.discCount[BLACK][ply] = countDiscs(BLACK);
-    board.discCount[WHITE][ply] = countDiscs(WHITE);
+    board.discCount[BLACK][ply] = board.countDiscs(BLACK);
+    board.discCount[WHITE][ply] = board.countDiscs(WHITE);
     context.midgameTable = {.probing = true, .storing = false};
     const int empties = BOARD_DISCS - board.discCount[BLACK][ply] - board.discCount[WHITE][ply];
 

@@ -66,7 +66,7 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
 
 // A move of the search: the board and the search row of the next ply.
 void play(SearchContext& context, Color c, Square s) {
-    makeMove(c, s, true);
+    board.makeMove(c, s, true);
     advanceSearchRow(context.rows, c, s);
 }
 
@@ -137,7 +137,7 @@ void preScore(SearchContext& context, MoveSet& set, int plyOffset, int remaining
             play(context, c, s);
             v = -midgameNode(context, plyOffset + 1, plyOffset + depth, opponent(c),
                              -SCORE_INFINITE, -best, WITHOUT_TABLE);
-            unmakeMove(c, s);
+            board.unmakeMove(c, s);
         }
         context.state.moveScore[ply][s] = v;
         best = std::max(best, v);
@@ -184,7 +184,7 @@ int searchMoves(SearchContext& context, MoveSet& set, int plyOffset, int horizon
             v = child(childBound(a + 1), childBound(a));
             if (v > a && v < beta) v = child(childBound(beta), SCORE_INFINITE);
         }
-        unmakeMove(c, s);
+        board.unmakeMove(c, s);
         context.state.moveScore[ply][s] = v;
         if (v > best) {
             best = v;
@@ -305,16 +305,16 @@ bool neitherSideCanMove() {
 // ends nothing while c can still move.
 bool replyWinsAtOnce(SearchContext& context, Color c) {
     const Color other = opponent(c);
-    generateMoves(other);
+    board.generateMoves(other);
     const int ply = board.ply;
     Square replies[MOVE_ORDER_LENGTH];
     const int count = board.moveListLength[ply];
     std::copy_n(board.moveList[ply], count, replies);
     for (int i = 0; i < count; ++i) {
         countNode(context.state);
-        makeMoveNoHash(other, replies[i]);
+        board.makeMoveNoHash(other, replies[i]);
         const bool won = neitherSideCanMove() && finalScore(other) >= GAME_OVER_SCORE;
-        unmakeMoveNoHash(other, replies[i]);
+        board.unmakeMoveNoHash(other, replies[i]);
         if (won) return true;
     }
     return false;
@@ -324,7 +324,7 @@ bool replyWinsAtOnce(SearchContext& context, Color c) {
 // the game won, with its reply or at once; any move when every one does. A move that ends
 // the game scores the finished game.
 Square searchDepthOne(SearchContext& context, Color c, int& score) {
-    generateMoves(c);
+    board.generateMoves(c);
     const int ply = board.ply;
     Square moves[MOVE_ORDER_LENGTH];
     const int count = board.moveListLength[ply];
@@ -334,12 +334,12 @@ Square searchDepthOne(SearchContext& context, Color c, int& score) {
     for (int i = 0; i < count; ++i) {
         const Square s = moves[i];
         countNode(context.state);
-        makeMove(c, s, true);
+        board.makeMove(c, s, true);
         const bool over = neitherSideCanMove();
         const int value = over ? -finalScore(opponent(c)) : -evaluateLeaf(opponent(c));
         const bool safe =
             over ? finalScore(opponent(c)) < GAME_OVER_SCORE : !replyWinsAtOnce(context, c);
-        unmakeMove(c, s);
+        board.unmakeMove(c, s);
         if (value > bestAny) {
             bestAny = value;
             anyMove = s;
@@ -436,7 +436,7 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
     }
     if (bestMove == NO_MOVE) {
         if (!o.passAllowed) return gameOver(context, plyOffset, c);
-        return scoreAfterPass([&] {
+        return scoreAfterPass(board, [&] {
             return shallowNode(context, plyOffset, horizon, opponent(c), -beta, -alpha,
                                o.afterPass());
         });
@@ -497,7 +497,7 @@ int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, i
     collectMoves(set, legal, stored.found ? &stored : nullptr);
     if (set.count == 0) {
         if (!o.passAllowed) return gameOver(context, plyOffset, c);
-        return scoreAfterPass([&] {
+        return scoreAfterPass(board, [&] {
             return fullWidthNode<KIND>(context, plyOffset, horizon, opponent(c), -beta, -alpha,
                                        o.afterPass());
         });
@@ -535,8 +535,8 @@ int searchMidgameRoot(SearchContext& context, int plyOffset, int horizon, Color 
 Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool keepHistory) {
     ScoreHistory& history = context.history;
     const int ply = board.ply;
-    board.discCount[BLACK][ply] = countDiscs(BLACK);
-    board.discCount[WHITE][ply] = countDiscs(WHITE);
+    board.discCount[BLACK][ply] = board.countDiscs(BLACK);
+    board.discCount[WHITE][ply] = board.countDiscs(WHITE);
     context.state.report = EMPTY_REPORT;
     inheritMoveOrder(context, ply + depth);
 

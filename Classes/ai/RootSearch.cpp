@@ -45,7 +45,7 @@ struct RootState {
 RootState root;
 
 int empties() {
-    return BOARD_DISCS - countDiscs(BLACK) - countDiscs(WHITE);
+    return BOARD_DISCS - board.countDiscs(BLACK) - board.countDiscs(WHITE);
 }
 
 void fillNoise() {
@@ -59,18 +59,18 @@ void fillNoise() {
 
 void recordDiscCounts() {
     const int ply = board.ply;
-    board.discCount[BLACK][ply] = countDiscs(BLACK);
-    board.discCount[WHITE][ply] = countDiscs(WHITE);
+    board.discCount[BLACK][ply] = board.countDiscs(BLACK);
+    board.discCount[WHITE][ply] = board.countDiscs(WHITE);
 }
 
 bool hasMove(Color c) {
-    generateMoves(c);
+    board.generateMoves(c);
     return board.moveListLength[board.ply] > 0;
 }
 
 // The finished game's margin from c's viewpoint.
 int finishedMargin(Color c) {
-    const int own = countDiscs(c), opp = countDiscs(opponent(c));
+    const int own = board.countDiscs(c), opp = board.countDiscs(opponent(c));
     return finalMargin(own - opp, BOARD_DISCS - own - opp);
 }
 
@@ -122,7 +122,7 @@ void bubbleSortCandidates(int count) {
 }
 
 int quickScore(Color c, Square move, int quickDepth) {
-    makeMove(c, move, true);
+    board.makeMove(c, move, true);
     int score;
     const Color other = opponent(c);
     SearchReport r{};
@@ -137,7 +137,7 @@ int quickScore(Color c, Square move, int quickDepth) {
     } else {
         score = DISC_SCORE * finishedMargin(c);
     }
-    unmakeMove(c, move);
+    board.unmakeMove(c, move);
     return score;
 }
 
@@ -174,9 +174,8 @@ Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpt
     const bool keepHistory = options.keepHistory;
     const int ply = board.ply;
     recordDiscCounts();
-    initDirectionLists();
-    generateMoves(c);
-    computeHash(c);
+    board.generateMoves(c);
+    board.computeHash(c);
     fillNoise();
     if (keepHistory) root.context.state.nodes = 0;
     std::fill(std::begin(root.context.state.moveScore[ply]),
@@ -239,10 +238,10 @@ Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpt
 Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
     const int ply = board.ply;
     setNoise(false);
-    computeHash(c);
+    board.computeHash(c);
     root.context.state.nodes = 0;
     root.candidateCount = 0;
-    generateMoves(c);
+    board.generateMoves(c);
     root.context.state.negateReports = true;
 
     const int count = std::min(board.moveListLength[ply], MAX_CANDIDATES);
@@ -314,12 +313,12 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
             while (root.candidates[i].move != order[k]) ++i;
             Candidate& cand = root.candidates[i];
             root.context.salt = {root.salt[i][0], root.salt[i][1]};
-            makeMove(c, cand.move, true);
+            board.makeMove(c, cand.move, true);
             int variationLength = 0;
             cand.report =
                 searchAfterMove(c, d, exactLimit, wldLimit, cand.variation + 1, variationLength);
             cand.variationLength = 1 + variationLength;
-            unmakeMove(c, cand.move);
+            board.unmakeMove(c, cand.move);
             bubbleSortCandidates(count);
         }
         if (d >= depthTarget && exactLimit >= exactTarget && wldLimit >= wldTarget) break;

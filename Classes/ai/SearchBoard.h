@@ -73,7 +73,7 @@ void computePatternIndices(const Color* cells, std::uint16_t* index);
 // The row of board.ply from board.cells.
 void loadSearchRow(SearchRow* rows);
 
-// After makeMove(c, s, ...) (board.ply already advanced): the new ply's row from the one
+// After board.makeMove(c, s, ...) (board.ply already advanced): the new ply's row from the one
 // below and the flips on top of the flip stack.
 void advanceSearchRow(SearchRow* rows, Color c, Square s);
 
@@ -85,7 +85,7 @@ inline bool isLegalIn(std::uint64_t legal, Square s) {
     return isPlayable(s) && (legal & SQUARE_BITS[s]) != 0;
 }
 
-// The list generateMoves(c) makes, from the set of c's legal moves.
+// The list board.generateMoves(c) makes, from the set of c's legal moves.
 void generateSearchMoves(std::uint64_t legal);
 
 // c plays the legal move s on the search rows alone: the next ply's row and disc counts, and

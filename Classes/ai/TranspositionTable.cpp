@@ -136,5 +136,5 @@ TranspositionTable& sharedTable() {
 }
 
 bool isStoredMoveLegal(Square s, Color c) {
-    return isPlayable(s) && board.cells[s] == EMPTY && isLegalMove(s, c);
+    return isPlayable(s) && board.cells[s] == EMPTY && board.isLegalMove(s, c);
 }

@@ -141,7 +141,7 @@ class LevelGames {
                 engine_.pass();
                 continue;
             }
-            generateMoves(c);
+            board.generateMoves(c);
             const Square s = board.moveList[board.ply][rng_() % board.moveListLength[board.ply]];
             engine_.playUser(squareColumn(s), squareRow(s));
         }

@@ -29,7 +29,7 @@ AssetReader serving(std::optional<Bytes> file) {
 // Table and board usable, whatever the data did.
 void expectPlayableAfterStartUp() {
     ai_test::startBoard();
-    generateMoves(BLACK);
+    board.generateMoves(BLACK);
     EXPECT_EQ(board.moveListLength[0], 4);
     sharedTable().store(MIDGAME_SEARCH, 3, A1, MIDGAME_ENTRY | EXACT_SCORE, 2, 0);
     EXPECT_TRUE(sharedTable().probe(MIDGAME_SEARCH).found);

@@ -70,7 +70,7 @@ protected:
 TEST_P(EvaluationOf, EqualsThePlainSumOfTheTables) {
     for (int game = 0; game < 120; ++game) {
         playRandomGame(rng, game % 60);
-        if (countDiscs(BLACK) == 0 || countDiscs(WHITE) == 0) continue;  // scored as a wipe-out
+        if (board.countDiscs(BLACK) == 0 || board.countDiscs(WHITE) == 0) continue;  // scored as a wipe-out
         for (Color c : {BLACK, WHITE}) {
             const int fast = evaluatePosition(c);  // prepares the record the reference reads
             ASSERT_EQ(fast, bounded(referenceEvaluation(c))) << "ply " << board.ply;
@@ -86,7 +86,7 @@ TEST(Evaluation, SaturatesBelowTheScoresOfAFinishedGame) {
     int beyond = 0, beyond16 = 0;
     for (int game = 0; game < 200; ++game) {
         playRandomGame(rng, 1 + game % 59);
-        if (countDiscs(BLACK) == 0 || countDiscs(WHITE) == 0) continue;
+        if (board.countDiscs(BLACK) == 0 || board.countDiscs(WHITE) == 0) continue;
         for (Color c : {BLACK, WHITE}) {
             const int score = evaluatePosition(c);  // prepares the record the reference reads
             const int plain = referenceEvaluation(c);
@@ -187,7 +187,7 @@ TEST(Evaluation, AFullBoardAtPly60CountsDiscs) {
         for (int i = 0; i < BOARD_SQUARES; ++i) board.cells[toSquare(i % 8, i / 8)] = rng() % 2 ? BLACK : WHITE;
         syncCounts();
         ASSERT_EQ(board.ply, MAX_PLY);
-        const int margin = countDiscs(BLACK) - countDiscs(WHITE);
+        const int margin = board.countDiscs(BLACK) - board.countDiscs(WHITE);
         EXPECT_LE(std::abs(evaluatePosition(BLACK) - DISC_SCORE * margin), MAX_ROUNDING);
         EXPECT_LE(std::abs(evaluatePosition(WHITE) + DISC_SCORE * margin), MAX_ROUNDING);
         EXPECT_EQ(evaluateLeaf(BLACK), finalScore(BLACK));
@@ -196,7 +196,7 @@ TEST(Evaluation, AFullBoardAtPly60CountsDiscs) {
 
 // The value of one more black disc on a square of the start position, at a given ply.
 int extraDiscValue(Square s, int ply) {
-    resetBoard();
+    board.reset();
     board.cells[s] = BLACK;
     board.ply = ply;
     board.discCount[BLACK][ply] = 3;
@@ -226,7 +226,7 @@ TEST(FirstEvaluation, ValuesCornersMostAndTheSquaresNextToThemLeast) {
 
 TEST(FirstEvaluation, TheStartPositionIsEven) {
     loadData(Data::FIRST_EVALUATION);
-    resetBoard();
+    board.reset();
     EXPECT_EQ(evaluatePosition(BLACK), 0);
     EXPECT_EQ(evaluatePosition(WHITE), 0);
 }
@@ -235,7 +235,7 @@ TEST(FirstEvaluation, TheStartPositionIsEven) {
 // constant for the mover, the same from both sides, since the board is the same for both.
 TEST(ShippedEvaluation, TheStartPositionIsNearlyEvenAndTheSameFromBothSides) {
     loadData(Data::SHIPPED_FILE);
-    resetBoard();
+    board.reset();
     EXPECT_EQ(evaluatePosition(BLACK), evaluatePosition(WHITE));
     EXPECT_LT(std::abs(evaluatePosition(BLACK)), 2 * 128);
 }

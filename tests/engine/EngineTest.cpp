@@ -142,7 +142,7 @@ TEST_F(EngineTest, UndoTakesBackToThePlayersLastRealMove) {
             // The moves listed at the restored ply are the side to move's.
             std::vector<Square> listed(board.moveList[board.ply],
                                        board.moveList[board.ply] + board.moveListLength[board.ply]);
-            generateMoves(engine->turnColor);
+            board.generateMoves(engine->turnColor);
             EXPECT_EQ(listed, std::vector<Square>(
                                   board.moveList[board.ply],
                                   board.moveList[board.ply] + board.moveListLength[board.ply]));
@@ -154,7 +154,7 @@ TEST_F(EngineTest, UndoTakesBackToThePlayersLastRealMove) {
                 play(engine, moves, step.keptMoves);
                 freshA = board.hashA;
                 // A pass leaves the hash words alone, so the side key follows the ply.
-                computeHash(board.ply % 2 == 0 ? BLACK : WHITE);
+                board.computeHash(board.ply % 2 == 0 ? BLACK : WHITE);
                 EXPECT_EQ(freshA, board.hashA);
             }
             EXPECT_EQ(std::memcmp(cells, board.cells, sizeof cells), 0);

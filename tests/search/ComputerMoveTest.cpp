@@ -53,7 +53,7 @@ void playGame(Engine* engine, int blackLevel, int whiteLevel) {
             engine->pass();
             continue;
         }
-        generateMoves(c);
+        board.generateMoves(c);
         const std::vector<Square> legal(
             board.moveList[board.ply], board.moveList[board.ply] + board.moveListLength[board.ply]);
         const Square move = engine->playCom();
@@ -113,7 +113,7 @@ TEST_F(ComputerMoveTest, AFirstCornerChanceOverridesTheRankedChoice) {
     engine->userColor = WHITE;
     engine->setLevel(BLACK, 10);
     auto blackHasCorner = [&] {
-        generateMoves(BLACK);
+        board.generateMoves(BLACK);
         for (int i = 0; i < board.moveListLength[board.ply]; ++i) {
             if (isCorner(board.moveList[board.ply][i])) return true;
         }
@@ -127,7 +127,7 @@ TEST_F(ComputerMoveTest, AFirstCornerChanceOverridesTheRankedChoice) {
             engine->pass();
             continue;
         }
-        generateMoves(c);
+        board.generateMoves(c);
         const Square s = board.moveList[board.ply][rng() % board.moveListLength[board.ply]];
         engine->playUser(squareColumn(s), squareRow(s));
     }
@@ -148,7 +148,7 @@ TEST_F(ComputerMoveTest, ComputeMoveReportsNoMoveAndBookMoves) {
         computeMove(BLACK, {.keepHistory = true, .useBook = true}, 4, 4, 4, &report);
     EXPECT_EQ(report.fromBook, 1);
     EXPECT_EQ(report.type, REPORT_NO_SEARCH);
-    EXPECT_TRUE(isLegalMove(first, BLACK));
+    EXPECT_TRUE(board.isLegalMove(first, BLACK));
     // Without the book the mid-game search decides.
     computeMove(BLACK, {.keepHistory = true, .useBook = false}, 4, 4, 4, &report);
     EXPECT_EQ(report.type, REPORT_MIDGAME);
@@ -166,7 +166,7 @@ TEST_F(ComputerMoveTest, SearchesAllocateNothingAndLeaveTheBoardAlone) {
     for (int i = 0; i < 6; ++i) {
         const Color side = playRandomly(rng, 14 + static_cast<int>(rng() % 30));
         if (side == EMPTY) continue;
-        generateMoves(side);
+        board.generateMoves(side);
         if (board.moveListLength[board.ply] == 0) continue;
         const BoardSnapshot before = BoardSnapshot::take();
         allocations = 0;

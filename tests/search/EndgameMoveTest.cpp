@@ -20,15 +20,15 @@ class EndgameMoveTest : public ::testing::Test {
 
 // Every legal move of `side` with its final margin by plain minimax.
 std::vector<std::pair<Square, int>> moveValues(Color side) {
-    generateMoves(side);
+    board.generateMoves(side);
     const int ply = board.ply;
     const std::vector<Square> moves(board.moveList[ply],
                                     board.moveList[ply] + board.moveListLength[ply]);
     std::vector<std::pair<Square, int>> values;
     for (Square m : moves) {
-        makeMoveNoHash(side, m);
+        board.makeMoveNoHash(side, m);
         values.emplace_back(m, -minimax(opponent(side)));
-        unmakeMoveNoHash(side, m);
+        board.unmakeMoveNoHash(side, m);
     }
     return values;
 }
@@ -127,7 +127,7 @@ TEST_F(EndgameMoveTest, RandomEndingsPlayedOutByTheTopLevelsLoseNothing) {
                     continue;
                 }
                 const auto values = moveValues(c);
-                const int empties = 64 - countDiscs(BLACK) - countDiscs(WHITE);
+                const int empties = 64 - board.countDiscs(BLACK) - board.countDiscs(WHITE);
                 const Square move = engine->playCom();
                 EXPECT_EQ(valueOf(values, move), bestOf(values))
                     << "level " << level << " at " << empties << " empties played "
@@ -151,7 +151,7 @@ TEST_F(EndgameMoveTest, OnceTheEndgameIsReachedOnlyTheSolverSearches) {
     // A solve without keeping history leaves the mid-game search free to run again.
     computeMove(side, {.keepHistory = false, .useBook = false}, 4, 10, 10, &report);
     gameSearchContext().state.lastScore = UNTOUCHED;
-    EXPECT_TRUE(isLegalMove(
+    EXPECT_TRUE(board.isLegalMove(
         computeMove(side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), side));
     EXPECT_EQ(report.type, REPORT_MIDGAME);
     EXPECT_NE(gameSearchContext().state.lastScore, UNTOUCHED);
@@ -173,13 +173,13 @@ TEST_F(EndgameMoveTest, OnceTheEndgameIsReachedOnlyTheSolverSearches) {
     EXPECT_EQ(report.type, REPORT_NONE);
     // The other side keeps its own flag; clearing them (a new game, an undo) frees both.
     const Color other = opponent(side);
-    generateMoves(other);
+    board.generateMoves(other);
     if (board.moveListLength[board.ply] > 0) {
-        EXPECT_TRUE(isLegalMove(
+        EXPECT_TRUE(board.isLegalMove(
             computeMove(other, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), other));
     }
     clearEndgameFlags();
-    EXPECT_TRUE(isLegalMove(
+    EXPECT_TRUE(board.isLegalMove(
         computeMove(side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), side));
     EXPECT_EQ(report.type, REPORT_MIDGAME);
 }

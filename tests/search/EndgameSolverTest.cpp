@@ -66,8 +66,8 @@ TEST_F(EndgameSolverTest, LastFlipCountsMatchTheMailbox) {
             board.cells[s] = EMPTY;
             for (Color c : {BLACK, WHITE}) {
                 const std::uint64_t mover = toBitboards(c).own.bits();
-                const int flips = makeMoveNoHash(c, s);
-                if (flips) unmakeMoveNoHash(c, s);
+                const int flips = board.makeMoveNoHash(c, s);
+                if (flips) board.unmakeMoveNoHash(c, s);
                 ASSERT_EQ(countLastFlips(s, mover), flips) << squareName(s);
             }
             std::memcpy(board.cells, cells, sizeof cells);

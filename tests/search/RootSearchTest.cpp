@@ -88,7 +88,7 @@ TEST_F(RootSearchTest, CandidatesEndAtTheTargetsOfTheLimits) {
         SCOPED_TRACE(std::to_string(empties) + " empties, M " + std::to_string(t.m) + " X " +
                      std::to_string(t.x) + " W " + std::to_string(t.w));
         freshPosition(t.cells, sideOf(t.side));
-        generateMoves(sideOf(t.side));
+        board.generateMoves(sideOf(t.side));
         const int legal = board.moveListLength[board.ply];
         rankMoves(sideOf(t.side), t.m, t.x, t.w);
         ASSERT_EQ(candidateCount(), legal);
@@ -216,9 +216,9 @@ TEST_F(RootSearchTest, NoiseLeavesFinishedGameScoresAlone) {
             EXPECT_EQ(report.type, REPORT_EXACT);
             EXPECT_EQ(report.result, f.margin > 0 ? RESULT_WIN : RESULT_LOSS);
             EXPECT_EQ(report.score, f.margin * DISC_SCORE);
-            makeMoveNoHash(side, move);
+            board.makeMoveNoHash(side, move);
             EXPECT_EQ(-minimax(opponent(side)), f.margin) << squareName(move);
-            unmakeMoveNoHash(side, move);
+            board.unmakeMoveNoHash(side, move);
         }
     }
 }

@@ -56,7 +56,7 @@ void expectNodeMatchesPlain() {
             ASSERT_EQ(isLegalIn(legal, s), isStoredMoveLegal(s, c)) << s;
         }
 
-        generateMoves(c);
+        board.generateMoves(c);
         const int ply = board.ply;
         const std::vector<Square> plain(board.moveList[ply],
                                         board.moveList[ply] + board.moveListLength[ply] + 1);
@@ -67,14 +67,14 @@ void expectNodeMatchesPlain() {
         EXPECT_EQ(board.moveCursor[ply], MOVE_ORDER_LENGTH);
 
         for (Square s : std::vector<Square>(plain.begin(), plain.end() - 1)) {
-            ASSERT_NE(makeMoveNoHash(c, s), 0);
+            ASSERT_NE(board.makeMoveNoHash(c, s), 0);
             const int value = evaluateLeaf(opponent(c));
             const int black = board.discCount[BLACK][board.ply];
             const int white = board.discCount[WHITE][board.ply];
             std::uint16_t index[INDEX_SLOTS];
             computePatternIndices(board.cells, index);
             const std::uint64_t own = discsOf(c), other = discsOf(opponent(c));
-            unmakeMoveNoHash(c, s);
+            board.unmakeMoveNoHash(c, s);
             ASSERT_EQ(leafAfterMove(rows, c, s), value) << squareName(s);
 
             playOnRow(rows, c, s);
@@ -98,7 +98,7 @@ TEST_F(SearchBoardTest, RowsFollowRandomGamesWithPassesAndTakeBacks) {
     int singlePasses = 0, finished = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
-        resetBoard();
+        board.reset();
         loadSearchRow(rows);
         struct Made {
             Color side;
@@ -116,9 +116,9 @@ TEST_F(SearchBoardTest, RowsFollowRandomGamesWithPassesAndTakeBacks) {
                 const Made m = line.back();
                 line.pop_back();
                 if (m.way == Way::HASHED) {
-                    unmakeMove(m.side, m.square);
+                    board.unmakeMove(m.side, m.square);
                 } else {
-                    unmakeMoveNoHash(m.side, m.square);
+                    board.unmakeMoveNoHash(m.side, m.square);
                 }
                 side = m.side;
                 passes = 0;
@@ -136,9 +136,9 @@ TEST_F(SearchBoardTest, RowsFollowRandomGamesWithPassesAndTakeBacks) {
             const Square s = board.moveList[board.ply][rng() % board.moveListLength[board.ply]];
             const Way way = rng() % 2 ? Way::HASHED : Way::UNHASHED;
             if (way == Way::HASHED) {
-                makeMove(side, s, true);
+                board.makeMove(side, s, true);
             } else {
-                makeMoveNoHash(side, s);
+                board.makeMoveNoHash(side, s);
             }
             advanceSearchRow(rows, side, s);
             line.push_back({side, s, way});

@@ -163,18 +163,18 @@ TEST_F(SolverDifferentialTest, ChildrenStoredUnderTheBoardsKeys) {
     while (checked < TABLE_POSITIONS) {
         const int empties = TABLE_EMPTIES + static_cast<int>(rng() % TABLE_EMPTIES_SPREAD);
         const Color side = playRandomly(rng, empties);
-        if (side == EMPTY || !nextLegalMove(side)) continue;
+        if (side == EMPTY || !board.nextLegalMove(side)) continue;
         ++checked;
         sharedTable().clear();
         solveFromPosition(context, side, -FULL, FULL, 0);
-        generateMoves(side);
+        board.generateMoves(side);
         const int count = board.moveListLength[board.ply];
         std::vector<Square> moves(board.moveList[board.ply], board.moveList[board.ply] + count);
         int found = 0;
         for (Square s : moves) {
-            makeMove(side, s, true);
+            board.makeMove(side, s, true);
             const ProbeResult child = sharedTable().probe(ENDGAME_SEARCH);
-            unmakeMove(side, s);
+            board.unmakeMove(side, s);
             if (!child.found) continue;
             ++found;
             EXPECT_TRUE(child.flags & ENDGAME_ENTRY);

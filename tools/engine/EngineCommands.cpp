@@ -151,7 +151,7 @@ std::string variationText() {
 }
 
 int empties() {
-    return 64 - countDiscs(BLACK) - countDiscs(WHITE);
+    return 64 - board.countDiscs(BLACK) - board.countDiscs(WHITE);
 }
 
 long peakResidentKb() {

@@ -29,7 +29,7 @@ std::vector<Position> midgameBenchPositions(Engine& engine) {
                 engine.pass();
                 continue;
             }
-            generateMoves(c);
+            board.generateMoves(c);
             const Square s = board.moveList[board.ply][rng() % board.moveListLength[board.ply]];
             engine.playUser(squareColumn(s), squareRow(s));
         }

@@ -90,11 +90,10 @@ Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
     out.nodes.assign(maxDepth + 1, 0);
     // The root driver's preparation (computeMove), without book, noise or history.
     const int ply = board.ply;
-    board.discCount[BLACK][ply] = countDiscs(BLACK);
-    board.discCount[WHITE][ply] = countDiscs(WHITE);
-    initDirectionLists();
-    generateMoves(side);
-    computeHash(side);
+    board.discCount[BLACK][ply] = board.countDiscs(BLACK);
+    board.discCount[WHITE][ply] = board.countDiscs(WHITE);
+    board.generateMoves(side);
+    board.computeHash(side);
     std::fill(std::begin(gameSearchContext().state.rootNoise),
               std::end(gameSearchContext().state.rootNoise), 0);
     std::fill(std::begin(gameSearchContext().state.moveScore[ply]),
@@ -102,8 +101,8 @@ Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
     releaseEvalRecords(ply);
     for (int d = 1; d <= maxDepth; ++d) {
         gameSearchContext().midgameTable = {.probing = true, .storing = true};
-        board.discCount[BLACK][ply] = countDiscs(BLACK);
-        board.discCount[WHITE][ply] = countDiscs(WHITE);
+        board.discCount[BLACK][ply] = board.countDiscs(BLACK);
+        board.discCount[WHITE][ply] = board.countDiscs(WHITE);
         inheritMoveOrder(gameSearchContext(), ply + d);
         const std::uint64_t before = gameSearchContext().state.nodes;
         out.score[d] =
