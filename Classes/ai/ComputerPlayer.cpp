@@ -10,7 +10,6 @@
 #include "ai/MidgameSearch.h"
 #include "ai/PackedData.h"
 #include "ai/TranspositionTable.h"
-#include "engine/Board.h"
 #include "engine/RandomSource.h"
 
 namespace {
@@ -33,8 +32,6 @@ DataStatus initComputerPlayer(bool seedFromClock, int tableBits,
     seedRandom(seedFromClock ? clockSeed() : FIXED_SEED);
     const bool tableAllocated = sharedTable().allocate(tableBits);
     DataStatus status = loadCoefficients(stream);
-
-    board.resetMoveOrder();
     if (status == DataStatus::READY && !tableAllocated) status = DataStatus::BAD_TABLE_SIZE;
     return playerStatus = status;
 }

@@ -24,11 +24,11 @@ struct BookKey {
 bool buildBook(std::span<const BookLine> lines = builtInBookLines());
 
 // A book move of `colour` in the position held by the mailbox `cells` (10 x 10, as in
-// Board), or NO_MOVE when the book has none or a pass has happened in the game. Draws
+// BoardState), or NO_MOVE when the book has none or a pass has happened in the game. Draws
 // random values; allocates nothing and writes nothing but its result.
 Square lookupBook(const Color* cells, Color colour);
 
-inline Square lookupBook(const Board& state, Color colour) {
+inline Square lookupBook(const BoardState& state, Color colour) {
     return lookupBook(state.cells, colour);
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/RandomSource.h"
 
-Board board;
+BoardState board;
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr std::array<std::uint8_t, MAILBOX_SIZE> makeSquareRegions() {
 
 // Flips the run in direction D closed by a disc of c on s, far end first.
 template <int D, bool Hashed>
-inline int flipDirection(Board& board, Square s, Color c, Color o) {
+inline int flipDirection(BoardState& board, Square s, Color c, Color o) {
     Color* cells = board.cells;
     Square t = s + D;
     if (cells[t] != o) return 0;
@@ -48,14 +48,14 @@ inline int flipDirection(Board& board, Square s, Color c, Color o) {
 }
 
 template <bool Hashed, int... D>
-int flipRegion([[maybe_unused]] Board& board, [[maybe_unused]] Square s,
+int flipRegion([[maybe_unused]] BoardState& board, [[maybe_unused]] Square s,
                [[maybe_unused]] Color c) {
     [[maybe_unused]] const Color o = opponent(c);
     return (flipDirection<D, Hashed>(board, s, c, o) + ... + 0);
 }
 
 template <bool Hashed>
-using FlipCode = int (*)(Board&, Square, Color);
+using FlipCode = int (*)(BoardState&, Square, Color);
 
 // The directions a square's block can hold a flip in, in the order they are examined.
 template <bool Hashed>
@@ -109,13 +109,13 @@ int keyPairDistance(std::uint32_t a1, std::uint32_t b1, std::uint32_t a2, std::u
     return d < 0 ? -d : d;
 }
 
-Board::Board() {
-    reset();
+BoardState::BoardState() {
+    resetBoard();
 }
 
-bool Board::isLegalMove(Square s, Color c) const {
+bool BoardState::isLegalMove(Square s, Color c) const {
     const Color o = opponent(c);
-    for (const int* d = DIRECTION_LISTS[s].data(); *d != 0; ++d) {
+    for (const int* d = directionList[s].data(); *d != 0; ++d) {
         Square t = s + *d;
         if (cells[t] != o) continue;
         for (int step = 1; step < MAX_RUN && cells[t + *d] == o; ++step) t += *d;
@@ -124,7 +124,7 @@ bool Board::isLegalMove(Square s, Color c) const {
     return false;
 }
 
-Square Board::nextLegalMove(Color c) {
+Square BoardState::nextLegalMove(Color c) {
     const Square* order = moveOrder[ply];
     for (int i = moveCursor[ply]; i < MOVE_ORDER_LENGTH; ++i) {
         Square s = order[i];
@@ -137,7 +137,7 @@ Square Board::nextLegalMove(Color c) {
     return NO_MOVE;
 }
 
-void Board::generateMoves(Color c) {
+void BoardState::generateMoves(Color c) {
     moveCursor[ply] = 0;
     int n = 0;
     for (Square s = nextLegalMove(c); s != NO_MOVE; s = nextLegalMove(c)) moveList[ply][n++] = s;
@@ -145,11 +145,11 @@ void Board::generateMoves(Color c) {
     moveListLength[ply] = n;
 }
 
-int Board::flipDiscs(Square s, Color c) {
+int BoardState::flipDiscs(Square s, Color c) {
     return REGION_FLIPS<false>[squareRegion[s]](*this, s, c);
 }
 
-int Board::flipDiscsHashed(Square s, Color c) {
+int BoardState::flipDiscsHashed(Square s, Color c) {
     flipXorA = 0;
     flipXorB = 0;
     return REGION_FLIPS<true>[squareRegion[s]](*this, s, c);
@@ -157,7 +157,7 @@ int Board::flipDiscsHashed(Square s, Color c) {
 
 namespace {
 
-void recordMove(Board& board, Color c, Square s, int flipped) {
+void recordMove(BoardState& board, Color c, Square s, int flipped) {
     const int ply = board.ply;
     board.flipCount[ply] = flipped;
     board.cells[s] = c;
@@ -166,7 +166,7 @@ void recordMove(Board& board, Color c, Square s, int flipped) {
     board.ply = ply + 1;
 }
 
-void restoreFlipped(Board& board, Color c) {
+void restoreFlipped(BoardState& board, Color c) {
     const Color o = opponent(c);
     for (int n = board.flipCount[board.ply]; n > 0; --n) {
         board.cells[board.flipStack[--board.flipStackTop]] = o;
@@ -175,7 +175,7 @@ void restoreFlipped(Board& board, Color c) {
 
 }  // namespace
 
-int Board::makeMove(Color c, Square s, bool updateHash) {
+int BoardState::makeMove(Color c, Square s, bool updateHash) {
     if (!updateHash) {
         int n = flipDiscs(s, c);
         if (n == 0) return 0;
@@ -194,14 +194,14 @@ int Board::makeMove(Color c, Square s, bool updateHash) {
     return n;
 }
 
-int Board::makeMoveNoHash(Color c, Square s) {
+int BoardState::makeMoveNoHash(Color c, Square s) {
     int n = flipDiscs(s, c);
     if (n == 0) return 0;
     recordMove(*this, c, s, n);
     return n;
 }
 
-void Board::unmakeMove(Color c, Square s) {
+void BoardState::unmakeMove(Color c, Square s) {
     cells[s] = EMPTY;
     ply -= 1;
     hashA = hashHistoryA[ply];
@@ -209,13 +209,13 @@ void Board::unmakeMove(Color c, Square s) {
     restoreFlipped(*this, c);
 }
 
-void Board::unmakeMoveNoHash(Color c, Square s) {
+void BoardState::unmakeMoveNoHash(Color c, Square s) {
     cells[s] = EMPTY;
     ply -= 1;
     restoreFlipped(*this, c);
 }
 
-int Board::countDiscs(Color c) const {
+int BoardState::countDiscs(Color c) const {
     int n = 0;
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) n += cells[toSquare(x, y)] == c;
@@ -223,12 +223,12 @@ int Board::countDiscs(Color c) const {
     return n;
 }
 
-void Board::recordDiscCounts() {
+void BoardState::recordDiscCounts() {
     discCount[BLACK][ply] = countDiscs(BLACK);
     discCount[WHITE][ply] = countDiscs(WHITE);
 }
 
-void Board::computeHash(Color side) {
+void BoardState::computeHash(Color side) {
     std::uint32_t a = keys.sideKeyA[side];
     std::uint32_t b = keys.sideKeyB[side];
     for (int y = 0; y < 8; ++y) {
@@ -287,17 +287,17 @@ HashKeys drawHashKeys() {
     return k;
 }
 
-void Board::resetMoveOrder() {
+void BoardState::resetMoveOrder() {
     for (int p = 0; p <= MAX_PLY; ++p) {
         for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) moveOrder[p][i] = defaultMoveOrder[i];
     }
 }
 
-void Board::resetFlipStack() {
+void BoardState::resetFlipStack() {
     flipStackTop = 0;
 }
 
-void Board::reset() {
+void BoardState::resetBoard() {
     for (Square s = 0; s < MAILBOX_SIZE; ++s) {
         int r = s / 10, k = s % 10;
         cells[s] = (r == 0 || r == 9 || k == 0 || k == 9) ? BORDER : EMPTY;
@@ -313,7 +313,7 @@ void Board::reset() {
     resetFlipStack();
 }
 
-void Board::copyPosition(const Board& other) {
+void BoardState::copyPosition(const BoardState& other) {
     std::copy_n(other.cells, CELL_BLOCK_SIZE, cells);
     ply = other.ply;
     if (ply >= 0 && ply < PLY_ROWS) {

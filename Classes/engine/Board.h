@@ -27,13 +27,13 @@ struct HashKeys {
     std::uint32_t placeKeyA[3][CELL_BLOCK_SIZE], placeKeyB[3][CELL_BLOCK_SIZE];
 };
 
-// A new set of keys from the random source; a game draws its own at its start.
+// A new set of keys from the random source.
 HashKeys drawHashKeys();
 
-class Board {
+class BoardState {
   public:
     // The start position with the default move orders and all-zero hash keys.
-    Board();
+    BoardState();
 
     Color cells[CELL_BLOCK_SIZE]{};  // 0..99 the mailbox, the rest unused
     int ply = 0;                     // moves made since the start position
@@ -66,10 +66,12 @@ class Board {
     void resetMoveOrder();
     void resetFlipStack();
     // The start position and the default move orders; the keys stay.
-    void reset();
+    void resetBoard();
     // Another board's position (cells, ply, disc counts of its ply, hash words, keys) with
     // this board's own move orders and an empty flip stack: a search's copy of the game.
-    void copyPosition(const Board& other);
+    // New keys from the random source; a game draws its own at its start.
+    void generateHashKeys() { keys = drawHashKeys(); }
+    void copyPosition(const BoardState& other);
 
     // A pass: the hash words change to the other side to move, the position stays.
     void switchHashSide() {
@@ -79,7 +81,7 @@ class Board {
 };
 
 // The game's board, which the facade plays on.
-extern Board board;
+extern BoardState board;
 
 // For each playable square, bit k is set when the square two steps away in direction k is
 // still on the board: only those directions can hold a flip.
@@ -106,7 +108,7 @@ constexpr std::array<std::uint8_t, MAILBOX_SIZE> usableDirections = makeUsableDi
 // For each playable square, the offsets of its usable directions in DIRECTION_OFFSETS order,
 // ended by 0.
 using DirectionList = std::array<int, DIRECTION_LIST_ROW>;
-constexpr std::array<DirectionList, MAILBOX_SIZE> DIRECTION_LISTS = [] {
+constexpr std::array<DirectionList, MAILBOX_SIZE> directionList = [] {
     std::array<DirectionList, MAILBOX_SIZE> lists{};
     for (Square s = 0; s < MAILBOX_SIZE; ++s) {
         if (!isPlayable(s)) continue;
@@ -127,7 +129,7 @@ int keyPairDistance(std::uint32_t a1, std::uint32_t b1, std::uint32_t a2, std::u
 // A pass inside a search: `opponentScore` searches the same position for the other side,
 // which the hash words say for that search alone; the result is the passing side's score.
 template <typename Search>
-inline int scoreAfterPass(Board& board, Search opponentScore) {
+inline int scoreAfterPass(BoardState& board, Search opponentScore) {
     board.switchHashSide();
     const int v = -opponentScore();
     board.switchHashSide();

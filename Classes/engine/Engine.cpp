@@ -51,6 +51,10 @@ void shuffle(std::vector<int>& v) {
 
 }  // namespace
 
+Engine::Engine() : context(std::make_unique<SearchContext>()) {}
+
+Engine::~Engine() = default;
+
 Engine* Engine::getInstance() {
     if (_engine == nullptr) {
         _engine = new Engine();
@@ -77,11 +81,11 @@ void Engine::init() {
 }
 
 void Engine::newGame() {
-    board.reset();
+    board.resetBoard();
     turnColor = BLACK;
     recordIndex = -1;
     resetComputerForNewGame();
-    board.keys = drawHashKeys();
+    board.generateHashKeys();
     // resetBoard hashed the start position with the previous game's keys; hash it again so
     // the hash words always equal computeHash of the position under the current keys.
     board.computeHash(BLACK);
@@ -194,10 +198,10 @@ Square Engine::chooseComputerMove(Color c, int ply, int rank, int profile) {
     const LevelProfile& limits = levelTable[level[c]][profile];
     const int m = limits.midgameDepth, x = limits.exactEmpties, w = limits.wldEmpties;
     if (ply >= FIRST_RANKED_PLY && legalMoveCount[c] > 1 && rank > 0) {
-        const Square best = rankMoves(c, m, x, w);
-        const int n = candidateCount();
+        const Square best = rankMoves(*context, board, c, m, x, w);
+        const int n = candidateCount(*context);
         const int k = n <= rank ? n - 1 : rank;
-        const Candidate candidate = getCandidate(k);
+        const Candidate candidate = getCandidate(*context, k);
         const int type = candidate.report.type;
         const Square move = type == REPORT_MIDGAME || type == REPORT_EXACT || type == REPORT_WLD
                                 ? candidate.move
@@ -205,15 +209,9 @@ Square Engine::chooseComputerMove(Color c, int ply, int rank, int profile) {
         if (move != NO_MOVE) return move;
     }
     if (legalMoveCount[c] == 1) return board.moveList[ply][0];
-    Color saved[CELL_BLOCK_SIZE];
-    std::copy_n(board.cells, CELL_BLOCK_SIZE, saved);
-    Square move = computeMove(c, {.keepHistory = true, .useBook = true}, m, x, w, nullptr);
-    if (!std::equal(saved, saved + CELL_BLOCK_SIZE, board.cells)) {
-        // A search must leave the board as it found it; if one did not, trust none of it.
-        std::copy_n(saved, CELL_BLOCK_SIZE, board.cells);
-        move = rankMoves(c, m, x, w);
-    }
-    return move;
+    // The search plays on its context's own board: the game's board is only read.
+    return computeMove(*context, board, c, {.keepHistory = true, .useBook = true}, m, x, w,
+                       nullptr);
 }
 
 void Engine::pass() {
@@ -314,18 +312,18 @@ int Engine::getOpponentColor(int color) const {
 void Engine::startComputerPlayer() {
     loadComputerPlayer();
     buildBook();
-    setNoiseAmplitude(DEFAULT_NOISE_AMPLITUDE);
+    setNoiseAmplitude(*context, DEFAULT_NOISE_AMPLITUDE);
 }
 
 void Engine::resetComputerForNewGame() {
-    resetSearchState();
-    gameSearchContext().state.currentDepth = 0;
-    clearEndgameFlags();
+    resetSearchState(*context);
+    context->state.currentDepth = 0;
+    clearEndgameFlags(*context);
     sharedTable().clear();
 }
 
 void Engine::allowBook() {
-    setBookAllowed(true);
+    setBookAllowed(*context, true);
 }
 
 void Engine::releaseComputerRecords() {
@@ -333,5 +331,5 @@ void Engine::releaseComputerRecords() {
 }
 
 void Engine::afterUndo() {
-    clearEndgameFlags();
+    clearEndgameFlags(*context);
 }

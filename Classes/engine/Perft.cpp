@@ -46,6 +46,6 @@ std::uint64_t perftMailbox(int depth, Color side) {
 }
 
 std::uint64_t perftBitboard(int depth, Color side) {
-    const BitboardPair sets = toBitboards(side);
+    const BitboardPair sets = toBitboards(board, side);
     return bitboards(depth, sets.own.bits(), sets.opponent.bits(), false);
 }

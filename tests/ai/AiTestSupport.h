@@ -64,7 +64,7 @@ inline void syncCounts() {
 
 // Random legal moves from the start position until `plies` moves are made or the game ends.
 inline void playRandomGame(std::mt19937& rng, int plies) {
-    board.reset();
+    board.resetBoard();
     Color side = BLACK;
     for (int passes = 0; board.ply < plies && passes < 2;) {
         board.generateMoves(side);

@@ -39,7 +39,7 @@ inline bool hasLegalMove(Color c) {
 // has no legal move; the side to move afterwards goes to `side`. False at a move that
 // cannot be played so.
 inline bool playFromStart(const std::vector<Square>& moves, Color& side) {
-    board.reset();
+    board.resetBoard();
     side = BLACK;
     for (Square s : moves) {
         if (!isPlayable(s) || board.cells[s] != EMPTY) return false;
@@ -59,7 +59,7 @@ inline Mailbox positionAfter(std::string_view moves) {
     EXPECT_TRUE(playFromStart(squares(moves), side)) << moves;
     Mailbox cells;
     std::copy(board.cells, board.cells + MAILBOX_SIZE, cells.begin());
-    board.reset();
+    board.resetBoard();
     return cells;
 }
 
@@ -113,7 +113,7 @@ class BookTest : public ::testing::Test {
   protected:
     void SetUp() override {
         seedRandom(1);
-        board.keys = drawHashKeys();
-        board.reset();
+        board.generateHashKeys();
+        board.resetBoard();
     }
 };

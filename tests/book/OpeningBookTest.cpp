@@ -123,7 +123,7 @@ TEST_F(BookTest, WrongColourForTheDiscCountIsRefused) {
             EXPECT_EQ(lookupBook(position.data(), opponent(side)), NO_MOVE);
         }
     }
-    board.reset();
+    board.resetBoard();
 }
 
 // White has no move after these 15 moves and black plays c6. The book must not offer a
@@ -198,7 +198,7 @@ TEST_F(BookTest, BuildingAndLookingUpLeaveTheGameBoardAlone) {
     Color side;
     ASSERT_TRUE(playFromStart(squares("f5 d6 c3 d3 c4"), side));
     board.computeHash(side);
-    const Board before = board;
+    const BoardState before = board;
     ASSERT_TRUE(buildBook());
     const Mailbox elsewhere = positionAfter("");  // restores the board below
     std::memcpy(&board, &before, sizeof board);

@@ -141,12 +141,12 @@ TEST(SquareTables, UsableDirectionsAndDirectionLists) {
     EXPECT_EQ(usableDirections[A1], 0x51);
     EXPECT_EQ(usableDirections[13], 0x57);  // c1
     EXPECT_EQ(usableDirections[D4], 0xff);
-    EXPECT_EQ(DIRECTION_LISTS[A1][0], 1);
-    EXPECT_EQ(DIRECTION_LISTS[A1][1], 10);
-    EXPECT_EQ(DIRECTION_LISTS[A1][2], 11);
-    EXPECT_EQ(DIRECTION_LISTS[A1][3], 0);
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(DIRECTION_LISTS[D4][k], DIRECTION_OFFSETS[k]);
-    EXPECT_EQ(DIRECTION_LISTS[D4][8], 0);
+    EXPECT_EQ(directionList[A1][0], 1);
+    EXPECT_EQ(directionList[A1][1], 10);
+    EXPECT_EQ(directionList[A1][2], 11);
+    EXPECT_EQ(directionList[A1][3], 0);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(directionList[D4][k], DIRECTION_OFFSETS[k]);
+    EXPECT_EQ(directionList[D4][8], 0);
 }
 
 TEST(SquareTables, DefaultMoveOrderHoldsEachOuterSquareOnce) {
@@ -167,7 +167,7 @@ TEST(SquareTables, DefaultMoveOrderHoldsEachOuterSquareOnce) {
 TEST(HashKeys, EveryPairIsBalancedAndFarFromTheOthers) {
     for (std::uint32_t seed : {1u, 2u, 987654321u}) {
         seedRandom(seed);
-        board.keys = drawHashKeys();
+        board.generateHashKeys();
         std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
         for (int i = 0; i < 64; ++i) {
             const Square s = toSquare(i % 8, i / 8);

@@ -61,7 +61,7 @@ void playRandomGame(std::mt19937& rng) {
     Color side = BLACK;
     bool lastPassed = false;
     for (;;) {
-        const BitboardPair sets = toBitboards(side);
+        const BitboardPair sets = toBitboards(board, side);
         const std::uint64_t moves = listedMoves(side);
         ASSERT_EQ(moves, mobilitySet(sets.own, sets.opponent).bits()) << "ply " << board.ply;
         if (moves == 0) {
@@ -81,8 +81,8 @@ void playRandomGame(std::mt19937& rng) {
         const bool hashed = rng() % 4 != 0;
         const int flips = hashed ? board.makeMove(side, s, true) : board.makeMoveNoHash(side, s);
         ASSERT_EQ(flips, expectedFlips);
-        EXPECT_EQ(toBitboards(side).own.bits(), expectedOwn);
-        EXPECT_EQ(toBitboards(side).opponent.bits(), sets.opponent.bits() & ~expectedOwn);
+        EXPECT_EQ(toBitboards(board, side).own.bits(), expectedOwn);
+        EXPECT_EQ(toBitboards(board, side).opponent.bits(), sets.opponent.bits() & ~expectedOwn);
         for (int i = 1; i <= flips; ++i) {
             const Square t = board.flipStack[board.flipStackTop - i];
             EXPECT_TRUE(expectedOwn & (std::uint64_t{1} << bitIndex(t)));
@@ -134,7 +134,7 @@ TEST(Differential, RandomGamesAgreeWithBitboardsAndScratchHash) {
         std::mt19937 rng(seed);
         startBoard(seed);
         for (int game = 0; game < GAMES / 3; ++game) {
-            board.reset();
+            board.resetBoard();
             playRandomGame(rng);
             if (HasFatalFailure()) return;
         }

@@ -14,12 +14,12 @@ class MidgameSearchTest : public ::testing::Test {
 // Plain negamax over the same evaluation: a pass costs no ply, a finished game scores
 // finalScore, the horizon evaluateLeaf.
 int plainSearch(int depth, Color side, bool passed) {
-    if (depth == 0) return evaluateLeaf(side);
+    if (depth == 0) return evaluateLeaf(board, side);
     board.generateMoves(side);
     const int ply = board.ply;
     const int n = board.moveListLength[ply];
     if (n == 0) {
-        if (passed) return finalScore(side);
+        if (passed) return finalScore(board, side);
         return -plainSearch(depth, opponent(side), true);
     }
     Square moves[64];
@@ -43,6 +43,7 @@ TEST_F(MidgameSearchTest, FullWidthSearchEqualsPlainNegamax) {
             sharedTable().clear();
             const BoardSnapshot before = BoardSnapshot::take();
             const int expected = plainSearch(depth, side, false);
+            gameSearchContext().board.copyPosition(board);
             const int got =
                 searchMidgameRoot(gameSearchContext(), 0, depth, side, -SCORE_INFINITE,
                                   SCORE_INFINITE, {.useTable = true, .selective = false});
@@ -55,12 +56,14 @@ TEST_F(MidgameSearchTest, FullWidthSearchEqualsPlainNegamax) {
 TEST_F(MidgameSearchTest, FinishedGamesAndForcedPasses) {
     // Black to move with no discs of white reachable: black has no move, white neither.
     setPosition("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXOOOO----", BLACK);
+    gameSearchContext().board.copyPosition(board);
     EXPECT_EQ(searchMidgameRoot(gameSearchContext(), 0, 3, BLACK, -SCORE_INFINITE, SCORE_INFINITE,
                                 {.useTable = true, .selective = false}),
               plainSearch(3, BLACK, false));
     // Only the opponent can move: the search passes without using up a ply.
     setPosition("OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOXO-", WHITE);
     sharedTable().clear();
+    gameSearchContext().board.copyPosition(board);
     EXPECT_EQ(searchMidgameRoot(gameSearchContext(), 0, 2, WHITE, -SCORE_INFINITE, SCORE_INFINITE,
                                 {.useTable = true, .selective = false}),
               plainSearch(2, WHITE, false));
@@ -97,6 +100,7 @@ TEST_F(MidgameSearchTest, EverySearchReturnsALegalMoveAndRestoresTheBoard) {
         if (board.moveListLength[board.ply] == 0) continue;
         const BoardSnapshot before = BoardSnapshot::take();
         for (int depth = 1; depth <= 6; ++depth) {
+            gameSearchContext().board.copyPosition(board);
             const Square move = searchMidgameAtDepth(gameSearchContext(), side, depth, true);
             EXPECT_TRUE(board.isLegalMove(move, side)) << depth;
             before.expectUnchanged();
@@ -146,7 +150,7 @@ TEST_F(MidgameSearchTest, DepthOneAvoidsAMoveThatLosesAtOnce) {
         int bestValue = -SCORE_INFINITE;
         for (const Square s : moves) {
             board.makeMove(side, s, true);
-            const int value = -evaluateLeaf(opponent(side));
+            const int value = -evaluateLeaf(board, opponent(side));
             const bool loses = opponentWinsWithItsReply(side);
             board.unmakeMove(side, s);
             if (value > bestValue) {
@@ -157,6 +161,7 @@ TEST_F(MidgameSearchTest, DepthOneAvoidsAMoveThatLosesAtOnce) {
         }
         ASSERT_EQ(squareName(staticBest), c.losing);
         sharedTable().clear();
+        gameSearchContext().board.copyPosition(board);
         const Square move = searchMidgameAtDepth(gameSearchContext(), side, 1, true);
         EXPECT_TRUE(board.isLegalMove(move, side));
         EXPECT_NE(squareName(move), c.losing);
@@ -170,7 +175,7 @@ TEST_F(MidgameSearchTest, DepthOneTakesAMoveThatOnlyMakesTheOpponentPass) {
     int bestOther = -SCORE_INFINITE;
     for (const Square s : legalMoves(BLACK)) {
         board.makeMove(BLACK, s, true);
-        const int value = -evaluateLeaf(WHITE);
+        const int value = -evaluateLeaf(board, WHITE);
         if (s == b2) {
             EXPECT_TRUE(legalMoves(WHITE).empty());
             EXPECT_FALSE(legalMoves(BLACK).empty());
@@ -180,9 +185,10 @@ TEST_F(MidgameSearchTest, DepthOneTakesAMoveThatOnlyMakesTheOpponentPass) {
         board.unmakeMove(BLACK, s);
     }
     board.makeMove(BLACK, b2, true);
-    ASSERT_GT(-evaluateLeaf(WHITE), bestOther);
+    ASSERT_GT(-evaluateLeaf(board, WHITE), bestOther);
     board.unmakeMove(BLACK, b2);
     sharedTable().clear();
+    gameSearchContext().board.copyPosition(board);
     EXPECT_EQ(squareName(searchMidgameAtDepth(gameSearchContext(), BLACK, 1, true)), "b2");
 }
 

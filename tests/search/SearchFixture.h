@@ -31,6 +31,9 @@
 inline void initSearchEngine() {
     static bool loaded = false;
     if (!loaded) {
+        // The game's search context lives in the facade, whose start loads data of its own:
+        // start it before the data below.
+        Engine::getInstance();
         const auto file = directoryReader(REVERSI_RESOURCES_DIR)("title.ccz");
         ASSERT_TRUE(file.has_value()) << "Resources/title.ccz is missing";
         std::vector<std::uint8_t> stream;
@@ -39,8 +42,8 @@ inline void initSearchEngine() {
         loaded = true;
     }
     seedRandom(1);
-    board.keys = drawHashKeys();
-    board.reset();
+    board.generateHashKeys();
+    board.resetBoard();
     board.resetMoveOrder();
     sharedTable().clear();
     gameSearchContext() = SearchContext{};  // no history, no noise, the solver's defaults
@@ -61,7 +64,7 @@ using notation::squareName;
 // Plays random legal moves (passing when needed) until `empties` squares are left or the
 // game ends; returns the side to move, or EMPTY when the game ended first.
 inline Color playRandomly(std::mt19937& rng, int empties) {
-    board.reset();
+    board.resetBoard();
     Color side = BLACK;
     int passes = 0;
     while (board.countDiscs(BLACK) + board.countDiscs(WHITE) < 64 - empties) {

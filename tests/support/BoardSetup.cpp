@@ -25,12 +25,12 @@ notation::Cells cellsFromText(std::string_view text) {
 
 void startBoard(std::uint32_t seed) {
     seedRandom(seed);
-    board.keys = drawHashKeys();
-    board.reset();
+    board.generateHashKeys();
+    board.resetBoard();
 }
 
 void setPosition(std::string_view cells, Color side) {
-    board.reset();
+    board.resetBoard();
     const auto read = notation::parseCells(cells);
     if (!read) {
         ADD_FAILURE() << notCells(cells);

@@ -58,7 +58,7 @@ Square parseSquare(std::string_view text) {
 }
 
 bool replaysLegally(const MoveLine& moves) {
-    board.reset();
+    board.resetBoard();
     Color side = BLACK;
     bool ok = true;
     for (Square s : moves) {
@@ -76,7 +76,7 @@ bool replaysLegally(const MoveLine& moves) {
         board.makeMoveNoHash(side, s);
         side = opponent(side);
     }
-    board.reset();
+    board.resetBoard();
     return ok;
 }
 

@@ -44,8 +44,8 @@ constexpr std::size_t STAGE_LIST_BYTES = 1 + MAX_GROWN_STAGES;
 
 bool startBoard() {
     seedRandom(1);
-    board.keys = drawHashKeys();
-    board.reset();
+    board.generateHashKeys();
+    board.resetBoard();
     return true;
 }
 
@@ -70,13 +70,13 @@ std::vector<std::uint8_t> grownStream(std::span<const std::uint8_t> in) {
 // Plays a game chosen by the input's bytes, evaluating every ply and releasing records as the
 // engine does before each move.
 void playAndEvaluate(std::span<const std::uint8_t> choices) {
-    board.reset();
+    board.resetBoard();
     Color side = BLACK;
     std::size_t next = 0;
     for (int passes = 0; passes < 2; side = opponent(side)) {
         if (board.ply % EVALUATED_PLY_STEP == 0) {
-            evaluateLeaf(BLACK);
-            evaluatePosition(WHITE);
+            evaluateLeaf(board, BLACK);
+            evaluatePosition(board, WHITE);
         }
         board.generateMoves(side);
         const int n = board.moveListLength[board.ply];
