@@ -99,8 +99,7 @@ struct MoveSet {
     int head;
 };
 
-void collectMoves(BoardState& board, MoveSet& set, std::uint64_t legal,
-                  const ProbeResult* stored) {
+void collectMoves(BoardState& board, MoveSet& set, std::uint64_t legal, const ProbeResult* stored) {
     generateSearchMoves(board, legal);
     const int ply = board.ply;
     set.count = set.head = 0;
@@ -347,7 +346,8 @@ Square searchDepthOne(SearchContext& context, Color c, int& score) {
         countNode(context.state);
         board.makeMove(c, s, true);
         const bool over = neitherSideCanMove(board);
-        const int value = over ? -finalScore(board, opponent(c)) : -evaluateLeaf(board, opponent(c));
+        const int value =
+            over ? -finalScore(board, opponent(c)) : -evaluateLeaf(board, opponent(c));
         const bool safe =
             over ? finalScore(board, opponent(c)) < GAME_OVER_SCORE : !replyWinsAtOnce(context, c);
         board.unmakeMove(c, s);

@@ -153,9 +153,8 @@ void clearEndgameFlags(SearchContext& context) {
     context.root.endgameReached[BLACK] = context.root.endgameReached[WHITE] = false;
 }
 
-Square computeMove(SearchContext& context, const BoardState& position, Color c,
-                   MoveOptions options, int midgameDepth, int exactEmpties, int wldEmpties,
-                   SearchReport* out) {
+Square computeMove(SearchContext& context, const BoardState& position, Color c, MoveOptions options,
+                   int midgameDepth, int exactEmpties, int wldEmpties, SearchReport* out) {
     context.board.copyPosition(position);
     return searchMove(context, c, options, midgameDepth, exactEmpties, wldEmpties, out);
 }
@@ -174,8 +173,7 @@ Square searchMove(SearchContext& context, Color c, MoveOptions options, int midg
     board.computeHash(c);
     fillNoise(context);
     if (keepHistory) context.state.nodes = 0;
-    std::fill(std::begin(context.state.moveScore[ply]), std::end(context.state.moveScore[ply]),
-              0);
+    std::fill(std::begin(context.state.moveScore[ply]), std::end(context.state.moveScore[ply]), 0);
     context.state.currentDepth = 1;
     releaseEvalRecords(ply);
 
@@ -317,8 +315,8 @@ Square rankMoves(SearchContext& context, const BoardState& position, Color c, in
             context.salt = {root.salt[i][0], root.salt[i][1]};
             board.makeMove(c, cand.move, true);
             int variationLength = 0;
-            cand.report =
-                searchAfterMove(context, c, d, exactLimit, wldLimit, cand.variation + 1, variationLength);
+            cand.report = searchAfterMove(context, c, d, exactLimit, wldLimit, cand.variation + 1,
+                                          variationLength);
             cand.variationLength = 1 + variationLength;
             board.unmakeMove(c, cand.move);
             bubbleSortCandidates(root, count);

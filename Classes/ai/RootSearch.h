@@ -26,9 +26,8 @@ constexpr MoveOptions SUB_SEARCH{.keepHistory = false, .useBook = false};
 // midgameDepth M (plies), exactEmpties X and wldEmpties W from the level table. Both search
 // `position` on the context's own board (its move orders and history kept from the context's
 // earlier searches); the position itself is not touched.
-Square computeMove(SearchContext& context, const BoardState& position, Color c,
-                   MoveOptions options, int midgameDepth, int exactEmpties, int wldEmpties,
-                   SearchReport* report);
+Square computeMove(SearchContext& context, const BoardState& position, Color c, MoveOptions options,
+                   int midgameDepth, int exactEmpties, int wldEmpties, SearchReport* report);
 Square rankMoves(SearchContext& context, const BoardState& position, Color c, int midgameDepth,
                  int exactEmpties, int wldEmpties);
 int candidateCount(const SearchContext& context);

@@ -110,8 +110,9 @@ TEST_F(BoardTest, SquaresWithoutOpponentRunsAreNotLegal) {
         "------OX"
         "--------",
         BLACK);
-    EXPECT_FALSE(board.isLegalMove(A1, BLACK));              // next to own discs only
-    EXPECT_FALSE(board.isLegalMove(toSquare(4, 4), BLACK));  // next to one lone white, nothing beyond
+    EXPECT_FALSE(board.isLegalMove(A1, BLACK));  // next to own discs only
+    EXPECT_FALSE(
+        board.isLegalMove(toSquare(4, 4), BLACK));  // next to one lone white, nothing beyond
     EXPECT_FALSE(board.isLegalMove(toSquare(0, 5), BLACK));  // only empty around
     EXPECT_TRUE(board.isLegalMove(toSquare(5, 6), BLACK));   // f7: g7 white, h7 black
 }

@@ -103,7 +103,8 @@ TEST_F(ComputerMoveTest, RankedChoicePlaysTheCandidateOfTheScheduledRank) {
     EXPECT_EQ(move, getCandidate(gameSearchContext(), 1).move);
     // Candidates are sorted best first.
     for (int i = 1; i < candidateCount(gameSearchContext()); ++i) {
-        EXPECT_GE(getCandidate(gameSearchContext(), i - 1).report.score, getCandidate(gameSearchContext(), i).report.score);
+        EXPECT_GE(getCandidate(gameSearchContext(), i - 1).report.score,
+                  getCandidate(gameSearchContext(), i).report.score);
     }
 }
 
@@ -134,7 +135,8 @@ TEST_F(ComputerMoveTest, AFirstCornerChanceOverridesTheRankedChoice) {
     engine->profileSchedule[BLACK].assign(100, 0);
     engine->rankSchedule[BLACK][0].assign(100, 1);
     const int ply = board.ply;
-    rankMoves(gameSearchContext(), board, WHITE, 1, 1, 1);  // leaves a candidate list of another position
+    rankMoves(gameSearchContext(), board, WHITE, 1, 1,
+              1);  // leaves a candidate list of another position
     const int before = candidateCount(gameSearchContext());
     engine->playCom();
     EXPECT_EQ(engine->cornerChancePly[BLACK], ply);
@@ -144,19 +146,21 @@ TEST_F(ComputerMoveTest, AFirstCornerChanceOverridesTheRankedChoice) {
 TEST_F(ComputerMoveTest, ComputeMoveReportsNoMoveAndBookMoves) {
     SearchReport report{};
     // The start position is in the book.
-    const Square first =
-        computeMove(gameSearchContext(), board, BLACK, {.keepHistory = true, .useBook = true}, 4, 4, 4, &report);
+    const Square first = computeMove(gameSearchContext(), board, BLACK,
+                                     {.keepHistory = true, .useBook = true}, 4, 4, 4, &report);
     EXPECT_EQ(report.fromBook, 1);
     EXPECT_EQ(report.type, REPORT_NO_SEARCH);
     EXPECT_TRUE(board.isLegalMove(first, BLACK));
     // Without the book the mid-game search decides.
-    computeMove(gameSearchContext(), board, BLACK, {.keepHistory = true, .useBook = false}, 4, 4, 4, &report);
+    computeMove(gameSearchContext(), board, BLACK, {.keepHistory = true, .useBook = false}, 4, 4, 4,
+                &report);
     EXPECT_EQ(report.type, REPORT_MIDGAME);
     EXPECT_EQ(report.depth, 4);
     // A side without moves.
     const std::string text = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO-";
     engine->setPosition(cellsFromText(text).data(), BLACK);
-    EXPECT_EQ(computeMove(gameSearchContext(), board, WHITE, {.keepHistory = true, .useBook = true}, 4, 4, 4, &report),
+    EXPECT_EQ(computeMove(gameSearchContext(), board, WHITE, {.keepHistory = true, .useBook = true},
+                          4, 4, 4, &report),
               NO_MOVE);
     EXPECT_EQ(report.type, REPORT_NO_MOVE);
 }
@@ -171,7 +175,8 @@ TEST_F(ComputerMoveTest, SearchesAllocateNothingAndLeaveTheBoardAlone) {
         const BoardSnapshot before = BoardSnapshot::take();
         allocations = 0;
         counting = true;
-        computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false}, 8, 14, 16, nullptr);
+        computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false}, 8,
+                    14, 16, nullptr);
         rankMoves(gameSearchContext(), board, side, 4, 10, 12);
         counting = false;
         EXPECT_EQ(allocations, 0);

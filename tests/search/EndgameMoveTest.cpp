@@ -92,7 +92,8 @@ TEST_F(EndgameMoveTest, TheLastMovesAreTheBest) {
         // search runs and the solve alone must give the move.
         engine->userColor = opponent(side);
         engine->setLevel(side, 100);
-        computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = true}, 12, 18, 20, nullptr);
+        computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = true}, 12,
+                    18, 20, nullptr);
         const Square played = engine->playCom();
         EXPECT_EQ(valueOf(values, played), best) << squareName(played);
 
@@ -151,26 +152,31 @@ TEST_F(EndgameMoveTest, OnceTheEndgameIsReachedOnlyTheSolverSearches) {
     SearchReport report{};
 
     // A solve without keeping history leaves the mid-game search free to run again.
-    computeMove(gameSearchContext(), board, side, {.keepHistory = false, .useBook = false}, 4, 10, 10, &report);
+    computeMove(gameSearchContext(), board, side, {.keepHistory = false, .useBook = false}, 4, 10,
+                10, &report);
     gameSearchContext().state.lastScore = UNTOUCHED;
-    EXPECT_TRUE(board.isLegalMove(
-        computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), side));
+    EXPECT_TRUE(
+        board.isLegalMove(computeMove(gameSearchContext(), board, side,
+                                      {.keepHistory = true, .useBook = false}, 4, 6, 6, &report),
+                          side));
     EXPECT_EQ(report.type, REPORT_MIDGAME);
     EXPECT_NE(gameSearchContext().state.lastScore, UNTOUCHED);
 
     // With history the solve marks the endgame reached: later moves only solve ...
-    const Square solved =
-        computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false}, 4, 10, 10, &report);
+    const Square solved = computeMove(gameSearchContext(), board, side,
+                                      {.keepHistory = true, .useBook = false}, 4, 10, 10, &report);
     EXPECT_EQ(report.type, REPORT_EXACT);
     const int score = report.score;
     gameSearchContext().state.lastScore = UNTOUCHED;
-    EXPECT_EQ(computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false}, 4, 10, 10, &report),
+    EXPECT_EQ(computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false},
+                          4, 10, 10, &report),
               solved);
     EXPECT_EQ(report.type, REPORT_EXACT);
     EXPECT_EQ(report.score, score);
     EXPECT_EQ(gameSearchContext().state.lastScore, UNTOUCHED);  // no mid-game iteration ran
     // ... and with limits below the empties nothing is searched at all.
-    EXPECT_EQ(computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report),
+    EXPECT_EQ(computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false},
+                          4, 6, 6, &report),
               NO_MOVE);
     EXPECT_EQ(report.type, REPORT_NONE);
     // The other side keeps its own flag; clearing them (a new game, an undo) frees both.
@@ -178,11 +184,15 @@ TEST_F(EndgameMoveTest, OnceTheEndgameIsReachedOnlyTheSolverSearches) {
     board.generateMoves(other);
     if (board.moveListLength[board.ply] > 0) {
         EXPECT_TRUE(board.isLegalMove(
-            computeMove(gameSearchContext(), board, other, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), other));
+            computeMove(gameSearchContext(), board, other, {.keepHistory = true, .useBook = false},
+                        4, 6, 6, &report),
+            other));
     }
     clearEndgameFlags(gameSearchContext());
-    EXPECT_TRUE(board.isLegalMove(
-        computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), side));
+    EXPECT_TRUE(
+        board.isLegalMove(computeMove(gameSearchContext(), board, side,
+                                      {.keepHistory = true, .useBook = false}, 4, 6, 6, &report),
+                          side));
     EXPECT_EQ(report.type, REPORT_MIDGAME);
 }
 

@@ -106,11 +106,11 @@ TEST_F(EndgameSolverTest, ExactScoresOfTheEndgameSuite) {
         SCOPED_TRACE("position " + std::to_string(c.number));
         initSearchEngine();
         setPosition(c.cells, sideOf(c.side));
-        const BoardSnapshot before = BoardSnapshot::take();
         SearchContext context;
         context.board.copyPosition(board);
+        const BoardSnapshot before = BoardSnapshot::take(context.board);
         const Square move = solveEndgame(context, sideOf(c.side), false);
-        before.expectUnchanged();
+        before.expectUnchanged(context.board);
         EXPECT_EQ(context.state.report.type, REPORT_EXACT);
         EXPECT_EQ(context.state.report.score, c.score * 128);
         EXPECT_NE(std::string(c.bestMoves).find(squareName(move)), std::string::npos)
@@ -143,24 +143,21 @@ TEST_F(EndgameSolverTest, SmallEndgamesEqualMinimaxWithAndWithoutCutsAndTable) {
         const Color side = playRandomly(rng, empties);
         if (side == EMPTY) continue;
         ++solved;
-        const BoardSnapshot before = BoardSnapshot::take();
         const int expected = minimax(side, false);
+        context.board.copyPosition(board);
+        const BoardSnapshot before = BoardSnapshot::take(context.board);
         for (const SolverOptions& v : variants) {
             context.solver.options = v;
             sharedTable().clear();
             // A window around every possible score, and narrow windows around the answer.
-            context.board.copyPosition(board);
             EXPECT_EQ(solveFromPosition(context, side, -64, 64, 0), expected) << empties;
-            context.board.copyPosition(board);
             const int low = solveFromPosition(context, side, expected - 1, expected + 1, 0);
             EXPECT_EQ(low, expected);
-            context.board.copyPosition(board);
             EXPECT_GE(solveFromPosition(context, side, expected - 3, expected - 1, 0),
                       expected - 1);
-            context.board.copyPosition(board);
             EXPECT_LE(solveFromPosition(context, side, expected + 1, expected + 3, 0),
                       expected + 1);
-            before.expectUnchanged();
+            before.expectUnchanged(context.board);
         }
     }
 }

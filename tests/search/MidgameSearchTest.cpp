@@ -41,14 +41,15 @@ TEST_F(MidgameSearchTest, FullWidthSearchEqualsPlainNegamax) {
         if (side == EMPTY) continue;
         for (int depth = 2; depth <= 4; ++depth) {
             sharedTable().clear();
-            const BoardSnapshot before = BoardSnapshot::take();
             const int expected = plainSearch(depth, side, false);
-            gameSearchContext().board.copyPosition(board);
+            BoardState& searched = gameSearchContext().board;
+            searched.copyPosition(board);
+            const BoardSnapshot before = BoardSnapshot::take(searched);
             const int got =
                 searchMidgameRoot(gameSearchContext(), 0, depth, side, -SCORE_INFINITE,
                                   SCORE_INFINITE, {.useTable = true, .selective = false});
             EXPECT_EQ(got, expected) << "depth " << depth << " empties " << empties;
-            before.expectUnchanged();
+            before.expectUnchanged(searched);
         }
     }
 }
@@ -98,12 +99,13 @@ TEST_F(MidgameSearchTest, EverySearchReturnsALegalMoveAndRestoresTheBoard) {
         if (side == EMPTY) continue;
         board.generateMoves(side);
         if (board.moveListLength[board.ply] == 0) continue;
-        const BoardSnapshot before = BoardSnapshot::take();
+        BoardState& searched = gameSearchContext().board;
+        searched.copyPosition(board);
+        const BoardSnapshot before = BoardSnapshot::take(searched);
         for (int depth = 1; depth <= 6; ++depth) {
-            gameSearchContext().board.copyPosition(board);
             const Square move = searchMidgameAtDepth(gameSearchContext(), side, depth, true);
             EXPECT_TRUE(board.isLegalMove(move, side)) << depth;
-            before.expectUnchanged();
+            before.expectUnchanged(searched);
         }
     }
 }

@@ -39,7 +39,8 @@ void freshPosition(const char* cells, Color side) {
 
 std::vector<Candidate> candidates() {
     std::vector<Candidate> list;
-    for (int i = 0; i < candidateCount(gameSearchContext()); ++i) list.push_back(getCandidate(gameSearchContext(), i));
+    for (int i = 0; i < candidateCount(gameSearchContext()); ++i)
+        list.push_back(getCandidate(gameSearchContext(), i));
     return list;
 }
 
@@ -213,7 +214,8 @@ TEST_F(RootSearchTest, NoiseLeavesFinishedGameScoresAlone) {
             seedRandom(seed);
             SearchReport report{};
             const Square move =
-                computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false}, DEPTH, 0, 0, &report);
+                computeMove(gameSearchContext(), board, side,
+                            {.keepHistory = true, .useBook = false}, DEPTH, 0, 0, &report);
             EXPECT_EQ(report.type, REPORT_EXACT);
             EXPECT_EQ(report.result, f.margin > 0 ? RESULT_WIN : RESULT_LOSS);
             EXPECT_EQ(report.score, f.margin * DISC_SCORE);

@@ -117,7 +117,7 @@ struct BoardSnapshot {
     std::uint32_t hashA, hashB;
     int black, white;
 
-    static BoardSnapshot take() {
+    static BoardSnapshot take(const BoardState& board = ::board) {
         BoardSnapshot s{};
         std::memcpy(s.cells, board.cells, sizeof s.cells);
         s.ply = board.ply;
@@ -128,7 +128,7 @@ struct BoardSnapshot {
         s.white = board.discCount[WHITE][board.ply];
         return s;
     }
-    void expectUnchanged() const {
+    void expectUnchanged(const BoardState& board = ::board) const {
         EXPECT_EQ(std::memcmp(cells, board.cells, sizeof cells), 0);
         EXPECT_EQ(ply, board.ply);
         EXPECT_EQ(flipStackTop, board.flipStackTop);

@@ -86,7 +86,8 @@ std::vector<MoveAnswer> rankAllMoves(Engine& engine, const GamePosition& p,
     if (!p.hasFilledCentre() || p.legalMoves() == 0) return ranked;
     placeOnBoard(engine, p);
     const auto start = Clock::now();
-    rankMoves(gameSearchContext(), board, p.side(), limits.midgameDepth, limits.exactEmpties, limits.wldEmpties);
+    rankMoves(gameSearchContext(), board, p.side(), limits.midgameDepth, limits.exactEmpties,
+              limits.wldEmpties);
     if (cost) *cost = {gameSearchContext().state.nodes, secondsSince(start)};
     for (int i = 0; i < candidateCount(gameSearchContext()); ++i) {
         const Candidate c = getCandidate(gameSearchContext(), i);

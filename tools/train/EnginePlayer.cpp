@@ -5,9 +5,9 @@
 
 #include "EngineSession.h"
 #include "ai/ComputerPlayer.h"
+#include "ai/RootSearch.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
-#include "ai/RootSearch.h"
 #include "engine/RandomSource.h"
 
 namespace train {
@@ -24,8 +24,8 @@ Square EnginePlayer::choose(const Position& p) {
         std::fprintf(stderr, "error: the engine's board left the generated game\n");
         std::exit(1);
     }
-    return computeMove(gameSearchContext(), board, p.side, {.keepHistory = true, .useBook = false}, depth_, exactEmpties_,
-                       exactEmpties_, nullptr);
+    return computeMove(gameSearchContext(), board, p.side, {.keepHistory = true, .useBook = false},
+                       depth_, exactEmpties_, exactEmpties_, nullptr);
 }
 
 void EnginePlayer::played(Square move) {

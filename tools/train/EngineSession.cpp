@@ -107,15 +107,16 @@ Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
         out.score[d] = searchMidgameRoot(context, 0, d, side, -SCORE_INFINITE, SCORE_INFINITE,
                                          {.useTable = true, .selective = d >= selectiveFrom});
         out.nodes[d] = context.state.nodes - before;
-        out.move[d] = context.state.variationLength[0] > 0 ? context.state.variation[0][0] : NO_MOVE;
+        out.move[d] =
+            context.state.variationLength[0] > 0 ? context.state.variation[0][0] : NO_MOVE;
     }
     return out;
 }
 
 int solveExact(Color side) {
     SearchReport report{};
-    computeMove(gameSearchContext(), board, side, {.keepHistory = false, .useBook = false}, PREPARING_DEPTH, SOLVE_ANYTHING,
-                SOLVE_ANYTHING, &report);
+    computeMove(gameSearchContext(), board, side, {.keepHistory = false, .useBook = false},
+                PREPARING_DEPTH, SOLVE_ANYTHING, SOLVE_ANYTHING, &report);
     if (report.type != REPORT_EXACT) {
         std::fprintf(stderr, "error: the solver reported type %d, not an exact result\n",
                      report.type);
