@@ -83,7 +83,7 @@ constexpr SmallEnding SMALL_ENDINGS[] = {
 TEST_F(EndgameMoveTest, TheLastMovesAreTheBest) {
     for (const SmallEnding& e : SMALL_ENDINGS) {
         SCOPED_TRACE(e.what);
-        const Color side = e.side == 'X' ? BLACK : WHITE;
+        const Color side = *notation::parseCellMark(e.side);
         put(e.cells, side);
         const auto values = moveValues(side);
         const int best = bestOf(values);

@@ -48,7 +48,7 @@ constexpr FfoCase FFO_CASES[] = {
 };
 
 Color sideOf(char c) {
-    return c == 'X' ? BLACK : WHITE;
+    return *notation::parseCellMark(c);
 }
 
 TEST_F(EndgameSolverTest, LastFlipCountsMatchTheMailbox) {
@@ -92,7 +92,7 @@ TEST_F(EndgameSolverTest, StableEdgeDiscs) {
     for (const Case& c : cases) {
         int content = 0, power = 1;
         for (int i = 0; i < 8; ++i, power *= 3) {
-            const int digit = c.edge[i] == 'X' ? 0 : c.edge[i] == '-' ? 1 : 2;
+            const int digit = *notation::parseCellMark(c.edge[i]);  // a cell code is its digit
             content += digit * power;
         }
         std::string got;

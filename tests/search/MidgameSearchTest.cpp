@@ -144,7 +144,7 @@ TEST_F(MidgameSearchTest, DepthOneAvoidsAMoveThatLosesAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cells);
-        const Color side = c.side == 'X' ? BLACK : WHITE;
+        const Color side = *notation::parseCellMark(c.side);
         setPosition(c.cells, side);
         const std::vector<Square> moves = legalMoves(side);
         ASSERT_GE(moves.size(), 2u);

@@ -26,7 +26,7 @@ class RootSearchTest : public ::testing::Test {
 };
 
 Color sideOf(char c) {
-    return c == 'X' ? BLACK : WHITE;
+    return *notation::parseCellMark(c);
 }
 
 // A fresh engine state for each of several searches of one position, so that they can be
