@@ -43,7 +43,7 @@ void fillNoise(SearchContext& context) {
     const int a = root.noiseAmplitude;
     for (int& n : context.state.rootNoise) {
         n = root.noiseOn && a != 0
-                ? static_cast<int>(nextRandom() % static_cast<unsigned>(a)) - a / 2
+                ? static_cast<int>(context.random.next() % static_cast<unsigned>(a)) - a / 2
                 : 0;
     }
 }
@@ -189,8 +189,8 @@ Square searchMove(SearchContext& context, Color c, MoveOptions options, int midg
         return finish();
     }
 
-    if (root.bookAllowed && options.useBook) {
-        move = lookupBook(board, c);
+    if (root.book && root.bookAllowed && options.useBook) {
+        move = root.book->lookup(board, c, context.random);
         if (move != NO_MOVE) {
             report = {REPORT_NO_SEARCH, RESULT_UNKNOWN, 0, 0.0, 0, 1};
             setVariation(context.state, 0, move);
@@ -266,8 +266,8 @@ Square rankMoves(SearchContext& context, const BoardState& position, Color c, in
         Candidate& cand = root.candidates[i];
         cand = {EMPTY_REPORT, c, moves[i], 1, {}};
         cand.variation[0] = moves[i];
-        root.salt[i][0] = beyondEndgame ? nextRandom() : 0;
-        root.salt[i][1] = beyondEndgame ? nextRandom() : 0;
+        root.salt[i][0] = beyondEndgame ? context.random.next() : 0;
+        root.salt[i][1] = beyondEndgame ? context.random.next() : 0;
     }
 
     const int exactTarget = std::min(exactEmpties, e);

@@ -11,7 +11,10 @@
 #include "ai/SearchState.h"
 #include "ai/SolverState.h"
 #include "ai/TranspositionTable.h"
+#include "engine/RandomSource.h"
 #include "engine/Types.h"
+
+class OpeningBook;
 
 // Whether the context's mid-game searches read and write the shared table: a solve's
 // pre-searches read it only.
@@ -23,6 +26,7 @@ struct TableUse {
 // What the root driver keeps between moves: its switches, which sides have reached the
 // solver in this game, and the last ranking's candidates with their table salts.
 struct RootState {
+    const OpeningBook* book = nullptr;  // shared, read only; none: the book never answers
     bool bookAllowed = true;
     bool noiseOn = true;
     int noiseAmplitude = 0;
@@ -43,4 +47,5 @@ struct SearchContext {
     TranspositionTable* table = &sharedTable();  // shared with every other context
     TableSalt salt{};                            // folded into this context's table keys
     RootState root{};
+    RandomSource random{};  // the root noise, the ranking salts and the book's choices
 };

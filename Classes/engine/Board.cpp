@@ -77,9 +77,9 @@ constexpr int KEY_PAIRS = 2 * BOARD_SQUARES + 2;
 constexpr int MAX_DISTANCE_FROM_ZERO = 9;
 constexpr int MAX_DISTANCE_BETWEEN_PAIRS = 10;
 
-std::uint32_t drawKeyWord() {
-    std::uint32_t r1 = nextRandom();
-    std::uint32_t r2 = nextRandom();
+std::uint32_t drawKeyWord(RandomSource& random) {
+    std::uint32_t r1 = random.next();
+    std::uint32_t r2 = random.next();
     return (r1 << 3) + (r2 >> 2);
 }
 
@@ -245,13 +245,13 @@ void BoardState::computeHash(Color side) {
     hashB = b;
 }
 
-HashKeys drawHashKeys() {
+HashKeys drawHashKeys(RandomSource& random) {
     std::uint32_t pairs[KEY_PAIRS][2];
     for (int i = 0; i < KEY_PAIRS; ++i) {
         std::uint32_t a, b;
         do {
-            a = drawKeyWord();
-            b = drawKeyWord();
+            a = drawKeyWord(random);
+            b = drawKeyWord(random);
         } while (!acceptKeyPair(pairs, i, a, b));
         pairs[i][0] = a;
         pairs[i][1] = b;

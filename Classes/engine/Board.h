@@ -27,8 +27,10 @@ struct HashKeys {
     std::uint32_t placeKeyA[3][CELL_BLOCK_SIZE], placeKeyB[3][CELL_BLOCK_SIZE];
 };
 
-// A new set of keys from the random source.
-HashKeys drawHashKeys();
+class RandomSource;
+
+// A new set of keys from `random`.
+HashKeys drawHashKeys(RandomSource& random);
 
 class BoardState {
   public:
@@ -69,8 +71,8 @@ class BoardState {
     void resetBoard();
     // Another board's position (cells, ply, disc counts of its ply, hash words, keys) with
     // this board's own move orders and an empty flip stack: a search's copy of the game.
-    // New keys from the random source; a game draws its own at its start.
-    void generateHashKeys() { keys = drawHashKeys(); }
+    // New keys from `random`; a game draws its own at its start.
+    void generateHashKeys(RandomSource& random) { keys = drawHashKeys(random); }
     void copyPosition(const BoardState& other);
 
     // A pass: the hash words change to the other side to move, the position stays.

@@ -51,7 +51,8 @@ void shuffle(std::vector<int>& v) {
 
 }  // namespace
 
-Engine::Engine() : context(std::make_unique<SearchContext>()) {}
+Engine::Engine()
+    : context(std::make_unique<SearchContext>()), book(std::make_unique<OpeningBook>()) {}
 
 Engine::~Engine() = default;
 
@@ -85,7 +86,7 @@ void Engine::newGame() {
     turnColor = BLACK;
     recordIndex = -1;
     resetComputerForNewGame();
-    board.generateHashKeys();
+    board.generateHashKeys(context->random);
     // resetBoard hashed the start position with the previous game's keys; hash it again so
     // the hash words always equal computeHash of the position under the current keys.
     board.computeHash(BLACK);
@@ -310,8 +311,9 @@ int Engine::getOpponentColor(int color) const {
 // The computer player's hooks: the evaluation data, its tables, the opening book, the
 // transposition table and the search state are attached here.
 void Engine::startComputerPlayer() {
-    loadComputerPlayer();
-    buildBook();
+    loadComputerPlayer(context->random);
+    book->build(context->random);
+    context->root.book = book.get();
     setNoiseAmplitude(*context, DEFAULT_NOISE_AMPLITUDE);
 }
 

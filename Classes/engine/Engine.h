@@ -7,6 +7,7 @@
 
 #include "engine/Types.h"
 
+class OpeningBook;
 struct SearchContext;
 
 class Engine {
@@ -42,7 +43,8 @@ class Engine {
     // it: no record to undo. For tools and tests. `cells` holds 64 codes, a1..h8 row by row.
     void setPosition(const Color cells[64], Color side);
 
-    // The context of the game's searches: its own board, move orders, history and candidates.
+    // The context of the game's searches: its own board, move orders, history, candidates
+    // and the game's random source.
     SearchContext& searchContext() { return *context; }
 
     int turnColor = BLACK;
@@ -78,6 +80,7 @@ class Engine {
     void afterUndo();
 
     std::unique_ptr<SearchContext> context;
+    std::unique_ptr<OpeningBook> book;
 
     static Engine* _engine;
 };

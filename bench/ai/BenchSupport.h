@@ -10,6 +10,7 @@
 
 #include "GameRecords.h"
 #include "ai/ComputerPlayer.h"
+#include "ai/SearchContext.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
 #include "engine/RandomSource.h"
@@ -25,7 +26,7 @@ inline Engine* startEngine() {
                      REVERSI_RESOURCES_DIR);
         return nullptr;
     }
-    seedRandom(FIXED_SEED);
+    gameSearchContext().random.seed(FIXED_SEED);
     srand48(1);
     return engine;
 }

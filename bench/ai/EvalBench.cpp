@@ -98,7 +98,10 @@ void startUpFigures(const std::string& resources, std::vector<std::uint8_t>& str
     const double loadMs = medianMs(START_UP_ROUNDS, [&] { loadCoefficients(stream); });
     const double finalMs = medianMs(START_UP_ROUNDS, [] { buildFinalStage(); });
     setAssetReader(reader);
-    const double wholeMs = medianMs(START_UP_ROUNDS, [] { loadComputerPlayer(); });
+    const double wholeMs = medianMs(START_UP_ROUNDS, [] {
+        RandomSource source;
+        loadComputerPlayer(source);
+    });
     std::printf("start-up (median of %d)\n", START_UP_ROUNDS);
     std::printf("  read %zu bytes            %8.2f ms\n", file.size(), readMs);
     std::printf("  decode to %zu bytes      %8.2f ms\n", stream.size(), decodeMs);
@@ -177,8 +180,9 @@ void tableFigures() {
 
 int main(int argc, char** argv) {
     const std::string resources = argc > 1 ? argv[1] : REVERSI_RESOURCES_DIR;
-    seedRandom(1);
-    board.generateHashKeys();
+    RandomSource random;
+    random.seed(1);
+    board.generateHashKeys(random);
     const double rssBefore = residentMiB();
 
     std::vector<std::uint8_t> stream;

@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [depth 1..60]\n", argv[0]);
         return 2;
     }
-    seedRandom(1);
-    board.generateHashKeys();
+    RandomSource random;
+    random.seed(1);
+    board.generateHashKeys(random);
     const bool mailboxRight = measure("mailbox", depth, perftMailbox);
     const bool bitboardRight = measure("bitboard", depth, perftBitboard);
     return mailboxRight && bitboardRight ? 0 : 1;

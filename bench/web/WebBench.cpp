@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
         std::printf("error: the evaluation data in %s does not load\n", argv[1]);
         return 1;
     }
-    seedRandom(FIXED_SEED);
+    gameSearchContext().random.seed(FIXED_SEED);
     const bool ok = solveSuite(*engine, argv[2]);
     static LevelGames games(*engine);
 #ifdef __EMSCRIPTEN__

@@ -112,8 +112,11 @@ inline BookLine line(int prefixLength, int weight, std::string_view suffix) {
 class BookTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        seedRandom(1);
-        board.generateHashKeys();
+        random.seed(1);
+        board.generateHashKeys(random);
         board.resetBoard();
     }
+
+    RandomSource random;  // what a game's context would draw from
+    OpeningBook book;
 };

@@ -167,8 +167,9 @@ TEST(SquareTables, DefaultMoveOrderHoldsEachOuterSquareOnce) {
 
 TEST(HashKeys, EveryPairIsBalancedAndFarFromTheOthers) {
     for (std::uint32_t seed : {1u, 2u, 987654321u}) {
-        seedRandom(seed);
-        board.generateHashKeys();
+        RandomSource random;
+        random.seed(seed);
+        board.generateHashKeys(random);
         std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
         for (int i = 0; i < 64; ++i) {
             const Square s = toSquare(i % 8, i / 8);

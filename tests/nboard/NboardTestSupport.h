@@ -14,6 +14,7 @@
 #include "GameRecord.h"
 #include "MoveText.h"
 #include "ai/ComputerPlayer.h"
+#include "ai/SearchContext.h"
 #include "engine/Engine.h"
 #include "engine/Notation.h"
 #include "engine/RandomSource.h"
@@ -42,7 +43,7 @@ inline Engine& testEngine() {
     setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
     Engine* engine = Engine::getInstance();
     EXPECT_EQ(computerPlayerStatus(), DataStatus::READY);
-    seedRandom(1);
+    gameSearchContext().random.seed(1);
     srand48(1);
     return *engine;
 }

@@ -211,7 +211,7 @@ TEST_F(RootSearchTest, NoiseLeavesFinishedGameScoresAlone) {
             freshPosition(f.cells, side);
             setNoiseAmplitude(gameSearchContext(), seed == 0 ? 0 : DEFAULT_NOISE_AMPLITUDE);
             setNoise(gameSearchContext(), true);
-            seedRandom(seed);
+            gameSearchContext().random.seed(seed);
             SearchReport report{};
             const Square move =
                 computeMove(gameSearchContext(), board, side,

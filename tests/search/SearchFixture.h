@@ -38,22 +38,27 @@ inline void initSearchEngine() {
         ASSERT_TRUE(file.has_value()) << "Resources/title.ccz is missing";
         std::vector<std::uint8_t> stream;
         ASSERT_EQ(unpackDataFile(*file, stream), DataStatus::READY);
-        ASSERT_EQ(initComputerPlayer(false, DEFAULT_TABLE_BITS, stream), DataStatus::READY);
+        ASSERT_EQ(initComputerPlayer(false, DEFAULT_TABLE_BITS, stream, gameSearchContext().random),
+                  DataStatus::READY);
         loaded = true;
     }
-    seedRandom(1);
-    board.generateHashKeys();
+    // No history, no noise, the solver's defaults and a random source seeded with 1; the
+    // facade's switches and book stay, as from one game to the next.
+    SearchContext& context = gameSearchContext();
+    const RootState root = context.root;
+    context = SearchContext{};
+    context.root = root;
+    board.generateHashKeys(context.random);
     board.resetBoard();
     board.resetMoveOrder();
     sharedTable().clear();
-    gameSearchContext() = SearchContext{};  // no history, no noise, the solver's defaults
 }
 
 // The game's engine, started as the game starts it (with the shipped data), with fixed seeds.
 inline Engine* startGameEngine() {
     setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
     Engine* engine = Engine::getInstance();
-    seedRandom(1);
+    gameSearchContext().random.seed(1);
     srand48(1);
     return engine;
 }

@@ -24,8 +24,9 @@ notation::Cells cellsFromText(std::string_view text) {
 }
 
 void startBoard(std::uint32_t seed) {
-    seedRandom(seed);
-    board.generateHashKeys();
+    RandomSource random;
+    random.seed(seed);
+    board.generateHashKeys(random);
     board.resetBoard();
 }
 

@@ -137,7 +137,7 @@ namespace {
 // table entries collide, and with them the node counts. Figures meant to repeat use one seed.
 Engine* startMeasuringEngine(const CommandOptions& options) {
     Engine* engine = startEngine(options);
-    seedRandom(FIXED_SEED);
+    gameSearchContext().random.seed(FIXED_SEED);
     return engine;
 }
 

@@ -6,6 +6,7 @@
 #include "EngineSession.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/RootSearch.h"
+#include "ai/SearchContext.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
 #include "engine/RandomSource.h"
@@ -15,7 +16,7 @@ namespace train {
 void EnginePlayer::startGame(const Position& p) {
     // The new game draws its hash keys from the random source (and so decides which table
     // entries collide): the same seed for every game.
-    seedRandom(FIXED_SEED);
+    gameSearchContext().random.seed(FIXED_SEED);
     setEnginePosition(p);
 }
 

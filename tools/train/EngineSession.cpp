@@ -38,7 +38,7 @@ Engine* startEngine(const std::string& dataDir) {
     });
     Engine* engine = Engine::getInstance();
     // An engine made before the reader was set (tests) loads its data now.
-    if (computerPlayerStatus() != DataStatus::READY) loadComputerPlayer();
+    if (computerPlayerStatus() != DataStatus::READY) loadComputerPlayer(gameSearchContext().random);
     if (computerPlayerStatus() != DataStatus::READY) {
         if (!readError.empty()) {
             std::fprintf(stderr, "error: evaluation data: %s\n", readError.c_str());

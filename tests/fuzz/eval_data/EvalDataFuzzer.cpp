@@ -43,8 +43,9 @@ constexpr int LENGTH_SLACK = 4;          // values short of or beyond the needed
 constexpr std::size_t STAGE_LIST_BYTES = 1 + MAX_GROWN_STAGES;
 
 bool startBoard() {
-    seedRandom(1);
-    board.generateHashKeys();
+    RandomSource random;
+    random.seed(1);
+    board.generateHashKeys(random);
     board.resetBoard();
     return true;
 }
