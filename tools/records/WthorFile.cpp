@@ -28,8 +28,6 @@ constexpr std::size_t MOVES_AT = 8;
 constexpr std::size_t MOVE_BYTES = 60;
 constexpr std::uint8_t END_OF_MOVES = 0;
 
-constexpr std::size_t PLAYER_NAME_BYTES = 20;
-constexpr std::size_t TOURNAMENT_NAME_BYTES = 26;
 constexpr const char* GAMES_EXTENSION = ".wtb";
 
 using Bytes = std::span<const std::uint8_t>;

@@ -13,7 +13,8 @@
 // discs at the end (empties counted for the winner), black's theoretical score, and 60 move
 // bytes, each 10 x row + column (a1 = 11, h8 = 88: the engine's own square codes), 0 after
 // the last move; passes are not listed. A name file holds fixed-size Latin-1 names padded with
-// NUL bytes, numbered from 0.
+// NUL bytes, numbered from 0; a longer name is cut to fit with its NUL ("Championnat de
+// France - 1984" of the text form is "Championnat de France - 1" here).
 //
 // A file whose header is unusable, or whose game count disagrees with its size, is refused. A
 // damaged game (cut off by the end of the file, a move byte that is no square, a move after
@@ -35,6 +36,8 @@ namespace records {
 constexpr std::size_t MAX_WTHOR_GAMES_BYTES = std::size_t{32} << 20;
 // A name file: at most 65,535 names of 26 bytes.
 constexpr std::size_t MAX_WTHOR_NAMES_BYTES = std::size_t{2} << 20;
+constexpr std::size_t PLAYER_NAME_BYTES = 20;
+constexpr std::size_t TOURNAMENT_NAME_BYTES = 26;
 constexpr const char* PLAYERS_FILE_NAME = "WTHOR.JOU";
 constexpr const char* TOURNAMENTS_FILE_NAME = "WTHOR.TRN";
 
