@@ -130,7 +130,9 @@ void write(const std::string& path, const std::string& text) {
 class WthorRecords : public testing::Test {
   protected:
     void SetUp() override {
-        dir_ = (std::filesystem::path(testing::TempDir()) / "wthor-records").string();
+        // One folder a test: ctest runs them side by side.
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = (std::filesystem::path(testing::TempDir()) / ("wthor-records-" + test)).string();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
