@@ -30,8 +30,8 @@ struct Year {
 };
 
 // The games of every file, in file order; false (the reason said) when one is refused.
-bool readAll(const std::vector<std::string>& files, std::vector<std::vector<train::GameRecord>>& out,
-             std::size_t& notes) {
+bool readAll(const std::vector<std::string>& files,
+             std::vector<std::vector<train::GameRecord>>& out, std::size_t& notes) {
     out.assign(files.size(), {});
     notes = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -129,10 +129,11 @@ int main(int argc, char** argv) {
                         binary[y].size(), same);
         }
     }
-    std::printf("years=%zu text_games=%zu binary_games=%zu same_games=%zu text_moves=%zu "
-                "binary_moves=%zu differing_years=%d notes=%zu+%zu\n",
-                years.size(), textGames, binaryGames, sameGames, textMoves, binaryMoves,
-                differingYears, textNotes, binaryNotes);
+    std::printf(
+        "years=%zu text_games=%zu binary_games=%zu same_games=%zu text_moves=%zu "
+        "binary_moves=%zu differing_years=%d notes=%zu+%zu\n",
+        years.size(), textGames, binaryGames, sameGames, textMoves, binaryMoves, differingYears,
+        textNotes, binaryNotes);
     std::printf("read text=%.3f s binary=%.3f s (best of %d)\n", textSeconds, binarySeconds,
                 s.rounds);
     return differingYears == 0 ? 0 : 1;

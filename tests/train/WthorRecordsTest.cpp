@@ -23,9 +23,20 @@ using namespace train;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int YEAR = 1978;
+// The layout, written out here on its own so that the reader is checked against it.
 constexpr std::size_t HEADER_BYTES = 16;
+constexpr std::size_t GAME_COUNT_AT = 4;
+constexpr std::size_t NAME_COUNT_AT = 8;
+constexpr std::size_t YEAR_AT = 10;
+constexpr std::size_t SIZE_AT = 12;
+constexpr unsigned BOARD_SIZE = 8;
 constexpr std::size_t GAME_BYTES = 68;
+constexpr std::size_t BLACK_AT = 2;
+constexpr std::size_t WHITE_AT = 4;
+constexpr std::size_t DISCS_AT = 6;
+constexpr std::size_t THEORETICAL_AT = 7;
 constexpr std::size_t MOVES_AT = 8;
+constexpr std::uint8_t NO_SQUARE = 99;
 using records::PLAYER_NAME_BYTES;
 using records::TOURNAMENT_NAME_BYTES;
 constexpr int BOOK_LENGTH = 20;
@@ -64,6 +75,10 @@ std::string textForm(const std::vector<FixtureGame>& games) {
     return text;
 }
 
+std::size_t gameAt(int number) {
+    return HEADER_BYTES + static_cast<std::size_t>(number - 1) * GAME_BYTES;
+}
+
 void put16(Bytes& b, std::size_t at, unsigned value) {
     b[at] = static_cast<std::uint8_t>(value);
     b[at + 1] = static_cast<std::uint8_t>(value >> 8);
@@ -72,13 +87,13 @@ void put16(Bytes& b, std::size_t at, unsigned value) {
 Bytes header(std::size_t bytes, unsigned sizeByte) {
     Bytes b(bytes, 0);
     b[0] = 20, b[1] = 26, b[2] = 12, b[3] = 23;  // made 2026-12-23
-    b[12] = static_cast<std::uint8_t>(sizeByte);
+    b[SIZE_AT] = static_cast<std::uint8_t>(sizeByte);
     return b;
 }
 
 Bytes nameFile(const std::vector<std::string>& names, std::size_t nameBytes) {
     Bytes b = header(HEADER_BYTES + names.size() * nameBytes, static_cast<unsigned>(nameBytes));
-    put16(b, 8, static_cast<unsigned>(names.size()));
+    put16(b, NAME_COUNT_AT, static_cast<unsigned>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::size_t kept = std::min(names[i].size(), nameBytes - 1);  // and a NUL
         std::copy_n(names[i].begin(), kept, b.begin() + HEADER_BYTES + i * nameBytes);
@@ -100,15 +115,16 @@ BinaryForm binaryForm(const std::vector<FixtureGame>& games) {
         return static_cast<unsigned>(names.size() - 1);
     };
     BinaryForm form;
-    form.games = header(HEADER_BYTES + games.size() * GAME_BYTES, 8);
-    form.games[4] = static_cast<std::uint8_t>(games.size());
-    put16(form.games, 10, YEAR);
+    form.games = header(HEADER_BYTES + games.size() * GAME_BYTES, BOARD_SIZE);
+    form.games[GAME_COUNT_AT] = static_cast<std::uint8_t>(games.size());
+    put16(form.games, YEAR_AT, YEAR);
     for (std::size_t i = 0; i < games.size(); ++i) {
         const std::size_t at = HEADER_BYTES + i * GAME_BYTES;
         put16(form.games, at, number(tournaments, games[i].tournament));
-        put16(form.games, at + 2, number(players, games[i].black));
-        put16(form.games, at + 4, number(players, games[i].white));
-        form.games[at + 6] = form.games[at + 7] = static_cast<std::uint8_t>(games[i].blackDiscs);
+        put16(form.games, at + BLACK_AT, number(players, games[i].black));
+        put16(form.games, at + WHITE_AT, number(players, games[i].white));
+        form.games[at + DISCS_AT] = form.games[at + THEORETICAL_AT] =
+            static_cast<std::uint8_t>(games[i].blackDiscs);
         const std::vector<Square> moves = train_test::moves(games[i].moves);
         for (std::size_t k = 0; k < moves.size(); ++k)
             form.games[at + MOVES_AT + k] = static_cast<std::uint8_t>(moves[k]);
@@ -120,7 +136,8 @@ BinaryForm binaryForm(const std::vector<FixtureGame>& games) {
 
 void write(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 void write(const std::string& path, const std::string& text) {
@@ -241,7 +258,7 @@ TEST_F(WthorRecords, TheBookReaderTakesTheSameLinesFromBothForms) {
 TEST_F(WthorRecords, ADamagedGameIsSkippedAndCountedAsTheTextReaderSkipsOne) {
     std::vector<FixtureGame> games(std::begin(FIXTURE), std::end(FIXTURE));
     BinaryForm form = binaryForm(games);
-    form.games[HEADER_BYTES + GAME_BYTES + MOVES_AT + 4] = 99;  // game 2, move 5
+    form.games[gameAt(2) + MOVES_AT + 4] = NO_SQUARE;  // move 5
     std::string text = textForm(games);
     // Game 2's move 5, the first of its third line.
     text.replace(text.find("\n3. ", text.find(FIXTURE[1].tournament)) + 4, 2, "z9");
@@ -269,15 +286,12 @@ struct Damage {
     const char* note;     // a fault that leaves the game its moves, "" for none
 };
 
-std::size_t gameAt(int number) {
-    return HEADER_BYTES + static_cast<std::size_t>(number - 1) * GAME_BYTES;
-}
-
 const Damage DAMAGES[] = {
     {"a cut game", [](BinaryForm& f) { f.games.resize(f.games.size() - 30); }, "",
      "@/WTH_1978.wtb game 3: cut short, the file ends after 38 of its 68 bytes", ""},
-    {"a move byte out of range", [](BinaryForm& f) { f.games[gameAt(2) + MOVES_AT + 4] = 99; },
-     "", "@/WTH_1978.wtb game 2: move 5 is byte 99, no square", ""},
+    {"a move byte out of range",
+     [](BinaryForm& f) { f.games[gameAt(2) + MOVES_AT + 4] = NO_SQUARE; }, "",
+     "@/WTH_1978.wtb game 2: move 5 is byte 99, no square", ""},
     {"a move byte off the board's columns",
      [](BinaryForm& f) { f.games[gameAt(1) + MOVES_AT] = 40; }, "",
      "@/WTH_1978.wtb game 1: move 1 is byte 40, no square", ""},
@@ -288,9 +302,9 @@ const Damage DAMAGES[] = {
     {"an illegal move late in the game",
      [](BinaryForm& f) { f.games[gameAt(3) + MOVES_AT + 3] = 88; }, "",
      "@/WTH_1978.wtb game 3: move 4 (h8) cannot be played", ""},
-    {"a count over the games held", [](BinaryForm& f) { f.games[4] = 5; },
+    {"a count over the games held", [](BinaryForm& f) { f.games[GAME_COUNT_AT] = 5; },
      "cannot read @/WTH_1978.wtb: the header counts 5 games, but its 220 bytes hold 3", "", ""},
-    {"a count under the games held", [](BinaryForm& f) { f.games[4] = 2; },
+    {"a count under the games held", [](BinaryForm& f) { f.games[GAME_COUNT_AT] = 2; },
      "cannot read @/WTH_1978.wtb: the header counts 2 games, but its 220 bytes hold 3", "", ""},
     {"bytes after the last game", [](BinaryForm& f) { f.games.resize(f.games.size() + 10); },
      "cannot read @/WTH_1978.wtb: the header counts 3 games, but its 230 bytes hold 3 and 10 "
@@ -300,15 +314,15 @@ const Damage DAMAGES[] = {
      "cannot read @/WTH_1978.wtb: shorter than its 16-byte header", "", ""},
     {"an empty games file", [](BinaryForm& f) { f.games.clear(); },
      "cannot read @/WTH_1978.wtb: is empty", "", ""},
-    {"another board size", [](BinaryForm& f) { f.games[12] = 10; },
+    {"another board size", [](BinaryForm& f) { f.games[SIZE_AT] = 10; },
      "cannot read @/WTH_1978.wtb: board size 10, not 8", "", ""},
-    {"names of the wrong size", [](BinaryForm& f) { f.tournaments[12] = 20; },
+    {"names of the wrong size", [](BinaryForm& f) { f.tournaments[SIZE_AT] = 20; },
      "cannot read @/WTHOR.TRN: names of 20 bytes, not 26", "", ""},
-    {"a names count that disagrees", [](BinaryForm& f) { f.players[8] = 9; },
+    {"a names count that disagrees", [](BinaryForm& f) { f.players[NAME_COUNT_AT] = 9; },
      "cannot read @/WTHOR.JOU: the header counts 9 names, but 76 bytes hold 3", "", ""},
-    {"a player not in the names", [](BinaryForm& f) { put16(f.games, gameAt(2) + 4, 999); }, "",
-     "", "@/WTH_1978.wtb game 2: white player number 999 is not in @/WTHOR.JOU"},
-    {"a result over the board", [](BinaryForm& f) { f.games[gameAt(1) + 6] = 70; }, "", "",
+    {"a player not in the names", [](BinaryForm& f) { put16(f.games, gameAt(2) + WHITE_AT, 999); },
+     "", "", "@/WTH_1978.wtb game 2: white player number 999 is not in @/WTHOR.JOU"},
+    {"a result over the board", [](BinaryForm& f) { f.games[gameAt(1) + DISCS_AT] = 70; }, "", "",
      "@/WTH_1978.wtb game 1: black's discs 70 are more than the board holds"},
 };
 
@@ -378,7 +392,8 @@ TEST(WthorSharedRecords, EveryYearGivesTheSameGamesInBothForms) {
     const std::filesystem::path text = REVERSI_SHARED_DATA_DIR "/wthor";
     const std::filesystem::path binary = REVERSI_SHARED_DATA_DIR "/wthor-wtb";
     std::error_code error;
-    if (!std::filesystem::is_directory(text, error) || !std::filesystem::is_directory(binary, error))
+    if (!std::filesystem::is_directory(text, error) ||
+        !std::filesystem::is_directory(binary, error))
         GTEST_SKIP() << "no records at " << REVERSI_SHARED_DATA_DIR;
     int years = 0, unknownNames = 0;
     for (const auto& entry : std::filesystem::directory_iterator(binary)) {
@@ -386,7 +401,8 @@ TEST(WthorSharedRecords, EveryYearGivesTheSameGamesInBothForms) {
         const std::filesystem::path pgn =
             text / std::filesystem::path(entry.path().filename()).replace_extension(".pgn");
         ASSERT_TRUE(std::filesystem::exists(pgn)) << pgn;
-        unknownNames += expectSameGames(readOrFail(pgn.string()), readOrFail(entry.path().string()));
+        unknownNames +=
+            expectSameGames(readOrFail(pgn.string()), readOrFail(entry.path().string()));
         ++years;
     }
     EXPECT_GT(years, 0);

@@ -133,9 +133,8 @@ WthorFile WthorFile::read(const std::string& path) {
                  tournamentsPath);
 }
 
-WthorFile WthorFile::parse(const std::string& path, Bytes games, Bytes players,
-                           Bytes tournaments, const std::string& playersPath,
-                           const std::string& tournamentsPath) {
+WthorFile WthorFile::parse(const std::string& path, Bytes games, Bytes players, Bytes tournaments,
+                           const std::string& playersPath, const std::string& tournamentsPath) {
     WthorFile file;
     std::vector<std::string> playerNames, tournamentNames;
     if (std::string e = parseNames(playersPath, players, PLAYER_NAME_BYTES, playerNames);
@@ -150,8 +149,8 @@ WthorFile WthorFile::parse(const std::string& path, Bytes games, Bytes players,
         return file;
     }
     if (games.size() < HEADER_BYTES) {
-        file.error_ = cannotRead(path, "shorter than its " + std::to_string(HEADER_BYTES) +
-                                           "-byte header");
+        file.error_ =
+            cannotRead(path, "shorter than its " + std::to_string(HEADER_BYTES) + "-byte header");
         return file;
     }
     if (games[SIZE_AT] != BOARD_SIZE) {
@@ -166,11 +165,10 @@ WthorFile WthorFile::parse(const std::string& path, Bytes games, Bytes players,
     // the count and the size leaves no way to tell which is right.
     const bool lastGameCut = rest != 0 && counted == whole + 1;
     if (!lastGameCut && (counted != whole || rest != 0)) {
-        file.error_ = cannotRead(path, "the header counts " + std::to_string(counted) +
-                                           " games, but its " + std::to_string(games.size()) +
-                                           " bytes hold " + std::to_string(whole) +
-                                           (rest ? " and " + std::to_string(rest) + " bytes more"
-                                                 : std::string()));
+        file.error_ = cannotRead(
+            path, "the header counts " + std::to_string(counted) + " games, but its " +
+                      std::to_string(games.size()) + " bytes hold " + std::to_string(whole) +
+                      (rest ? " and " + std::to_string(rest) + " bytes more" : std::string()));
         return file;
     }
     const int year = static_cast<int>(uint16At(games, YEAR_AT));
@@ -181,8 +179,8 @@ WthorFile WthorFile::parse(const std::string& path, Bytes games, Bytes players,
         game.number = static_cast<int>(i + 1);
         game.year = year;
         const std::string where = path + " game " + std::to_string(game.number);
-        game.tournament = nameOf(tournamentNames, uint16At(bytes, TOURNAMENT_AT),
-                                 tournamentsPath, where, "tournament", file.problems_);
+        game.tournament = nameOf(tournamentNames, uint16At(bytes, TOURNAMENT_AT), tournamentsPath,
+                                 where, "tournament", file.problems_);
         game.black = nameOf(playerNames, uint16At(bytes, BLACK_AT), playersPath, where,
                             "black player", file.problems_);
         game.white = nameOf(playerNames, uint16At(bytes, WHITE_AT), playersPath, where,

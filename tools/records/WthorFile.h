@@ -42,12 +42,12 @@ constexpr const char* PLAYERS_FILE_NAME = "WTHOR.JOU";
 constexpr const char* TOURNAMENTS_FILE_NAME = "WTHOR.TRN";
 
 struct WthorGame {
-    int number = 0;  // in its file, from 1
+    int number = 0;                        // in its file, from 1
     std::string tournament, black, white;  // "" when the number is not in the name file
     int year = 0;                          // the file's
-    int blackDiscs = -1;        // black's discs at the end; -1 when the byte is over 64
-    std::vector<Square> moves;  // in playing order, passes left out; none when damaged
-    std::string damage;         // why the game has no moves ("move 7 is byte 99, no square")
+    int blackDiscs = -1;                   // black's discs at the end; -1 when the byte is over 64
+    std::vector<Square> moves;             // in playing order, passes left out; none when damaged
+    std::string damage;  // why the game has no moves ("move 7 is byte 99, no square")
 };
 
 class WthorFile {

@@ -15,9 +15,13 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t HEADER_BYTES = 16;
+constexpr std::size_t GAME_COUNT_AT = 4;
 constexpr std::size_t GAME_BYTES = 68;
 constexpr std::size_t NAME_COUNT_AT = 8;
 constexpr std::size_t SIZE_AT = 12;
+constexpr std::uint8_t BOARD_SIZE = 8;
+constexpr std::size_t WHITE_AT = 4;
+constexpr std::size_t MOVES_AT = 8;
 constexpr std::size_t PLAYER_NAME_BYTES = 20;
 constexpr std::size_t TOURNAMENT_NAME_BYTES = 26;
 constexpr std::size_t NAMES = 2;
@@ -35,11 +39,11 @@ Bytes nameFile(std::size_t nameBytes) {
 // One game, f5 d6 c3, by the two players at the first tournament.
 Bytes gamesFile() {
     Bytes b(HEADER_BYTES + GAME_BYTES, 0);
-    b[4] = 1;
-    b[SIZE_AT] = 8;
-    b[HEADER_BYTES + 4] = 1;
+    b[GAME_COUNT_AT] = 1;
+    b[SIZE_AT] = BOARD_SIZE;
+    b[HEADER_BYTES + WHITE_AT] = 1;
     const std::uint8_t moves[] = {56, 64, 33};
-    for (std::size_t i = 0; i < sizeof moves; ++i) b[HEADER_BYTES + 8 + i] = moves[i];
+    for (std::size_t i = 0; i < sizeof moves; ++i) b[HEADER_BYTES + MOVES_AT + i] = moves[i];
     return b;
 }
 
@@ -65,12 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Bytes games = gamesFile();
     const std::span<const std::uint8_t> input(data, size);
 
-    const records::WthorFile asGames = records::WthorFile::parse("fuzz.wtb", input, players,
-                                                                 tournaments);
+    const records::WthorFile asGames =
+        records::WthorFile::parse("fuzz.wtb", input, players, tournaments);
     check(asGames);
     if (asGames && size >= HEADER_BYTES) {
-        const std::size_t counted = data[4] | data[5] << 8 | data[6] << 16 |
-                                    std::size_t{data[7]} << 24;
+        const std::uint8_t* count = data + GAME_COUNT_AT;
+        const std::size_t counted =
+            count[0] | count[1] << 8 | count[2] << 16 | std::size_t{count[3]} << 24;
         if (asGames.games().size() != counted) __builtin_trap();
         if (HEADER_BYTES + counted * GAME_BYTES < size) __builtin_trap();
     }
