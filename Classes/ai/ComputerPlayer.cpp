@@ -10,7 +10,6 @@
 #include "ai/MidgameSearch.h"
 #include "ai/PackedData.h"
 #include "ai/TranspositionTable.h"
-#include "engine/Board.h"
 #include "engine/RandomSource.h"
 
 namespace {
@@ -32,10 +31,7 @@ DataStatus initComputerPlayer(bool seedFromClock, int tableBits,
                               std::span<const std::uint8_t> stream) {
     seedRandom(seedFromClock ? clockSeed() : FIXED_SEED);
     const bool tableAllocated = sharedTable().allocate(tableBits);
-    initDirectionLists();
     DataStatus status = loadCoefficients(stream);
-
-    resetMoveOrder();
     if (status == DataStatus::READY && !tableAllocated) status = DataStatus::BAD_TABLE_SIZE;
     return playerStatus = status;
 }

@@ -9,9 +9,8 @@
 //   initComputerPlayer(seedFromClock, tableBits, stream)   the one-time initialiser
 //   computerPlayerStatus()  READY, or why the data could not be used
 //
-// A failure never stops the rest of start-up: the random source, the transposition table,
-// the board's direction lists and move orders are built whatever the data, and the evaluation
-// answers 0 until a good file is loaded.
+// A failure never stops the rest of start-up: the random source and the transposition table
+// are set up whatever the data, and the evaluation answers 0 until a good file is loaded.
 #pragma once
 
 #include <cstdint>

@@ -85,7 +85,7 @@ constexpr std::array<BitboardFlip, BITBOARD_FLIP_TABLE_SIZE> makeFlipTable(
 const std::array<BitboardFlip, BITBOARD_FLIP_TABLE_SIZE> bitboardFlipTable =
     makeFlipTable(std::make_integer_sequence<int, BOARD_SQUARES>{});
 
-BitboardPair toBitboards(Color c) {
+BitboardPair toBitboards(const BoardState& board, Color c) {
     std::uint64_t own = 0, opp = 0;
     for (int i = 0; i < BOARD_SQUARES; ++i) {
         Color cell = board.cells[bitSquare(i)];

@@ -34,7 +34,10 @@ constexpr Square bitSquare(int i) {
 // The mover's discs after the last bitboardFlip call (own discs, the placed disc, the flips).
 extern Bitboard flippedOwn;
 
-BitboardPair toBitboards(Color c);
+class BoardState;
+
+// The board's discs as sets, c's first.
+BitboardPair toBitboards(const BoardState& board, Color c);
 
 Bitboard mobilitySet(Bitboard own, Bitboard opp);
 int mobilityCount(Bitboard own, Bitboard opp);

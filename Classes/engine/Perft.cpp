@@ -9,16 +9,16 @@ namespace {
 
 std::uint64_t mailbox(int depth, Color side, bool opponentPassed) {
     if (depth == 0) return 1;
-    generateMoves(side);
+    board.generateMoves(side);
     const int ply = board.ply;
     const int n = board.moveListLength[ply];
     if (n == 0) return opponentPassed ? 1 : mailbox(depth - 1, opponent(side), true);
     std::uint64_t total = 0;
     for (int i = 0; i < n; ++i) {
         const Square s = board.moveList[ply][i];
-        makeMoveNoHash(side, s);
+        board.makeMoveNoHash(side, s);
         total += mailbox(depth - 1, opponent(side), false);
-        unmakeMoveNoHash(side, s);
+        board.unmakeMoveNoHash(side, s);
     }
     return total;
 }
@@ -46,6 +46,6 @@ std::uint64_t perftMailbox(int depth, Color side) {
 }
 
 std::uint64_t perftBitboard(int depth, Color side) {
-    const BitboardPair sets = toBitboards(side);
+    const BitboardPair sets = toBitboards(board, side);
     return bitboards(depth, sets.own.bits(), sets.opponent.bits(), false);
 }

@@ -49,7 +49,7 @@ inline std::optional<std::vector<train::GameRecord>> readGames(const std::string
 }
 
 inline int emptiesOnBoard() {
-    return BOARD_SQUARES - countDiscs(BLACK) - countDiscs(WHITE);
+    return BOARD_SQUARES - board.countDiscs(BLACK) - board.countDiscs(WHITE);
 }
 
 // The game's position at `empties` empty squares, reached through the engine as a game;

@@ -28,13 +28,13 @@ struct Settings {
 };
 
 int finalMargin(Color side) {
-    const int own = countDiscs(side), opp = countDiscs(opponent(side));
+    const int own = board.countDiscs(side), opp = board.countDiscs(opponent(side));
     const int rest = BOARD_SQUARES - own - opp;
     return own > opp ? own - opp + rest : own < opp ? own - opp - rest : 0;
 }
 
 int minimax(Color side, bool passed) {
-    generateMoves(side);
+    board.generateMoves(side);
     const int ply = board.ply;
     const int n = board.moveListLength[ply];
     if (n == 0) return passed ? finalMargin(side) : -minimax(opponent(side), true);
@@ -42,9 +42,9 @@ int minimax(Color side, bool passed) {
     std::copy_n(board.moveList[ply], n, moves);
     int best = -BOARD_SQUARES - 1;
     for (int i = 0; i < n; ++i) {
-        makeMoveNoHash(side, moves[i]);
+        board.makeMoveNoHash(side, moves[i]);
         best = std::max(best, -minimax(opponent(side), false));
-        unmakeMoveNoHash(side, moves[i]);
+        board.unmakeMoveNoHash(side, moves[i]);
     }
     return best;
 }
@@ -66,14 +66,14 @@ void playOut(Engine& engine, int level, int checkEmpties, Tally& tally) {
         const bool check = bench::emptiesOnBoard() <= checkEmpties;
         std::vector<std::pair<Square, int>> values;
         if (check) {
-            generateMoves(c);
+            board.generateMoves(c);
             const int ply = board.ply;
             const std::vector<Square> moves(board.moveList[ply],
                                             board.moveList[ply] + board.moveListLength[ply]);
             for (Square m : moves) {
-                makeMoveNoHash(c, m);
+                board.makeMoveNoHash(c, m);
                 values.emplace_back(m, -minimax(opponent(c), false));
-                unmakeMoveNoHash(c, m);
+                board.unmakeMoveNoHash(c, m);
             }
         }
         const auto start = Clock::now();

@@ -62,6 +62,7 @@ void solveOne(Engine& engine, const Color cells[64], Color side, std::optional<i
     engine.setPosition(cells, side);
     const auto context = std::make_unique<SearchContext>();  // the solve's own
     const auto start = Clock::now();
+    context->board.copyPosition(board);
     solveEndgame(*context, side, false);
     f.seconds += secondsSince(start);
     f.nodes += context->state.nodes;

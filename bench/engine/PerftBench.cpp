@@ -18,7 +18,7 @@ constexpr int KNOWN_DEPTHS = sizeof KNOWN_LEAVES / sizeof KNOWN_LEAVES[0];
 
 template <typename Perft>
 bool measure(const char* name, int depth, Perft perft) {
-    resetBoard();
+    board.resetBoard();
     const auto start = std::chrono::steady_clock::now();
     const unsigned long long leaves = perft(depth, BLACK);
     const double seconds =
@@ -43,8 +43,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     seedRandom(1);
-    generateHashKeys();
-    initDirectionLists();
+    board.generateHashKeys();
     const bool mailboxRight = measure("mailbox", depth, perftMailbox);
     const bool bitboardRight = measure("bitboard", depth, perftBitboard);
     return mailboxRight && bitboardRight ? 0 : 1;

@@ -74,6 +74,7 @@ bool solveSuite(Engine& engine, const std::string& path) {
         engine.setPosition(p.cells, p.side);
         const auto context = std::make_unique<SearchContext>();  // the solve's own
         const auto start = Clock::now();
+        context->board.copyPosition(board);
         solveEndgame(*context, p.side, false);
         const double took = secondsSince(start);
         seconds += took;
@@ -141,7 +142,7 @@ class LevelGames {
                 engine_.pass();
                 continue;
             }
-            generateMoves(c);
+            board.generateMoves(c);
             const Square s = board.moveList[board.ply][rng_() % board.moveListLength[board.ply]];
             engine_.playUser(squareColumn(s), squareRow(s));
         }

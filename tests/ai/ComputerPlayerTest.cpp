@@ -29,20 +29,18 @@ AssetReader serving(std::optional<Bytes> file) {
 // Table and board usable, whatever the data did.
 void expectPlayableAfterStartUp() {
     ai_test::startBoard();
-    generateMoves(BLACK);
+    board.generateMoves(BLACK);
     EXPECT_EQ(board.moveListLength[0], 4);
-    sharedTable().store(MIDGAME_SEARCH, 3, A1, MIDGAME_ENTRY | EXACT_SCORE, 2, 0);
-    EXPECT_TRUE(sharedTable().probe(MIDGAME_SEARCH).found);
+    sharedTable().store(board, MIDGAME_SEARCH, 3, A1, MIDGAME_ENTRY | EXACT_SCORE, 2, 0);
+    EXPECT_TRUE(sharedTable().probe(board, MIDGAME_SEARCH).found);
 }
 
 TEST(ComputerPlayer, StartsFromTheShippedFile) {
     setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
-    board.moveOrder[7][0] = board.moveOrder[7][1];  // a search's leftovers
     EXPECT_EQ(loadComputerPlayer(), DataStatus::READY);
     EXPECT_EQ(computerPlayerStatus(), DataStatus::READY);
     EXPECT_TRUE(evaluationDataReady());
     EXPECT_EQ(sharedTable().entryCount(), std::size_t{1} << DEFAULT_TABLE_BITS);
-    EXPECT_EQ(board.moveOrder[7][0], defaultMoveOrder[0]) << "move orders are reset";
     expectPlayableAfterStartUp();
 }
 
@@ -73,7 +71,7 @@ TEST(ComputerPlayer, ReportsABadFileAndStaysUsable) {
         EXPECT_EQ(computerPlayerStatus(), c.status);
         EXPECT_FALSE(evaluationDataReady()) << "nothing of the earlier data is left";
         expectPlayableAfterStartUp();
-        EXPECT_EQ(evaluatePosition(BLACK), 0);
+        EXPECT_EQ(evaluatePosition(board, BLACK), 0);
     }
     setAssetReader(nullptr);
     EXPECT_EQ(loadComputerPlayer(), DataStatus::FILE_MISSING);

@@ -64,7 +64,7 @@ TEST_F(BookTest, EveryLineOpensWithF5AndReplaysLegally) {
         Color side;
         EXPECT_TRUE(playFromStart(moves, side)) << "line of " << moves.size() << " moves";
     }
-    resetBoard();
+    board.resetBoard();
 }
 
 TEST_F(BookTest, EveryMoveOfEverySuffixIsANodeOfItsOwn) {

@@ -123,7 +123,7 @@ TEST_F(BookTest, WrongColourForTheDiscCountIsRefused) {
             EXPECT_EQ(lookupBook(position.data(), opponent(side)), NO_MOVE);
         }
     }
-    resetBoard();
+    board.resetBoard();
 }
 
 // White has no move after these 15 moves and black plays c6. The book must not offer a
@@ -197,7 +197,7 @@ TEST_F(BookTest, MalformedTablesLeaveABookWithoutPositions) {
 TEST_F(BookTest, BuildingAndLookingUpLeaveTheGameBoardAlone) {
     Color side;
     ASSERT_TRUE(playFromStart(squares("f5 d6 c3 d3 c4"), side));
-    computeHash(side);
+    board.computeHash(side);
     const BoardState before = board;
     ASSERT_TRUE(buildBook());
     const Mailbox elsewhere = positionAfter("");  // restores the board below

@@ -27,7 +27,7 @@ TEST(Bitboard, A1EastwardRun) {
 }
 
 TEST_F(BoardTest, StartPositionMobility) {
-    const BitboardPair sets = toBitboards(BLACK);
+    const BitboardPair sets = toBitboards(board, BLACK);
     EXPECT_EQ(sets.own.bits(), bit(E4) | bit(D5));
     EXPECT_EQ(sets.opponent.bits(), bit(D4) | bit(E5));
     const Bitboard moves = mobilitySet(sets.own, sets.opponent);

@@ -65,9 +65,9 @@ TEST_F(EndgameSolverTest, LastFlipCountsMatchTheMailbox) {
             }
             board.cells[s] = EMPTY;
             for (Color c : {BLACK, WHITE}) {
-                const std::uint64_t mover = toBitboards(c).own.bits();
-                const int flips = makeMoveNoHash(c, s);
-                if (flips) unmakeMoveNoHash(c, s);
+                const std::uint64_t mover = toBitboards(board, c).own.bits();
+                const int flips = board.makeMoveNoHash(c, s);
+                if (flips) board.unmakeMoveNoHash(c, s);
                 ASSERT_EQ(countLastFlips(s, mover), flips) << squareName(s);
             }
             std::memcpy(board.cells, cells, sizeof cells);
@@ -108,6 +108,7 @@ TEST_F(EndgameSolverTest, ExactScoresOfTheEndgameSuite) {
         setPosition(c.cells, sideOf(c.side));
         const BoardSnapshot before = BoardSnapshot::take();
         SearchContext context;
+        context.board.copyPosition(board);
         const Square move = solveEndgame(context, sideOf(c.side), false);
         before.expectUnchanged();
         EXPECT_EQ(context.state.report.type, REPORT_EXACT);
@@ -124,6 +125,7 @@ TEST_F(EndgameSolverTest, WinDrawLossAgreesInSignWithTheExactScore) {
         initSearchEngine();
         setPosition(c.cells, sideOf(c.side));
         SearchContext context;
+        context.board.copyPosition(board);
         solveEndgame(context, sideOf(c.side), true);
         EXPECT_EQ(context.state.report.type, REPORT_WLD);
         const int expected = c.score > 0 ? RESULT_WIN : c.score < 0 ? RESULT_LOSS : RESULT_DRAW;
@@ -147,11 +149,15 @@ TEST_F(EndgameSolverTest, SmallEndgamesEqualMinimaxWithAndWithoutCutsAndTable) {
             context.solver.options = v;
             sharedTable().clear();
             // A window around every possible score, and narrow windows around the answer.
+            context.board.copyPosition(board);
             EXPECT_EQ(solveFromPosition(context, side, -64, 64, 0), expected) << empties;
+            context.board.copyPosition(board);
             const int low = solveFromPosition(context, side, expected - 1, expected + 1, 0);
             EXPECT_EQ(low, expected);
+            context.board.copyPosition(board);
             EXPECT_GE(solveFromPosition(context, side, expected - 3, expected - 1, 0),
                       expected - 1);
+            context.board.copyPosition(board);
             EXPECT_LE(solveFromPosition(context, side, expected + 1, expected + 3, 0),
                       expected + 1);
             before.expectUnchanged();
@@ -178,6 +184,7 @@ TEST_F(EndgameSolverTest, LastSquareRules) {
     SearchContext context;
     for (const Case& c : cases) {
         setPosition(c.cells, c.side);
+        context.board.copyPosition(board);
         EXPECT_EQ(solveFromPosition(context, c.side, -64, 64, 0), c.score) << c.side;
         EXPECT_EQ(minimax(c.side, false), c.score) << c.side;
     }

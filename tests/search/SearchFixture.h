@@ -31,6 +31,9 @@
 inline void initSearchEngine() {
     static bool loaded = false;
     if (!loaded) {
+        // The game's search context lives in the facade, whose start loads data of its own:
+        // start it before the data below.
+        Engine::getInstance();
         const auto file = directoryReader(REVERSI_RESOURCES_DIR)("title.ccz");
         ASSERT_TRUE(file.has_value()) << "Resources/title.ccz is missing";
         std::vector<std::uint8_t> stream;
@@ -39,9 +42,9 @@ inline void initSearchEngine() {
         loaded = true;
     }
     seedRandom(1);
-    generateHashKeys();
-    resetBoard();
-    resetMoveOrder();
+    board.generateHashKeys();
+    board.resetBoard();
+    board.resetMoveOrder();
     sharedTable().clear();
     gameSearchContext() = SearchContext{};  // no history, no noise, the solver's defaults
 }
@@ -61,11 +64,11 @@ using notation::squareName;
 // Plays random legal moves (passing when needed) until `empties` squares are left or the
 // game ends; returns the side to move, or EMPTY when the game ended first.
 inline Color playRandomly(std::mt19937& rng, int empties) {
-    resetBoard();
+    board.resetBoard();
     Color side = BLACK;
     int passes = 0;
-    while (countDiscs(BLACK) + countDiscs(WHITE) < 64 - empties) {
-        generateMoves(side);
+    while (board.countDiscs(BLACK) + board.countDiscs(WHITE) < 64 - empties) {
+        board.generateMoves(side);
         const int n = board.moveListLength[board.ply];
         if (n == 0) {
             if (++passes == 2) return EMPTY;
@@ -74,23 +77,23 @@ inline Color playRandomly(std::mt19937& rng, int empties) {
         }
         passes = 0;
         const Square s = board.moveList[board.ply][rng() % n];
-        makeMove(side, s, true);
+        board.makeMove(side, s, true);
         side = opponent(side);
     }
-    board.discCount[BLACK][board.ply] = countDiscs(BLACK);
-    board.discCount[WHITE][board.ply] = countDiscs(WHITE);
-    computeHash(side);
+    board.discCount[BLACK][board.ply] = board.countDiscs(BLACK);
+    board.discCount[WHITE][board.ply] = board.countDiscs(WHITE);
+    board.computeHash(side);
     return side;
 }
 
 // Exact final margin for the side to move by plain minimax on the mailbox board.
 inline int minimax(Color side, bool passed = false) {
-    generateMoves(side);
+    board.generateMoves(side);
     const int ply = board.ply;
     const int n = board.moveListLength[ply];
     if (n == 0) {
         if (passed) {
-            const int own = countDiscs(side), opp = countDiscs(opponent(side));
+            const int own = board.countDiscs(side), opp = board.countDiscs(opponent(side));
             const int empties = 64 - own - opp;
             return own > opp ? own - opp + empties : own < opp ? own - opp - empties : 0;
         }
@@ -100,9 +103,9 @@ inline int minimax(Color side, bool passed = false) {
     std::copy_n(board.moveList[ply], n, moves);
     int best = -100;
     for (int i = 0; i < n; ++i) {
-        makeMoveNoHash(side, moves[i]);
+        board.makeMoveNoHash(side, moves[i]);
         best = std::max(best, -minimax(opponent(side), false));
-        unmakeMoveNoHash(side, moves[i]);
+        board.unmakeMoveNoHash(side, moves[i]);
     }
     return best;
 }

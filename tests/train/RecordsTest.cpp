@@ -161,7 +161,7 @@ TEST(Records, RulesAgreeWithTheEngineBoard) {
         }
         engine->setPosition(cells, p.side);
         Bits engineMoves = 0;
-        generateMoves(p.side);
+        board.generateMoves(p.side);
         for (int k = 0; k < board.moveListLength[board.ply]; ++k) {
             engineMoves |= Bits{1} << bitOf(board.moveList[board.ply][k]);
         }
@@ -170,13 +170,13 @@ TEST(Records, RulesAgreeWithTheEngineBoard) {
             const int bit = std::countr_zero(m);
             Position q = p;
             ASSERT_TRUE(q.play(squareOf(bit)));
-            makeMove(p.side, squareOf(bit), true);
+            board.makeMove(p.side, squareOf(bit), true);
             for (int i = 0; i < 64; ++i) {
                 const Color c = board.cells[squareOf(i)];
                 ASSERT_EQ(c == BLACK, bool(q.black >> i & 1));
                 ASSERT_EQ(c == WHITE, bool(q.white >> i & 1));
             }
-            unmakeMove(p.side, squareOf(bit));
+            board.unmakeMove(p.side, squareOf(bit));
         }
     }
 }

@@ -37,7 +37,7 @@ Square turned(Square s, Turn t) {
 
 bool hasLegalMove(Color c) {
     for (Square s = A1; s <= H8; ++s) {
-        if (isPlayable(s) && board.cells[s] == EMPTY && isLegalMove(s, c)) return true;
+        if (isPlayable(s) && board.cells[s] == EMPTY && board.isLegalMove(s, c)) return true;
     }
     return false;
 }
@@ -67,7 +67,7 @@ Square parseSquare(std::string_view text) {
 }
 
 bool replaysLegally(const MoveLine& moves) {
-    resetBoard();
+    board.resetBoard();
     Color side = BLACK;
     bool ok = true;
     for (Square s : moves) {
@@ -75,17 +75,17 @@ bool replaysLegally(const MoveLine& moves) {
             ok = false;
             break;
         }
-        if (!isLegalMove(s, side)) {
-            if (hasLegalMove(side) || !isLegalMove(s, opponent(side))) {
+        if (!board.isLegalMove(s, side)) {
+            if (hasLegalMove(side) || !board.isLegalMove(s, opponent(side))) {
                 ok = false;
                 break;
             }
             side = opponent(side);
         }
-        makeMoveNoHash(side, s);
+        board.makeMoveNoHash(side, s);
         side = opponent(side);
     }
-    resetBoard();
+    board.resetBoard();
     return ok;
 }
 

@@ -151,7 +151,7 @@ std::string variationText() {
 }
 
 int empties() {
-    return 64 - countDiscs(BLACK) - countDiscs(WHITE);
+    return 64 - board.countDiscs(BLACK) - board.countDiscs(WHITE);
 }
 
 long peakResidentKb() {
@@ -223,6 +223,7 @@ int solveCommand(const Arguments& args) {
         const GamePosition game = GamePosition::fromCells(e.position.cells, e.position.side);
         const bool over = game.isOver();
         const auto start = Clock::now();
+        context->board.copyPosition(board);
         const Square move = over ? NO_MOVE : solveEndgame(*context, e.position.side, wld);
         const double seconds = secondsSince(start);
         const int score =
@@ -311,9 +312,9 @@ int searchCommand(const Arguments& args) {
     if (isFinished(*position.value)) return reportFinished(*position.value);
     Engine* engine = startEngine(*options.value);
     engine->setPosition(position.value->cells, position.value->side);
-    setNoise(false);  // the same position always gives the same answer
+    setNoise(gameSearchContext(), false);  // the same position always gives the same answer
     const auto start = Clock::now();
-    const Square move = computeMove(position.value->side, {.keepHistory = true, .useBook = false},
+    const Square move = computeMove(gameSearchContext(), board, position.value->side, {.keepHistory = true, .useBook = false},
                                     static_cast<int>(*depth.value), 0, 0, nullptr);
     return reportMove(move, secondsSince(start));
 }
@@ -499,7 +500,7 @@ StaticScore staticScore(Engine* engine, const Position& p) {
     const GamePosition g = GamePosition::fromCells(p.cells, p.side);
     if (g.isOver()) return {static_cast<double>(g.finalMargin(p.side)), true};
     engine->setPosition(p.cells, p.side);
-    return {static_cast<double>(evaluatePosition(p.side)) / DISC_SCORE, false};
+    return {static_cast<double>(evaluatePosition(board, p.side)) / DISC_SCORE, false};
 }
 
 // A suite is named by a path that exists or by its suffix, so that a missing suite is reported

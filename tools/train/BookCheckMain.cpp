@@ -20,6 +20,8 @@
 #include "Options.h"
 #include "Rules.h"
 #include "ai/RootSearch.h"
+#include "engine/Board.h"
+#include "engine/Engine.h"
 
 namespace {
 
@@ -111,11 +113,11 @@ int searchCommand(const Options& o) {
         double loss = 0;
         Square best = bookMove;
         if (std::popcount(legalMoves(p.own(), p.opp())) > 1) {
-            best = rankMoves(p.side, depth, 0, 0);
+            best = rankMoves(gameSearchContext(), board, p.side, depth, 0, 0);
             int bestScore = 0, bookScore = 0;
             bool found = false;
-            for (int i = 0; i < candidateCount(); ++i) {
-                const Candidate c = getCandidate(i);
+            for (int i = 0; i < candidateCount(gameSearchContext()); ++i) {
+                const Candidate c = getCandidate(gameSearchContext(), i);
                 if (i == 0) bestScore = c.report.score, best = c.move;
                 if (c.move == bookMove) bookScore = c.report.score, found = true;
             }

@@ -5,6 +5,8 @@
 
 #include "EngineSession.h"
 #include "ai/ComputerPlayer.h"
+#include "engine/Board.h"
+#include "engine/Engine.h"
 #include "ai/RootSearch.h"
 #include "engine/RandomSource.h"
 
@@ -22,7 +24,7 @@ Square EnginePlayer::choose(const Position& p) {
         std::fprintf(stderr, "error: the engine's board left the generated game\n");
         std::exit(1);
     }
-    return computeMove(p.side, {.keepHistory = true, .useBook = false}, depth_, exactEmpties_,
+    return computeMove(gameSearchContext(), board, p.side, {.keepHistory = true, .useBook = false}, depth_, exactEmpties_,
                        exactEmpties_, nullptr);
 }
 

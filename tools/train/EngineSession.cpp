@@ -48,7 +48,7 @@ Engine* startEngine(const std::string& dataDir) {
         }
         std::exit(1);
     }
-    setNoise(false);
+    setNoise(gameSearchContext(), false);
     return engine;
 }
 
@@ -80,7 +80,7 @@ int engineEvaluation(const Position& p) {
     board.ply = p.ply();
     board.discCount[BLACK][board.ply] = std::popcount(p.black);
     board.discCount[WHITE][board.ply] = std::popcount(p.white);
-    return evaluatePosition(p.side);
+    return evaluatePosition(board, p.side);
 }
 
 Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
@@ -89,37 +89,32 @@ Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
     out.move.assign(maxDepth + 1, NO_MOVE);
     out.nodes.assign(maxDepth + 1, 0);
     // The root driver's preparation (computeMove), without book, noise or history.
-    const int ply = board.ply;
-    board.discCount[BLACK][ply] = countDiscs(BLACK);
-    board.discCount[WHITE][ply] = countDiscs(WHITE);
-    initDirectionLists();
-    generateMoves(side);
-    computeHash(side);
-    std::fill(std::begin(gameSearchContext().state.rootNoise),
-              std::end(gameSearchContext().state.rootNoise), 0);
-    std::fill(std::begin(gameSearchContext().state.moveScore[ply]),
-              std::end(gameSearchContext().state.moveScore[ply]), 0);
+    SearchContext& context = gameSearchContext();
+    BoardState& searched = context.board;
+    searched.copyPosition(board);
+    const int ply = searched.ply;
+    searched.recordDiscCounts();
+    searched.generateMoves(side);
+    searched.computeHash(side);
+    std::fill(std::begin(context.state.rootNoise), std::end(context.state.rootNoise), 0);
+    std::fill(std::begin(context.state.moveScore[ply]), std::end(context.state.moveScore[ply]), 0);
     releaseEvalRecords(ply);
     for (int d = 1; d <= maxDepth; ++d) {
-        gameSearchContext().midgameTable = {.probing = true, .storing = true};
-        board.discCount[BLACK][ply] = countDiscs(BLACK);
-        board.discCount[WHITE][ply] = countDiscs(WHITE);
-        inheritMoveOrder(gameSearchContext(), ply + d);
-        const std::uint64_t before = gameSearchContext().state.nodes;
-        out.score[d] =
-            searchMidgameRoot(gameSearchContext(), 0, d, side, -SCORE_INFINITE, SCORE_INFINITE,
-                              {.useTable = true, .selective = d >= selectiveFrom});
-        out.nodes[d] = gameSearchContext().state.nodes - before;
-        out.move[d] = gameSearchContext().state.variationLength[0] > 0
-                          ? gameSearchContext().state.variation[0][0]
-                          : NO_MOVE;
+        context.midgameTable = {.probing = true, .storing = true};
+        searched.recordDiscCounts();
+        inheritMoveOrder(context, ply + d);
+        const std::uint64_t before = context.state.nodes;
+        out.score[d] = searchMidgameRoot(context, 0, d, side, -SCORE_INFINITE, SCORE_INFINITE,
+                                         {.useTable = true, .selective = d >= selectiveFrom});
+        out.nodes[d] = context.state.nodes - before;
+        out.move[d] = context.state.variationLength[0] > 0 ? context.state.variation[0][0] : NO_MOVE;
     }
     return out;
 }
 
 int solveExact(Color side) {
     SearchReport report{};
-    computeMove(side, {.keepHistory = false, .useBook = false}, PREPARING_DEPTH, SOLVE_ANYTHING,
+    computeMove(gameSearchContext(), board, side, {.keepHistory = false, .useBook = false}, PREPARING_DEPTH, SOLVE_ANYTHING,
                 SOLVE_ANYTHING, &report);
     if (report.type != REPORT_EXACT) {
         std::fprintf(stderr, "error: the solver reported type %d, not an exact result\n",
