@@ -31,17 +31,22 @@ inline Engine* startEngine() {
     return engine;
 }
 
-// The checked games of a records file; none, with the reason said, when it cannot be read.
+// The checked games of a records file in either form (.pgn text or .wtb binary); none, with
+// the reason said, when it cannot be read.
 inline std::optional<std::vector<train::GameRecord>> readGames(const std::string& path) {
-    std::string text;
-    if (const std::string fault = train::readRecordsFile(path, text); !fault.empty()) {
+    std::vector<train::GameRecord> raw;
+    std::vector<std::string> notes;
+    if (const std::string fault = train::readArchiveGames(path, raw, notes); !fault.empty()) {
         std::fprintf(stderr, "error: %s\n", fault.c_str());
         return std::nullopt;
     }
-    std::vector<train::GameRecord> raw;
-    train::parseTaggedGames(text, raw);
     train::RecordStats stats;
-    return train::cleanRecords(std::move(raw), stats);
+    auto games = train::cleanRecords(std::move(raw), stats);
+    if (!notes.empty() || stats.broken > 0) {
+        std::fprintf(stderr, "%s: %zu faults noted, %d damaged games skipped\n", path.c_str(),
+                     notes.size(), stats.broken);
+    }
+    return games;
 }
 
 inline int emptiesOnBoard() {

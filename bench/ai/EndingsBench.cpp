@@ -2,9 +2,9 @@
 // app, from positions of tournament games held out of training: how many moves near the end
 // score worse than the best move (by plain minimax), and what the endings cost.
 //
-//   endings_bench [RECORDS.pgn] [--games N] [--empties E] [--check C] [--levels L,L,...]
-//   (defaults: the 2025 archive, 40 games, 20 empties, every move at 6 or fewer empties
-//   checked, levels 93, 99 and 100)
+//   endings_bench [RECORDS] [--games N] [--empties E] [--check C] [--levels L,L,...]
+//   (RECORDS: a yearly archive, WTH_YYYY.pgn or WTH_YYYY.wtb; defaults: the 2025 archive,
+//   40 games, 20 empties, every move at 6 or fewer empties checked, levels 93, 99 and 100)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     Settings settings;
     if (!parse(argc, argv, settings)) {
         std::fprintf(stderr,
-                     "usage: endings_bench [RECORDS.pgn] [--games N] [--empties E] "
+                     "usage: endings_bench [RECORDS.pgn|.wtb] [--games N] [--empties E] "
                      "[--check C (0..12)] [--levels L,L,...]\n");
         return 2;
     }

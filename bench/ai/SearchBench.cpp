@@ -4,7 +4,7 @@
 // positions of `reversi-engine bench`. Each set prints its nodes, seconds and nodes per
 // second; node counts repeat from run to run.
 //
-//   search_bench [--ffo DIR] [--records FILE.pgn] [--positions N] [--only endgame|midgame]
+//   search_bench [--ffo DIR] [--records FILE.pgn|.wtb] [--positions N] [--only endgame|midgame]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     Settings settings;
     if (!parse(argc, argv, settings)) {
         std::fprintf(stderr,
-                     "usage: search_bench [--ffo DIR] [--records FILE.pgn] [--positions N] "
+                     "usage: search_bench [--ffo DIR] [--records FILE.pgn|.wtb] [--positions N] "
                      "[--only endgame|midgame]\n");
         return 2;
     }

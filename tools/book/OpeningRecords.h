@@ -13,6 +13,8 @@ using MoveLine = std::vector<Square>;
 struct RecordStats {
     int read = 0;      // sequences found in the files
     int rejected = 0;  // not replayable, or not starting from the initial position
+    // One line a rejected game of a games file: "FILE game N: reason".
+    std::vector<std::string> rejectedGames;
 };
 
 // The engine's notation, "f5" -> 56 (either case); NO_MOVE for anything else, which no record
@@ -32,5 +34,7 @@ MoveLine startingWithF5(const MoveLine& moves);
 // with f5. The error ("cannot read PATH: reason"), empty when read.
 std::string readLineFile(const std::string& path, Square firstMove, int maxLength,
                          std::vector<MoveLine>& out, RecordStats& stats);
+// A games file is the tagged text form or the federation's binary form (a .wtb file, or one
+// with its header, and its name files beside it), chosen by the file.
 std::string readGameFile(const std::string& path, int maxLength, std::vector<MoveLine>& out,
                          RecordStats& stats);
