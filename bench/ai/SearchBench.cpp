@@ -2,7 +2,9 @@
 // and on positions with 20 empty squares taken from tournament games held out of training
 // (the same ones on every run), then the mid-game search at depths 8, 10 and 12 on the
 // positions of `reversi-engine bench`. Each set prints its nodes, seconds and nodes per
-// second; node counts repeat from run to run.
+// second; node counts repeat from run to run. The suites are the repository's (data/ffo); the
+// records file defaults to the 2025 archive of the records folder $REVERSI_RECORDS, and without
+// either the 20-empty set is skipped with a note.
 //
 //   search_bench [--ffo DIR] [--records FILE.pgn] [--positions N] [--only endgame|midgame]
 #include <chrono>
@@ -33,8 +35,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int SOLVE_EMPTIES = 20;
 
 struct Settings {
-    std::string ffo = REVERSI_SHARED_DATA_DIR "/ffo";
-    std::string records = REVERSI_SHARED_DATA_DIR "/wthor/WTH_2025.pgn";
+    std::string ffo = REVERSI_FFO_DIR;
+    std::string records = bench::defaultRecordsFile();
     int positions = 50;
     bool endgame = true;
     bool midgame = true;
@@ -89,6 +91,13 @@ bool solveSuite(Engine& engine, const std::string& path, const char* set) {
 
 // The held-out games' positions at 20 empties, reached by replaying them.
 bool solveRecords(Engine& engine, const Settings& s) {
+    if (s.records.empty()) {
+        std::fprintf(stderr,
+                     "bench endgame-20-empties skipped: no records (give --records FILE.pgn or "
+                     "set %s to the records folder)\n",
+                     bench::RECORDS_VARIABLE);
+        return true;
+    }
     const auto games = bench::readGames(s.records);
     if (!games) return false;
     Figures f;
