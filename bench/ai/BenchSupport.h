@@ -31,6 +31,25 @@ inline Engine* startEngine() {
     return engine;
 }
 
+// The game records stay outside the repository: the folder holding them (laid out as
+// wthor/WTH_YYYY.pgn, see README.md) is named by this variable when no file is given.
+constexpr const char* RECORDS_VARIABLE = "REVERSI_RECORDS";
+constexpr const char* DEFAULT_ARCHIVE = "wthor/WTH_2025.pgn";
+
+// The default archive in the records folder; empty when the variable is not set.
+inline std::string defaultRecordsFile() {
+    const char* folder = std::getenv(RECORDS_VARIABLE);
+    if (folder == nullptr || *folder == '\0') return {};
+    return std::string(folder) + "/" + DEFAULT_ARCHIVE;
+}
+
+inline void sayNoRecords(const char* program) {
+    std::fprintf(stderr,
+                 "error: %s reads tournament games: give a records file or set %s to the "
+                 "records folder (the one holding %s; see README.md)\n",
+                 program, RECORDS_VARIABLE, DEFAULT_ARCHIVE);
+}
+
 // The checked games of a records file in either form (.pgn text or .wtb binary); none, with
 // the reason said, when it cannot be read.
 inline std::optional<std::vector<train::GameRecord>> readGames(const std::string& path) {

@@ -3,8 +3,9 @@
 // score worse than the best move (by plain minimax), and what the endings cost.
 //
 //   endings_bench [RECORDS] [--games N] [--empties E] [--check C] [--levels L,L,...]
-//   (RECORDS: a yearly archive, WTH_YYYY.pgn or WTH_YYYY.wtb; defaults: the 2025 archive,
-//   40 games, 20 empties, every move at 6 or fewer empties checked, levels 93, 99 and 100)
+//   (RECORDS: a yearly archive, WTH_YYYY.pgn or WTH_YYYY.wtb; defaults: the 2025 archive of the
+//   records folder $REVERSI_RECORDS, 40 games, 20 empties, every move at 6 or fewer empties
+//   checked, levels 93, 99 and 100)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,7 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Settings {
-    std::string records = REVERSI_SHARED_DATA_DIR "/wthor/WTH_2025.pgn";
+    std::string records = bench::defaultRecordsFile();
     int games = 40;
     int startEmpties = 20;
     int checkEmpties = 6;
@@ -128,6 +129,10 @@ int main(int argc, char** argv) {
                      "usage: endings_bench [RECORDS.pgn|.wtb] [--games N] [--empties E] "
                      "[--check C (0..12)] [--levels L,L,...]\n");
         return 2;
+    }
+    if (settings.records.empty()) {
+        bench::sayNoRecords("endings_bench");
+        return 1;
     }
     const auto records = bench::readGames(settings.records);
     if (!records) return 1;

@@ -4,7 +4,7 @@
 // of games with the same results and moves in both.
 //
 //   records_bench [--text DIR] [--binary DIR] [--rounds N]
-//   (defaults: ../shared/data/wthor, ../shared/data/wthor-wtb, 3 rounds)
+//   (defaults: wthor/ and wthor-wtb/ of the records folder $REVERSI_RECORDS, 3 rounds)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,9 +19,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A folder of the records folder, empty when REVERSI_RECORDS is not set.
+std::string recordsFolder(const char* name) {
+    const char* folder = std::getenv("REVERSI_RECORDS");
+    return folder == nullptr || *folder == '\0' ? std::string() : std::string(folder) + "/" + name;
+}
+
 struct Settings {
-    std::string text = REVERSI_SHARED_DATA_DIR "/wthor";
-    std::string binary = REVERSI_SHARED_DATA_DIR "/wthor-wtb";
+    std::string text = recordsFolder("wthor");
+    std::string binary = recordsFolder("wthor-wtb");
     int rounds = 3;
 };
 
@@ -77,6 +83,11 @@ int main(int argc, char** argv) {
     }
     if (s.rounds < 1) {
         std::fprintf(stderr, "usage: records_bench [--text DIR] [--binary DIR] [--rounds N]\n");
+        return 2;
+    }
+    if (s.text.empty() || s.binary.empty()) {
+        std::fprintf(stderr, "error: give --text DIR and --binary DIR, or set REVERSI_RECORDS to "
+                             "the records folder holding wthor/ and wthor-wtb/ (see README.md)\n");
         return 2;
     }
     std::vector<Year> years;

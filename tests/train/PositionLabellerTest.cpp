@@ -30,10 +30,10 @@ struct KnownPosition {
     int exact;
 };
 
-// The FFO endgame suite's positions 1-19 with their exact scores, from the shared data.
+// The FFO endgame suite's positions 1-19 with their exact scores, from the repository's copy.
 std::vector<KnownPosition> ffoPositions() {
     std::vector<KnownPosition> out;
-    std::ifstream in(std::string(REVERSI_SHARED_DATA_DIR) + "/ffo/fforum-1-19.obf");
+    std::ifstream in(std::string(REVERSI_FFO_DIR) + "/fforum-1-19.obf");
     for (std::string line; std::getline(in, line);) {
         if (line.size() <= SIDE_AT) continue;
         const char side = line[SIDE_AT];

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -386,15 +387,17 @@ TEST_F(WthorRecords, AGamesFileWithoutItsNamesIsRefusedNamingTheMissingFile) {
     EXPECT_TRUE(raw.empty());
 }
 
-// The records themselves, where they are beside the repository: every year of the binary
-// form gives the games of its text form.
+// The records themselves, where the records folder ($REVERSI_RECORDS) holds both forms
+// (wthor/ and wthor-wtb/): every year of the binary form gives the games of its text form.
 TEST(WthorSharedRecords, EveryYearGivesTheSameGamesInBothForms) {
-    const std::filesystem::path text = REVERSI_SHARED_DATA_DIR "/wthor";
-    const std::filesystem::path binary = REVERSI_SHARED_DATA_DIR "/wthor-wtb";
+    const char* folder = std::getenv("REVERSI_RECORDS");
+    if (folder == nullptr || *folder == '\0') GTEST_SKIP() << "REVERSI_RECORDS is not set";
+    const std::filesystem::path text = std::filesystem::path(folder) / "wthor";
+    const std::filesystem::path binary = std::filesystem::path(folder) / "wthor-wtb";
     std::error_code error;
     if (!std::filesystem::is_directory(text, error) ||
         !std::filesystem::is_directory(binary, error))
-        GTEST_SKIP() << "no records at " << REVERSI_SHARED_DATA_DIR;
+        GTEST_SKIP() << "no wthor/ and wthor-wtb/ in " << folder;
     int years = 0, unknownNames = 0;
     for (const auto& entry : std::filesystem::directory_iterator(binary)) {
         if (entry.path().extension() != ".wtb") continue;

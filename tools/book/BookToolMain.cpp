@@ -20,7 +20,7 @@
 // its book step), which drives this tool over the logbook and the tournament archives with
 // --lines 741 --exact --max-length 24 and the moves its search check excluded. The first
 // table, 299 lines from the logbook alone, came from:
-//   build/tools/book/book-lines --logbook ../shared/data/logistello/logbook.gam
+//   build/tools/book/book-lines --logbook $REVERSI_RECORDS/logistello/logbook.gam
 //       --out Classes/ai/BookLines.cpp
 //
 // Every record is replayed (a side passes only when it has no legal move) and turned so that

@@ -310,9 +310,10 @@ int searchCommand(const Arguments& args) {
         options.value->number("--depth", std::nullopt, MIN_SEARCH_DEPTH, MAX_SEARCH_DEPTH);
     if (!depth) return usageError(depth.error, SEARCH_USAGE);
     if (isFinished(*position.value)) return reportFinished(*position.value);
-    Engine* engine = startEngine(*options.value);
+    // One seed, so that the same position always gives the same answer and node count.
+    Engine* engine = startMeasuringEngine(*options.value);
     engine->setPosition(position.value->cells, position.value->side);
-    setNoise(gameSearchContext(), false);  // the same position always gives the same answer
+    setNoise(gameSearchContext(), false);
     const auto start = Clock::now();
     const Square move = computeMove(gameSearchContext(), board, position.value->side, {.keepHistory = true, .useBook = false},
                                     static_cast<int>(*depth.value), 0, 0, nullptr);
