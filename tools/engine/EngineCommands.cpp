@@ -223,7 +223,9 @@ int solveCommand(const Arguments& args) {
         const GamePosition game = GamePosition::fromCells(e.position.cells, e.position.side);
         const bool over = game.isOver();
         const auto start = Clock::now();
+        // Each position starts from the default move orders, as a new game does.
         context->board.copyPosition(board);
+        context->board.resetMoveOrder();
         const Square move = over ? NO_MOVE : solveEndgame(*context, e.position.side, wld);
         const double seconds = secondsSince(start);
         const int score =
