@@ -17,7 +17,7 @@
 #include "CommandOptions.h"
 #include "EngineMatch.h"
 #include "FileBytes.h"
-#include "GamePosition.h"
+#include "engine/GamePosition.h"
 #include "MidgameBench.h"
 #include "MoveText.h"
 #include "SuiteFile.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "GamePosition.h"
+#include "engine/GamePosition.h"
 #include "NboardSession.h"
 #include "ai/ComputerPlayer.h"
 #include "engine/Engine.h"

@@ -13,7 +13,7 @@
 
 #include "CommandOptions.h"
 #include "EngineMatch.h"
-#include "GamePosition.h"
+#include "engine/GamePosition.h"
 #include "SuiteFile.h"
 
 namespace {
