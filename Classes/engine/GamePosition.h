@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/BitMoves.h"
+#include "engine/Bitboard.h"  // bitIndex and bitSquare: a square and its bit
 #include "engine/Types.h"
 
 class GamePosition {

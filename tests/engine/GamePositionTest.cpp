@@ -150,8 +150,7 @@ TEST_F(BoardTest, GamePositionAgreesWithTheMailboxBoard) {
             setPosition(p.text().substr(0, BOARD_SQUARES), p.side());
             const std::uint64_t moves = boardMoves(p.side());
             ASSERT_EQ(p.legalMoves(), moves) << p.text();
-            ASSERT_EQ(p.mustPass(), moves == 0 && boardMoves(opponent(p.side())) != 0)
-                << p.text();
+            ASSERT_EQ(p.mustPass(), moves == 0 && boardMoves(opponent(p.side())) != 0) << p.text();
             for (std::uint64_t m = moves; m != 0; m &= m - 1) {
                 const Square s = bitSquare(std::countr_zero(m));
                 GamePosition after = p;

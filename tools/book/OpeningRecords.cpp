@@ -6,7 +6,7 @@
 
 #include "InputFile.h"
 
-#include "engine/Board.h"
+#include "engine/GamePosition.h"
 #include "engine/Notation.h"
 
 namespace {
@@ -34,13 +34,6 @@ Square turned(Square s, Turn t) {
     return s;
 }
 
-bool hasLegalMove(Color c) {
-    for (Square s = A1; s <= H8; ++s) {
-        if (isPlayable(s) && board.cells[s] == EMPTY && isLegalMove(s, c)) return true;
-    }
-    return false;
-}
-
 void keep(MoveLine moves, int maxLength, std::vector<MoveLine>& out, RecordStats& stats) {
     ++stats.read;
     if (moves.empty() || !replaysLegally(moves)) {
@@ -58,26 +51,11 @@ Square parseSquare(std::string_view text) {
 }
 
 bool replaysLegally(const MoveLine& moves) {
-    resetBoard();
-    Color side = BLACK;
-    bool ok = true;
+    GamePosition p = GamePosition::start();
     for (Square s : moves) {
-        if (!isPlayable(s) || board.cells[s] != EMPTY) {
-            ok = false;
-            break;
-        }
-        if (!isLegalMove(s, side)) {
-            if (hasLegalMove(side) || !isLegalMove(s, opponent(side))) {
-                ok = false;
-                break;
-            }
-            side = opponent(side);
-        }
-        makeMoveNoHash(side, s);
-        side = opponent(side);
+        if (!p.playResolvingPass(s)) return false;
     }
-    resetBoard();
-    return ok;
+    return true;
 }
 
 MoveLine startingWithF5(const MoveLine& moves) {

@@ -12,10 +12,10 @@
 #include "EngineSearch.h"
 #include "GameText.h"
 #include "MoveText.h"
-#include "engine/Bitboard.h"
-#include "engine/Notation.h"
 #include "NboardPeer.h"
 #include "NboardSession.h"
+#include "engine/Bitboard.h"
+#include "engine/Notation.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/GamePosition.h"
 #include "NboardSession.h"
 #include "ai/ComputerPlayer.h"
 #include "engine/Engine.h"
+#include "engine/GamePosition.h"
 #include "engine/RandomSource.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "GgfGame.h"
 #include "MoveText.h"
+#include "NboardCommand.h"
 #include "engine/Bitboard.h"
 #include "engine/Notation.h"
-#include "NboardCommand.h"
 
 namespace {
 
