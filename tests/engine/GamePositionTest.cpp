@@ -143,7 +143,9 @@ std::uint64_t boardMoves(Color side) {
 // and every move leaves the same discs.
 TEST_F(BoardTest, GamePositionAgreesWithTheMailboxBoard) {
     constexpr int GAMES = 60;
-    std::mt19937 rng(11);
+    constexpr unsigned SEED = 11;
+    std::mt19937 rng(SEED);
+    int passes = 0;
     for (int game = 0; game < GAMES; ++game) {
         GamePosition p = GamePosition::start();
         while (!p.isOver()) {
@@ -162,13 +164,17 @@ TEST_F(BoardTest, GamePositionAgreesWithTheMailboxBoard) {
                 }
                 unmakeMoveNoHash(p.side(), s);
             }
-            if (p.pass()) continue;
+            if (p.pass()) {
+                ++passes;
+                continue;
+            }
             const std::vector<Square> legal = legalSquares(p);
             ASSERT_TRUE(p.play(legal[rng() % legal.size()]));
         }
         setPosition(p.text().substr(0, BOARD_SQUARES), p.side());
         EXPECT_EQ(boardMoves(BLACK) | boardMoves(WHITE), 0u) << p.text();
     }
+    EXPECT_GT(passes, 0) << "the games should include positions where a side must pass";
 }
 
 }  // namespace
