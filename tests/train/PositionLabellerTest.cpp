@@ -11,7 +11,6 @@
 
 namespace {
 
-using train::Bits;
 using train::PositionLabel;
 using train::PositionRecord;
 
@@ -37,10 +36,10 @@ std::vector<KnownPosition> ffoPositions() {
     for (std::string line; std::getline(in, line);) {
         if (line.size() <= SIDE_AT) continue;
         const char side = line[SIDE_AT];
-        Bits x = 0, o = 0;
+        std::uint64_t x = 0, o = 0;
         for (int i = 0; i < 64; ++i) {
-            if (line[i] == 'X') x |= Bits{1} << i;
-            if (line[i] == 'O') o |= Bits{1} << i;
+            if (line[i] == 'X') x |= std::uint64_t{1} << i;
+            if (line[i] == 'O') o |= std::uint64_t{1} << i;
         }
         const std::size_t colon = line.find(':');
         PositionRecord r;
@@ -94,30 +93,30 @@ TEST_F(PositionLabeller, SmallEndgamesPassesAndFinishedGamesAsTheFullTreeScoresT
     int passes = 0, finished = 0, checked = 0;
     std::mt19937 rng(SEED);
     while (checked < SMALL_POSITIONS || passes == 0 || finished == 0) {
-        train::Position p = train::Position::initial();
-        while (!p.gameOver()) {
+        GamePosition p = GamePosition::start();
+        while (!p.isOver()) {
             if (!p.canMove()) {
                 if (p.empties() <= SMALL_EMPTIES && passes < SMALL_POSITIONS) {
                     const PositionRecord r = labeller.label(train::recordOf(p));
-                    EXPECT_EQ(r.score, train_test::bruteForce(p.own(), p.opp()));
+                    EXPECT_EQ(r.score, train_test::bruteForce(p.moverDiscs(), p.opponentDiscs()));
                     ++passes;
                 }
                 p.pass();
             }
             if (p.empties() <= SMALL_EMPTIES && checked < SMALL_POSITIONS) {
                 const PositionRecord r = labeller.label(train::recordOf(p));
-                EXPECT_EQ(r.score, train_test::bruteForce(p.own(), p.opp()));
+                EXPECT_EQ(r.score, train_test::bruteForce(p.moverDiscs(), p.opponentDiscs()));
                 EXPECT_EQ(r.kind, PositionLabel::exact);
                 ++checked;
             }
             std::vector<int> bits;
-            for (Bits m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1)
+            for (std::uint64_t m = p.legalMoves(); m; m &= m - 1)
                 bits.push_back(std::countr_zero(m));
-            p.play(train::squareOf(bits[rng() % bits.size()]));
+            p.play(bitSquare(bits[rng() % bits.size()]));
         }
         const PositionRecord end = labeller.label(train::recordOf(p));
-        const int margin = p.finalMarginForBlack();
-        EXPECT_EQ(end.score, p.side == BLACK ? margin : -margin);
+        const int margin = p.finalMargin(BLACK);
+        EXPECT_EQ(end.score, p.side() == BLACK ? margin : -margin);
         EXPECT_EQ(end.kind, PositionLabel::exact);
         ++finished;
     }

@@ -7,7 +7,7 @@
 #include "InputFile.h"
 #include "WthorFile.h"
 
-#include "engine/Board.h"
+#include "engine/GamePosition.h"
 #include "engine/Notation.h"
 
 namespace {
@@ -35,13 +35,6 @@ Square turned(Square s, Turn t) {
     return s;
 }
 
-bool hasLegalMove(Color c) {
-    for (Square s = A1; s <= H8; ++s) {
-        if (isPlayable(s) && board.cells[s] == EMPTY && board.isLegalMove(s, c)) return true;
-    }
-    return false;
-}
-
 // `game` names a numbered game in the rejected list ("FILE game N"); `damage` is why its
 // reader could take no moves.
 void keep(MoveLine moves, int maxLength, std::vector<MoveLine>& out, RecordStats& stats,
@@ -67,26 +60,11 @@ Square parseSquare(std::string_view text) {
 }
 
 bool replaysLegally(const MoveLine& moves) {
-    board.resetBoard();
-    Color side = BLACK;
-    bool ok = true;
+    GamePosition p = GamePosition::start();
     for (Square s : moves) {
-        if (!isPlayable(s) || board.cells[s] != EMPTY) {
-            ok = false;
-            break;
-        }
-        if (!board.isLegalMove(s, side)) {
-            if (hasLegalMove(side) || !board.isLegalMove(s, opponent(side))) {
-                ok = false;
-                break;
-            }
-            side = opponent(side);
-        }
-        board.makeMoveNoHash(side, s);
-        side = opponent(side);
+        if (!p.playResolvingPass(s)) return false;
     }
-    board.resetBoard();
-    return ok;
+    return true;
 }
 
 MoveLine startingWithF5(const MoveLine& moves) {

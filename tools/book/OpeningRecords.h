@@ -21,9 +21,8 @@ struct RecordStats {
 // can replay.
 Square parseSquare(std::string_view text);
 
-// Plays `moves` from the initial position on the game board, each for the side to move or,
-// when that side has no legal move at all, for the other side. False when a move cannot be
-// played that way. Leaves the game board in the start position.
+// Plays `moves` from the initial position, each for the side to move or, when that side has
+// no legal move at all, for the other side. False when a move cannot be played that way.
 bool replaysLegally(const MoveLine& moves);
 
 // The moves seen through the one symmetry of the initial position that takes the first move

@@ -16,6 +16,7 @@
 #include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
+#include "engine/Bitboard.h"
 #include "engine/Board.h"
 
 namespace train {
@@ -52,35 +53,24 @@ Engine* startEngine(const std::string& dataDir) {
     return engine;
 }
 
-void setEnginePosition(const Position& p) {
-    Color cells[64];
-    for (int i = 0; i < 64; ++i) {
-        const Bits b = Bits{1} << i;
-        cells[i] = p.black & b ? BLACK : p.white & b ? WHITE : EMPTY;
-    }
-    Engine::getInstance()->setPosition(cells, p.side);
+void setEnginePosition(const GamePosition& p) {
+    Color cells[BOARD_SQUARES];
+    p.toCells(cells);
+    Engine::getInstance()->setPosition(cells, p.side());
 }
 
-Position enginePosition(Color side) {
-    Position p;
-    for (int i = 0; i < 64; ++i) {
-        const Color c = board.cells[squareOf(i)];
-        if (c == BLACK) p.black |= Bits{1} << i;
-        if (c == WHITE) p.white |= Bits{1} << i;
-    }
-    p.side = side;
-    return p;
+GamePosition enginePosition(Color side) {
+    Color cells[BOARD_SQUARES];
+    for (int i = 0; i < BOARD_SQUARES; ++i) cells[i] = board.cells[bitSquare(i)];
+    return GamePosition::fromCells(cells, side);
 }
 
-int engineEvaluation(const Position& p) {
-    for (int i = 0; i < 64; ++i) {
-        const Bits b = Bits{1} << i;
-        board.cells[squareOf(i)] = p.black & b ? BLACK : p.white & b ? WHITE : EMPTY;
-    }
+int engineEvaluation(const GamePosition& p) {
+    for (int i = 0; i < BOARD_SQUARES; ++i) board.cells[bitSquare(i)] = p.cell(bitSquare(i));
     board.ply = p.ply();
-    board.discCount[BLACK][board.ply] = std::popcount(p.black);
-    board.discCount[WHITE][board.ply] = std::popcount(p.white);
-    return evaluatePosition(board, p.side);
+    board.discCount[BLACK][board.ply] = p.count(BLACK);
+    board.discCount[WHITE][board.ply] = p.count(WHITE);
+    return evaluatePosition(board, p.side());
 }
 
 Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
@@ -131,13 +121,13 @@ std::vector<int> solvePlan(const LabelPlan& plan) {
     Engine* engine = Engine::getInstance();
     setEnginePosition(plan.positions[plan.firstSolved].position);
     for (std::size_t i = plan.firstSolved; i < plan.positions.size(); ++i) {
-        const GamePosition& g = plan.positions[i];
-        if (engine->turnColor != g.position.side) engine->pass();
-        if (!(enginePosition(g.position.side) == g.position)) {
+        const GameMove& g = plan.positions[i];
+        if (engine->turnColor != g.position.side()) engine->pass();
+        if (!(enginePosition(g.position.side()) == g.position)) {
             std::fprintf(stderr, "error: the engine's board left the game at move %zu\n", i);
             std::exit(1);
         }
-        scores.push_back(solveExact(g.position.side));
+        scores.push_back(solveExact(g.position.side()));
         engine->playUser(squareColumn(g.move), squareRow(g.move));
     }
     return scores;

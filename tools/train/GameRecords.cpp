@@ -10,6 +10,8 @@
 
 #include "FileBytes.h"
 #include "InputFile.h"
+#include "MoveListText.h"
+#include "StartSymmetry.h"
 #include "WthorFile.h"
 
 namespace train {
@@ -106,16 +108,16 @@ void parseTaggedGames(std::string_view text, std::vector<GameRecord>& out,
 
 Replay replayMoves(const std::vector<Square>& moves) {
     Replay r;
-    r.end = Position::initial();
+    r.end = GamePosition::start();
     if (moves.empty()) return r;
     for (Square s : moves) {
-        if (!playResolvingPass(r.end, s)) {
+        if (!r.end.playResolvingPass(s)) {
             r.status = ReplayStatus::broken;
             return r;
         }
         ++r.movesPlayed;
     }
-    r.status = r.end.gameOver() ? ReplayStatus::finished : ReplayStatus::unfinished;
+    r.status = r.end.isOver() ? ReplayStatus::finished : ReplayStatus::unfinished;
     return r;
 }
 
@@ -159,9 +161,9 @@ std::vector<GameRecord> cleanRecords(std::vector<GameRecord> raw, RecordStats& s
             continue;
         }
         if (r.status == ReplayStatus::finished && game.blackDiscs >= 0) {
-            const int b = std::popcount(r.end.black), w = std::popcount(r.end.white);
+            const int b = r.end.count(BLACK), w = r.end.count(WHITE);
             const int margin = game.blackDiscs - game.whiteDiscs;
-            if (margin != b - w && margin != r.end.finalMarginForBlack()) {
+            if (margin != b - w && margin != r.end.finalMargin(BLACK)) {
                 ++stats.resultMismatch;
                 continue;
             }

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Rules.h"
+#include "engine/GamePosition.h"
 
 namespace train {
 
@@ -57,7 +57,7 @@ enum class ReplayStatus { finished, unfinished, broken };
 struct Replay {
     ReplayStatus status = ReplayStatus::broken;
     int movesPlayed = 0;
-    Position end;
+    GamePosition end;
 };
 
 Replay replayMoves(const std::vector<Square>& moves);

@@ -117,10 +117,10 @@ std::string PositionFile::read(const std::string& path, std::vector<PositionReco
     return error.empty() ? error : path + ": " + error;
 }
 
-PositionRecord recordOf(const Position& p) {
+PositionRecord recordOf(const GamePosition& p) {
     PositionRecord r;
-    r.mover = p.own();
-    r.opponent = p.opp();
+    r.mover = p.moverDiscs();
+    r.opponent = p.opponentDiscs();
     return r;
 }
 

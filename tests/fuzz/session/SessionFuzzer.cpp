@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "GamePosition.h"
 #include "NboardSession.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/SearchContext.h"
 #include "engine/Engine.h"
+#include "engine/GamePosition.h"
 #include "engine/RandomSource.h"
 
 namespace {
