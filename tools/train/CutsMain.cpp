@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "CutTables.h"
+#include "FileBytes.h"
 #include "EngineSession.h"
 #include "GameRecords.h"
 #include "Labels.h"
@@ -100,10 +101,7 @@ int pairsCommand(const Options& o) {
             std::fflush(stdout);
         }
     }
-    std::ofstream file(out + ".part");
-    file << lines.str();
-    file.close();
-    if (!file || std::rename((out + ".part").c_str(), out.c_str()) != 0) {
+    if (!replaceFileWhole(out, lines.str())) {
         std::fprintf(stderr, "error: cannot write %s\n", out.c_str());
         return 1;
     }

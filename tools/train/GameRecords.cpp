@@ -213,16 +213,11 @@ bool parseGamesFileLine(std::string_view line, GameRecord& game) {
 
 bool writeGamesFile(const std::string& path, const std::vector<GameRecord>& games,
                     const std::string& header) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        if (!out) return false;
-        std::istringstream lines(header);
-        for (std::string line; std::getline(lines, line);) out << "# " << line << '\n';
-        for (const GameRecord& game : games) out << gamesFileLine(game) << '\n';
-        if (!out) return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    std::ostringstream out;
+    std::istringstream lines(header);
+    for (std::string line; std::getline(lines, line);) out << "# " << line << '\n';
+    for (const GameRecord& game : games) out << gamesFileLine(game) << '\n';
+    return replaceFileWhole(path, out.str());
 }
 
 std::string readGamesFile(const std::string& path, std::vector<GameRecord>& games) {

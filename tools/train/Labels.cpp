@@ -72,15 +72,11 @@ std::vector<LabelRecord> labelsFromPlan(const LabelPlan& plan, const std::vector
 }
 
 bool writeLabelFile(const std::string& path, const std::vector<LabelRecord>& records) {
-    const std::string temporary = path + ".part";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return false;
     const std::uint32_t count = static_cast<std::uint32_t>(records.size());
-    bool ok = std::fwrite(LABEL_MAGIC, 1, sizeof LABEL_MAGIC, f) == sizeof LABEL_MAGIC &&
-              std::fwrite(&count, sizeof count, 1, f) == 1 &&
-              std::fwrite(records.data(), sizeof(LabelRecord), records.size(), f) == records.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    std::string bytes(LABEL_MAGIC, sizeof LABEL_MAGIC);
+    bytes.append(reinterpret_cast<const char*>(&count), sizeof count);
+    bytes.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(LabelRecord));
+    return replaceFileWhole(path, bytes);
 }
 
 // The count is believed only when the file's size agrees with it, so a damaged count never

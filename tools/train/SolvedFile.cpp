@@ -135,15 +135,7 @@ std::string SolvedFile::decode(const std::string& text, std::vector<SolvedPositi
 }
 
 bool SolvedFile::write(const std::string& path, const std::vector<SolvedPosition>& positions) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << encode(positions);
-        if (!out.flush()) return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
+    return replaceFileWhole(path, encode(positions));
 }
 
 std::string SolvedFile::read(const std::string& path, std::vector<SolvedPosition>& out) {
