@@ -114,9 +114,9 @@ inline int rowAfterMove(Square s, const SearchRow& from, std::uint64_t* discs,
                         std::uint16_t* index) {
     constexpr Color O = opponent(C);
     const std::uint64_t own = from.discs[C], opp = from.discs[O];
-    const int n = bitboardFlip(s, Bitboard::fromBits(own), Bitboard::fromBits(opp));
-    discs[C] = flippedOwn.bits();
-    const std::uint64_t flips = discs[C] & opp;
+    const std::uint64_t flips = bitboardFlips(s, own, opp);
+    const int n = countBits(flips);
+    discs[C] = own | flips | SQUARE_BITS[s];
     discs[O] = opp & ~flips;
     // Worked out in a local row: the compiler then knows it overlaps no weight table.
     alignas(16) std::uint16_t next[INDEX_SLOTS];
@@ -136,8 +136,8 @@ inline int leafAfter(const BoardState& board, const SearchRow* rows, Square s) {
     const int ply = board.ply;
     const SearchRow& from = rows[ply];
     const std::uint64_t own = from.discs[C], opp = from.discs[O];
-    const int n = bitboardFlip(s, Bitboard::fromBits(own), Bitboard::fromBits(opp));
-    const std::uint64_t flips = flippedOwn.bits() & opp;
+    const std::uint64_t flips = bitboardFlips(s, own, opp);
+    const int n = countBits(flips);
     alignas(16) std::uint16_t index[INDEX_SLOTS];
     if constexpr (C == WHITE) {
         copyIndices(from.index, index);

@@ -29,12 +29,10 @@ std::uint64_t bitboards(int depth, std::uint64_t own, std::uint64_t opp, bool op
     if (moves == 0) return opponentPassed ? 1 : bitboards(depth - 1, opp, own, true);
     if (depth == 1) return static_cast<std::uint64_t>(std::popcount(moves));
     std::uint64_t total = 0;
-    const Bitboard ownSet = Bitboard::fromBits(own), oppSet = Bitboard::fromBits(opp);
     for (; moves != 0; moves &= moves - 1) {
         const int bit = std::countr_zero(moves);
-        bitboardFlip(bitSquare(bit), ownSet, oppSet);
-        const std::uint64_t newOwn = flippedOwn.bits();
-        total += bitboards(depth - 1, opp & ~newOwn, newOwn, false);
+        const std::uint64_t flips = bitboardFlips(bitSquare(bit), own, opp);
+        total += bitboards(depth - 1, opp & ~flips, own | flips | std::uint64_t{1} << bit, false);
     }
     return total;
 }

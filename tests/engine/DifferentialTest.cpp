@@ -74,8 +74,10 @@ void playRandomGame(std::mt19937& rng) {
         lastPassed = false;
         const int ply = board.ply;
         const Square s = board.moveList[ply][rng() % board.moveListLength[ply]];
-        const int expectedFlips = bitboardFlip(s, sets.own, sets.opponent);
-        const std::uint64_t expectedOwn = flippedOwn.bits();
+        const std::uint64_t flipped = bitboardFlips(s, sets.own.bits(), sets.opponent.bits());
+        const int expectedFlips = countBits(flipped);
+        const std::uint64_t expectedOwn =
+            sets.own.bits() | flipped | std::uint64_t{1} << bitIndex(s);
 
         const Snapshot snapshot = Snapshot::take();
         const bool hashed = rng() % 4 != 0;
