@@ -8,6 +8,8 @@
 
 #include "EngineSession.h"
 #include "TrainTestSupport.h"
+#include "engine/GamePosition.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -21,7 +23,6 @@ constexpr int SEARCH_DEPTH = 4;
 constexpr int SUITE_EMPTIES = 18;  // more than any of FFO 1-19
 constexpr int BELOW_SUITE = 12;    // fewer than any of them
 constexpr std::size_t SUITE_SIZE = 19;
-constexpr std::size_t SIDE_AT = 65;  // 64 cells, a space, the side
 constexpr int CLEAR_MARGIN = 10;     // a search at any depth finds which side is this far ahead
 
 struct KnownPosition {
@@ -34,18 +35,14 @@ std::vector<KnownPosition> ffoPositions() {
     std::vector<KnownPosition> out;
     std::ifstream in(std::string(REVERSI_FFO_DIR) + "/fforum-1-19.obf");
     for (std::string line; std::getline(in, line);) {
-        if (line.size() <= SIDE_AT) continue;
-        const char side = line[SIDE_AT];
-        std::uint64_t x = 0, o = 0;
-        for (int i = 0; i < 64; ++i) {
-            if (line[i] == 'X') x |= std::uint64_t{1} << i;
-            if (line[i] == 'O') o |= std::uint64_t{1} << i;
-        }
-        const std::size_t colon = line.find(':');
+        std::size_t used = 0;
+        const auto position = notation::readPosition(line, used);
+        if (!position) continue;
+        const GamePosition p = GamePosition::fromCells(position->cells.data(), position->side);
         PositionRecord r;
-        r.mover = side == 'X' ? x : o;
-        r.opponent = side == 'X' ? o : x;
-        out.push_back({r, std::stoi(line.substr(colon + 1))});
+        r.mover = p.moverDiscs();
+        r.opponent = p.opponentDiscs();
+        out.push_back({r, std::stoi(line.substr(line.find(':', used) + 1))});
     }
     return out;
 }
