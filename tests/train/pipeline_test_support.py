@@ -74,7 +74,7 @@ def write_records(folder, games=RECORD_GAMES, seed=1):
 
 def run_pipeline(build, data, cache, *extra, env=None):
     """The small run; its output when it fails is in the assertion's message."""
-    done = subprocess.run(["/usr/bin/python3", SCRIPT, "--build", build, "--no-build", "--data", data,
+    done = subprocess.run([sys.executable, SCRIPT, "--build", build, "--no-build", "--data", data,
                            "--cache", cache, *SMALL_RUN, *extra],
                           capture_output=True, text=True, env=env)
     if done.returncode != 0:

@@ -76,6 +76,7 @@ class LocalExecutor:
                     continue
                 proc, attempt, got = running.pop(index)
                 status = proc.wait()
+                proc.stdout.close()
                 if status == 0 and outputs_exist(jobs[index]):
                     outputs[index] = got
                 elif attempt < self.attempts:
