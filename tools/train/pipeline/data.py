@@ -9,10 +9,12 @@ from .common import (PipelineError, Progress, chunk_folder, count_games, file_di
 from .executors import Job
 
 CHUNK_GAMES = 64  # games per labelling job: an interruption loses at most one chunk per job
-# Chunks of a Slurm task of the positions steps: a task of about a minute at the full run's
-# settings (0.5 s a chunk of generated games, 5 s a chunk of their labels at depth 6).
-POSITION_CHUNKS_PER_TASK = 64
-LABEL_CHUNKS_PER_TASK = 8
+# Chunks of a Slurm task of the positions steps. A chunk of generated games takes about 0.5 s,
+# so a task makes 16 (8 s); a chunk of their labels 5 s at depth 6 and a minute or two at
+# depth 12 solved from 22 empties, so a task labels one, and 3,400 chunks keep 64 nodes busy
+# to the end.
+POSITION_CHUNKS_PER_TASK = 16
+LABEL_CHUNKS_PER_TASK = 1
 
 
 def step_records(args):

@@ -4,8 +4,8 @@ search's accuracy."""
 import os
 import subprocess
 
-from .common import (FIRST_WEIGHTS, PipelineError, Progress, line_starting, output_of, read_key_values, run,
-                     tool)
+from .common import (FIRST_WEIGHTS, PipelineError, Progress, line_starting, log, output_of, read_key_values,
+                     run, tool)
 from .data import games_file, label_dir
 from .executors import Job
 
@@ -56,8 +56,10 @@ def openings_file(args, count, plies=OPENING_PLIES):
                 seen.append(moves[:2 * plies])
             if len(seen) == count:
                 break
+    if not seen:
+        raise PipelineError(f"no validation game of {plies} plies or more in {games_file(args)}")
     if len(seen) < count:
-        raise PipelineError(f"only {len(seen)} distinct validation openings of {plies} plies for {count} asked")
+        log(f"openings: {len(seen)} distinct validation openings of {count} asked; the matches repeat them")
     with open(path, "w") as f:
         f.write("".join(m + "\n" for m in seen))
     return path
