@@ -210,5 +210,8 @@ if __name__ == "__main__":
         print(f"skipped: Slurm is not installed (Debian packages {', '.join(missing)}; scripts/setup "
               "installs them)")
         sys.exit(SKIPPED)
+    if os.geteuid() != 0:
+        print("skipped: the test's cluster runs its daemons and jobs as root (SlurmUser=root)")
+        sys.exit(SKIPPED)
     BUILD = sys.argv.pop(1)
     unittest.main()
