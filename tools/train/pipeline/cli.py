@@ -114,6 +114,7 @@ def main(argv=None):
     args = parser().parse_args(argv)
     args.build = os.path.abspath(args.build)
     args.cache = os.path.abspath(args.cache)
+    args.label_data = os.path.abspath(args.label_data)  # jobs on other machines start elsewhere
     args.shared_dir = os.path.abspath(args.shared_dir) if args.shared_dir else None
     steps = [s for s in args.steps.split(",") if s]
     unknown = [s for s in steps if s not in table.STEP_NAMES]
