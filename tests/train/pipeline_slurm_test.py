@@ -1,7 +1,8 @@
 """The pipeline's Slurm executor on a one-node Slurm cluster that the test starts for itself
 (its own munge key and socket, its own configuration, state and logs in a temporary folder,
 free ports) and stops at the end: the small end-to-end run through it makes the same bytes as
-a local run, and a failing task is submitted again, then named with its log.
+a local run, a run that lost chunks makes those again, and a failing task is submitted
+again, then named with its log.
 
     pipeline_slurm_test.py BUILD_DIR     (exits 77, skipped, where Slurm is not installed)
 """
@@ -181,6 +182,16 @@ class SlurmExecutorOnACluster(unittest.TestCase):
         self.assertEqual(sorted(got), sorted(expected))
         for name in expected:
             self.assertEqual(got[name], expected[name], name)
+        # A run that lost chunks submits those alone and makes them again, byte for byte.
+        lost = ["labels-e12/chunk-00001.bin", "position-labels/labelled-00004.bin"]
+        for name in lost:
+            os.remove(os.path.join(shared, name))
+        out = support.run_pipeline(BUILD, data, cache, "--executor", "slurm", "--shared-dir", shared,
+                                   "--slurm-partition", "test", env=self.cluster.env)
+        self.assertIn("label: 1 Slurm tasks", out)
+        self.assertIn("position labels position-labels: 1 Slurm tasks", out)
+        self.assertNotRegex(out, r"(?m)^positions: \d+ Slurm tasks")
+        self.assertEqual(support.chunk_outputs(cache, shared), expected)
 
     def test_a_failing_task_is_submitted_again_then_named_with_its_log(self):
         d = os.path.join(self.folder, "failing")

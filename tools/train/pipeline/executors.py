@@ -17,9 +17,9 @@ from .common import PipelineError, log
 ATTEMPTS = 3  # runs of a failing job before the step gives up
 # Slurm's default MaxArraySize is 1001: the task indices of one array stay below it.
 MAX_ARRAY_TASKS = 1000
-FIRST_POLL_SECONDS = 0.5  # squeue is asked often at first (small arrays end in seconds)
-MAX_POLL_SECONDS = 10.0  # then less often, not to load the controller
-POLL_GROWTH = 1.5
+FIRST_POLL_SECONDS = 0.25  # the tasks' statuses are looked at often at first (small arrays
+MAX_POLL_SECONDS = 5.0  # end in seconds), then less often, not to load the controller
+POLL_GROWTH = 1.25
 
 
 @dataclass
@@ -140,6 +140,8 @@ class SlurmExecutor:
                 + ([f"--partition={self.partition}"] if self.partition else []) + self.extra)
 
     def run(self, title, jobs, on_line=None):
+        if not jobs:
+            return []
         self.runs += 1
         folder = os.path.join(self.root, f"{time.strftime('%Y%m%d-%H%M%S')}-{os.getpid()}-{self.runs}-"
                                          + "".join(c if c.isalnum() else "-" for c in title))
@@ -199,13 +201,19 @@ class SlurmExecutor:
             log(f"{title}: {len(tasks)} Slurm tasks in {len(ids)} arrays ({', '.join(ids)})")
             seen = set()
             wait = FIRST_POLL_SECONDS
-            while True:
-                finished = not self.queued(ids)
+
+            def collect_finished():
                 for i, batch_dir, k in tasks:
                     if i not in seen and os.path.exists(os.path.join(batch_dir, f"task-{k}.exit")):
                         seen.add(i)
                         self.collect(i, jobs[i], batch_dir, k, outputs, on_line)
-                if finished:
+                return len(seen) == len(tasks)
+
+            # Every task leaves its status when it ends; one killed by Slurm leaves none, and
+            # squeue tells when no task is left to end.
+            while not collect_finished():
+                if not self.queued(ids):
+                    collect_finished()
                     return
                 time.sleep(wait)
                 wait = min(MAX_POLL_SECONDS, wait * POLL_GROWTH)
