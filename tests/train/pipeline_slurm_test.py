@@ -119,6 +119,10 @@ PartitionName=test Nodes={NODE} Default=YES MaxTime=INFINITE State=UP
             self.processes.append(subprocess.Popen(cmd, stdout=log, stderr=subprocess.STDOUT, env=self.env,
                                                    stdin=subprocess.DEVNULL, preexec_fn=die_with_the_test))
 
+    def jobs_left(self):
+        done = subprocess.run(["squeue", "--noheader", "--format=%i"], capture_output=True, text=True, env=self.env)
+        return done.returncode == 0 and bool(done.stdout.strip())
+
     def node_idle(self):
         done = subprocess.run(["sinfo", "--noheader", "--format=%T"], capture_output=True, text=True, env=self.env)
         return done.returncode == 0 and done.stdout.strip() == "idle"
@@ -135,7 +139,11 @@ PartitionName=test Nodes={NODE} Default=YES MaxTime=INFINITE State=UP
             time.sleep(0.2)
 
     def stop(self):
+        # The jobs first, while slurmd is there to end their steps.
         subprocess.run(["scancel", "--full", "--partition=test"], capture_output=True, env=self.env)
+        deadline = time.monotonic() + STOP_SECONDS
+        while time.monotonic() < deadline and self.jobs_left():
+            time.sleep(0.2)
         for p in reversed(self.processes):
             if p.poll() is None:
                 p.terminate()
@@ -213,6 +221,36 @@ class SlurmExecutorOnACluster(unittest.TestCase):
         log = message.split("never.txt (log: ")[1].split(")")[0]
         with open(log) as f:
             self.assertEqual(f.read().strip(), "broken")
+
+    def test_an_interrupted_run_cancels_its_tasks(self):
+        d = os.path.join(self.folder, "interrupted")
+        os.makedirs(d)
+        child = subprocess.Popen([sys.executable, "-c", f"""
+import signal, sys
+sys.path.insert(0, {support.TESTS!r})
+import pipeline_test_support
+from pipeline.executors import Job, SlurmExecutor
+signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))
+try:
+    SlurmExecutor({d!r}, partition="test").run("long", [Job(["sleep", "600"])] * 2)
+except KeyboardInterrupt:
+    sys.exit(3)
+"""], env=self.cluster.env)
+        deadline = time.monotonic() + START_SECONDS
+        while self.running_tasks() < 2:
+            self.assertLess(time.monotonic(), deadline, "the tasks never ran")
+            time.sleep(0.2)
+        child.send_signal(signal.SIGTERM)
+        self.assertEqual(child.wait(timeout=STOP_SECONDS), 3)
+        deadline = time.monotonic() + STOP_SECONDS
+        while self.running_tasks():
+            self.assertLess(time.monotonic(), deadline, "the tasks outlived the run")
+            time.sleep(0.2)
+
+    def running_tasks(self):
+        done = subprocess.run(["squeue", "--noheader", "--array", "--states=RUNNING", "--format=%i"],
+                              capture_output=True, text=True, env=self.cluster.env, check=True)
+        return len(done.stdout.split())
 
 
 if __name__ == "__main__":
