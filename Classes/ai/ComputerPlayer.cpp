@@ -10,7 +10,6 @@
 #include "ai/MidgameSearch.h"
 #include "ai/PackedData.h"
 #include "ai/TranspositionTable.h"
-#include "engine/Board.h"
 #include "engine/RandomSource.h"
 
 namespace {
@@ -29,25 +28,22 @@ void setAssetReader(AssetReader reader) {
 }
 
 DataStatus initComputerPlayer(bool seedFromClock, int tableBits,
-                              std::span<const std::uint8_t> stream) {
-    seedRandom(seedFromClock ? clockSeed() : FIXED_SEED);
+                              std::span<const std::uint8_t> stream, RandomSource& random) {
+    random.seed(seedFromClock ? clockSeed() : FIXED_SEED);
     const bool tableAllocated = sharedTable().allocate(tableBits);
-    initDirectionLists();
     DataStatus status = loadCoefficients(stream);
-
-    resetMoveOrder();
     if (status == DataStatus::READY && !tableAllocated) status = DataStatus::BAD_TABLE_SIZE;
     return playerStatus = status;
 }
 
-DataStatus loadComputerPlayer() {
+DataStatus loadComputerPlayer(RandomSource& random) {
     std::optional<std::vector<std::uint8_t>> file;
     if (assetReader) file = assetReader(EVALUATION_ASSET);
     DataStatus status = DataStatus::FILE_MISSING;
     std::vector<std::uint8_t> stream;
     if (file) status = unpackDataFile(*file, stream);
     file.reset();
-    const DataStatus initialised = initComputerPlayer(true, DEFAULT_TABLE_BITS, stream);
+    const DataStatus initialised = initComputerPlayer(true, DEFAULT_TABLE_BITS, stream, random);
     // The file's own fault is the one to report; the stream left empty by it cannot load.
     return playerStatus = status == DataStatus::READY ? initialised : status;
 }

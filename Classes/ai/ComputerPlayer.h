@@ -3,15 +3,15 @@
 //
 //   setAssetReader(reader)  the app hands in its file access before the engine is created;
 //                           the reader returns a file's whole bytes, or nullopt when missing
-//   loadComputerPlayer()    the engine's start-up: read EVALUATION_ASSET, decode it and call
-//                           initComputerPlayer(clock seed, DEFAULT_TABLE_BITS, stream); the
-//                           decoded bytes are released before it returns
-//   initComputerPlayer(seedFromClock, tableBits, stream)   the one-time initialiser
+//   loadComputerPlayer(random)  the engine's start-up: read EVALUATION_ASSET, decode it and
+//                           call initComputerPlayer(clock seed, DEFAULT_TABLE_BITS, stream,
+//                           random); the decoded bytes are released before it returns
+//   initComputerPlayer(seedFromClock, tableBits, stream, random)   the one-time initialiser;
+//                           `random` is the game's random source, which it seeds
 //   computerPlayerStatus()  READY, or why the data could not be used
 //
-// A failure never stops the rest of start-up: the random source, the transposition table,
-// the board's direction lists and move orders are built whatever the data, and the evaluation
-// answers 0 until a good file is loaded.
+// A failure never stops the rest of start-up: the random source and the transposition table
+// are set up whatever the data, and the evaluation answers 0 until a good file is loaded.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,11 @@ constexpr std::uint32_t FIXED_SEED = 1;  // the random source's seed when not se
 using AssetReader = std::function<std::optional<std::vector<std::uint8_t>>(const std::string& name)>;
 
 void setAssetReader(AssetReader reader);
-DataStatus loadComputerPlayer();
-DataStatus initComputerPlayer(bool seedFromClock, int tableBits, std::span<const std::uint8_t> stream);
+class RandomSource;
+
+DataStatus loadComputerPlayer(RandomSource& random);
+DataStatus initComputerPlayer(bool seedFromClock, int tableBits,
+                              std::span<const std::uint8_t> stream, RandomSource& random);
 DataStatus computerPlayerStatus();
 
 // A reader over the files of a directory (tools, tests and benchmarks; the app has its own).

@@ -193,21 +193,24 @@ const OrderingThresholds ORDERING_THRESHOLDS = [] {
 const bool VECTOR_FLIPS = vectorflips::available();  // asked once: the answer never changes
 
 ProbeResult endgameProbe(SearchContext& context) {
+    BoardState& board = context.board;
     if (!context.solver.options.table)
         return {false, UPPER_BOUND, 0, 0, SCORE_INFINITE, {MISS_MOVE, 0, 0, 0}, 0};
-    return context.table->probe(ENDGAME_SEARCH, context.salt);
+    return context.table->probe(board, ENDGAME_SEARCH, context.salt);
 }
 
 void endgameStore(SearchContext& context, int score, Square move, int flags, int depth,
                   int selectivity) {
+    BoardState& board = context.board;
     if (context.solver.options.table)
-        context.table->store(ENDGAME_SEARCH, score, move, flags, depth, selectivity, context.salt);
+        context.table->store(board, ENDGAME_SEARCH, score, move, flags, depth, selectivity, context.salt);
 }
 
 void endgameStoreMoves(SearchContext& context, int score, const Square* moves, int flags, int depth,
                        int selectivity) {
+    BoardState& board = context.board;
     if (context.solver.options.table)
-        context.table->storeMoves(ENDGAME_SEARCH, score, moves, flags, depth, selectivity,
+        context.table->storeMoves(board, ENDGAME_SEARCH, score, moves, flags, depth, selectivity,
                                   context.salt);
 }
 
@@ -247,13 +250,14 @@ inline int weightedMoves(std::uint64_t own, std::uint64_t opp) {
 
 // The keys may be drawn anew at every game; a solve takes the current ones.
 void copyHashKeys(SearchContext& context) {
+    BoardState& board = context.board;
     for (int i = 0; i < BOARD_SQUARES; ++i) {
         const Square s = bitSquare(i);
-        context.solver.keys.flipA[i] = hashKeys.flipKeyA[s];
-        context.solver.keys.flipB[i] = hashKeys.flipKeyB[s];
+        context.solver.keys.flipA[i] = board.keys.flipKeyA[s];
+        context.solver.keys.flipB[i] = board.keys.flipKeyB[s];
         for (Color c : {BLACK, WHITE}) {
-            context.solver.keys.placeA[c][i] = hashKeys.placeKeyA[c][s];
-            context.solver.keys.placeB[c][i] = hashKeys.placeKeyB[c][s];
+            context.solver.keys.placeA[c][i] = board.keys.placeKeyA[c][s];
+            context.solver.keys.placeB[c][i] = board.keys.placeKeyB[c][s];
         }
     }
 }
@@ -521,11 +525,11 @@ inline HashWords hashAfter(SearchContext& context, HashWords h, Color c, Square 
     return h;
 }
 
-inline HashWords boardHash() {
+inline HashWords boardHash(const BoardState& board) {
     return {board.hashA, board.hashB};
 }
 
-inline void setBoardHash(HashWords h) {
+inline void setBoardHash(BoardState& board, HashWords h) {
     board.hashA = h.a;
     board.hashB = h.b;
 }
@@ -533,6 +537,7 @@ inline void setBoardHash(HashWords h) {
 // 8 empties: the parity solver with the table, on the hash words the caller set.
 int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
                    int beta, Color c, int margin, bool passAllowed) {
+    BoardState& board = context.board;
     constexpr int EMPTIES = PARITY_MAX_EMPTIES;
     countNode(context.state);
     const ProbeResult hit = endgameProbe(context);
@@ -545,7 +550,7 @@ int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t op
     const int best = solveByParity<EMPTIES>(context, mover, opp, alpha, beta, margin, bestMove);
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return finalMargin(margin, EMPTIES);
-        return scoreAfterPass([&] {
+        return scoreAfterPass(board, [&] {
             return solveWithTable(context, opp, mover, -beta, -alpha, opponent(c), -margin, false);
         });
     }
@@ -565,7 +570,7 @@ struct KeyedMove {
 KeyedMove keyedMove(SearchContext& context, Square s, Color c, std::uint64_t mover,
                     std::uint64_t opp) {
     const std::uint64_t f = flipsAt(s, mover, opp);
-    const HashWords child = hashAfter(context, boardHash(), c, s, f);
+    const HashWords child = hashAfter(context, boardHash(context.board), c, s, f);
     context.table->prefetch(ENDGAME_SEARCH, child.a, child.b, context.salt);
     return {s, 0, popCount(f), movedSet(s, mover, f)};
 }
@@ -588,6 +593,7 @@ struct OrderedMove {
 // each child's bucket is fetched while the moves are ordered.
 int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
                  int beta, Color c, int empties, int margin, bool passAllowed) {
+    BoardState& board = context.board;
     countNode(context.state);
     const ProbeResult hit = endgameProbe(context);
     if (usableEndgameEntry(hit, empties, 0, mover, opp, alpha, beta)) {
@@ -596,7 +602,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
     }
     if (stabilityCut(context, mover, opp, alpha, beta, empties)) return alpha;
 
-    const HashWords here = boardHash();
+    const HashWords here = boardHash(context.board);
     OrderedMove moves[SOLVER_SMALL_EMPTIES];
     int count = 0;
     for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
@@ -612,7 +618,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
     }
     if (count == 0) {
         if (!passAllowed) return finalMargin(margin, empties);
-        return scoreAfterPass([&] {
+        return scoreAfterPass(board, [&] {
             return solveOrdered(context, opp, mover, -beta, -alpha, opponent(c), empties, -margin,
                                 false);
         });
@@ -626,7 +632,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
         const unsigned quadrant = quadrantOf(m.square);
         const std::uint64_t childMover = opp & ~m.flips;
         const std::uint64_t childOpp = movedSet(m.square, mover, m.flips);
-        setBoardHash(m.hash);
+        setBoardHash(context.board, m.hash);
         unlink(context, m.square);
         context.solver.parity ^= quadrant;
         const int childMargin = -(margin + 1 + 2 * popCount(m.flips));
@@ -637,7 +643,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
                                                          -lower, opponent(c), childMargin, true);
         context.solver.parity ^= quadrant;
         relink(context, m.square);
-        setBoardHash(here);
+        setBoardHash(context.board, here);
         if (v > best) {
             best = v;
             bestMove = m.square;
@@ -657,6 +663,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
 // predicts the deep result well enough at this selectivity's risk.
 int selectiveCut(SearchContext& context, int plyOffset, Color c, int alpha, int beta,
                  int selectivity, int empties, Square hint, bool& cut) {
+    BoardState& board = context.board;
     cut = false;
     const int ply = board.ply;
     if (selectivity <= 0 || plyOffset < SELECTIVE_FROM_DEPTH || ply < FIRST_SELECTIVE_PLY ||
@@ -693,6 +700,7 @@ bool childRefutes(const ProbeResult& child, int empties, int beta) {
 int orderMoves(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
                Color c, int beta, int empties, const ProbeResult& endgameHit,
                const ProbeResult& midgameHit, KeyedMove* moves, int& headCount) {
+    BoardState& board = context.board;
     const bool root = plyOffset == 0;
     const ProbeResult* hints = nullptr;
     if (endgameHit.found && (endgameHit.flags & ENDGAME_ENTRY)) {
@@ -727,9 +735,9 @@ int orderMoves(SearchContext& context, int plyOffset, std::uint64_t mover, std::
     // Head moves keep their order, a refuting one first; the rest are keyed by keyRest.
     for (int i = 0; i < headCount; ++i) {
         KeyedMove& m = moves[i];
-        makeMove(c, m.square, true);
+        board.makeMove(c, m.square, true);
         m.key = childRefutes(endgameProbe(context), empties, beta) ? 1 : 0;
-        unmakeMove(c, m.square);
+        board.unmakeMove(c, m.square);
     }
     for (int i = 1; i < headCount; ++i) {
         if (moves[i].key == 1 && moves[0].key != 1) {
@@ -747,6 +755,7 @@ int orderMoves(SearchContext& context, int plyOffset, std::uint64_t mover, std::
 // to cut, so that a node the table's move refutes costs no pre-search.
 void keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, int alpha, int beta,
              int empties, Square midgameMove, KeyedMove* moves, int headCount, int count) {
+    BoardState& board = context.board;
     const bool root = plyOffset == 0;
     const int preDepth = preSearchDepth(empties, root);
     const int threshold =
@@ -755,7 +764,7 @@ void keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, 
     const Color other = opponent(c);
     for (int i = headCount; i < count; ++i) {
         KeyedMove& m = moves[i];
-        makeMove(c, m.square, true);
+        board.makeMove(c, m.square, true);
         const ProbeResult child = endgameProbe(context);
         int key = KEY_START;
         if (childRefutes(child, empties, beta)) {
@@ -769,7 +778,7 @@ void keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, 
                                      -SOLVE_INFINITE, DISC_SCORE * (8 - alpha),
                                      {.useTable = true, .selective = true, .passAllowed = true});
         }
-        unmakeMove(c, m.square);
+        board.unmakeMove(c, m.square);
         const int mobility = popCount(bitmoves::moveSet(opp & ~m.own, m.own));
         if (key > KEY_SURE_LIMIT) {
             key += KEY_SURE_BONUS;
@@ -784,6 +793,7 @@ void keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, 
 int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
               Color c, int alpha, int beta, int selectivity, bool& selectiveUsed,
               bool passAllowed) {
+    BoardState& board = context.board;
     const std::uint64_t filled = mover | opp;
     const int empties = BOARD_DISCS - popCount(filled);
     if (alpha >= stabilityThreshold(SOLVER_SMALL_EMPTIES + 1) &&
@@ -810,7 +820,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
         if (plyOffset == 0) context.solver.rootMove = endgameHit.moves[0];
         return endgameHit.score;
     }
-    const ProbeResult midgameHit = context.table->probe(MIDGAME_SEARCH, context.salt);
+    const ProbeResult midgameHit = context.table->probe(board, MIDGAME_SEARCH, context.salt);
 
     const Square hint = endgameHit.found ? endgameHit.moves[0] : MISS_MOVE;
     bool cut = false;
@@ -832,7 +842,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
             endVariation(context.state, plyOffset);
             return finalMargin(margin, empties);
         }
-        return scoreAfterPass([&] {
+        return scoreAfterPass(board, [&] {
             return solveNode(context, plyOffset, opp, mover, opponent(c), -beta, -alpha,
                              selectivity, selectiveUsed, false);
         });
@@ -848,7 +858,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
         }
         if (i >= headCount) selectNext(moves, i, count);
         const KeyedMove& m = moves[i];
-        makeMove(c, m.square, true);
+        board.makeMove(c, m.square, true);
         const std::uint64_t childMover = opp & ~m.own, childOpp = m.own;
         int v;
         if (i == 0) {
@@ -864,7 +874,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
                                upper, selectivity, usedBelow, true);
             }
         }
-        unmakeMove(c, m.square);
+        board.unmakeMove(c, m.square);
         if (v > best) {
             pushBestMove(bestList, m.square, bestListPosition(bestList, m.square));
             best = v;
@@ -902,7 +912,8 @@ int resultCode(int score) {
 }  // namespace
 
 int solveFromPosition(SearchContext& context, Color c, int alpha, int beta, int selectivity) {
-    const BitboardPair sets = toBitboards(c);
+    BoardState& board = context.board;
+    const BitboardPair sets = toBitboards(board, c);
     const std::uint64_t mover = sets.own.bits(), opp = sets.opponent.bits();
     alpha = std::clamp(alpha, -BOARD_DISCS, BOARD_DISCS);
     beta = std::clamp(beta, -BOARD_DISCS, BOARD_DISCS);
@@ -918,9 +929,10 @@ int solveFromPosition(SearchContext& context, Color c, int alpha, int beta, int 
 }
 
 Square solveEndgame(SearchContext& context, Color c, bool wldOnly) {
+    BoardState& board = context.board;
     const int ply = board.ply;
-    board.discCount[BLACK][ply] = countDiscs(BLACK);
-    board.discCount[WHITE][ply] = countDiscs(WHITE);
+    board.discCount[BLACK][ply] = board.countDiscs(BLACK);
+    board.discCount[WHITE][ply] = board.countDiscs(WHITE);
     context.midgameTable = {.probing = true, .storing = false};
     const int empties = BOARD_DISCS - board.discCount[BLACK][ply] - board.discCount[WHITE][ply];
 

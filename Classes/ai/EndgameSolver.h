@@ -1,5 +1,5 @@
 // The endgame solver: the exact final margin, or only win/draw/loss (window -1..1), of the
-// position on the shared board. Layered by empties: a general search with the table and
+// position on its search context's board. Layered by empties: a general search with the table and
 // statistical cuts above 12 empties, ordered solvers with the table from 12 down to 8,
 // quadrant-parity solvers from 7 down to 5, fixed-order solvers for 4, 3 and 2 empties and
 // one straight-line count for the last square. Large problems are first solved selectively
@@ -22,6 +22,6 @@ struct SearchContext;
 // The driver: fills the search report and variation, returns the best move.
 Square solveEndgame(SearchContext& context, Color c, bool wldOnly);
 
-// One solve of the shared board for c with a window and a selectivity (0 proven); the
+// One solve of the context's board for c with a window and a selectivity (0 proven); the
 // solver's options are the context's.
 int solveFromPosition(SearchContext& context, Color c, int alpha, int beta, int selectivity);

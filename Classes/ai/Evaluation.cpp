@@ -87,11 +87,11 @@ inline int evaluateWith(Color c, int ply, int blackDiscs, int whiteDiscs, Sum su
 
 }  // namespace
 
-int evaluatePosition(Color c) {
+int evaluatePosition(const BoardState& board, Color c) {
     const int ply = board.ply;
     if (static_cast<unsigned>(ply) > static_cast<unsigned>(MAX_PLY)) return 0;
     return evaluateWith(c, ply, board.discCount[BLACK][ply], board.discCount[WHITE][ply],
-                        [c](const EvalStage& record) {
+                        [&board, c](const EvalStage& record) {
                             return c == BLACK ? patternSum<BLACK>(record, board.cells)
                                               : patternSum<WHITE>(record, board.cells);
                         });
@@ -111,11 +111,13 @@ int finalScoreOfCounts(int own, int other) {
     return 0;
 }
 
-int finalScore(Color c) {
+int finalScore(const BoardState& board, Color c) {
     return finalScoreOfCounts(board.discCount[c][board.ply], board.discCount[opponent(c)][board.ply]);
 }
 
-int evaluateLeaf(Color c) { return board.ply == MAX_PLY ? finalScore(c) : evaluatePosition(c); }
+int evaluateLeaf(const BoardState& board, Color c) {
+    return board.ply == MAX_PLY ? finalScore(board, c) : evaluatePosition(board, c);
+}
 
 int leafOfOwnIndices(int ply, const std::uint16_t* ownIndex, int ownDiscs, int otherDiscs) {
     if (ply == MAX_PLY) return finalScoreOfCounts(ownDiscs, otherDiscs);

@@ -1,4 +1,4 @@
-// Static evaluation of the shared board from the viewpoint of one side (BLACK or WHITE).
+// Static evaluation of a board from the viewpoint of one side (BLACK or WHITE).
 //
 //   evaluatePosition(c)  the pattern evaluation: the constant of the ply's record (even or odd
 //                        ply) plus 46 table lookups, summed modulo 2^16 and returned as a
@@ -9,7 +9,7 @@
 //   evaluateLeaf(c)      what the searches call at a leaf: finalScore at ply 60, else
 //                        evaluatePosition.
 //
-// All three read board.cells, board.ply and board.discCount[c][board.ply]; the search roots set
+// All three read the board's cells, ply and disc counts of its ply; the search roots set
 // the disc counts of their ply and makeMove keeps them below. The first evaluation at a ply
 // whose record is not prepared interpolates it (EvalStages.h); after that a call is 46 loads.
 //
@@ -22,9 +22,11 @@
 #include "ai/Scores.h"
 #include "engine/Types.h"
 
-int evaluatePosition(Color c);
-int evaluateLeaf(Color c);
-int finalScore(Color c);
+class BoardState;
+
+int evaluatePosition(const BoardState& board, Color c);
+int evaluateLeaf(const BoardState& board, Color c);
+int finalScore(const BoardState& board, Color c);
 
 int evaluateIndices(Color c, int ply, const std::uint16_t* index, int blackDiscs, int whiteDiscs);
 int leafOfIndices(Color c, int ply, const std::uint16_t* index, int blackDiscs, int whiteDiscs);

@@ -66,8 +66,9 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
 
 // A move of the search: the board and the search row of the next ply.
 void play(SearchContext& context, Color c, Square s) {
-    makeMove(c, s, true);
-    advanceSearchRow(context.rows, c, s);
+    BoardState& board = context.board;
+    board.makeMove(c, s, true);
+    advanceSearchRow(board, context.rows, c, s);
 }
 
 enum class NodeKind { ROOT, INTERIOR };
@@ -98,8 +99,8 @@ struct MoveSet {
     int head;
 };
 
-void collectMoves(MoveSet& set, std::uint64_t legal, const ProbeResult* stored) {
-    generateSearchMoves(legal);
+void collectMoves(BoardState& board, MoveSet& set, std::uint64_t legal, const ProbeResult* stored) {
+    generateSearchMoves(board, legal);
     const int ply = board.ply;
     set.count = set.head = 0;
     if (stored && stored->found && (stored->flags & MIDGAME_ENTRY)) {
@@ -122,6 +123,7 @@ void collectMoves(MoveSet& set, std::uint64_t legal, const ProbeResult* stored) 
 
 // Pre-scores the non-head moves by a shallow search, each bounded by the best so far.
 void preScore(SearchContext& context, MoveSet& set, int plyOffset, int remaining, Color c) {
+    BoardState& board = context.board;
     const int ply = board.ply;
     const int depth = remaining < PRESEARCH_DEEPER_FROM ? 1 : 2;
     int best = -SCORE_INFINITE;
@@ -132,12 +134,12 @@ void preScore(SearchContext& context, MoveSet& set, int plyOffset, int remaining
             // The child is a leaf: its evaluation needs no move on the board.
             countNode(context.state);
             endVariation(context.state, plyOffset + 1);
-            v = -leafAfterMove(context.rows, c, s);
+            v = -leafAfterMove(board, context.rows, c, s);
         } else {
             play(context, c, s);
             v = -midgameNode(context, plyOffset + 1, plyOffset + depth, opponent(c),
                              -SCORE_INFINITE, -best, WITHOUT_TABLE);
-            unmakeMove(c, s);
+            board.unmakeMove(c, s);
         }
         context.state.moveScore[ply][s] = v;
         best = std::max(best, v);
@@ -146,19 +148,22 @@ void preScore(SearchContext& context, MoveSet& set, int plyOffset, int remaining
 
 // The table's moves keep their order; the highest-scored other move comes next.
 void selectNext(SearchContext& context, MoveSet& set, int i) {
+    BoardState& board = context.board;
     if (i < set.head) return;
     const int* score = context.state.moveScore[board.ply];
     selectBest(set.moves, i, set.count, [score](Square s) { return score[s]; });
 }
 
 int gameOver(SearchContext& context, int plyOffset, Color c) {
+    BoardState& board = context.board;
     endVariation(context.state, plyOffset);
-    return finalScore(c);
+    return finalScore(board, c);
 }
 
 // The principal-variation loop shared by the root and interior nodes; noise only at the root.
 int searchMoves(SearchContext& context, MoveSet& set, int plyOffset, int horizon, Color c,
                 int alpha, int beta, SearchOptions o, bool withNoise, Square* bestList) {
+    BoardState& board = context.board;
     const int ply = board.ply;
     int best = -SCORE_INFINITE;
     for (int i = 0; i < set.count; ++i) {
@@ -184,7 +189,7 @@ int searchMoves(SearchContext& context, MoveSet& set, int plyOffset, int horizon
             v = child(childBound(a + 1), childBound(a));
             if (v > a && v < beta) v = child(childBound(beta), SCORE_INFINITE);
         }
-        unmakeMove(c, s);
+        board.unmakeMove(c, s);
         context.state.moveScore[ply][s] = v;
         if (v > best) {
             best = v;
@@ -198,8 +203,9 @@ int searchMoves(SearchContext& context, MoveSet& set, int plyOffset, int horizon
 
 void storeResult(const SearchContext& context, SearchOptions o, int best, const Square* list,
                  int alpha, int beta, int remaining) {
+    const BoardState& board = context.board;
     if (!storing(context, o.useTable)) return;
-    context.table->storeMoves(MIDGAME_SEARCH, best, list,
+    context.table->storeMoves(board, MIDGAME_SEARCH, best, list,
                               resultFlags(MIDGAME_SEARCH, best, alpha, beta), remaining,
                               o.selective ? SELECTIVE_FLAG : 0, context.salt);
 }
@@ -210,6 +216,7 @@ enum class CutTest { BOTH_SIDES, LOW_SIDE, HIGH_SIDE };
 // node is cut; otherwise leaves the evaluations as ordering scores (`scored` set).
 bool depthOneCut(SearchContext& context, Color c, std::uint64_t legal, int low, int high, int alpha,
                  int beta, Square hashMove, int& result, bool& scored) {
+    BoardState& board = context.board;
     const int ply = board.ply;
     int* score = context.state.moveScore[ply];
     board.moveListLength[ply] = 0;
@@ -223,7 +230,7 @@ bool depthOneCut(SearchContext& context, Color c, std::uint64_t legal, int low, 
         if (board.cells[s] != EMPTY) continue;
         ++seenEmpty;
         if (!(legal & SQUARE_BITS[s])) continue;
-        const int value = -leafAfterMove(context.rows, c, s);
+        const int value = -leafAfterMove(board, context.rows, c, s);
         countNode(context.state);
         if (value >= high) {
             result = beta;
@@ -248,6 +255,7 @@ bool depthOneCut(SearchContext& context, Color c, std::uint64_t legal, int low, 
 // than none at all, as it pushes out entries of full searches.
 bool forwardCut(SearchContext& context, int plyOffset, int remaining, Color c, std::uint64_t legal,
                 int alpha, int beta, SearchOptions o, Square hashMove, int& result, bool& scored) {
+    BoardState& board = context.board;
     const int ply = board.ply;
     CutTest test = CutTest::BOTH_SIDES;
     bool first = true;
@@ -265,7 +273,7 @@ bool forwardCut(SearchContext& context, int plyOffset, int remaining, Color c, s
             continue;
         }
         if (first) {
-            const int v = evaluationOfRow(context.rows, c);
+            const int v = evaluationOfRow(board, context.rows, c);
             test = v <= low    ? CutTest::LOW_SIDE
                    : v >= high ? CutTest::HIGH_SIDE
                                : CutTest::BOTH_SIDES;
@@ -295,8 +303,8 @@ bool forwardCut(SearchContext& context, int plyOffset, int remaining, Color c, s
     return false;
 }
 
-bool neitherSideCanMove() {
-    const BitboardPair sets = toBitboards(BLACK);
+bool neitherSideCanMove(const BoardState& board) {
+    const BitboardPair sets = toBitboards(board, BLACK);
     const std::uint64_t black = sets.own.bits(), white = sets.opponent.bits();
     return mobilityBits(black, white) == 0 && mobilityBits(white, black) == 0;
 }
@@ -304,17 +312,18 @@ bool neitherSideCanMove() {
 // After c's move: whether the opponent has a reply that ends the game with a win. A pass
 // ends nothing while c can still move.
 bool replyWinsAtOnce(SearchContext& context, Color c) {
+    BoardState& board = context.board;
     const Color other = opponent(c);
-    generateMoves(other);
+    board.generateMoves(other);
     const int ply = board.ply;
     Square replies[MOVE_ORDER_LENGTH];
     const int count = board.moveListLength[ply];
     std::copy_n(board.moveList[ply], count, replies);
     for (int i = 0; i < count; ++i) {
         countNode(context.state);
-        makeMoveNoHash(other, replies[i]);
-        const bool won = neitherSideCanMove() && finalScore(other) >= GAME_OVER_SCORE;
-        unmakeMoveNoHash(other, replies[i]);
+        board.makeMoveNoHash(other, replies[i]);
+        const bool won = neitherSideCanMove(board) && finalScore(board, other) >= GAME_OVER_SCORE;
+        board.unmakeMoveNoHash(other, replies[i]);
         if (won) return true;
     }
     return false;
@@ -324,7 +333,8 @@ bool replyWinsAtOnce(SearchContext& context, Color c) {
 // the game won, with its reply or at once; any move when every one does. A move that ends
 // the game scores the finished game.
 Square searchDepthOne(SearchContext& context, Color c, int& score) {
-    generateMoves(c);
+    BoardState& board = context.board;
+    board.generateMoves(c);
     const int ply = board.ply;
     Square moves[MOVE_ORDER_LENGTH];
     const int count = board.moveListLength[ply];
@@ -334,12 +344,13 @@ Square searchDepthOne(SearchContext& context, Color c, int& score) {
     for (int i = 0; i < count; ++i) {
         const Square s = moves[i];
         countNode(context.state);
-        makeMove(c, s, true);
-        const bool over = neitherSideCanMove();
-        const int value = over ? -finalScore(opponent(c)) : -evaluateLeaf(opponent(c));
+        board.makeMove(c, s, true);
+        const bool over = neitherSideCanMove(board);
+        const int value =
+            over ? -finalScore(board, opponent(c)) : -evaluateLeaf(board, opponent(c));
         const bool safe =
-            over ? finalScore(opponent(c)) < GAME_OVER_SCORE : !replyWinsAtOnce(context, c);
-        unmakeMove(c, s);
+            over ? finalScore(board, opponent(c)) < GAME_OVER_SCORE : !replyWinsAtOnce(context, c);
+        board.unmakeMove(c, s);
         if (value > bestAny) {
             bestAny = value;
             anyMove = s;
@@ -369,16 +380,17 @@ namespace {
 
 int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha, int beta,
                 SearchOptions o) {
+    BoardState& board = context.board;
     countNode(context.state);
     if (plyOffset >= horizon) {
         endVariation(context.state, plyOffset);
-        return leafOfRow(context.rows, c);
+        return leafOfRow(board, context.rows, c);
     }
     const int remaining = horizon - plyOffset;
     const int ply = board.ply;
-    const std::uint64_t legal = searchMoveBits(context.rows, c);
+    const std::uint64_t legal = searchMoveBits(board, context.rows, c);
     if (remaining == SHALLOW_PLIES && probing(context, o.useTable)) {
-        const ProbeResult r = context.table->probe(MIDGAME_SEARCH, context.salt);
+        const ProbeResult r = context.table->probe(board, MIDGAME_SEARCH, context.salt);
         if (acceptable(r, remaining, 0, legal, alpha, beta)) {
             context.state.variation[plyOffset][0] = r.moves[0];
             context.state.variationLength[plyOffset] = 1;
@@ -387,7 +399,7 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
     }
     if ((context.state.nodes & COMPACT_EVERY_MASK) == 0) {
         const SearchRow& row = context.rows[ply];
-        compactMoveOrder(ply, row.discs[BLACK] | row.discs[WHITE]);
+        compactMoveOrder(board, ply, row.discs[BLACK] | row.discs[WHITE]);
     }
 
     int best = -SCORE_INFINITE;
@@ -401,9 +413,9 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
         int v;
         if (remaining == 1) {
             countNode(context.state);
-            v = -leafAfterMove(context.rows, c, s);
+            v = -leafAfterMove(board, context.rows, c, s);
         } else {
-            playOnRow(context.rows, c,
+            playOnRow(board, context.rows, c,
                       s);  // the child, one ply from the horizon, reads only the row
             if (bestMove == NO_MOVE) {
                 v = -shallowNode(context, plyOffset + 1, horizon, opponent(c), -beta, -alpha,
@@ -417,7 +429,7 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
                                      SCORE_INFINITE, WITHOUT_TABLE);
                 }
             }
-            takeBackOnRow();
+            takeBackOnRow(board);
         }
         if (v > best) {
             best = v;
@@ -429,20 +441,20 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
                 setVariation(context.state, plyOffset, s);  // followed by the reply found below
             }
             if (best >= beta) {
-                promoteMove(i);
+                promoteMove(board, i);
                 break;
             }
         }
     }
     if (bestMove == NO_MOVE) {
         if (!o.passAllowed) return gameOver(context, plyOffset, c);
-        return scoreAfterPass([&] {
+        return scoreAfterPass(board, [&] {
             return shallowNode(context, plyOffset, horizon, opponent(c), -beta, -alpha,
                                o.afterPass());
         });
     }
     if (remaining == SHALLOW_PLIES && storing(context, o.useTable)) {
-        context.table->store(MIDGAME_SEARCH, best, bestMove,
+        context.table->store(board, MIDGAME_SEARCH, best, bestMove,
                              resultFlags(MIDGAME_SEARCH, best, alpha, beta), remaining, 0,
                              context.salt);
     }
@@ -454,25 +466,26 @@ int shallowNode(SearchContext& context, int plyOffset, int horizon, Color c, int
 template <NodeKind KIND>
 int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha, int beta,
                   SearchOptions o) {
+    BoardState& board = context.board;
     constexpr bool AT_ROOT = KIND == NodeKind::ROOT;
     const int remaining = horizon - plyOffset;
     if constexpr (!AT_ROOT) {
         if (plyOffset >= horizon) {
             countNode(context.state);
             endVariation(context.state, plyOffset);
-            return leafOfRow(context.rows, c);
+            return leafOfRow(board, context.rows, c);
         }
         if (remaining <= SHALLOW_PLIES) {
             return shallowNode(context, plyOffset, horizon, c, alpha, beta, o);
         }
     }
     countNode(context.state);
-    const std::uint64_t legal = searchMoveBits(context.rows, c);
+    const std::uint64_t legal = searchMoveBits(board, context.rows, c);
     ProbeResult stored{};
     stored.found = false;
     Square hashMove = MISS_MOVE;
     if (remaining >= SHALLOW_PLIES && probing(context, o.useTable)) {
-        stored = context.table->probe(MIDGAME_SEARCH, context.salt);
+        stored = context.table->probe(board, MIDGAME_SEARCH, context.salt);
         if constexpr (!AT_ROOT) {
             if (acceptable(stored, remaining, o.selective ? SELECTIVE_FLAG : 0, legal, alpha,
                            beta)) {
@@ -494,10 +507,10 @@ int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, i
     }
 
     MoveSet set;
-    collectMoves(set, legal, stored.found ? &stored : nullptr);
+    collectMoves(board, set, legal, stored.found ? &stored : nullptr);
     if (set.count == 0) {
         if (!o.passAllowed) return gameOver(context, plyOffset, c);
-        return scoreAfterPass([&] {
+        return scoreAfterPass(board, [&] {
             return fullWidthNode<KIND>(context, plyOffset, horizon, opponent(c), -beta, -alpha,
                                        o.afterPass());
         });
@@ -507,7 +520,7 @@ int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, i
     Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
     const int best =
         searchMoves(context, set, plyOffset, horizon, c, alpha, beta, o, AT_ROOT, bestList);
-    promoteSquare(bestList[0]);
+    promoteSquare(board, bestList[0]);
     storeResult(context, o, best, bestList, alpha, beta, remaining);
     return best;
 }
@@ -522,21 +535,24 @@ int midgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int
 // The entry points load the search row of the board as they find it; inside, each move keeps it.
 int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
                       int beta, SearchOptions options) {
-    loadSearchRow(context.rows);
+    BoardState& board = context.board;
+    loadSearchRow(board, context.rows);
     return midgameNode(context, plyOffset, horizon, c, alpha, beta, options);
 }
 
 int searchMidgameRoot(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
                       int beta, SearchOptions options) {
-    loadSearchRow(context.rows);
+    BoardState& board = context.board;
+    loadSearchRow(board, context.rows);
     return fullWidthNode<NodeKind::ROOT>(context, plyOffset, horizon, c, alpha, beta, options);
 }
 
 Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool keepHistory) {
+    BoardState& board = context.board;
     ScoreHistory& history = context.history;
     const int ply = board.ply;
-    board.discCount[BLACK][ply] = countDiscs(BLACK);
-    board.discCount[WHITE][ply] = countDiscs(WHITE);
+    board.discCount[BLACK][ply] = board.countDiscs(BLACK);
+    board.discCount[WHITE][ply] = board.countDiscs(WHITE);
     context.state.report = EMPTY_REPORT;
     inheritMoveOrder(context, ply + depth);
 
@@ -556,7 +572,7 @@ Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool kee
     // Scores of odd and even depths swing; the mean of two successive horizons is steadier.
     const int horizon = std::min(ply + depth, HISTORY_SLOTS - 1);
     const int blackScore = c == BLACK ? score : -score;
-    const ProbeResult root = context.table->probe(MIDGAME_SEARCH, context.salt);
+    const ProbeResult root = context.table->probe(board, MIDGAME_SEARCH, context.salt);
     if (keepHistory && (!history.set[horizon] || (root.found && root.depth == depth))) {
         history.score[horizon] = blackScore;
         history.set[horizon] = true;

@@ -1,6 +1,6 @@
-// Fixed-depth mid-game search: principal-variation alpha-beta on the shared mailbox board,
-// with the transposition table, shallow pre-searches and adaptive per-ply move orders for
-// ordering, a four-move best list per node and a multi-level probability cut at depth.
+// Fixed-depth mid-game search: principal-variation alpha-beta on its search context's mailbox
+// board, with the transposition table, shallow pre-searches and adaptive per-ply move orders
+// for ordering, a four-move best list per node and a multi-level probability cut at depth.
 //
 // Scores are from the viewpoint of the side to move: 128 per disc, finished games
 // GAME_OVER_SCORE plus the margin. Ply offsets count from the search root; the horizon is

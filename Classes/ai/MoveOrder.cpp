@@ -11,7 +11,7 @@ namespace {
 
 constexpr int COMPACT_KEEP = 24;  // the head of a list stays in place when occupied squares sink
 
-int indexInOrder(int ply, Square s) {
+int indexInOrder(const BoardState& board, int ply, Square s) {
     const Square* order = board.moveOrder[ply];
     for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) {
         if (order[i] == s) return i;
@@ -21,17 +21,18 @@ int indexInOrder(int ply, Square s) {
 
 }  // namespace
 
-void promoteMove(int index) {
+void promoteMove(BoardState& board, int index) {
     if (index <= 0 || index >= MOVE_ORDER_LENGTH) return;
     Square* order = board.moveOrder[board.ply];
     std::swap(order[index], order[index - 1]);
 }
 
-void promoteSquare(Square s) {
-    promoteMove(indexInOrder(board.ply, s));
+void promoteSquare(BoardState& board, Square s) {
+    promoteMove(board, indexInOrder(board, board.ply, s));
 }
 
 void inheritMoveOrder(SearchContext& context, int ply) {
+    BoardState& board = context.board;
     bool* ready = context.moveOrderReady;
     if (ply < 0 || ply >= PLY_ROWS || ready[ply]) return;
     for (int from = ply - 2; from >= 0; from -= 2) {
@@ -43,7 +44,7 @@ void inheritMoveOrder(SearchContext& context, int ply) {
     ready[ply] = true;
 }
 
-void compactMoveOrder(int ply) {
+void compactMoveOrder(BoardState& board, int ply) {
     Square* order = board.moveOrder[ply];
     Square occupied[MOVE_ORDER_LENGTH];
     int kept = COMPACT_KEEP, taken = 0;
@@ -56,7 +57,7 @@ void compactMoveOrder(int ply) {
     std::copy_n(occupied, taken, order + kept);
 }
 
-void compactMoveOrder(int ply, std::uint64_t discs) {
+void compactMoveOrder(BoardState& board, int ply, std::uint64_t discs) {
     Square* order = board.moveOrder[ply];
     Square occupied[MOVE_ORDER_LENGTH];
     int kept = COMPACT_KEEP, taken = 0;

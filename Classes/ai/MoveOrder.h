@@ -1,5 +1,5 @@
-// The mid-game search's adaptive move orders: each ply's list of the 60 squares in board
-// (board.moveOrder), from which moves are generated in turn. A move that cuts climbs one
+// The mid-game search's adaptive move orders: each ply's list of the 60 squares in its
+// board (moveOrder), from which moves are generated in turn. A move that cuts climbs one
 // place in its ply's list; a ply first reached takes the list of the nearest lower ply with
 // the same side to move; occupied squares sink from time to time so scans end sooner. Also the
 // picking of the next move by key, which every ordered loop of the searches shares.
@@ -9,17 +9,18 @@
 
 #include "engine/Types.h"
 
+class BoardState;
 struct SearchContext;
 
 // The current ply's entry `index` swaps with the one before it.
-void promoteMove(int index);
+void promoteMove(BoardState& board, int index);
 // The same for square s, found in the current ply's list.
-void promoteSquare(Square s);
+void promoteSquare(BoardState& board, Square s);
 // A ply's first list: the nearest lower ply's with the same side to move, once per context.
 void inheritMoveOrder(SearchContext& context, int ply);
-void compactMoveOrder(int ply);
+void compactMoveOrder(BoardState& board, int ply);
 // The same with the occupied squares given as a set (bit 8*y + x), not read from the cells.
-void compactMoveOrder(int ply, std::uint64_t discs);
+void compactMoveOrder(BoardState& board, int ply, std::uint64_t discs);
 
 // Makes `move` the first of a four-move best list; `position` is where it was in the list
 // (BEST_MOVES or more when it was not there).

@@ -1,6 +1,7 @@
 #include "ai/OpeningBook.h"
 
 #include <array>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -27,7 +28,7 @@ constexpr int HALF_BITS = 16;
 constexpr std::uint32_t LOW_HALF = 0xffffu;
 
 // rowKeys[t][r][c]: key of table t for row r holding content c (column a is digit 3^0).
-std::uint32_t rowKeys[KEY_TABLES][BOARD_WIDTH][LINE_CONTENTS];
+using RowKeys = std::uint32_t[KEY_TABLES][BOARD_WIDTH][LINE_CONTENTS];
 
 std::uint32_t reverseBits(std::uint32_t x) {
     x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
@@ -49,11 +50,11 @@ int mirrorContent(int content) {
 
 // Reversing all 32 bits of a key of content c gives the key of its mirror: the top half of
 // c's key is drawn for c, the bottom half is the reversed top half drawn for the mirror.
-void generateKeys() {
+void generateKeys(RowKeys& rowKeys, RandomSource& random) {
     std::vector<std::uint32_t> drawn(LINE_CONTENTS);
     for (auto& table : rowKeys) {
         for (auto& row : table) {
-            for (std::uint32_t& value : drawn) value = nextRandom();
+            for (std::uint32_t& value : drawn) value = random.next();
             for (int c = 0; c < LINE_CONTENTS; ++c) {
                 const std::uint32_t own = drawn[c] >> (RANDOM_BITS - HALF_BITS);
                 const std::uint32_t mirrored =
@@ -114,7 +115,8 @@ constexpr std::array<SquareMap, SYMMETRIES> SYMMETRY_MAPS = [] {
 
 using KeyWords = std::array<std::uint32_t, KEY_TABLES>;
 
-void symmetricKeys(const Color* cells, std::array<KeyWords, SYMMETRIES>& keys) {
+void symmetricKeys(const RowKeys& rowKeys, const Color* cells,
+                   std::array<KeyWords, SYMMETRIES>& keys) {
     int rows[BOARD_WIDTH], columns[BOARD_WIDTH];
     for (int i = 0; i < BOARD_WIDTH; ++i) {
         rows[i] = rowContent(cells, i);
@@ -135,7 +137,7 @@ void symmetricKeys(const Color* cells, std::array<KeyWords, SYMMETRIES>& keys) {
     }
 }
 
-KeyWords positionKey(const Color* cells) {
+KeyWords positionKey(const RowKeys& rowKeys, const Color* cells) {
     KeyWords key{};
     for (int t = 0; t < KEY_TABLES; ++t) {
         for (int y = 0; y < BOARD_WIDTH; ++y) key[t] ^= rowKeys[t][y][rowContent(cells, y)];
@@ -256,8 +258,6 @@ struct BookTree {
     }
 };
 
-BookTree tree;
-
 // The line being replayed, and the tree's node after each of its moves.
 struct LineCursor {
     std::array<Square, MAX_BOOK_DEPTH> moves{};
@@ -265,7 +265,8 @@ struct LineCursor {
     int length = 0;
 };
 
-bool appendLine(const BookLine& line, LineCursor& cursor, BookBoard& replay) {
+bool appendLine(const RowKeys& rowKeys, BookTree& tree, const BookLine& line, LineCursor& cursor,
+                BookBoard& replay) {
     const int shared = line.prefixLength;
     if (shared < 0 || shared > cursor.length || line.weight < 0) return false;
     int length = shared;
@@ -282,8 +283,8 @@ bool appendLine(const BookLine& line, LineCursor& cursor, BookBoard& replay) {
     // A new node for every move of the suffix, even where a sibling already has that move.
     for (int k = shared; k < length; ++k) {
         if (!replay.play(cursor.moves[k])) return false;
-        cursor.path[k + 1] = tree.add(cursor.path[k], positionKey(replay.cells()), cursor.moves[k],
-                                      replay.lastMover(), k + 1);
+        cursor.path[k + 1] = tree.add(cursor.path[k], positionKey(rowKeys, replay.cells()),
+                                      cursor.moves[k], replay.lastMover(), k + 1);
     }
     tree.nodes[cursor.path[length]].weight = line.weight;
     cursor.length = length;
@@ -301,17 +302,28 @@ int matchingSymmetry(const BookNode& node, const std::array<KeyWords, SYMMETRIES
 
 }  // namespace
 
-bool buildBook(std::span<const BookLine> lines) {
-    generateKeys();
+struct OpeningBook::Tables {
+    RowKeys rowKeys;
+    BookTree tree;
+};
+
+OpeningBook::OpeningBook() : tables(std::make_unique<Tables>()) {}
+
+OpeningBook::~OpeningBook() = default;
+
+bool OpeningBook::build(RandomSource& random, std::span<const BookLine> lines) {
+    const RowKeys& rowKeys = tables->rowKeys;
+    BookTree& tree = tables->tree;
+    generateKeys(tables->rowKeys, random);
     tree.clear();
     tree.nodes.reserve(1 + lines.size() * BOOK_MAX_SUFFIX);
 
     BookBoard replay;
     replay.reset();
     LineCursor cursor;
-    cursor.path[0] = tree.add(NO_NODE, positionKey(replay.cells()), NO_MOVE, EMPTY, 0);
+    cursor.path[0] = tree.add(NO_NODE, positionKey(rowKeys, replay.cells()), NO_MOVE, EMPTY, 0);
     for (const BookLine& line : lines) {
-        if (!appendLine(line, cursor, replay)) {
+        if (!appendLine(rowKeys, tree, line, cursor, replay)) {
             tree.clear();
             return false;
         }
@@ -321,7 +333,8 @@ bool buildBook(std::span<const BookLine> lines) {
     return true;
 }
 
-Square lookupBook(const Color* cells, Color colour) {
+Square OpeningBook::lookup(const Color* cells, Color colour, RandomSource& random) const {
+    const BookTree& tree = tables->tree;
     const int discs = discsOn(cells);
     const bool blackToMove = discs % 2 == 0;
     if ((colour != BLACK && colour != WHITE) || (colour == BLACK) != blackToMove) return NO_MOVE;
@@ -331,10 +344,10 @@ Square lookupBook(const Color* cells, Color colour) {
     std::array<int, SYMMETRIES> order;
     std::iota(order.begin(), order.end(), 0);
     for (int k = 0; k < SYMMETRIES - 1; ++k) {
-        std::swap(order[k], order[k + nextRandom() % (SYMMETRIES - k)]);
+        std::swap(order[k], order[k + random.next() % (SYMMETRIES - k)]);
     }
     std::array<KeyWords, SYMMETRIES> keys;
-    symmetricKeys(cells, keys);
+    symmetricKeys(tables->rowKeys, cells, keys);
 
     std::array<int, MAILBOX_SIZE> totals{};
     const int depth = discs - START_DISCS;
@@ -354,7 +367,7 @@ Square lookupBook(const Color* cells, Color colour) {
 
     const int sum = std::accumulate(totals.begin(), totals.end(), 0);
     if (sum < 1) return NO_MOVE;
-    int draw = static_cast<int>(nextRandom() % static_cast<std::uint32_t>(sum));
+    int draw = static_cast<int>(random.next() % static_cast<std::uint32_t>(sum));
     for (Square s = A1; s <= H8; ++s) {
         draw -= totals[s];
         if (draw < 0) return s;
@@ -362,11 +375,11 @@ Square lookupBook(const Color* cells, Color colour) {
     return NO_MOVE;
 }
 
-BookKey bookKey(const Color* cells) {
-    const KeyWords key = positionKey(cells);
+BookKey OpeningBook::key(const Color* cells) const {
+    const KeyWords key = positionKey(tables->rowKeys, cells);
     return {key[0], key[1]};
 }
 
-int bookNodeCount() {
-    return static_cast<int>(tree.nodes.size());
+int OpeningBook::nodeCount() const {
+    return static_cast<int>(tables->tree.nodes.size());
 }

@@ -31,65 +31,51 @@ constexpr int MIDGAME_START = 4, MIDGAME_START_ABOVE = 9;
 constexpr int WLD_JUMP_MARGIN = 9, EXACT_JUMP_MARGIN = 7;
 constexpr int PROVEN_WIN_BONUS = 100000;
 
-struct RootState {
-    bool bookAllowed = true;
-    bool noiseOn = true;
-    int noiseAmplitude = 0;
-    bool endgameReached[3] = {};
-    Candidate candidates[MAX_CANDIDATES];
-    int candidateCount = 0;
-    std::uint32_t salt[MAX_CANDIDATES][2];
-    SearchContext context;  // the game's searches'
-};
+Square searchMove(SearchContext& context, Color c, MoveOptions options, int midgameDepth,
+                  int exactEmpties, int wldEmpties, SearchReport* out);
 
-RootState root;
-
-int empties() {
-    return BOARD_DISCS - countDiscs(BLACK) - countDiscs(WHITE);
+int empties(const BoardState& board) {
+    return BOARD_DISCS - board.countDiscs(BLACK) - board.countDiscs(WHITE);
 }
 
-void fillNoise() {
+void fillNoise(SearchContext& context) {
+    const RootState& root = context.root;
     const int a = root.noiseAmplitude;
-    for (int& n : root.context.state.rootNoise) {
+    for (int& n : context.state.rootNoise) {
         n = root.noiseOn && a != 0
-                ? static_cast<int>(nextRandom() % static_cast<unsigned>(a)) - a / 2
+                ? static_cast<int>(context.random.next() % static_cast<unsigned>(a)) - a / 2
                 : 0;
     }
 }
 
-void recordDiscCounts() {
-    const int ply = board.ply;
-    board.discCount[BLACK][ply] = countDiscs(BLACK);
-    board.discCount[WHITE][ply] = countDiscs(WHITE);
-}
-
-bool hasMove(Color c) {
-    generateMoves(c);
+bool hasMove(BoardState& board, Color c) {
+    board.generateMoves(c);
     return board.moveListLength[board.ply] > 0;
 }
 
 // The finished game's margin from c's viewpoint.
-int finishedMargin(Color c) {
-    const int own = countDiscs(c), opp = countDiscs(opponent(c));
+int finishedMargin(const BoardState& board, Color c) {
+    const int own = board.countDiscs(c), opp = board.countDiscs(opponent(c));
     return finalMargin(own - opp, BOARD_DISCS - own - opp);
 }
 
 // The position after c's move, searched for whoever moves next, as a report for c.
-SearchReport searchAfterMove(Color c, int depth, int exactLimit, int wldLimit, int* variation,
-                             int& variationLength) {
+SearchReport searchAfterMove(SearchContext& context, Color c, int depth, int exactLimit,
+                             int wldLimit, int* variation, int& variationLength) {
+    BoardState& board = context.board;
     const Color other = opponent(c);
     variationLength = 0;
     if (depth <= 1) {
-        return {REPORT_MIDGAME, RESULT_UNKNOWN, -evaluateLeaf(other), 0.0, 1, 0};
+        return {REPORT_MIDGAME, RESULT_UNKNOWN, -evaluateLeaf(board, other), 0.0, 1, 0};
     }
     SearchReport r{};
-    if (hasMove(other)) {
-        computeMove(other, SUB_SEARCH, depth - 1, exactLimit - 1, wldLimit - 1, &r);
+    if (hasMove(board, other)) {
+        searchMove(context, other, SUB_SEARCH, depth - 1, exactLimit - 1, wldLimit - 1, &r);
         r = negatedReport(r);
-    } else if (hasMove(c)) {
-        computeMove(c, SUB_SEARCH, depth - 1, exactLimit - 1, wldLimit - 1, &r);
+    } else if (hasMove(board, c)) {
+        searchMove(context, c, SUB_SEARCH, depth - 1, exactLimit - 1, wldLimit - 1, &r);
     } else {
-        const int m = finishedMargin(c);
+        const int m = finishedMargin(board, c);
         return {REPORT_EXACT,
                 m > 0 ? RESULT_WIN : m < 0 ? RESULT_LOSS : RESULT_DRAW,
                 DISC_SCORE * m,
@@ -97,8 +83,8 @@ SearchReport searchAfterMove(Color c, int depth, int exactLimit, int wldLimit, i
                 0,
                 0};
     }
-    variationLength = std::min(root.context.state.variationLength[0], MAX_VARIATION - 1);
-    std::copy_n(root.context.state.variation[0], variationLength, variation);
+    variationLength = std::min(context.state.variationLength[0], MAX_VARIATION - 1);
+    std::copy_n(context.state.variation[0], variationLength, variation);
     return r;
 }
 
@@ -107,7 +93,7 @@ int sortKey(const Candidate& c) {
     return c.report.score + (proven && c.report.score > 0 ? PROVEN_WIN_BONUS : 0);
 }
 
-void bubbleSortCandidates(int count) {
+void bubbleSortCandidates(RootState& root, int count) {
     for (int pass = 0; pass < count; ++pass) {
         bool swapped = false;
         for (int i = 0; i + 1 < count; ++i) {
@@ -121,73 +107,80 @@ void bubbleSortCandidates(int count) {
     }
 }
 
-int quickScore(Color c, Square move, int quickDepth) {
-    makeMove(c, move, true);
+int quickScore(SearchContext& context, Color c, Square move, int quickDepth) {
+    BoardState& board = context.board;
+    board.makeMove(c, move, true);
     int score;
     const Color other = opponent(c);
     SearchReport r{};
-    if (empties() < QUICK_ORDER_EMPTIES) {
-        score = -evaluateLeaf(other);
-    } else if (hasMove(other)) {
-        computeMove(other, SUB_SEARCH, quickDepth - 1, 0, 0, &r);
+    if (empties(board) < QUICK_ORDER_EMPTIES) {
+        score = -evaluateLeaf(board, other);
+    } else if (hasMove(board, other)) {
+        searchMove(context, other, SUB_SEARCH, quickDepth - 1, 0, 0, &r);
         score = -r.score;
-    } else if (hasMove(c)) {
-        computeMove(c, SUB_SEARCH, quickDepth - 1, 0, 0, &r);
+    } else if (hasMove(board, c)) {
+        searchMove(context, c, SUB_SEARCH, quickDepth - 1, 0, 0, &r);
         score = r.score;
     } else {
-        score = DISC_SCORE * finishedMargin(c);
+        score = DISC_SCORE * finishedMargin(board, c);
     }
-    unmakeMove(c, move);
+    board.unmakeMove(c, move);
     return score;
 }
 
 }  // namespace
 
-void setNoiseAmplitude(int amplitude) {
-    root.noiseAmplitude = amplitude;
+void setNoiseAmplitude(SearchContext& context, int amplitude) {
+    context.root.noiseAmplitude = amplitude;
 }
 
-void setNoise(bool on) {
-    root.noiseOn = on;
+void setNoise(SearchContext& context, bool on) {
+    context.root.noiseOn = on;
 }
 
-void setBookAllowed(bool on) {
-    root.bookAllowed = on;
+void setBookAllowed(SearchContext& context, bool on) {
+    context.root.bookAllowed = on;
 }
 
-void resetSearchState() {
-    root.context.midgameTable = {.probing = true, .storing = true};
-    clearScoreHistory(root.context);
-    fillNoise();
+void resetSearchState(SearchContext& context) {
+    context.midgameTable = {.probing = true, .storing = true};
+    clearScoreHistory(context);
+    context.board.resetMoveOrder();
+    fillNoise(context);
 }
 
-SearchContext& gameSearchContext() {
-    return root.context;
+void clearEndgameFlags(SearchContext& context) {
+    context.root.endgameReached[BLACK] = context.root.endgameReached[WHITE] = false;
 }
 
-void clearEndgameFlags() {
-    root.endgameReached[BLACK] = root.endgameReached[WHITE] = false;
+Square computeMove(SearchContext& context, const BoardState& position, Color c, MoveOptions options,
+                   int midgameDepth, int exactEmpties, int wldEmpties, SearchReport* out) {
+    context.board.copyPosition(position);
+    return searchMove(context, c, options, midgameDepth, exactEmpties, wldEmpties, out);
 }
 
-Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpties, int wldEmpties,
-                   SearchReport* out) {
+namespace {
+
+// computeMove on the position of the context's board.
+Square searchMove(SearchContext& context, Color c, MoveOptions options, int midgameDepth,
+                  int exactEmpties, int wldEmpties, SearchReport* out) {
+    BoardState& board = context.board;
+    RootState& root = context.root;
     const bool keepHistory = options.keepHistory;
     const int ply = board.ply;
-    recordDiscCounts();
-    initDirectionLists();
-    generateMoves(c);
-    computeHash(c);
-    fillNoise();
-    if (keepHistory) root.context.state.nodes = 0;
-    std::fill(std::begin(root.context.state.moveScore[ply]),
-              std::end(root.context.state.moveScore[ply]), 0);
-    root.context.state.currentDepth = 1;
+    board.recordDiscCounts();
+    board.generateMoves(c);
+    board.computeHash(c);
+    fillNoise(context);
+    if (keepHistory) context.state.nodes = 0;
+    std::fill(std::begin(context.state.moveScore[ply]), std::end(context.state.moveScore[ply]), 0);
+    context.state.currentDepth = 1;
     releaseEvalRecords(ply);
 
     SearchReport report = EMPTY_REPORT;
     Square move = NO_MOVE;
     auto finish = [&]() {
-        publishReport(root.context.state, report);
+        publishReport(context.state, report);
         if (out) *out = report;
         return move;
     };
@@ -196,16 +189,16 @@ Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpt
         return finish();
     }
 
-    if (root.bookAllowed && options.useBook) {
-        move = lookupBook(board, c);
+    if (root.book && root.bookAllowed && options.useBook) {
+        move = root.book->lookup(board, c, context.random);
         if (move != NO_MOVE) {
             report = {REPORT_NO_SEARCH, RESULT_UNKNOWN, 0, 0.0, 0, 1};
-            setVariation(root.context.state, 0, move);
-            root.context.state.variationLength[0] = 1;
+            setVariation(context.state, 0, move);
+            context.state.variationLength[0] = 1;
         }
     }
 
-    const int e = empties();
+    const int e = empties(board);
     const int solveLimit = std::max(exactEmpties, wldEmpties);
     int depthLimit = midgameDepth;
     if (e <= solveLimit) {
@@ -215,19 +208,19 @@ Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpt
     }
     if (move == NO_MOVE && !root.endgameReached[c]) {
         for (int d = std::min(depthLimit, 2);; ++d) {
-            root.context.midgameTable = {.probing = true, .storing = true};
-            root.context.state.currentDepth = d;
-            const Square m = searchMidgameAtDepth(root.context, c, d, keepHistory);
+            context.midgameTable = {.probing = true, .storing = true};
+            context.state.currentDepth = d;
+            const Square m = searchMidgameAtDepth(context, c, d, keepHistory);
             if (m != NO_MOVE) move = m;
-            report = root.context.state.report;
+            report = context.state.report;
             if (d + 1 > depthLimit || ply + d + 1 > LAST_HORIZON_PLY) break;
         }
     }
     if (e <= solveLimit) {
-        root.context.state.currentDepth = e;
-        const Square m = solveEndgame(root.context, c, e > exactEmpties);
+        context.state.currentDepth = e;
+        const Square m = solveEndgame(context, c, e > exactEmpties);
         if (m != NO_MOVE) move = m;
-        report = root.context.state.report;
+        report = context.state.report;
         if (keepHistory) root.endgameReached[c] = true;
     } else if (root.endgameReached[c] && report.type != REPORT_NO_SEARCH) {
         report = EMPTY_REPORT;
@@ -236,14 +229,20 @@ Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpt
     return finish();
 }
 
-Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
+}  // namespace
+
+Square rankMoves(SearchContext& context, const BoardState& position, Color c, int midgameDepth,
+                 int exactEmpties, int wldEmpties) {
+    BoardState& board = context.board;
+    RootState& root = context.root;
+    board.copyPosition(position);
     const int ply = board.ply;
-    setNoise(false);
-    computeHash(c);
-    root.context.state.nodes = 0;
+    setNoise(context, false);
+    board.computeHash(c);
+    context.state.nodes = 0;
     root.candidateCount = 0;
-    generateMoves(c);
-    root.context.state.negateReports = true;
+    board.generateMoves(c);
+    context.state.negateReports = true;
 
     const int count = std::min(board.moveListLength[ply], MAX_CANDIDATES);
     Square moves[MAX_CANDIDATES];
@@ -252,7 +251,7 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
     const int quickDepth = std::max({midgameDepth, exactEmpties, wldEmpties}) < QUICK_DEEP_FROM
                                ? QUICK_DEPTH_SHALLOW
                                : QUICK_DEPTH_DEEP;
-    for (int i = 0; i < count; ++i) quick[i] = quickScore(c, moves[i], quickDepth);
+    for (int i = 0; i < count; ++i) quick[i] = quickScore(context, c, moves[i], quickDepth);
     // Stable insertion sort, best first.
     for (int i = 1; i < count; ++i) {
         for (int j = i; j > 0 && quick[j] > quick[j - 1]; --j) {
@@ -261,14 +260,14 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
         }
     }
 
-    const int e = empties();
+    const int e = empties(board);
     const bool beyondEndgame = std::max(exactEmpties, wldEmpties) < e;
     for (int i = 0; i < count; ++i) {
         Candidate& cand = root.candidates[i];
         cand = {EMPTY_REPORT, c, moves[i], 1, {}};
         cand.variation[0] = moves[i];
-        root.salt[i][0] = beyondEndgame ? nextRandom() : 0;
-        root.salt[i][1] = beyondEndgame ? nextRandom() : 0;
+        root.salt[i][0] = beyondEndgame ? context.random.next() : 0;
+        root.salt[i][1] = beyondEndgame ? context.random.next() : 0;
     }
 
     const int exactTarget = std::min(exactEmpties, e);
@@ -313,36 +312,37 @@ Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties) {
             int i = 0;
             while (root.candidates[i].move != order[k]) ++i;
             Candidate& cand = root.candidates[i];
-            root.context.salt = {root.salt[i][0], root.salt[i][1]};
-            makeMove(c, cand.move, true);
+            context.salt = {root.salt[i][0], root.salt[i][1]};
+            board.makeMove(c, cand.move, true);
             int variationLength = 0;
-            cand.report =
-                searchAfterMove(c, d, exactLimit, wldLimit, cand.variation + 1, variationLength);
+            cand.report = searchAfterMove(context, c, d, exactLimit, wldLimit, cand.variation + 1,
+                                          variationLength);
             cand.variationLength = 1 + variationLength;
-            unmakeMove(c, cand.move);
-            bubbleSortCandidates(count);
+            board.unmakeMove(c, cand.move);
+            bubbleSortCandidates(root, count);
         }
         if (d >= depthTarget && exactLimit >= exactTarget && wldLimit >= wldTarget) break;
     }
 
-    root.context.salt = NO_SALT;
-    root.context.state.negateReports = false;
-    setNoise(true);
+    context.salt = NO_SALT;
+    context.state.negateReports = false;
+    setNoise(context, true);
     root.candidateCount = count;
     // The best move is the first of the last, deepest ranking: a higher score of a shallower
     // iteration is not comparable with it.
     if (count == 0) return NO_MOVE;
     const Candidate& best = root.candidates[0];
-    std::copy_n(best.variation, best.variationLength, root.context.state.variation[0]);
-    root.context.state.variationLength[0] = best.variationLength;
+    std::copy_n(best.variation, best.variationLength, context.state.variation[0]);
+    context.state.variationLength[0] = best.variationLength;
     return best.move;
 }
 
-int candidateCount() {
-    return root.candidateCount;
+int candidateCount(const SearchContext& context) {
+    return context.root.candidateCount;
 }
 
-Candidate getCandidate(int index) {
+Candidate getCandidate(const SearchContext& context, int index) {
+    const RootState& root = context.root;
     if (index < 0 || index >= root.candidateCount) return {EMPTY_REPORT, EMPTY, NO_MOVE, 0, {}};
     return root.candidates[index];
 }

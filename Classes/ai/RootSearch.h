@@ -8,9 +8,9 @@
 #include "ai/SearchReport.h"
 #include "engine/Types.h"
 
+class BoardState;
 struct SearchContext;
 
-constexpr int MAX_CANDIDATES = 64;
 constexpr int DEFAULT_NOISE_AMPLITUDE = 128;  // half a disc either way
 
 // What a move search does beyond searching. keepHistory: it is a move of the game, so the
@@ -23,17 +23,19 @@ struct MoveOptions {
 // A search inside another one (ranking, the moves' sub-searches): neither.
 constexpr MoveOptions SUB_SEARCH{.keepHistory = false, .useBook = false};
 
-// midgameDepth M (plies), exactEmpties X and wldEmpties W from the level table.
-Square computeMove(Color c, MoveOptions options, int midgameDepth, int exactEmpties, int wldEmpties,
-                   SearchReport* report);
-Square rankMoves(Color c, int midgameDepth, int exactEmpties, int wldEmpties);
-int candidateCount();
-Candidate getCandidate(int index);
+// midgameDepth M (plies), exactEmpties X and wldEmpties W from the level table. Both search
+// `position` on the context's own board (its move orders and history kept from the context's
+// earlier searches); the position itself is not touched.
+Square computeMove(SearchContext& context, const BoardState& position, Color c, MoveOptions options,
+                   int midgameDepth, int exactEmpties, int wldEmpties, SearchReport* report);
+Square rankMoves(SearchContext& context, const BoardState& position, Color c, int midgameDepth,
+                 int exactEmpties, int wldEmpties);
+int candidateCount(const SearchContext& context);
+Candidate getCandidate(const SearchContext& context, int index);
 
-void setNoiseAmplitude(int amplitude);
-void setNoise(bool on);
-void setBookAllowed(bool on);
-void resetSearchState();
-// The context of the game's searches, which computeMove and rankMoves use.
-SearchContext& gameSearchContext();
-void clearEndgameFlags();
+void setNoiseAmplitude(SearchContext& context, int amplitude);
+void setNoise(SearchContext& context, bool on);
+void setBookAllowed(SearchContext& context, bool on);
+// A new game: the table use, the score history, the move orders and the noise.
+void resetSearchState(SearchContext& context);
+void clearEndgameFlags(SearchContext& context);

@@ -52,7 +52,7 @@ void computePatternIndices(const Color* cells, std::uint16_t* index) {
     for (int u = PATTERN_USE_COUNT; u < INDEX_SLOTS; ++u) index[u] = 0;
 }
 
-void loadSearchRow(SearchRow* rows) {
+void loadSearchRow(const BoardState& board, SearchRow* rows) {
     if (static_cast<unsigned>(board.ply) >= static_cast<unsigned>(PLY_ROWS)) return;
     SearchRow& row = rows[board.ply];
     row.discs[BLACK] = row.discs[EMPTY] = row.discs[WHITE] = 0;
@@ -63,7 +63,7 @@ void loadSearchRow(SearchRow* rows) {
     computePatternIndices(board.cells, row.index);
 }
 
-void advanceSearchRow(SearchRow* rows, Color c, Square s) {
+void advanceSearchRow(const BoardState& board, SearchRow* rows, Color c, Square s) {
     const int ply = board.ply;
     const SearchRow& from = rows[ply - 1];
     SearchRow& to = rows[ply];
@@ -84,12 +84,12 @@ void advanceSearchRow(SearchRow* rows, Color c, Square s) {
     to.discs[opponent(c)] = from.discs[opponent(c)] & ~flips;
 }
 
-std::uint64_t searchMoveBits(const SearchRow* rows, Color c) {
+std::uint64_t searchMoveBits(const BoardState& board, const SearchRow* rows, Color c) {
     const SearchRow& row = rows[board.ply];
     return bitmoves::moveSet(row.discs[c], row.discs[opponent(c)]);
 }
 
-void generateSearchMoves(std::uint64_t legal) {
+void generateSearchMoves(BoardState& board, std::uint64_t legal) {
     const int ply = board.ply;
     const Square* order = board.moveOrder[ply];
     Square* list = board.moveList[ply];
@@ -114,9 +114,9 @@ inline int rowAfterMove(Square s, const SearchRow& from, std::uint64_t* discs,
                         std::uint16_t* index) {
     constexpr Color O = opponent(C);
     const std::uint64_t own = from.discs[C], opp = from.discs[O];
-    const int n = bitboardFlip(s, Bitboard::fromBits(own), Bitboard::fromBits(opp));
-    discs[C] = flippedOwn.bits();
-    const std::uint64_t flips = discs[C] & opp;
+    const std::uint64_t flips = bitboardFlips(s, own, opp);
+    const int n = countBits(flips);
+    discs[C] = own | flips | SQUARE_BITS[s];
     discs[O] = opp & ~flips;
     // Worked out in a local row: the compiler then knows it overlaps no weight table.
     alignas(16) std::uint16_t next[INDEX_SLOTS];
@@ -131,13 +131,13 @@ inline int rowAfterMove(Square s, const SearchRow& from, std::uint64_t* discs,
 // after white's move black's. Either way the move adds its change, and the tables are read
 // without reversing an index.
 template <Color C>
-inline int leafAfter(const SearchRow* rows, Square s) {
+inline int leafAfter(const BoardState& board, const SearchRow* rows, Square s) {
     constexpr Color O = opponent(C);
     const int ply = board.ply;
     const SearchRow& from = rows[ply];
     const std::uint64_t own = from.discs[C], opp = from.discs[O];
-    const int n = bitboardFlip(s, Bitboard::fromBits(own), Bitboard::fromBits(opp));
-    const std::uint64_t flips = flippedOwn.bits() & opp;
+    const std::uint64_t flips = bitboardFlips(s, own, opp);
+    const int n = countBits(flips);
     alignas(16) std::uint16_t index[INDEX_SLOTS];
     if constexpr (C == WHITE) {
         copyIndices(from.index, index);
@@ -153,7 +153,7 @@ inline int leafAfter(const SearchRow* rows, Square s) {
 }
 
 template <Color C>
-inline void playOnRowOf(SearchRow* rows, Square s) {
+inline void playOnRowOf(BoardState& board, SearchRow* rows, Square s) {
     constexpr Color O = opponent(C);
     const int ply = board.ply;
     SearchRow& to = rows[ply + 1];
@@ -165,27 +165,27 @@ inline void playOnRowOf(SearchRow* rows, Square s) {
 
 }  // namespace
 
-int leafAfterMove(const SearchRow* rows, Color c, Square s) {
-    return c == BLACK ? leafAfter<BLACK>(rows, s) : leafAfter<WHITE>(rows, s);
+int leafAfterMove(const BoardState& board, const SearchRow* rows, Color c, Square s) {
+    return c == BLACK ? leafAfter<BLACK>(board, rows, s) : leafAfter<WHITE>(board, rows, s);
 }
 
-void playOnRow(SearchRow* rows, Color c, Square s) {
+void playOnRow(BoardState& board, SearchRow* rows, Color c, Square s) {
     if (c == BLACK) {
-        playOnRowOf<BLACK>(rows, s);
+        playOnRowOf<BLACK>(board, rows, s);
     } else {
-        playOnRowOf<WHITE>(rows, s);
+        playOnRowOf<WHITE>(board, rows, s);
     }
 }
 
-void takeBackOnRow() { board.ply -= 1; }
+void takeBackOnRow(BoardState& board) { board.ply -= 1; }
 
-int leafOfRow(const SearchRow* rows, Color c) {
+int leafOfRow(const BoardState& board, const SearchRow* rows, Color c) {
     const int ply = board.ply;
     return leafOfIndices(c, ply, rows[ply].index, board.discCount[BLACK][ply],
                          board.discCount[WHITE][ply]);
 }
 
-int evaluationOfRow(const SearchRow* rows, Color c) {
+int evaluationOfRow(const BoardState& board, const SearchRow* rows, Color c) {
     const int ply = board.ply;
     return evaluateIndices(c, ply, rows[ply].index, board.discCount[BLACK][ply],
                            board.discCount[WHITE][ply]);

@@ -1,4 +1,4 @@
-// The mid-game search's second view of the shared board: for each ply, both sides' discs as
+// The mid-game search's second view of its board: for each ply, both sides' discs as
 // 64-bit sets (bit 8*y + x) and black's index of every pattern use, in rows of its search
 // context (SearchRow rows[PLY_ROWS], passed to each call). A search entry point loads
 // the row of the current ply from the cells once; each move the search makes derives the next
@@ -71,35 +71,35 @@ constexpr std::array<std::uint64_t, MAILBOX_SIZE> SQUARE_BITS = [] {
 void computePatternIndices(const Color* cells, std::uint16_t* index);
 
 // The row of board.ply from board.cells.
-void loadSearchRow(SearchRow* rows);
+void loadSearchRow(const BoardState& board, SearchRow* rows);
 
-// After makeMove(c, s, ...) (board.ply already advanced): the new ply's row from the one
+// After board.makeMove(c, s, ...) (board.ply already advanced): the new ply's row from the one
 // below and the flips on top of the flip stack.
-void advanceSearchRow(SearchRow* rows, Color c, Square s);
+void advanceSearchRow(const BoardState& board, SearchRow* rows, Color c, Square s);
 
 // c's legal moves in the current row.
-std::uint64_t searchMoveBits(const SearchRow* rows, Color c);
+std::uint64_t searchMoveBits(const BoardState& board, const SearchRow* rows, Color c);
 
 // What isStoredMoveLegal(s, c) answers, from c's legal moves.
 inline bool isLegalIn(std::uint64_t legal, Square s) {
     return isPlayable(s) && (legal & SQUARE_BITS[s]) != 0;
 }
 
-// The list generateMoves(c) makes, from the set of c's legal moves.
-void generateSearchMoves(std::uint64_t legal);
+// The list board.generateMoves(c) makes, from the set of c's legal moves.
+void generateSearchMoves(BoardState& board, std::uint64_t legal);
 
 // c plays the legal move s on the search rows alone: the next ply's row and disc counts, and
 // board.ply advanced; the cells, the flip stack and the hash stay as they were. Only for
 // nodes below that read nothing else (the last two plies before the horizon); takeBackOnRow
 // returns to the ply.
-void playOnRow(SearchRow* rows, Color c, Square s);
-void takeBackOnRow();
+void playOnRow(BoardState& board, SearchRow* rows, Color c, Square s);
+void takeBackOnRow(BoardState& board);
 
 // The value evaluateLeaf(opponent(c)) would give after c plays the legal move s, without
 // touching the board.
-int leafAfterMove(const SearchRow* rows, Color c, Square s);
+int leafAfterMove(const BoardState& board, const SearchRow* rows, Color c, Square s);
 
 // evaluateLeaf(c) of the current position, read from the current row.
-int leafOfRow(const SearchRow* rows, Color c);
+int leafOfRow(const BoardState& board, const SearchRow* rows, Color c);
 // evaluatePosition(c) of the current position, read from the current row.
-int evaluationOfRow(const SearchRow* rows, Color c);
+int evaluationOfRow(const BoardState& board, const SearchRow* rows, Color c);

@@ -1,15 +1,20 @@
-// The state a search works on besides the board and the shared transposition table, so that
-// each search owns its own: node count, variation, move scores and report, the endgame
+// The state a search works on besides the shared transposition table, so that each search
+// owns its own: the board it plays on (a copy of the position it is asked about, with its own
+// move orders and flip stack), node count, variation, move scores and report, the endgame
 // solver's state, and what a game's mid-game searches keep from one move to the next (the
-// score history, which plies' move orders are set up). Some 50 KB: keep it off small stacks.
+// score history, which plies' move orders are set up). Some 100 KB: keep it off small stacks.
 #pragma once
 
 #include "ai/ScoreHistory.h"
 #include "ai/SearchBoard.h"
+#include "ai/SearchReport.h"
 #include "ai/SearchState.h"
 #include "ai/SolverState.h"
 #include "ai/TranspositionTable.h"
+#include "engine/RandomSource.h"
 #include "engine/Types.h"
+
+class OpeningBook;
 
 // Whether the context's mid-game searches read and write the shared table: a solve's
 // pre-searches read it only.
@@ -18,7 +23,21 @@ struct TableUse {
     bool storing = true;
 };
 
+// What the root driver keeps between moves: its switches, which sides have reached the
+// solver in this game, and the last ranking's candidates with their table salts.
+struct RootState {
+    const OpeningBook* book = nullptr;  // shared, read only; none: the book never answers
+    bool bookAllowed = true;
+    bool noiseOn = true;
+    int noiseAmplitude = 0;
+    bool endgameReached[3] = {};
+    Candidate candidates[MAX_CANDIDATES]{};
+    int candidateCount = 0;
+    std::uint32_t salt[MAX_CANDIDATES][2]{};
+};
+
 struct SearchContext {
+    BoardState board;  // the position searched, with the search's own move orders and stacks
     SearchState state{};
     SearchRow rows[PLY_ROWS]{};  // the mid-game search's view of the board by ply
     SolverState solver{};
@@ -27,4 +46,6 @@ struct SearchContext {
     TableUse midgameTable{};
     TranspositionTable* table = &sharedTable();  // shared with every other context
     TableSalt salt{};                            // folded into this context's table keys
+    RootState root{};
+    RandomSource random{};  // the root noise, the ranking salts and the book's choices
 };

@@ -35,6 +35,7 @@ constexpr SearchReport negatedReport(SearchReport r) {
 }
 
 constexpr int MAX_VARIATION = 61;
+constexpr int MAX_CANDIDATES = 64;
 
 // One root move as ranked by rankMoves.
 struct Candidate {

@@ -39,15 +39,17 @@ ProbeResult missFor(std::uint32_t check) {
 
 }  // namespace
 
-TranspositionTable::Keys TranspositionTable::keysOf(int kind, TableSalt salt) {
+TranspositionTable::Keys TranspositionTable::keysOf(const BoardState& board, int kind,
+                                                   TableSalt salt) {
     const std::uint32_t a = board.hashA ^ salt.s0;
     const std::uint32_t b = board.hashB ^ salt.s1;
     return kind == MIDGAME_SEARCH ? Keys{a, b} : Keys{b, a};
 }
 
-void TranspositionTable::write(int kind, int score, std::uint32_t moves, int flags, int depth,
+void TranspositionTable::write(const BoardState& board, int kind, int score, std::uint32_t moves,
+                               int flags, int depth,
                                int selectivity, TableSalt salt) {
-    const Keys k = keysOf(kind, salt);
+    const Keys k = keysOf(board, kind, salt);
     const std::uint32_t b = k.index & mask;
     TransEntry* first = &slots[b];
     TransEntry* partner = &slots[b ^ 1];
@@ -95,8 +97,8 @@ std::size_t TranspositionTable::entryCount() const {
     return std::size_t{mask} + 1;
 }
 
-ProbeResult TranspositionTable::probe(int kind, TableSalt salt) const {
-    const Keys k = keysOf(kind, salt);
+ProbeResult TranspositionTable::probe(const BoardState& board, int kind, TableSalt salt) const {
+    const Keys k = keysOf(board, kind, salt);
     const std::uint32_t b = k.index & mask;
     const TransEntry* e = &slots[b];
     if (e->check != k.check) e = &slots[b ^ 1];
@@ -118,16 +120,18 @@ void TranspositionTable::prefetch(int kind, std::uint32_t hashA, std::uint32_t h
     prefetchForRead(&slots[index ^ 1]);
 }
 
-void TranspositionTable::store(int kind, int score, Square move, int flags, int depth,
+void TranspositionTable::store(const BoardState& board, int kind, int score, Square move,
+                               int flags, int depth,
                                int selectivity, TableSalt salt) {
-    write(kind, score, static_cast<std::uint32_t>(move), flags, depth, selectivity, salt);
+    write(board, kind, score, static_cast<std::uint32_t>(move), flags, depth, selectivity, salt);
 }
 
-void TranspositionTable::storeMoves(int kind, int score, const Square moves[STORED_MOVES],
+void TranspositionTable::storeMoves(const BoardState& board, int kind, int score,
+                                    const Square moves[STORED_MOVES],
                                     int flags, int depth, int selectivity, TableSalt salt) {
     std::uint32_t packed = 0;
     for (int i = STORED_MOVES; i-- > 0;) packed = packed << BYTE_BITS | (std::uint32_t(moves[i]) & BYTE_MASK);
-    write(kind, score, packed, flags, depth, selectivity, salt);
+    write(board, kind, score, packed, flags, depth, selectivity, salt);
 }
 
 TranspositionTable& sharedTable() {
@@ -135,6 +139,6 @@ TranspositionTable& sharedTable() {
     return table;
 }
 
-bool isStoredMoveLegal(Square s, Color c) {
-    return isPlayable(s) && board.cells[s] == EMPTY && isLegalMove(s, c);
+bool isStoredMoveLegal(const BoardState& board, Square s, Color c) {
+    return isPlayable(s) && board.cells[s] == EMPTY && board.isLegalMove(s, c);
 }

@@ -46,6 +46,8 @@ constexpr int DEFAULT_TABLE_BITS = 18;  // 262144 entries, 4 MiB
 constexpr int MIN_TABLE_BITS = 1;       // one bucket
 constexpr int MAX_TABLE_BITS = 26;      // 1 GiB
 
+class BoardState;
+
 struct TransEntry {
     std::uint32_t check;  // check key
     std::int32_t score;
@@ -83,15 +85,15 @@ class TranspositionTable {
     void clear();
     std::size_t entryCount() const;
 
-    ProbeResult probe(int kind, TableSalt salt = NO_SALT) const;
+    ProbeResult probe(const BoardState& board, int kind, TableSalt salt = NO_SALT) const;
     // Starts loading the bucket a later probe of the position with these hash words will
     // read, so that the probe does not wait on memory. No effect on the table's content.
     void prefetch(int kind, std::uint32_t hashA, std::uint32_t hashB,
                   TableSalt salt = NO_SALT) const;
-    void store(int kind, int score, Square move, int flags, int depth, int selectivity,
-               TableSalt salt = NO_SALT);
-    void storeMoves(int kind, int score, const Square moves[STORED_MOVES], int flags, int depth,
-                    int selectivity, TableSalt salt = NO_SALT);
+    void store(const BoardState& board, int kind, int score, Square move, int flags, int depth,
+               int selectivity, TableSalt salt = NO_SALT);
+    void storeMoves(const BoardState& board, int kind, int score, const Square moves[STORED_MOVES],
+                    int flags, int depth, int selectivity, TableSalt salt = NO_SALT);
 
   private:
     static constexpr std::size_t BUCKET_ENTRIES = 2;
@@ -101,9 +103,9 @@ class TranspositionTable {
         std::uint32_t check;
     };
 
-    static Keys keysOf(int kind, TableSalt salt);
-    void write(int kind, int score, std::uint32_t moves, int flags, int depth, int selectivity,
-               TableSalt salt);
+    static Keys keysOf(const BoardState& board, int kind, TableSalt salt);
+    void write(const BoardState& board, int kind, int score, std::uint32_t moves, int flags,
+               int depth, int selectivity, TableSalt salt);
 
     std::unique_ptr<TransEntry[]> owned;
     TransEntry fallback[BUCKET_ENTRIES] = {};
@@ -115,7 +117,7 @@ class TranspositionTable {
 TranspositionTable& sharedTable();
 
 // A stored move is only trusted when it is a playable, empty square that flips for c.
-bool isStoredMoveLegal(Square s, Color c);
+bool isStoredMoveLegal(const BoardState& board, Square s, Color c);
 
 // The flag that marks the entries of a kind of search.
 constexpr int entryFlagOf(int kind) {

@@ -7,8 +7,6 @@
 #include "engine/BitMoves.h"
 #include "engine/Board.h"
 
-Bitboard flippedOwn;
-
 namespace {
 
 constexpr std::uint64_t CORNERS = 0x8100000000000081ull;
@@ -64,12 +62,8 @@ inline std::uint64_t flipsAt(std::uint64_t own, std::uint64_t opp,
 }
 
 template <int I>
-int flipSquare(Bitboard own, Bitboard opp) {
-    const std::uint64_t o = own.bits();
-    const std::uint64_t flips =
-        flipsAt<I>(o, opp.bits(), std::make_integer_sequence<int, DIRECTION_COUNT>{});
-    flippedOwn = Bitboard::fromBits(o | flips | (std::uint64_t{1} << I));
-    return countBits(flips);
+std::uint64_t flipSquare(std::uint64_t own, std::uint64_t opp) {
+    return flipsAt<I>(own, opp, std::make_integer_sequence<int, DIRECTION_COUNT>{});
 }
 
 template <int... I>
@@ -85,7 +79,7 @@ constexpr std::array<BitboardFlip, BITBOARD_FLIP_TABLE_SIZE> makeFlipTable(
 const std::array<BitboardFlip, BITBOARD_FLIP_TABLE_SIZE> bitboardFlipTable =
     makeFlipTable(std::make_integer_sequence<int, BOARD_SQUARES>{});
 
-BitboardPair toBitboards(Color c) {
+BitboardPair toBitboards(const BoardState& board, Color c) {
     std::uint64_t own = 0, opp = 0;
     for (int i = 0; i < BOARD_SQUARES; ++i) {
         Color cell = board.cells[bitSquare(i)];

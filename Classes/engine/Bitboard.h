@@ -31,10 +31,10 @@ constexpr Square bitSquare(int i) {
     return toSquare(i % 8, i / 8);
 }
 
-// The mover's discs after the last bitboardFlip call (own discs, the placed disc, the flips).
-extern Bitboard flippedOwn;
+class BoardState;
 
-BitboardPair toBitboards(Color c);
+// The board's discs as sets, c's first.
+BitboardPair toBitboards(const BoardState& board, Color c);
 
 Bitboard mobilitySet(Bitboard own, Bitboard opp);
 int mobilityCount(Bitboard own, Bitboard opp);
@@ -59,14 +59,14 @@ constexpr int countBits(std::uint64_t b) {
 #endif
 }
 
-// One flip function per square: returns the number of flipped discs (0 for an illegal move)
-// and sets flippedOwn; the opponent's new set is opp minus flippedOwn.
-using BitboardFlip = int (*)(Bitboard own, Bitboard opp);
+// One flip function per square: returns the discs a move there flips (none for an illegal
+// move). The mover's new set is own | flips | the square, the opponent's opp & ~flips.
+using BitboardFlip = std::uint64_t (*)(std::uint64_t own, std::uint64_t opp);
 constexpr int BITBOARD_FLIP_TABLE_SIZE = H8 - A1 + 1;
 extern const std::array<BitboardFlip, BITBOARD_FLIP_TABLE_SIZE>
     bitboardFlipTable;  // by square - A1
 
-inline int bitboardFlip(Square s, Bitboard own, Bitboard opp) {
+inline std::uint64_t bitboardFlips(Square s, std::uint64_t own, std::uint64_t opp) {
     return bitboardFlipTable[s - A1](own, opp);
 }
 

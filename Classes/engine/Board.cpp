@@ -1,11 +1,11 @@
 #include "engine/Board.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/RandomSource.h"
 
 BoardState board;
-HashKeys hashKeys;
 
 namespace {
 
@@ -25,23 +25,9 @@ constexpr std::array<std::uint8_t, MAILBOX_SIZE> makeSquareRegions() {
     return region;
 }
 
-using DirectionRow = int[DIRECTION_LIST_ROW];
-
-void fillDirectionList(Square s, DirectionRow& row) {
-    for (int i = 0; i <= DIRECTION_COUNT; ++i) row[i] = 0;
-    int n = 0;
-    for (int k = 0; k < DIRECTION_COUNT; ++k) {
-        if (usableDirections[s] & (1u << k)) row[n++] = DIRECTION_OFFSETS[k];
-    }
-}
-
-struct DirectionListInit {
-    DirectionListInit() { initDirectionLists(); }
-};
-
 // Flips the run in direction D closed by a disc of c on s, far end first.
 template <int D, bool Hashed>
-inline int flipDirection(Square s, Color c, Color o) {
+inline int flipDirection(BoardState& board, Square s, Color c, Color o) {
     Color* cells = board.cells;
     Square t = s + D;
     if (cells[t] != o) return 0;
@@ -53,8 +39,8 @@ inline int flipDirection(Square s, Color c, Color o) {
         cells[t] = c;
         board.flipStack[board.flipStackTop++] = static_cast<std::uint8_t>(t);
         if constexpr (Hashed) {
-            board.flipXorA ^= hashKeys.flipKeyA[t];
-            board.flipXorB ^= hashKeys.flipKeyB[t];
+            board.flipXorA ^= board.keys.flipKeyA[t];
+            board.flipXorB ^= board.keys.flipKeyB[t];
         }
         ++n;
     }
@@ -62,13 +48,14 @@ inline int flipDirection(Square s, Color c, Color o) {
 }
 
 template <bool Hashed, int... D>
-int flipRegion([[maybe_unused]] Square s, [[maybe_unused]] Color c) {
+int flipRegion([[maybe_unused]] BoardState& board, [[maybe_unused]] Square s,
+               [[maybe_unused]] Color c) {
     [[maybe_unused]] const Color o = opponent(c);
-    return (flipDirection<D, Hashed>(s, c, o) + ... + 0);
+    return (flipDirection<D, Hashed>(board, s, c, o) + ... + 0);
 }
 
 template <bool Hashed>
-using FlipCode = int (*)(Square, Color);
+using FlipCode = int (*)(BoardState&, Square, Color);
 
 // The directions a square's block can hold a flip in, in the order they are examined.
 template <bool Hashed>
@@ -90,9 +77,9 @@ constexpr int KEY_PAIRS = 2 * BOARD_SQUARES + 2;
 constexpr int MAX_DISTANCE_FROM_ZERO = 9;
 constexpr int MAX_DISTANCE_BETWEEN_PAIRS = 10;
 
-std::uint32_t drawKeyWord() {
-    std::uint32_t r1 = nextRandom();
-    std::uint32_t r2 = nextRandom();
+std::uint32_t drawKeyWord(RandomSource& random) {
+    std::uint32_t r1 = random.next();
+    std::uint32_t r2 = random.next();
     return (r1 << 3) + (r2 >> 2);
 }
 
@@ -110,8 +97,6 @@ bool acceptKeyPair(const std::uint32_t (*pairs)[2], int count, std::uint32_t a, 
 }  // namespace
 
 const std::array<std::uint8_t, MAILBOX_SIZE> squareRegion = makeSquareRegions();
-int directionList[MAILBOX_SIZE][DIRECTION_LIST_ROW];
-static DirectionListInit directionListInit;  // usable before the computer player starts
 
 const std::array<Square, MOVE_ORDER_LENGTH> defaultMoveOrder = {
     A1, H1, A8, H8, 13, 16, 31, 38, 61, 68, 83, 86, 33, 36, 63, 66, 14, 15, 41, 48,
@@ -124,10 +109,13 @@ int keyPairDistance(std::uint32_t a1, std::uint32_t b1, std::uint32_t a2, std::u
     return d < 0 ? -d : d;
 }
 
-bool isLegalMove(Square s, Color c) {
+BoardState::BoardState() {
+    resetBoard();
+}
+
+bool BoardState::isLegalMove(Square s, Color c) const {
     const Color o = opponent(c);
-    const Color* cells = board.cells;
-    for (const int* d = directionList[s]; *d != 0; ++d) {
+    for (const int* d = directionList[s].data(); *d != 0; ++d) {
         Square t = s + *d;
         if (cells[t] != o) continue;
         for (int step = 1; step < MAX_RUN && cells[t + *d] == o; ++step) t += *d;
@@ -136,43 +124,40 @@ bool isLegalMove(Square s, Color c) {
     return false;
 }
 
-Square nextLegalMove(Color c) {
-    const int ply = board.ply;
-    const Square* order = board.moveOrder[ply];
-    for (int i = board.moveCursor[ply]; i < MOVE_ORDER_LENGTH; ++i) {
+Square BoardState::nextLegalMove(Color c) {
+    const Square* order = moveOrder[ply];
+    for (int i = moveCursor[ply]; i < MOVE_ORDER_LENGTH; ++i) {
         Square s = order[i];
-        if (board.cells[s] == EMPTY && isLegalMove(s, c)) {
-            board.moveCursor[ply] = i + 1;
+        if (cells[s] == EMPTY && isLegalMove(s, c)) {
+            moveCursor[ply] = i + 1;
             return s;
         }
     }
-    board.moveCursor[ply] = MOVE_ORDER_LENGTH;
+    moveCursor[ply] = MOVE_ORDER_LENGTH;
     return NO_MOVE;
 }
 
-void generateMoves(Color c) {
-    const int ply = board.ply;
-    board.moveCursor[ply] = 0;
+void BoardState::generateMoves(Color c) {
+    moveCursor[ply] = 0;
     int n = 0;
-    for (Square s = nextLegalMove(c); s != NO_MOVE; s = nextLegalMove(c))
-        board.moveList[ply][n++] = s;
-    board.moveList[ply][n] = NO_MOVE;
-    board.moveListLength[ply] = n;
+    for (Square s = nextLegalMove(c); s != NO_MOVE; s = nextLegalMove(c)) moveList[ply][n++] = s;
+    moveList[ply][n] = NO_MOVE;
+    moveListLength[ply] = n;
 }
 
-int flipDiscs(Square s, Color c) {
-    return REGION_FLIPS<false>[squareRegion[s]](s, c);
+int BoardState::flipDiscs(Square s, Color c) {
+    return REGION_FLIPS<false>[squareRegion[s]](*this, s, c);
 }
 
-int flipDiscsHashed(Square s, Color c) {
-    board.flipXorA = 0;
-    board.flipXorB = 0;
-    return REGION_FLIPS<true>[squareRegion[s]](s, c);
+int BoardState::flipDiscsHashed(Square s, Color c) {
+    flipXorA = 0;
+    flipXorB = 0;
+    return REGION_FLIPS<true>[squareRegion[s]](*this, s, c);
 }
 
 namespace {
 
-void recordMove(Color c, Square s, int flipped) {
+void recordMove(BoardState& board, Color c, Square s, int flipped) {
     const int ply = board.ply;
     board.flipCount[ply] = flipped;
     board.cells[s] = c;
@@ -181,7 +166,7 @@ void recordMove(Color c, Square s, int flipped) {
     board.ply = ply + 1;
 }
 
-void restoreFlipped(Color c) {
+void restoreFlipped(BoardState& board, Color c) {
     const Color o = opponent(c);
     for (int n = board.flipCount[board.ply]; n > 0; --n) {
         board.cells[board.flipStack[--board.flipStackTop]] = o;
@@ -190,84 +175,89 @@ void restoreFlipped(Color c) {
 
 }  // namespace
 
-int makeMove(Color c, Square s, bool updateHash) {
+int BoardState::makeMove(Color c, Square s, bool updateHash) {
     if (!updateHash) {
         int n = flipDiscs(s, c);
         if (n == 0) return 0;
-        board.hashHistoryA[board.ply] = board.hashA;
-        board.hashHistoryB[board.ply] = board.hashB;
-        recordMove(c, s, n);
+        hashHistoryA[ply] = hashA;
+        hashHistoryB[ply] = hashB;
+        recordMove(*this, c, s, n);
         return n;
     }
     int n = flipDiscsHashed(s, c);
     if (n == 0) return 0;
-    board.hashHistoryA[board.ply] = board.hashA;
-    board.hashHistoryB[board.ply] = board.hashB;
-    board.hashA ^= board.flipXorA ^ hashKeys.placeKeyA[c][s];
-    board.hashB ^= board.flipXorB ^ hashKeys.placeKeyB[c][s];
-    recordMove(c, s, n);
+    hashHistoryA[ply] = hashA;
+    hashHistoryB[ply] = hashB;
+    hashA ^= flipXorA ^ keys.placeKeyA[c][s];
+    hashB ^= flipXorB ^ keys.placeKeyB[c][s];
+    recordMove(*this, c, s, n);
     return n;
 }
 
-int makeMoveNoHash(Color c, Square s) {
+int BoardState::makeMoveNoHash(Color c, Square s) {
     int n = flipDiscs(s, c);
     if (n == 0) return 0;
-    recordMove(c, s, n);
+    recordMove(*this, c, s, n);
     return n;
 }
 
-void unmakeMove(Color c, Square s) {
-    board.cells[s] = EMPTY;
-    board.ply -= 1;
-    board.hashA = board.hashHistoryA[board.ply];
-    board.hashB = board.hashHistoryB[board.ply];
-    restoreFlipped(c);
+void BoardState::unmakeMove(Color c, Square s) {
+    cells[s] = EMPTY;
+    ply -= 1;
+    hashA = hashHistoryA[ply];
+    hashB = hashHistoryB[ply];
+    restoreFlipped(*this, c);
 }
 
-void unmakeMoveNoHash(Color c, Square s) {
-    board.cells[s] = EMPTY;
-    board.ply -= 1;
-    restoreFlipped(c);
+void BoardState::unmakeMoveNoHash(Color c, Square s) {
+    cells[s] = EMPTY;
+    ply -= 1;
+    restoreFlipped(*this, c);
 }
 
-int countDiscs(Color c) {
+int BoardState::countDiscs(Color c) const {
     int n = 0;
     for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) n += board.cells[toSquare(x, y)] == c;
+        for (int x = 0; x < 8; ++x) n += cells[toSquare(x, y)] == c;
     }
     return n;
 }
 
-void computeHash(Color side) {
-    std::uint32_t a = hashKeys.sideKeyA[side];
-    std::uint32_t b = hashKeys.sideKeyB[side];
+void BoardState::recordDiscCounts() {
+    discCount[BLACK][ply] = countDiscs(BLACK);
+    discCount[WHITE][ply] = countDiscs(WHITE);
+}
+
+void BoardState::computeHash(Color side) {
+    std::uint32_t a = keys.sideKeyA[side];
+    std::uint32_t b = keys.sideKeyB[side];
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             Square s = toSquare(x, y);
-            Color c = board.cells[s];
+            Color c = cells[s];
             if (c == BLACK || c == WHITE) {
-                a ^= hashKeys.squareKeyA[c][s];
-                b ^= hashKeys.squareKeyB[c][s];
+                a ^= keys.squareKeyA[c][s];
+                b ^= keys.squareKeyB[c][s];
             }
         }
     }
-    board.hashA = a;
-    board.hashB = b;
+    hashA = a;
+    hashB = b;
 }
 
-void generateHashKeys() {
+HashKeys drawHashKeys(RandomSource& random) {
     std::uint32_t pairs[KEY_PAIRS][2];
     for (int i = 0; i < KEY_PAIRS; ++i) {
         std::uint32_t a, b;
         do {
-            a = drawKeyWord();
-            b = drawKeyWord();
+            a = drawKeyWord(random);
+            b = drawKeyWord(random);
         } while (!acceptKeyPair(pairs, i, a, b));
         pairs[i][0] = a;
         pairs[i][1] = b;
     }
 
-    HashKeys& k = hashKeys;
+    HashKeys k{};
     for (Color c : {BLACK, WHITE}) {
         for (int s = 0; s < CELL_BLOCK_SIZE; ++s) k.squareKeyA[c][s] = k.squareKeyB[c][s] = 0;
     }
@@ -294,36 +284,43 @@ void generateHashKeys() {
             k.placeKeyB[c][s] = k.squareKeyB[c][s] ^ k.switchKeyB;
         }
     }
+    return k;
 }
 
-void initDirectionLists() {
-    for (Square s = 0; s < MAILBOX_SIZE; ++s) {
-        if (isPlayable(s)) fillDirectionList(s, directionList[s]);
+void BoardState::resetMoveOrder() {
+    for (int p = 0; p <= MAX_PLY; ++p) {
+        for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) moveOrder[p][i] = defaultMoveOrder[i];
     }
 }
 
-void resetMoveOrder() {
-    for (int ply = 0; ply <= MAX_PLY; ++ply) {
-        for (int i = 0; i < MOVE_ORDER_LENGTH; ++i) board.moveOrder[ply][i] = defaultMoveOrder[i];
-    }
+void BoardState::resetFlipStack() {
+    flipStackTop = 0;
 }
 
-void resetFlipStack() {
-    board.flipStackTop = 0;
-}
-
-void resetBoard() {
+void BoardState::resetBoard() {
     for (Square s = 0; s < MAILBOX_SIZE; ++s) {
         int r = s / 10, k = s % 10;
-        board.cells[s] = (r == 0 || r == 9 || k == 0 || k == 9) ? BORDER : EMPTY;
+        cells[s] = (r == 0 || r == 9 || k == 0 || k == 9) ? BORDER : EMPTY;
     }
-    board.cells[D4] = board.cells[E5] = WHITE;
-    board.cells[E4] = board.cells[D5] = BLACK;
-    board.ply = countDiscs(BLACK) + countDiscs(WHITE) - 4;
+    cells[D4] = cells[E5] = WHITE;
+    cells[E4] = cells[D5] = BLACK;
+    ply = countDiscs(BLACK) + countDiscs(WHITE) - 4;
     // Lets make-move keep the per-ply counts from the very first move on.
-    board.discCount[BLACK][0] = countDiscs(BLACK);
-    board.discCount[WHITE][0] = countDiscs(WHITE);
+    discCount[BLACK][0] = countDiscs(BLACK);
+    discCount[WHITE][0] = countDiscs(WHITE);
     computeHash(BLACK);
     resetMoveOrder();
+    resetFlipStack();
+}
+
+void BoardState::copyPosition(const BoardState& other) {
+    std::copy_n(other.cells, CELL_BLOCK_SIZE, cells);
+    ply = other.ply;
+    if (ply >= 0 && ply < PLY_ROWS) {
+        for (Color c : {BLACK, WHITE}) discCount[c][ply] = other.discCount[c][ply];
+    }
+    hashA = other.hashA;
+    hashB = other.hashB;
+    keys = other.keys;
     resetFlipStack();
 }

@@ -51,6 +51,11 @@ void shuffle(std::vector<int>& v) {
 
 }  // namespace
 
+Engine::Engine()
+    : context(std::make_unique<SearchContext>()), book(std::make_unique<OpeningBook>()) {}
+
+Engine::~Engine() = default;
+
 Engine* Engine::getInstance() {
     if (_engine == nullptr) {
         _engine = new Engine();
@@ -77,16 +82,16 @@ void Engine::init() {
 }
 
 void Engine::newGame() {
-    resetBoard();
+    board.resetBoard();
     turnColor = BLACK;
     recordIndex = -1;
     resetComputerForNewGame();
-    generateHashKeys();
+    board.generateHashKeys(context->random);
     // resetBoard hashed the start position with the previous game's keys; hash it again so
     // the hash words always equal computeHash of the position under the current keys.
-    computeHash(BLACK);
+    board.computeHash(BLACK);
     allowBook();
-    generateMoves(turnColor);
+    board.generateMoves(turnColor);
     legalMoveCount[turnColor] = board.moveListLength[0];
     userColor = BLACK;
     for (auto& row : gameRecord) {
@@ -130,7 +135,7 @@ void Engine::setRecord(Color c, Square square, bool played) {
 
 void Engine::storeMove(int square) {
     const bool played = isPlayable(square) && board.cells[square] == EMPTY &&
-                        makeMove(turnColor, square, true) != 0;
+                        board.makeMove(turnColor, square, true) != 0;
     if (!played) debugLog("are!?");
     if (turnColor == WHITE && recordIndex >= 0 && recordIndex < RECORD_PAIRS &&
         gameRecord[1][recordIndex] != NO_MOVE) {
@@ -141,17 +146,17 @@ void Engine::storeMove(int square) {
 
 void Engine::handOver(Color mover) {
     const int ply = board.ply;
-    generateMoves(mover);
+    board.generateMoves(mover);
     legalMoveCount[mover] = board.moveListLength[ply];
     turnColor = opponent(mover);
     if (cornerThreatPly[turnColor] > ply && hasCornerMove(ply)) cornerThreatPly[turnColor] = ply;
-    generateMoves(turnColor);
+    board.generateMoves(turnColor);
     legalMoveCount[turnColor] = board.moveListLength[ply];
 }
 
 void Engine::playUser(int x, int y) {
     releaseComputerRecords();
-    generateMoves(turnColor);
+    board.generateMoves(turnColor);
     if (turnColor == BLACK) recordIndex += 1;
     const Color mover = turnColor;
     const bool onBoard = x >= 0 && x < 8 && y >= 0 && y < 8;
@@ -162,7 +167,7 @@ void Engine::playUser(int x, int y) {
 int Engine::playCom() {
     const Color c = turnColor;
     const int ply = board.ply;
-    generateMoves(c);
+    board.generateMoves(c);
     if (c == BLACK) recordIndex += 1;
 
     // Without a schedule (no setLevel for this colour yet) the computer uses profile 0, rank 0.
@@ -194,10 +199,10 @@ Square Engine::chooseComputerMove(Color c, int ply, int rank, int profile) {
     const LevelProfile& limits = levelTable[level[c]][profile];
     const int m = limits.midgameDepth, x = limits.exactEmpties, w = limits.wldEmpties;
     if (ply >= FIRST_RANKED_PLY && legalMoveCount[c] > 1 && rank > 0) {
-        const Square best = rankMoves(c, m, x, w);
-        const int n = candidateCount();
+        const Square best = rankMoves(*context, board, c, m, x, w);
+        const int n = candidateCount(*context);
         const int k = n <= rank ? n - 1 : rank;
-        const Candidate candidate = getCandidate(k);
+        const Candidate candidate = getCandidate(*context, k);
         const int type = candidate.report.type;
         const Square move = type == REPORT_MIDGAME || type == REPORT_EXACT || type == REPORT_WLD
                                 ? candidate.move
@@ -205,26 +210,20 @@ Square Engine::chooseComputerMove(Color c, int ply, int rank, int profile) {
         if (move != NO_MOVE) return move;
     }
     if (legalMoveCount[c] == 1) return board.moveList[ply][0];
-    Color saved[CELL_BLOCK_SIZE];
-    std::copy_n(board.cells, CELL_BLOCK_SIZE, saved);
-    Square move = computeMove(c, {.keepHistory = true, .useBook = true}, m, x, w, nullptr);
-    if (!std::equal(saved, saved + CELL_BLOCK_SIZE, board.cells)) {
-        // A search must leave the board as it found it; if one did not, trust none of it.
-        std::copy_n(saved, CELL_BLOCK_SIZE, board.cells);
-        move = rankMoves(c, m, x, w);
-    }
-    return move;
+    // The search plays on its context's own board: the game's board is only read.
+    return computeMove(*context, board, c, {.keepHistory = true, .useBook = true}, m, x, w,
+                       nullptr);
 }
 
 void Engine::pass() {
     releaseComputerRecords();
-    generateMoves(turnColor);
+    board.generateMoves(turnColor);
     if (turnColor == BLACK) recordIndex += 1;
     setRecord(turnColor, NO_MOVE, false);
-    generateMoves(turnColor);
+    board.generateMoves(turnColor);
     legalMoveCount[turnColor] = board.moveListLength[board.ply];
     turnColor = opponent(turnColor);
-    generateMoves(turnColor);
+    board.generateMoves(turnColor);
     legalMoveCount[turnColor] = board.moveListLength[board.ply];
 }
 
@@ -240,7 +239,7 @@ bool Engine::undo() {
         bool& played = recordPlayed[rowOf(turnColor)][recordIndex];
         bool playerMoveUndone = false;
         if (played) {
-            unmakeMove(turnColor, slot);
+            board.unmakeMove(turnColor, slot);
             playerMoveUndone = turnColor == userColor;
         }
         slot = NO_MOVE;
@@ -252,7 +251,7 @@ bool Engine::undo() {
     // A refused move left the ply where it was, so the lists of this ply may belong to the
     // computer's reply; the player's own moves are listed last.
     for (Color c : {opponent(turnColor), turnColor}) {
-        generateMoves(c);
+        board.generateMoves(c);
         legalMoveCount[c] = board.moveListLength[ply];
     }
     for (Color c : {BLACK, WHITE}) {
@@ -266,13 +265,13 @@ bool Engine::undo() {
 void Engine::setPosition(const Color cells[64], Color side) {
     newGame();
     for (int i = 0; i < 64; ++i) board.cells[toSquare(i % 8, i / 8)] = cells[i];
-    board.ply = countDiscs(BLACK) + countDiscs(WHITE) - 4;
-    board.discCount[BLACK][board.ply] = countDiscs(BLACK);
-    board.discCount[WHITE][board.ply] = countDiscs(WHITE);
-    resetFlipStack();
-    computeHash(side);
+    board.ply = board.countDiscs(BLACK) + board.countDiscs(WHITE) - 4;
+    board.discCount[BLACK][board.ply] = board.countDiscs(BLACK);
+    board.discCount[WHITE][board.ply] = board.countDiscs(WHITE);
+    board.resetFlipStack();
+    board.computeHash(side);
     for (Color c : {opponent(side), side}) {
-        generateMoves(c);
+        board.generateMoves(c);
         legalMoveCount[c] = board.moveListLength[board.ply];
     }
     turnColor = side;
@@ -302,7 +301,7 @@ bool Engine::isCanFlip(int x, int y) const {
 }
 
 int Engine::getDiskCount(int color) const {
-    return countDiscs(color);
+    return board.countDiscs(color);
 }
 
 int Engine::getOpponentColor(int color) const {
@@ -312,20 +311,21 @@ int Engine::getOpponentColor(int color) const {
 // The computer player's hooks: the evaluation data, its tables, the opening book, the
 // transposition table and the search state are attached here.
 void Engine::startComputerPlayer() {
-    loadComputerPlayer();
-    buildBook();
-    setNoiseAmplitude(DEFAULT_NOISE_AMPLITUDE);
+    loadComputerPlayer(context->random);
+    book->build(context->random);
+    context->root.book = book.get();
+    setNoiseAmplitude(*context, DEFAULT_NOISE_AMPLITUDE);
 }
 
 void Engine::resetComputerForNewGame() {
-    resetSearchState();
-    gameSearchContext().state.currentDepth = 0;
-    clearEndgameFlags();
+    resetSearchState(*context);
+    context->state.currentDepth = 0;
+    clearEndgameFlags(*context);
     sharedTable().clear();
 }
 
 void Engine::allowBook() {
-    setBookAllowed(true);
+    setBookAllowed(*context, true);
 }
 
 void Engine::releaseComputerRecords() {
@@ -333,5 +333,5 @@ void Engine::releaseComputerRecords() {
 }
 
 void Engine::afterUndo() {
-    clearEndgameFlags();
+    clearEndgameFlags(*context);
 }

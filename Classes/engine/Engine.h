@@ -2,9 +2,13 @@
 // turns, passes, the game record that drives undo, and the computer's level schedules.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/Types.h"
+
+class OpeningBook;
+struct SearchContext;
 
 class Engine {
   public:
@@ -39,6 +43,10 @@ class Engine {
     // it: no record to undo. For tools and tests. `cells` holds 64 codes, a1..h8 row by row.
     void setPosition(const Color cells[64], Color side);
 
+    // The context of the game's searches: its own board, move orders, history, candidates
+    // and the game's random source.
+    SearchContext& searchContext() { return *context; }
+
     int turnColor = BLACK;
     int userColor = BLACK;
     int legalMoveCount[3] = {};
@@ -55,8 +63,10 @@ class Engine {
     Square gameRecord[2][RECORD_PAIRS] = {};
     bool recordPlayed[2][RECORD_PAIRS] = {};
 
+    ~Engine();
+
   private:
-    Engine() = default;
+    Engine();
     void init();
     void handOver(Color mover);
     Square chooseComputerMove(Color c, int ply, int rank, int profile);
@@ -69,5 +79,13 @@ class Engine {
     void releaseComputerRecords();
     void afterUndo();
 
+    std::unique_ptr<SearchContext> context;
+    std::unique_ptr<OpeningBook> book;
+
     static Engine* _engine;
 };
+
+// The game's search context, for the tools and tests that search as the game does.
+inline SearchContext& gameSearchContext() {
+    return Engine::getInstance()->searchContext();
+}

@@ -10,5 +10,5 @@
 // Through generateMoves, makeMoveNoHash and unmakeMoveNoHash on the shared board.
 std::uint64_t perftMailbox(int depth, Color side);
 
-// Through toBitboards, mobilitySet and the bitboardFlip table; the board is not touched.
+// Through toBitboards, mobilitySet and the bitboardFlips table; the board is not touched.
 std::uint64_t perftBitboard(int depth, Color side);

@@ -8,8 +8,6 @@ constexpr int WARM_UP_DRAWS = 10 * RandomSource::DEGREE;  // lets the fill's reg
 
 }  // namespace
 
-RandomSource randomSource;
-
 void RandomSource::seed(std::uint32_t x) {
     state[0] = x;
     for (int i = 1; i < DEGREE; ++i) state[i] = state[i - 1] * LCG_MULTIPLIER + LCG_INCREMENT;
@@ -24,12 +22,4 @@ std::uint32_t RandomSource::next() {
     if (++front == DEGREE) front = 0;
     if (++rear == DEGREE) rear = 0;
     return result;
-}
-
-void seedRandom(std::uint32_t x) {
-    randomSource.seed(x);
-}
-
-std::uint32_t nextRandom() {
-    return randomSource.next();
 }

@@ -1,6 +1,7 @@
 // The computer player's pseudo-random generator: an additive lagged-Fibonacci generator of
 // degree 31 with separation 3, seeded by a linear congruential fill. Its exact sequence is
-// part of what makes games reproducible from a seed.
+// part of what makes games reproducible from a seed. A game draws from its search context's
+// source: the hash keys, the root noise, the ranking salts and the opening book's choices.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,3 @@ class RandomSource {
     int front = SEPARATION;
     int rear = 0;
 };
-
-extern RandomSource randomSource;
-
-void seedRandom(std::uint32_t x);
-std::uint32_t nextRandom();

@@ -10,6 +10,7 @@
 
 #include "GameRecords.h"
 #include "ai/ComputerPlayer.h"
+#include "ai/SearchContext.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
 #include "engine/RandomSource.h"
@@ -25,26 +26,50 @@ inline Engine* startEngine() {
                      REVERSI_RESOURCES_DIR);
         return nullptr;
     }
-    seedRandom(FIXED_SEED);
+    gameSearchContext().random.seed(FIXED_SEED);
     srand48(1);
     return engine;
 }
 
-// The checked games of a records file; none, with the reason said, when it cannot be read.
+// The game records stay outside the repository: the folder holding them (laid out as
+// wthor/WTH_YYYY.pgn, see README.md) is named by this variable when no file is given.
+constexpr const char* RECORDS_VARIABLE = "REVERSI_RECORDS";
+constexpr const char* DEFAULT_ARCHIVE = "wthor/WTH_2025.pgn";
+
+// The default archive in the records folder; empty when the variable is not set.
+inline std::string defaultRecordsFile() {
+    const char* folder = std::getenv(RECORDS_VARIABLE);
+    if (folder == nullptr || *folder == '\0') return {};
+    return std::string(folder) + "/" + DEFAULT_ARCHIVE;
+}
+
+inline void sayNoRecords(const char* program) {
+    std::fprintf(stderr,
+                 "error: %s reads tournament games: give a records file or set %s to the "
+                 "records folder (the one holding %s; see README.md)\n",
+                 program, RECORDS_VARIABLE, DEFAULT_ARCHIVE);
+}
+
+// The checked games of a records file in either form (.pgn text or .wtb binary); none, with
+// the reason said, when it cannot be read.
 inline std::optional<std::vector<train::GameRecord>> readGames(const std::string& path) {
-    std::string text;
-    if (const std::string fault = train::readRecordsFile(path, text); !fault.empty()) {
+    std::vector<train::GameRecord> raw;
+    std::vector<std::string> notes;
+    if (const std::string fault = train::readArchiveGames(path, raw, notes); !fault.empty()) {
         std::fprintf(stderr, "error: %s\n", fault.c_str());
         return std::nullopt;
     }
-    std::vector<train::GameRecord> raw;
-    train::parseTaggedGames(text, raw);
     train::RecordStats stats;
-    return train::cleanRecords(std::move(raw), stats);
+    auto games = train::cleanRecords(std::move(raw), stats);
+    if (!notes.empty() || stats.broken > 0) {
+        std::fprintf(stderr, "%s: %zu faults noted, %d damaged games skipped\n", path.c_str(),
+                     notes.size(), stats.broken);
+    }
+    return games;
 }
 
 inline int emptiesOnBoard() {
-    return BOARD_SQUARES - countDiscs(BLACK) - countDiscs(WHITE);
+    return BOARD_SQUARES - board.countDiscs(BLACK) - board.countDiscs(WHITE);
 }
 
 // The game's position at `empties` empty squares, reached through the engine as a game;

@@ -2,8 +2,9 @@
 // app, from positions of tournament games held out of training: how many moves near the end
 // score worse than the best move (by plain minimax), and what the endings cost.
 //
-//   endings_bench [RECORDS.pgn] [--games N] [--empties E] [--check C] [--levels L,L,...]
-//   (defaults: the 2025 archive, 40 games, 20 empties, every move at 6 or fewer empties
+//   endings_bench [RECORDS] [--games N] [--empties E] [--check C] [--levels L,L,...]
+//   (RECORDS: a yearly archive, WTH_YYYY.pgn or WTH_YYYY.wtb; defaults: the 2025 archive of the
+//   records folder $REVERSI_RECORDS, 40 games, 20 empties, every move at 6 or fewer empties
 //   checked, levels 93, 99 and 100)
 #include <algorithm>
 #include <chrono>
@@ -20,7 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Settings {
-    std::string records = REVERSI_SHARED_DATA_DIR "/wthor/WTH_2025.pgn";
+    std::string records = bench::defaultRecordsFile();
     int games = 40;
     int startEmpties = 20;
     int checkEmpties = 6;
@@ -28,13 +29,13 @@ struct Settings {
 };
 
 int finalMargin(Color side) {
-    const int own = countDiscs(side), opp = countDiscs(opponent(side));
+    const int own = board.countDiscs(side), opp = board.countDiscs(opponent(side));
     const int rest = BOARD_SQUARES - own - opp;
     return own > opp ? own - opp + rest : own < opp ? own - opp - rest : 0;
 }
 
 int minimax(Color side, bool passed) {
-    generateMoves(side);
+    board.generateMoves(side);
     const int ply = board.ply;
     const int n = board.moveListLength[ply];
     if (n == 0) return passed ? finalMargin(side) : -minimax(opponent(side), true);
@@ -42,9 +43,9 @@ int minimax(Color side, bool passed) {
     std::copy_n(board.moveList[ply], n, moves);
     int best = -BOARD_SQUARES - 1;
     for (int i = 0; i < n; ++i) {
-        makeMoveNoHash(side, moves[i]);
+        board.makeMoveNoHash(side, moves[i]);
         best = std::max(best, -minimax(opponent(side), false));
-        unmakeMoveNoHash(side, moves[i]);
+        board.unmakeMoveNoHash(side, moves[i]);
     }
     return best;
 }
@@ -66,14 +67,14 @@ void playOut(Engine& engine, int level, int checkEmpties, Tally& tally) {
         const bool check = bench::emptiesOnBoard() <= checkEmpties;
         std::vector<std::pair<Square, int>> values;
         if (check) {
-            generateMoves(c);
+            board.generateMoves(c);
             const int ply = board.ply;
             const std::vector<Square> moves(board.moveList[ply],
                                             board.moveList[ply] + board.moveListLength[ply]);
             for (Square m : moves) {
-                makeMoveNoHash(c, m);
+                board.makeMoveNoHash(c, m);
                 values.emplace_back(m, -minimax(opponent(c), false));
-                unmakeMoveNoHash(c, m);
+                board.unmakeMoveNoHash(c, m);
             }
         }
         const auto start = Clock::now();
@@ -125,9 +126,13 @@ int main(int argc, char** argv) {
     Settings settings;
     if (!parse(argc, argv, settings)) {
         std::fprintf(stderr,
-                     "usage: endings_bench [RECORDS.pgn] [--games N] [--empties E] "
+                     "usage: endings_bench [RECORDS.pgn|.wtb] [--games N] [--empties E] "
                      "[--check C (0..12)] [--levels L,L,...]\n");
         return 2;
+    }
+    if (settings.records.empty()) {
+        bench::sayNoRecords("endings_bench");
+        return 1;
     }
     const auto records = bench::readGames(settings.records);
     if (!records) return 1;

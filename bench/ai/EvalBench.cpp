@@ -60,17 +60,17 @@ struct Position {
 std::vector<Position> randomPositions(std::mt19937& rng) {
     std::vector<Position> positions;
     while (positions.size() < POSITIONS) {
-        resetBoard();
+        board.resetBoard();
         Color side = BLACK;
         for (int passes = 0; passes < 2 && board.ply < MAX_PLY; side = opponent(side)) {
-            generateMoves(side);
+            board.generateMoves(side);
             const int n = board.moveListLength[board.ply];
             if (n == 0) {
                 ++passes;
                 continue;
             }
             passes = 0;
-            makeMove(side, board.moveList[board.ply][rng() % n], false);
+            board.makeMove(side, board.moveList[board.ply][rng() % n], false);
             Position p;
             std::memcpy(p.cells, board.cells, sizeof p.cells);
             p.ply = board.ply;
@@ -98,7 +98,10 @@ void startUpFigures(const std::string& resources, std::vector<std::uint8_t>& str
     const double loadMs = medianMs(START_UP_ROUNDS, [&] { loadCoefficients(stream); });
     const double finalMs = medianMs(START_UP_ROUNDS, [] { buildFinalStage(); });
     setAssetReader(reader);
-    const double wholeMs = medianMs(START_UP_ROUNDS, [] { loadComputerPlayer(); });
+    const double wholeMs = medianMs(START_UP_ROUNDS, [] {
+        RandomSource source;
+        loadComputerPlayer(source);
+    });
     std::printf("start-up (median of %d)\n", START_UP_ROUNDS);
     std::printf("  read %zu bytes            %8.2f ms\n", file.size(), readMs);
     std::printf("  decode to %zu bytes      %8.2f ms\n", stream.size(), decodeMs);
@@ -121,7 +124,7 @@ void evaluationFigures(const std::vector<Position>& positions) {
     });
     const double withEval = secondsOf([&] {
         for (int r = 0; r < EVAL_ROUNDS; ++r) {
-            for (const Position& p : positions) setBoard(p), sink += evaluatePosition(r & 1 ? WHITE : BLACK);
+            for (const Position& p : positions) setBoard(p), sink += evaluatePosition(board, r & 1 ? WHITE : BLACK);
         }
     });
     long walked = 0;
@@ -130,11 +133,11 @@ void evaluationFigures(const std::vector<Position>& positions) {
             for (const Position& p : positions) {
                 setBoard(p);
                 const Color side = p.ply % 2 == 0 ? BLACK : WHITE;
-                generateMoves(side);
+                board.generateMoves(side);
                 for (const Square* m = board.moveList[board.ply]; *m != NO_MOVE; ++m) {
-                    makeMoveNoHash(side, *m);
-                    sink += evaluatePosition(opponent(side));
-                    unmakeMoveNoHash(side, *m);
+                    board.makeMoveNoHash(side, *m);
+                    sink += evaluatePosition(board, opponent(side));
+                    board.unmakeMoveNoHash(side, *m);
                     ++walked;
                 }
             }
@@ -161,9 +164,9 @@ void tableFigures() {
             board.hashA = keys[k];
             board.hashB = keys[k + 1];
             if (i & 1) {
-                found += sharedTable().probe(MIDGAME_SEARCH).found;
+                found += sharedTable().probe(board, MIDGAME_SEARCH).found;
             } else {
-                sharedTable().store(MIDGAME_SEARCH, i, A1, MIDGAME_ENTRY | EXACT_SCORE, i % 20, 0);
+                sharedTable().store(board, MIDGAME_SEARCH, i, A1, MIDGAME_ENTRY | EXACT_SCORE, i % 20, 0);
             }
         }
     });
@@ -177,9 +180,9 @@ void tableFigures() {
 
 int main(int argc, char** argv) {
     const std::string resources = argc > 1 ? argv[1] : REVERSI_RESOURCES_DIR;
-    seedRandom(1);
-    generateHashKeys();
-    initDirectionLists();
+    RandomSource random;
+    random.seed(1);
+    board.generateHashKeys(random);
     const double rssBefore = residentMiB();
 
     std::vector<std::uint8_t> stream;

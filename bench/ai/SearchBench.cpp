@@ -2,9 +2,12 @@
 // and on positions with 20 empty squares taken from tournament games held out of training
 // (the same ones on every run), then the mid-game search at depths 8, 10 and 12 on the
 // positions of `reversi-engine bench`. Each set prints its nodes, seconds and nodes per
-// second; node counts repeat from run to run.
+// second; node counts repeat from run to run. The suites are the repository's (data/ffo); the
+// records file defaults to the 2025 archive of the records folder $REVERSI_RECORDS, and without
+// either a full run skips the 20-empty set with a note (--only endgame or records refuses).
 //
-//   search_bench [--ffo DIR] [--records FILE.pgn] [--positions N] [--only endgame|midgame]
+//   search_bench [--ffo DIR] [--records FILE.pgn|.wtb] [--positions N]
+//                [--only endgame|ffo|records|midgame]   (endgame: ffo and records)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,11 +36,13 @@ using Clock = std::chrono::steady_clock;
 constexpr int SOLVE_EMPTIES = 20;
 
 struct Settings {
-    std::string ffo = REVERSI_SHARED_DATA_DIR "/ffo";
-    std::string records = REVERSI_SHARED_DATA_DIR "/wthor/WTH_2025.pgn";
+    std::string ffo = REVERSI_FFO_DIR;
+    std::string records = bench::defaultRecordsFile();
     int positions = 50;
-    bool endgame = true;
+    bool suites = true;
+    bool recordSet = true;
     bool midgame = true;
+    bool onlyAsked = false;  // a set asked for by --only must run: no records is then an error
 };
 
 struct Figures {
@@ -62,6 +67,7 @@ void solveOne(Engine& engine, const Color cells[64], Color side, std::optional<i
     engine.setPosition(cells, side);
     const auto context = std::make_unique<SearchContext>();  // the solve's own
     const auto start = Clock::now();
+    context->board.copyPosition(board);
     solveEndgame(*context, side, false);
     f.seconds += secondsSince(start);
     f.nodes += context->state.nodes;
@@ -89,6 +95,17 @@ bool solveSuite(Engine& engine, const std::string& path, const char* set) {
 
 // The held-out games' positions at 20 empties, reached by replaying them.
 bool solveRecords(Engine& engine, const Settings& s) {
+    if (s.records.empty() && s.onlyAsked) {
+        bench::sayNoRecords("search_bench's 20-empty set");
+        return false;
+    }
+    if (s.records.empty()) {
+        std::fprintf(stderr,
+                     "bench endgame-20-empties skipped: no records (give --records FILE.pgn or "
+                     "set %s to the records folder)\n",
+                     bench::RECORDS_VARIABLE);
+        return true;
+    }
     const auto games = bench::readGames(s.records);
     if (!games) return false;
     Figures f;
@@ -137,9 +154,13 @@ bool parse(int argc, char** argv, Settings& s) {
             s.positions = static_cast<int>(n);
         } else if (a == "--only") {
             const std::string set = argv[++i];
-            if (set != "endgame" && set != "midgame") return false;
-            s.endgame = set == "endgame";
+            if (set != "endgame" && set != "ffo" && set != "records" && set != "midgame") {
+                return false;
+            }
+            s.suites = set == "endgame" || set == "ffo";
+            s.recordSet = set == "endgame" || set == "records";
             s.midgame = set == "midgame";
+            s.onlyAsked = true;
         } else {
             return false;
         }
@@ -153,18 +174,19 @@ int main(int argc, char** argv) {
     Settings settings;
     if (!parse(argc, argv, settings)) {
         std::fprintf(stderr,
-                     "usage: search_bench [--ffo DIR] [--records FILE.pgn] [--positions N] "
-                     "[--only endgame|midgame]\n");
+                     "usage: search_bench [--ffo DIR] [--records FILE.pgn|.wtb] [--positions N] "
+                     "[--only endgame|ffo|records|midgame]\n");
         return 2;
     }
     Engine* started = bench::startEngine();
     if (!started) return 1;
     Engine& engine = *started;
     std::printf("bench flips path=%s\n", vectorflips::pathName());
-    const bool ok = !settings.endgame ||
-                    (solveSuite(engine, settings.ffo + "/fforum-1-19.obf", "ffo-1-19") &&
-                     solveSuite(engine, settings.ffo + "/fforum-20-39.obf", "ffo-20-39") &&
-                     solveRecords(engine, settings));
+    const bool ok =
+        (!settings.suites ||
+         (solveSuite(engine, settings.ffo + "/fforum-1-19.obf", "ffo-1-19") &&
+          solveSuite(engine, settings.ffo + "/fforum-20-39.obf", "ffo-20-39"))) &&
+        (!settings.recordSet || solveRecords(engine, settings));
     if (settings.midgame) searchMidgame(engine);
     return ok ? 0 : 1;
 }

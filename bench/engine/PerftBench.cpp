@@ -18,7 +18,7 @@ constexpr int KNOWN_DEPTHS = sizeof KNOWN_LEAVES / sizeof KNOWN_LEAVES[0];
 
 template <typename Perft>
 bool measure(const char* name, int depth, Perft perft) {
-    resetBoard();
+    board.resetBoard();
     const auto start = std::chrono::steady_clock::now();
     const unsigned long long leaves = perft(depth, BLACK);
     const double seconds =
@@ -42,9 +42,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [depth 1..60]\n", argv[0]);
         return 2;
     }
-    seedRandom(1);
-    generateHashKeys();
-    initDirectionLists();
+    RandomSource random;
+    random.seed(1);
+    board.generateHashKeys(random);
     const bool mailboxRight = measure("mailbox", depth, perftMailbox);
     const bool bitboardRight = measure("bitboard", depth, perftBitboard);
     return mailboxRight && bitboardRight ? 0 : 1;

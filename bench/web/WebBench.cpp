@@ -6,9 +6,11 @@
 // DATA_DIR holds title.ccz; FFO_FILE is fforum-20-39.obf.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
+#include "engine/Notation.h"
 #include "engine/RandomSource.h"
 
 #ifdef __EMSCRIPTEN__
@@ -47,14 +50,15 @@ struct Position {
     int score;
 };
 
-// One line of an .obf suite: 64 cells (X, O, -), the side to move, then "; MOVE:+SCORE; ...".
+// One line of an .obf suite: a position in the board's notation, then "; MOVE:+SCORE; ...".
 bool parseLine(const std::string& line, Position& p) {
-    if (line.size() < kCells + 2) return false;
-    for (int i = 0; i < kCells; ++i)
-        p.cells[i] = line[i] == 'X' ? BLACK : line[i] == 'O' ? WHITE : EMPTY;
-    p.side = line[kCells + 1] == 'X' ? BLACK : WHITE;
-    size_t colon = line.find(':', kCells + 2);
-    p.score = colon == std::string::npos ? 0 : std::stoi(line.substr(colon + 1));
+    std::size_t used = 0;
+    const std::optional<notation::PositionText> position = notation::readPosition(line, used);
+    if (!position) return false;
+    std::copy(position->cells.begin(), position->cells.end(), p.cells);
+    p.side = position->side;
+    const std::size_t colon = line.find(':', used);
+    p.score = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
     return true;
 }
 
@@ -74,6 +78,7 @@ bool solveSuite(Engine& engine, const std::string& path) {
         engine.setPosition(p.cells, p.side);
         const auto context = std::make_unique<SearchContext>();  // the solve's own
         const auto start = Clock::now();
+        context->board.copyPosition(board);
         solveEndgame(*context, p.side, false);
         const double took = secondsSince(start);
         seconds += took;
@@ -141,7 +146,7 @@ class LevelGames {
                 engine_.pass();
                 continue;
             }
-            generateMoves(c);
+            board.generateMoves(c);
             const Square s = board.moveList[board.ply][rng_() % board.moveListLength[board.ply]];
             engine_.playUser(squareColumn(s), squareRow(s));
         }
@@ -191,7 +196,7 @@ int main(int argc, char** argv) {
         std::printf("error: the evaluation data in %s does not load\n", argv[1]);
         return 1;
     }
-    seedRandom(FIXED_SEED);
+    gameSearchContext().random.seed(FIXED_SEED);
     const bool ok = solveSuite(*engine, argv[2]);
     static LevelGames games(*engine);
 #ifdef __EMSCRIPTEN__

@@ -57,23 +57,23 @@ using ::startBoard;
 
 // Makes ply and the disc counts of that ply match the cells.
 inline void syncCounts() {
-    board.ply = countDiscs(BLACK) + countDiscs(WHITE) - 4;
-    board.discCount[BLACK][board.ply] = countDiscs(BLACK);
-    board.discCount[WHITE][board.ply] = countDiscs(WHITE);
+    board.ply = board.countDiscs(BLACK) + board.countDiscs(WHITE) - 4;
+    board.discCount[BLACK][board.ply] = board.countDiscs(BLACK);
+    board.discCount[WHITE][board.ply] = board.countDiscs(WHITE);
 }
 
 // Random legal moves from the start position until `plies` moves are made or the game ends.
 inline void playRandomGame(std::mt19937& rng, int plies) {
-    resetBoard();
+    board.resetBoard();
     Color side = BLACK;
     for (int passes = 0; board.ply < plies && passes < 2;) {
-        generateMoves(side);
+        board.generateMoves(side);
         const int n = board.moveListLength[board.ply];
         if (n == 0) {
             ++passes;
         } else {
             passes = 0;
-            makeMove(side, board.moveList[board.ply][rng() % n], false);
+            board.makeMove(side, board.moveList[board.ply][rng() % n], false);
         }
         side = opponent(side);
     }

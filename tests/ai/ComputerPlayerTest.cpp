@@ -12,8 +12,12 @@
 #include "ai/Evaluation.h"
 #include "ai/PackedData.h"
 #include "ai/TranspositionTable.h"
+#include "engine/RandomSource.h"
 
 namespace {
+
+// The random source start-up seeds, as the game's context holds one.
+RandomSource startRandom;
 
 using Bytes = std::vector<std::uint8_t>;
 constexpr int TEST_BITS = 12;
@@ -29,20 +33,18 @@ AssetReader serving(std::optional<Bytes> file) {
 // Table and board usable, whatever the data did.
 void expectPlayableAfterStartUp() {
     ai_test::startBoard();
-    generateMoves(BLACK);
+    board.generateMoves(BLACK);
     EXPECT_EQ(board.moveListLength[0], 4);
-    sharedTable().store(MIDGAME_SEARCH, 3, A1, MIDGAME_ENTRY | EXACT_SCORE, 2, 0);
-    EXPECT_TRUE(sharedTable().probe(MIDGAME_SEARCH).found);
+    sharedTable().store(board, MIDGAME_SEARCH, 3, A1, MIDGAME_ENTRY | EXACT_SCORE, 2, 0);
+    EXPECT_TRUE(sharedTable().probe(board, MIDGAME_SEARCH).found);
 }
 
 TEST(ComputerPlayer, StartsFromTheShippedFile) {
     setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
-    board.moveOrder[7][0] = board.moveOrder[7][1];  // a search's leftovers
-    EXPECT_EQ(loadComputerPlayer(), DataStatus::READY);
+    EXPECT_EQ(loadComputerPlayer(startRandom), DataStatus::READY);
     EXPECT_EQ(computerPlayerStatus(), DataStatus::READY);
     EXPECT_TRUE(evaluationDataReady());
     EXPECT_EQ(sharedTable().entryCount(), std::size_t{1} << DEFAULT_TABLE_BITS);
-    EXPECT_EQ(board.moveOrder[7][0], defaultMoveOrder[0]) << "move orders are reset";
     expectPlayableAfterStartUp();
 }
 
@@ -67,16 +69,16 @@ TEST(ComputerPlayer, ReportsABadFileAndStaysUsable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
-        ASSERT_EQ(loadComputerPlayer(), DataStatus::READY);
+        ASSERT_EQ(loadComputerPlayer(startRandom), DataStatus::READY);
         setAssetReader(serving(c.file));
-        EXPECT_EQ(loadComputerPlayer(), c.status);
+        EXPECT_EQ(loadComputerPlayer(startRandom), c.status);
         EXPECT_EQ(computerPlayerStatus(), c.status);
         EXPECT_FALSE(evaluationDataReady()) << "nothing of the earlier data is left";
         expectPlayableAfterStartUp();
-        EXPECT_EQ(evaluatePosition(BLACK), 0);
+        EXPECT_EQ(evaluatePosition(board, BLACK), 0);
     }
     setAssetReader(nullptr);
-    EXPECT_EQ(loadComputerPlayer(), DataStatus::FILE_MISSING);
+    EXPECT_EQ(loadComputerPlayer(startRandom), DataStatus::FILE_MISSING);
 }
 
 TEST(ComputerPlayer, ADirectoryInPlaceOfTheFileIsAMissingFile) {
@@ -84,26 +86,26 @@ TEST(ComputerPlayer, ADirectoryInPlaceOfTheFileIsAMissingFile) {
     std::filesystem::create_directories(dir / EVALUATION_ASSET);
     EXPECT_FALSE(directoryReader(dir.string())(EVALUATION_ASSET).has_value());
     setAssetReader(directoryReader(dir.string()));
-    EXPECT_EQ(loadComputerPlayer(), DataStatus::FILE_MISSING);
+    EXPECT_EQ(loadComputerPlayer(startRandom), DataStatus::FILE_MISSING);
     std::filesystem::remove_all(dir);
     setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
-    EXPECT_EQ(loadComputerPlayer(), DataStatus::READY);
+    EXPECT_EQ(loadComputerPlayer(startRandom), DataStatus::READY);
 }
 
 TEST(ComputerPlayer, SeedsTheRandomSourceWithOneUnlessFromTheClock) {
     std::vector<std::uint8_t> stream;
     ASSERT_EQ(unpackDataFile(ai_test::readBytes(ai_test::shippedDataPath()), stream), DataStatus::READY);
-    EXPECT_EQ(initComputerPlayer(false, TEST_BITS, stream), DataStatus::READY);
+    EXPECT_EQ(initComputerPlayer(false, TEST_BITS, stream, startRandom), DataStatus::READY);
     RandomSource fresh;
     fresh.seed(FIXED_SEED);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(nextRandom(), fresh.next());
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(startRandom.next(), fresh.next());
     EXPECT_EQ(sharedTable().entryCount(), std::size_t{1} << TEST_BITS);
 }
 
 TEST(ComputerPlayer, ReportsABadTableSize) {
     std::vector<std::uint8_t> stream;
     ASSERT_EQ(unpackDataFile(ai_test::readBytes(ai_test::shippedDataPath()), stream), DataStatus::READY);
-    EXPECT_EQ(initComputerPlayer(false, MAX_TABLE_BITS + 1, stream), DataStatus::BAD_TABLE_SIZE);
+    EXPECT_EQ(initComputerPlayer(false, MAX_TABLE_BITS + 1, stream, startRandom), DataStatus::BAD_TABLE_SIZE);
     EXPECT_TRUE(evaluationDataReady()) << "the evaluation does not depend on the table";
     expectPlayableAfterStartUp();
 }

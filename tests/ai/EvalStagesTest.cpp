@@ -67,7 +67,7 @@ TEST(EvalStages, LoadsOnlyACompleteStageListAndReportsWhyNot) {
             ASSERT_FALSE(evalStages[ply].loaded) << "stale record at ply " << ply;
             board.ply = ply;
             board.discCount[BLACK][ply] = board.discCount[WHITE][ply] = 2;
-            ASSERT_EQ(evaluatePosition(BLACK), 0);
+            ASSERT_EQ(evaluatePosition(board, BLACK), 0);
             ASSERT_FALSE(prepareStage(ply));
         }
     }
@@ -167,7 +167,7 @@ protected:
     static int evaluateAt(int ply) {
         board.ply = ply;
         board.discCount[BLACK][ply] = board.discCount[WHITE][ply] = 2;
-        return evaluatePosition(BLACK);
+        return evaluatePosition(board, BLACK);
     }
 };
 

@@ -70,9 +70,9 @@ protected:
 TEST_P(EvaluationOf, EqualsThePlainSumOfTheTables) {
     for (int game = 0; game < 120; ++game) {
         playRandomGame(rng, game % 60);
-        if (countDiscs(BLACK) == 0 || countDiscs(WHITE) == 0) continue;  // scored as a wipe-out
+        if (board.countDiscs(BLACK) == 0 || board.countDiscs(WHITE) == 0) continue;  // scored as a wipe-out
         for (Color c : {BLACK, WHITE}) {
-            const int fast = evaluatePosition(c);  // prepares the record the reference reads
+            const int fast = evaluatePosition(board, c);  // prepares the record the reference reads
             ASSERT_EQ(fast, bounded(referenceEvaluation(c))) << "ply " << board.ply;
         }
     }
@@ -86,9 +86,9 @@ TEST(Evaluation, SaturatesBelowTheScoresOfAFinishedGame) {
     int beyond = 0, beyond16 = 0;
     for (int game = 0; game < 200; ++game) {
         playRandomGame(rng, 1 + game % 59);
-        if (countDiscs(BLACK) == 0 || countDiscs(WHITE) == 0) continue;
+        if (board.countDiscs(BLACK) == 0 || board.countDiscs(WHITE) == 0) continue;
         for (Color c : {BLACK, WHITE}) {
-            const int score = evaluatePosition(c);  // prepares the record the reference reads
+            const int score = evaluatePosition(board, c);  // prepares the record the reference reads
             const int plain = referenceEvaluation(c);
             ASSERT_EQ(score, bounded(plain)) << "ply " << board.ply << " sum " << plain;
             beyond += std::abs(plain) > MAX_STATIC_SCORE;
@@ -103,14 +103,14 @@ TEST(Evaluation, SaturatesBelowTheScoresOfAFinishedGame) {
 TEST_P(EvaluationOf, IsTheSameUnderTheEightSymmetriesOfTheBoard) {
     for (int game = 0; game < 120; ++game) {
         playRandomGame(rng, 4 + game % 56);
-        const int black = evaluatePosition(BLACK), white = evaluatePosition(WHITE);
+        const int black = evaluatePosition(board, BLACK), white = evaluatePosition(board, WHITE);
         Color original[CELL_BLOCK_SIZE];
         std::copy(std::begin(board.cells), std::end(board.cells), original);
         for (int k = 1; k < 8; ++k) {
             std::copy(std::begin(original), std::end(original), board.cells);
             applySymmetry(k);
-            ASSERT_EQ(evaluatePosition(BLACK), black) << "symmetry " << k << " at ply " << board.ply;
-            ASSERT_EQ(evaluatePosition(WHITE), white) << "symmetry " << k << " at ply " << board.ply;
+            ASSERT_EQ(evaluatePosition(board, BLACK), black) << "symmetry " << k << " at ply " << board.ply;
+            ASSERT_EQ(evaluatePosition(board, WHITE), white) << "symmetry " << k << " at ply " << board.ply;
         }
     }
 }
@@ -118,10 +118,10 @@ TEST_P(EvaluationOf, IsTheSameUnderTheEightSymmetriesOfTheBoard) {
 TEST_P(EvaluationOf, BlacksViewIsWhitesViewOfTheColourSwappedBoard) {
     for (int game = 0; game < 120; ++game) {
         playRandomGame(rng, 1 + game % 59);
-        const int black = evaluatePosition(BLACK), white = evaluatePosition(WHITE);
+        const int black = evaluatePosition(board, BLACK), white = evaluatePosition(board, WHITE);
         ai_test::swapColours();
-        ASSERT_EQ(evaluatePosition(WHITE), black) << "ply " << board.ply;
-        ASSERT_EQ(evaluatePosition(BLACK), white) << "ply " << board.ply;
+        ASSERT_EQ(evaluatePosition(board, WHITE), black) << "ply " << board.ply;
+        ASSERT_EQ(evaluatePosition(board, BLACK), white) << "ply " << board.ply;
     }
 }
 
@@ -149,11 +149,11 @@ TEST(FinalScore, GivesTheEmptySquaresToTheWinner) {
             board.cells[toSquare(i % 8, i / 8)] = i < c.black ? BLACK : i < c.black + c.white ? WHITE : EMPTY;
         }
         syncCounts();
-        EXPECT_EQ(finalScore(BLACK), c.blackScore);
-        EXPECT_EQ(finalScore(WHITE), c.whiteScore);
+        EXPECT_EQ(finalScore(board, BLACK), c.blackScore);
+        EXPECT_EQ(finalScore(board, WHITE), c.whiteScore);
         if (board.ply == MAX_PLY) {
-            EXPECT_EQ(evaluateLeaf(BLACK), c.blackScore);
-            EXPECT_EQ(evaluateLeaf(WHITE), c.whiteScore);
+            EXPECT_EQ(evaluateLeaf(board, BLACK), c.blackScore);
+            EXPECT_EQ(evaluateLeaf(board, WHITE), c.whiteScore);
         }
     }
 }
@@ -171,12 +171,12 @@ TEST(Evaluation, AWipedOutSideScoresTheWipeOutBeforePly60) {
         "--------",
         BLACK);
     ASSERT_LT(board.ply, MAX_PLY);
-    EXPECT_EQ(evaluatePosition(BLACK), WIPEOUT_SCORE);
-    EXPECT_EQ(evaluatePosition(WHITE), -WIPEOUT_SCORE);
-    EXPECT_EQ(evaluateLeaf(WHITE), -WIPEOUT_SCORE);
+    EXPECT_EQ(evaluatePosition(board, BLACK), WIPEOUT_SCORE);
+    EXPECT_EQ(evaluatePosition(board, WHITE), -WIPEOUT_SCORE);
+    EXPECT_EQ(evaluateLeaf(board, WHITE), -WIPEOUT_SCORE);
     ai_test::swapColours();
-    EXPECT_EQ(evaluatePosition(BLACK), -WIPEOUT_SCORE);
-    EXPECT_EQ(evaluatePosition(WHITE), WIPEOUT_SCORE);
+    EXPECT_EQ(evaluatePosition(board, BLACK), -WIPEOUT_SCORE);
+    EXPECT_EQ(evaluatePosition(board, WHITE), WIPEOUT_SCORE);
 }
 
 TEST(Evaluation, AFullBoardAtPly60CountsDiscs) {
@@ -187,21 +187,21 @@ TEST(Evaluation, AFullBoardAtPly60CountsDiscs) {
         for (int i = 0; i < BOARD_SQUARES; ++i) board.cells[toSquare(i % 8, i / 8)] = rng() % 2 ? BLACK : WHITE;
         syncCounts();
         ASSERT_EQ(board.ply, MAX_PLY);
-        const int margin = countDiscs(BLACK) - countDiscs(WHITE);
-        EXPECT_LE(std::abs(evaluatePosition(BLACK) - DISC_SCORE * margin), MAX_ROUNDING);
-        EXPECT_LE(std::abs(evaluatePosition(WHITE) + DISC_SCORE * margin), MAX_ROUNDING);
-        EXPECT_EQ(evaluateLeaf(BLACK), finalScore(BLACK));
+        const int margin = board.countDiscs(BLACK) - board.countDiscs(WHITE);
+        EXPECT_LE(std::abs(evaluatePosition(board, BLACK) - DISC_SCORE * margin), MAX_ROUNDING);
+        EXPECT_LE(std::abs(evaluatePosition(board, WHITE) + DISC_SCORE * margin), MAX_ROUNDING);
+        EXPECT_EQ(evaluateLeaf(board, BLACK), finalScore(board, BLACK));
     }
 }
 
 // The value of one more black disc on a square of the start position, at a given ply.
 int extraDiscValue(Square s, int ply) {
-    resetBoard();
+    board.resetBoard();
     board.cells[s] = BLACK;
     board.ply = ply;
     board.discCount[BLACK][ply] = 3;
     board.discCount[WHITE][ply] = 2;
-    return evaluatePosition(BLACK);
+    return evaluatePosition(board, BLACK);
 }
 
 // The trained evaluation has never seen such boards; the square weights speak to them.
@@ -226,18 +226,18 @@ TEST(FirstEvaluation, ValuesCornersMostAndTheSquaresNextToThemLeast) {
 
 TEST(FirstEvaluation, TheStartPositionIsEven) {
     loadData(Data::FIRST_EVALUATION);
-    resetBoard();
-    EXPECT_EQ(evaluatePosition(BLACK), 0);
-    EXPECT_EQ(evaluatePosition(WHITE), 0);
+    board.resetBoard();
+    EXPECT_EQ(evaluatePosition(board, BLACK), 0);
+    EXPECT_EQ(evaluatePosition(board, WHITE), 0);
 }
 
 // Trained from the side to move, the shipped evaluation may give the start position a small
 // constant for the mover, the same from both sides, since the board is the same for both.
 TEST(ShippedEvaluation, TheStartPositionIsNearlyEvenAndTheSameFromBothSides) {
     loadData(Data::SHIPPED_FILE);
-    resetBoard();
-    EXPECT_EQ(evaluatePosition(BLACK), evaluatePosition(WHITE));
-    EXPECT_LT(std::abs(evaluatePosition(BLACK)), 2 * 128);
+    board.resetBoard();
+    EXPECT_EQ(evaluatePosition(board, BLACK), evaluatePosition(board, WHITE));
+    EXPECT_LT(std::abs(evaluatePosition(board, BLACK)), 2 * 128);
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ void at(Position p) {
 
 void store(Position p, int depth, bool exact, int score = 0) {
     at(p);
-    sharedTable().store(MIDGAME_SEARCH, score, toSquare(2, 3),
+    sharedTable().store(board, MIDGAME_SEARCH, score, toSquare(2, 3),
                         MIDGAME_ENTRY | (exact ? EXACT_SCORE : LOWER_BOUND), depth, 0);
 }
 
 // Depth of the stored entry, -1 when absent.
 int storedDepth(Position p) {
     at(p);
-    const ProbeResult r = sharedTable().probe(MIDGAME_SEARCH);
+    const ProbeResult r = sharedTable().probe(board, MIDGAME_SEARCH);
     return r.found ? r.depth : -1;
 }
 
@@ -83,7 +83,7 @@ TEST_F(TranspositionTable, ReplacementFollowsDepthAndPriority) {
 
 TEST_F(TranspositionTable, AnEmptyTableMisses) {
     at(A);
-    const ProbeResult r = sharedTable().probe(MIDGAME_SEARCH);
+    const ProbeResult r = sharedTable().probe(board, MIDGAME_SEARCH);
     EXPECT_FALSE(r.found);
     EXPECT_EQ(r.flags, UPPER_BOUND);
     EXPECT_EQ(r.depth, 0);
@@ -95,8 +95,8 @@ TEST_F(TranspositionTable, AnEmptyTableMisses) {
 
 TEST_F(TranspositionTable, GivesBackWhatWasStored) {
     at(A);
-    sharedTable().store(MIDGAME_SEARCH, -4321, toSquare(3, 2), MIDGAME_ENTRY | EXACT_SCORE, 11, 3);
-    ProbeResult r = sharedTable().probe(MIDGAME_SEARCH);
+    sharedTable().store(board, MIDGAME_SEARCH, -4321, toSquare(3, 2), MIDGAME_ENTRY | EXACT_SCORE, 11, 3);
+    ProbeResult r = sharedTable().probe(board, MIDGAME_SEARCH);
     ASSERT_TRUE(r.found);
     EXPECT_EQ(r.score, -4321);
     EXPECT_EQ(r.flags, MIDGAME_ENTRY | EXACT_SCORE);
@@ -106,8 +106,8 @@ TEST_F(TranspositionTable, GivesBackWhatWasStored) {
     EXPECT_EQ(r.moves[1], 0);
 
     const Square four[STORED_MOVES] = {A1, H8, toSquare(1, 1), NO_MOVE};
-    sharedTable().storeMoves(MIDGAME_SEARCH, 77, four, MIDGAME_ENTRY | LOWER_BOUND, 12, 0);
-    r = sharedTable().probe(MIDGAME_SEARCH);
+    sharedTable().storeMoves(board, MIDGAME_SEARCH, 77, four, MIDGAME_ENTRY | LOWER_BOUND, 12, 0);
+    r = sharedTable().probe(board, MIDGAME_SEARCH);
     EXPECT_EQ(r.moves[0], A1);
     EXPECT_EQ(r.moves[1], H8);
     EXPECT_EQ(r.moves[2], toSquare(1, 1));
@@ -120,43 +120,43 @@ TEST_F(TranspositionTable, MidgameAndEndgameKeysDoNotSeeEachOthersEntries) {
         sharedTable().clear();
         const Position p{static_cast<std::uint32_t>(rng()), static_cast<std::uint32_t>(rng())};
         at(p);
-        sharedTable().store(MIDGAME_SEARCH, 1, A1, MIDGAME_ENTRY | EXACT_SCORE, 5, 0);
-        EXPECT_FALSE(sharedTable().probe(ENDGAME_SEARCH).found);
-        EXPECT_TRUE(sharedTable().probe(MIDGAME_SEARCH).found);
+        sharedTable().store(board, MIDGAME_SEARCH, 1, A1, MIDGAME_ENTRY | EXACT_SCORE, 5, 0);
+        EXPECT_FALSE(sharedTable().probe(board, ENDGAME_SEARCH).found);
+        EXPECT_TRUE(sharedTable().probe(board, MIDGAME_SEARCH).found);
         sharedTable().clear();
-        sharedTable().store(ENDGAME_SEARCH, 1, A1, ENDGAME_ENTRY | EXACT_SCORE, 5, 0);
-        EXPECT_FALSE(sharedTable().probe(MIDGAME_SEARCH).found);
-        EXPECT_TRUE(sharedTable().probe(ENDGAME_SEARCH).found);
+        sharedTable().store(board, ENDGAME_SEARCH, 1, A1, ENDGAME_ENTRY | EXACT_SCORE, 5, 0);
+        EXPECT_FALSE(sharedTable().probe(board, MIDGAME_SEARCH).found);
+        EXPECT_TRUE(sharedTable().probe(board, ENDGAME_SEARCH).found);
     }
 }
 
 TEST_F(TranspositionTable, TheSaltSeparatesAddresses) {
     at(A);
     const TableSalt salt{0x1234, 0x9876};
-    sharedTable().store(MIDGAME_SEARCH, 5, A1, MIDGAME_ENTRY | EXACT_SCORE, 4, 0, salt);
-    EXPECT_TRUE(sharedTable().probe(MIDGAME_SEARCH, salt).found);
-    EXPECT_FALSE(sharedTable().probe(MIDGAME_SEARCH).found);
+    sharedTable().store(board, MIDGAME_SEARCH, 5, A1, MIDGAME_ENTRY | EXACT_SCORE, 4, 0, salt);
+    EXPECT_TRUE(sharedTable().probe(board, MIDGAME_SEARCH, salt).found);
+    EXPECT_FALSE(sharedTable().probe(board, MIDGAME_SEARCH).found);
     board.hashA = A.hashA ^ 0x1234;
     board.hashB = A.hashB ^ 0x9876;
-    EXPECT_TRUE(sharedTable().probe(MIDGAME_SEARCH).found)
+    EXPECT_TRUE(sharedTable().probe(board, MIDGAME_SEARCH).found)
         << "salted keys are the keys xor the salt";
 }
 
 TEST_F(TranspositionTable, TheTopIndexByteConfirmsACheckKeyMatch) {
     store(A, 5, true);
     at({A.hashA ^ 0x80000000u, A.hashB});  // same bucket, same check key, other top byte
-    EXPECT_FALSE(sharedTable().probe(MIDGAME_SEARCH).found);
+    EXPECT_FALSE(sharedTable().probe(board, MIDGAME_SEARCH).found);
 }
 
 TEST_F(TranspositionTable, ClearingEmptiesEveryEntry) {
     for (std::uint32_t i = 0; i < sharedTable().entryCount(); ++i) {
         at({i, ~i});
-        sharedTable().store(MIDGAME_SEARCH, 1, A1, MIDGAME_ENTRY | EXACT_SCORE, 9, 0);
+        sharedTable().store(board, MIDGAME_SEARCH, 1, A1, MIDGAME_ENTRY | EXACT_SCORE, 9, 0);
     }
     sharedTable().clear();
     for (std::uint32_t i = 0; i < sharedTable().entryCount(); ++i) {
         at({i, ~i});
-        ASSERT_FALSE(sharedTable().probe(MIDGAME_SEARCH).found);
+        ASSERT_FALSE(sharedTable().probe(board, MIDGAME_SEARCH).found);
     }
 }
 
@@ -172,10 +172,10 @@ TEST_F(TranspositionTable, SizeAndBadSizes) {
 
 TEST_F(TranspositionTable, StoredMovesAreCheckedBeforeUse) {
     ai_test::startBoard();
-    EXPECT_TRUE(isStoredMoveLegal(toSquare(3, 2), BLACK));  // d3
-    EXPECT_FALSE(isStoredMoveLegal(D4, BLACK)) << "occupied";
-    EXPECT_FALSE(isStoredMoveLegal(A1, BLACK)) << "flips nothing";
-    for (Square s : {0, 10, 19, 89, 99, 255, NO_MOVE}) EXPECT_FALSE(isStoredMoveLegal(s, BLACK)) << s;
+    EXPECT_TRUE(isStoredMoveLegal(board, toSquare(3, 2), BLACK));  // d3
+    EXPECT_FALSE(isStoredMoveLegal(board, D4, BLACK)) << "occupied";
+    EXPECT_FALSE(isStoredMoveLegal(board, A1, BLACK)) << "flips nothing";
+    for (Square s : {0, 10, 19, 89, 99, 255, NO_MOVE}) EXPECT_FALSE(isStoredMoveLegal(board, s, BLACK)) << s;
 }
 
 }  // namespace

@@ -64,14 +64,14 @@ TEST_F(BookTest, EveryLineOpensWithF5AndReplaysLegally) {
         Color side;
         EXPECT_TRUE(playFromStart(moves, side)) << "line of " << moves.size() << " moves";
     }
-    resetBoard();
+    board.resetBoard();
 }
 
 TEST_F(BookTest, EveryMoveOfEverySuffixIsANodeOfItsOwn) {
-    ASSERT_TRUE(buildBook());
+    ASSERT_TRUE(book.build(random));
     const auto table = builtInBookLines();
     const std::size_t moves =
         std::accumulate(table.begin(), table.end(), std::size_t{0},
                         [](std::size_t n, const BookLine& e) { return n + suffixOf(e).size(); });
-    EXPECT_EQ(static_cast<std::size_t>(bookNodeCount()), 1 + moves);
+    EXPECT_EQ(static_cast<std::size_t>(book.nodeCount()), 1 + moves);
 }

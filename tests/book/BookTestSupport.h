@@ -30,7 +30,7 @@ inline std::vector<Square> squares(std::string_view names) {
 
 inline bool hasLegalMove(Color c) {
     for (Square s = A1; s <= H8; ++s) {
-        if (isPlayable(s) && board.cells[s] == EMPTY && isLegalMove(s, c)) return true;
+        if (isPlayable(s) && board.cells[s] == EMPTY && board.isLegalMove(s, c)) return true;
     }
     return false;
 }
@@ -39,15 +39,15 @@ inline bool hasLegalMove(Color c) {
 // has no legal move; the side to move afterwards goes to `side`. False at a move that
 // cannot be played so.
 inline bool playFromStart(const std::vector<Square>& moves, Color& side) {
-    resetBoard();
+    board.resetBoard();
     side = BLACK;
     for (Square s : moves) {
         if (!isPlayable(s) || board.cells[s] != EMPTY) return false;
-        if (!isLegalMove(s, side)) {
-            if (hasLegalMove(side) || !isLegalMove(s, opponent(side))) return false;
+        if (!board.isLegalMove(s, side)) {
+            if (hasLegalMove(side) || !board.isLegalMove(s, opponent(side))) return false;
             side = opponent(side);
         }
-        makeMoveNoHash(side, s);
+        board.makeMoveNoHash(side, s);
         side = opponent(side);
     }
     return true;
@@ -59,7 +59,7 @@ inline Mailbox positionAfter(std::string_view moves) {
     EXPECT_TRUE(playFromStart(squares(moves), side)) << moves;
     Mailbox cells;
     std::copy(board.cells, board.cells + MAILBOX_SIZE, cells.begin());
-    resetBoard();
+    board.resetBoard();
     return cells;
 }
 
@@ -112,9 +112,11 @@ inline BookLine line(int prefixLength, int weight, std::string_view suffix) {
 class BookTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        seedRandom(1);
-        generateHashKeys();
-        initDirectionLists();
-        resetBoard();
+        random.seed(1);
+        board.generateHashKeys(random);
+        board.resetBoard();
     }
+
+    RandomSource random;  // what a game's context would draw from
+    OpeningBook book;
 };

@@ -25,14 +25,15 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 
 TEST_F(BookTest, LookupsAllocateNothing) {
-    ASSERT_TRUE(buildBook());
+    ASSERT_TRUE(book.build(random));
     const Mailbox positions[] = {positionAfter(""), positionAfter("f5"), positionAfter("f5 d6"),
                                  positionAfter("f5 d6 c3 d3 c4 f4")};
     const long before = allocations.load();
     Square answers = 0;
     for (int draw = 0; draw < 100; ++draw) {
         for (const Mailbox& position : positions) {
-            answers += lookupBook(position.data(), BLACK) + lookupBook(position.data(), WHITE);
+            answers += book.lookup(position.data(), BLACK, random) +
+                       book.lookup(position.data(), WHITE, random);
         }
     }
     EXPECT_EQ(allocations.load(), before);

@@ -18,16 +18,14 @@ TEST(Bitboard, A1EastwardRun) {
     for (int x = 1; x <= 6; ++x) opp |= bit(toSquare(x, 0));
     const std::uint64_t own = bit(H1) | bit(H8);
 
-    EXPECT_EQ(bitboardFlip(A1, Bitboard::fromBits(own), Bitboard::fromBits(opp)), 6);
-    EXPECT_EQ(flippedOwn.bits(), own | 0xffull);
+    EXPECT_EQ(bitboardFlips(A1, own, opp), opp);
 
     const std::uint64_t ownWithoutH1 = bit(H8);
-    EXPECT_EQ(bitboardFlip(A1, Bitboard::fromBits(ownWithoutH1), Bitboard::fromBits(opp)), 0);
-    EXPECT_EQ(flippedOwn.bits(), ownWithoutH1 | bit(A1));
+    EXPECT_EQ(bitboardFlips(A1, ownWithoutH1, opp), 0u);
 }
 
 TEST_F(BoardTest, StartPositionMobility) {
-    const BitboardPair sets = toBitboards(BLACK);
+    const BitboardPair sets = toBitboards(board, BLACK);
     EXPECT_EQ(sets.own.bits(), bit(E4) | bit(D5));
     EXPECT_EQ(sets.opponent.bits(), bit(D4) | bit(E5));
     const Bitboard moves = mobilitySet(sets.own, sets.opponent);
@@ -58,9 +56,7 @@ TEST(Bitboard, RunsCrossingBetweenWordsFlipLikeRunsWithinOne) {
     };
     for (const Case& c : cases) {
         const std::uint64_t own = bit(c.closer), opp = bit(c.through1) | bit(c.through2);
-        EXPECT_EQ(bitboardFlip(c.from, Bitboard::fromBits(own), Bitboard::fromBits(opp)), 2)
-            << c.from;
-        EXPECT_EQ(flippedOwn.bits(), own | opp | bit(c.from)) << c.from;
+        EXPECT_EQ(bitboardFlips(c.from, own, opp), opp) << c.from;
     }
 }
 

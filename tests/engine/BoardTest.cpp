@@ -7,7 +7,7 @@
 namespace {
 
 std::vector<Square> moveListOf(Color c) {
-    generateMoves(c);
+    board.generateMoves(c);
     const int ply = board.ply;
     std::vector<Square> moves(board.moveList[ply], board.moveList[ply] + board.moveListLength[ply]);
     EXPECT_EQ(board.moveList[ply][board.moveListLength[ply]], NO_MOVE);
@@ -19,8 +19,8 @@ std::vector<Square> moveListOf(Color c) {
 TEST_F(BoardTest, StartPositionListsBlackMovesInDefaultOrder) {
     EXPECT_EQ(moveListOf(BLACK), (std::vector<Square>{34, 43, 56, 65}));
     EXPECT_EQ(board.moveListLength[0], 4);
-    EXPECT_EQ(countDiscs(BLACK), 2);
-    EXPECT_EQ(countDiscs(WHITE), 2);
+    EXPECT_EQ(board.countDiscs(BLACK), 2);
+    EXPECT_EQ(board.countDiscs(WHITE), 2);
     EXPECT_EQ(board.ply, 0);
 }
 
@@ -29,18 +29,18 @@ TEST_F(BoardTest, MakeAndUnmakeFirstMoveKeepsHashInStep) {
     std::memcpy(before, board.cells, sizeof before);
     const std::uint32_t a = board.hashA, b = board.hashB;
 
-    EXPECT_EQ(makeMove(BLACK, 34, true), 1);
+    EXPECT_EQ(board.makeMove(BLACK, 34, true), 1);
     EXPECT_EQ(board.cells[D4], BLACK);
     EXPECT_EQ(board.cells[34], BLACK);
     EXPECT_EQ(board.ply, 1);
     EXPECT_EQ(board.discCount[BLACK][1], 4);
     EXPECT_EQ(board.discCount[WHITE][1], 1);
     const std::uint32_t keptA = board.hashA, keptB = board.hashB;
-    computeHash(WHITE);
+    board.computeHash(WHITE);
     EXPECT_EQ(keptA, board.hashA);
     EXPECT_EQ(keptB, board.hashB);
 
-    unmakeMove(BLACK, 34);
+    board.unmakeMove(BLACK, 34);
     EXPECT_EQ(std::memcmp(before, board.cells, sizeof before), 0);
     EXPECT_EQ(board.ply, 0);
     EXPECT_EQ(board.flipStackTop, 0);
@@ -61,9 +61,9 @@ TEST_F(BoardTest, MoveClosingSeveralRunsFlipsThemAll) {
         "--------",
         BLACK);
     board.cells[D4] = EMPTY;
-    ASSERT_TRUE(isLegalMove(D4, BLACK));
+    ASSERT_TRUE(board.isLegalMove(D4, BLACK));
     const int ply = board.ply;
-    EXPECT_EQ(makeMove(BLACK, D4, true), 5);
+    EXPECT_EQ(board.makeMove(BLACK, D4, true), 5);
     EXPECT_EQ(board.flipCount[ply], 5);
     for (Square s : {45, 46, 54, 64, 55}) EXPECT_EQ(board.cells[s], BLACK) << s;
     EXPECT_EQ(board.cells[65], WHITE);  // e6 lies on no closed run
@@ -87,7 +87,7 @@ TEST_F(BoardTest, EdgeRunsFlipOnlyWhenClosedByOwnDisc) {
         setPosition(text, BLACK);
         const std::uint32_t a = board.hashA;
         const int top = board.flipStackTop, ply = board.ply;
-        EXPECT_EQ(makeMove(BLACK, A1, true), c.flips) << c.firstRow;
+        EXPECT_EQ(board.makeMove(BLACK, A1, true), c.flips) << c.firstRow;
         if (c.flips == 0) {
             EXPECT_EQ(board.cells[A1], EMPTY);
             EXPECT_EQ(board.ply, ply);
@@ -110,10 +110,11 @@ TEST_F(BoardTest, SquaresWithoutOpponentRunsAreNotLegal) {
         "------OX"
         "--------",
         BLACK);
-    EXPECT_FALSE(isLegalMove(A1, BLACK));              // next to own discs only
-    EXPECT_FALSE(isLegalMove(toSquare(4, 4), BLACK));  // next to one lone white, nothing beyond
-    EXPECT_FALSE(isLegalMove(toSquare(0, 5), BLACK));  // only empty around
-    EXPECT_TRUE(isLegalMove(toSquare(5, 6), BLACK));   // f7: g7 white, h7 black
+    EXPECT_FALSE(board.isLegalMove(A1, BLACK));  // next to own discs only
+    EXPECT_FALSE(
+        board.isLegalMove(toSquare(4, 4), BLACK));  // next to one lone white, nothing beyond
+    EXPECT_FALSE(board.isLegalMove(toSquare(0, 5), BLACK));  // only empty around
+    EXPECT_TRUE(board.isLegalMove(toSquare(5, 6), BLACK));   // f7: g7 white, h7 black
 }
 
 TEST_F(BoardTest, MoveListFollowsReorderedMoveOrder) {
@@ -123,17 +124,17 @@ TEST_F(BoardTest, MoveListFollowsReorderedMoveOrder) {
     Square* e6 = std::find(order, order + MOVE_ORDER_LENGTH, 65);
     std::rotate(order, e6, e6 + 1);
     EXPECT_EQ(moveListOf(BLACK), (std::vector<Square>{65, 34, 43, 56}));
-    resetMoveOrder();
+    board.resetMoveOrder();
     EXPECT_EQ(moveListOf(BLACK), defaultList);
 }
 
 TEST_F(BoardTest, NextLegalMoveResumesFromCursor) {
     board.moveCursor[0] = 0;
-    EXPECT_EQ(nextLegalMove(BLACK), 34);
-    EXPECT_EQ(nextLegalMove(BLACK), 43);
-    EXPECT_EQ(nextLegalMove(BLACK), 56);
-    EXPECT_EQ(nextLegalMove(BLACK), 65);
-    EXPECT_EQ(nextLegalMove(BLACK), NO_MOVE);
+    EXPECT_EQ(board.nextLegalMove(BLACK), 34);
+    EXPECT_EQ(board.nextLegalMove(BLACK), 43);
+    EXPECT_EQ(board.nextLegalMove(BLACK), 56);
+    EXPECT_EQ(board.nextLegalMove(BLACK), 65);
+    EXPECT_EQ(board.nextLegalMove(BLACK), NO_MOVE);
     EXPECT_EQ(board.moveCursor[0], MOVE_ORDER_LENGTH);
 }
 
@@ -141,7 +142,6 @@ TEST(SquareTables, UsableDirectionsAndDirectionLists) {
     EXPECT_EQ(usableDirections[A1], 0x51);
     EXPECT_EQ(usableDirections[13], 0x57);  // c1
     EXPECT_EQ(usableDirections[D4], 0xff);
-    initDirectionLists();
     EXPECT_EQ(directionList[A1][0], 1);
     EXPECT_EQ(directionList[A1][1], 10);
     EXPECT_EQ(directionList[A1][2], 11);
@@ -167,21 +167,22 @@ TEST(SquareTables, DefaultMoveOrderHoldsEachOuterSquareOnce) {
 
 TEST(HashKeys, EveryPairIsBalancedAndFarFromTheOthers) {
     for (std::uint32_t seed : {1u, 2u, 987654321u}) {
-        seedRandom(seed);
-        generateHashKeys();
+        RandomSource random;
+        random.seed(seed);
+        board.generateHashKeys(random);
         std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
         for (int i = 0; i < 64; ++i) {
             const Square s = toSquare(i % 8, i / 8);
             for (Color c : {BLACK, WHITE}) {
-                pairs.emplace_back(hashKeys.squareKeyA[c][s], hashKeys.squareKeyB[c][s]);
-                EXPECT_EQ(hashKeys.placeKeyA[c][s],
-                          hashKeys.squareKeyA[c][s] ^ hashKeys.switchKeyA);
+                pairs.emplace_back(board.keys.squareKeyA[c][s], board.keys.squareKeyB[c][s]);
+                EXPECT_EQ(board.keys.placeKeyA[c][s],
+                          board.keys.squareKeyA[c][s] ^ board.keys.switchKeyA);
             }
-            EXPECT_EQ(hashKeys.flipKeyB[s],
-                      hashKeys.squareKeyB[BLACK][s] ^ hashKeys.squareKeyB[WHITE][s]);
+            EXPECT_EQ(board.keys.flipKeyB[s],
+                      board.keys.squareKeyB[BLACK][s] ^ board.keys.squareKeyB[WHITE][s]);
         }
         for (Color c : {BLACK, WHITE})
-            pairs.emplace_back(hashKeys.sideKeyA[c], hashKeys.sideKeyB[c]);
+            pairs.emplace_back(board.keys.sideKeyA[c], board.keys.sideKeyB[c]);
         ASSERT_EQ(pairs.size(), 130u);
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const int bits = std::popcount(pairs[i].first) + std::popcount(pairs[i].second);
@@ -198,7 +199,7 @@ TEST(HashKeys, EveryPairIsBalancedAndFarFromTheOthers) {
                 }
             }
         }
-        EXPECT_EQ(hashKeys.squareKeyA[BLACK][0], 0u);  // frame squares carry no key
-        EXPECT_EQ(hashKeys.squareKeyA[WHITE][19], 0u);
+        EXPECT_EQ(board.keys.squareKeyA[BLACK][0], 0u);  // frame squares carry no key
+        EXPECT_EQ(board.keys.squareKeyA[WHITE][19], 0u);
     }
 }

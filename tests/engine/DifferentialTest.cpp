@@ -34,7 +34,7 @@ struct Snapshot {
 };
 
 std::uint64_t listedMoves(Color side) {
-    generateMoves(side);
+    board.generateMoves(side);
     std::uint64_t set = 0;
     for (const Square* m = board.moveList[board.ply]; *m != NO_MOVE; ++m) {
         set |= std::uint64_t{1} << bitIndex(*m);
@@ -44,7 +44,7 @@ std::uint64_t listedMoves(Color side) {
 
 void expectHashMatchesScratch(Color side) {
     const std::uint32_t a = board.hashA, b = board.hashB;
-    computeHash(side);
+    board.computeHash(side);
     EXPECT_EQ(a, board.hashA);
     EXPECT_EQ(b, board.hashB);
 }
@@ -61,48 +61,50 @@ void playRandomGame(std::mt19937& rng) {
     Color side = BLACK;
     bool lastPassed = false;
     for (;;) {
-        const BitboardPair sets = toBitboards(side);
+        const BitboardPair sets = toBitboards(board, side);
         const std::uint64_t moves = listedMoves(side);
         ASSERT_EQ(moves, mobilitySet(sets.own, sets.opponent).bits()) << "ply " << board.ply;
         if (moves == 0) {
             if (lastPassed) break;
             lastPassed = true;
             side = opponent(side);
-            computeHash(side);  // a pass leaves the hash words to whoever needs them
+            board.computeHash(side);  // a pass leaves the hash words to whoever needs them
             continue;
         }
         lastPassed = false;
         const int ply = board.ply;
         const Square s = board.moveList[ply][rng() % board.moveListLength[ply]];
-        const int expectedFlips = bitboardFlip(s, sets.own, sets.opponent);
-        const std::uint64_t expectedOwn = flippedOwn.bits();
+        const std::uint64_t flipped = bitboardFlips(s, sets.own.bits(), sets.opponent.bits());
+        const int expectedFlips = countBits(flipped);
+        const std::uint64_t expectedOwn =
+            sets.own.bits() | flipped | std::uint64_t{1} << bitIndex(s);
 
         const Snapshot snapshot = Snapshot::take();
         const bool hashed = rng() % 4 != 0;
-        const int flips = hashed ? makeMove(side, s, true) : makeMoveNoHash(side, s);
+        const int flips = hashed ? board.makeMove(side, s, true) : board.makeMoveNoHash(side, s);
         ASSERT_EQ(flips, expectedFlips);
-        EXPECT_EQ(toBitboards(side).own.bits(), expectedOwn);
-        EXPECT_EQ(toBitboards(side).opponent.bits(), sets.opponent.bits() & ~expectedOwn);
+        EXPECT_EQ(toBitboards(board, side).own.bits(), expectedOwn);
+        EXPECT_EQ(toBitboards(board, side).opponent.bits(), sets.opponent.bits() & ~expectedOwn);
         for (int i = 1; i <= flips; ++i) {
             const Square t = board.flipStack[board.flipStackTop - i];
             EXPECT_TRUE(expectedOwn & (std::uint64_t{1} << bitIndex(t)));
             EXPECT_TRUE(sets.opponent.bits() & (std::uint64_t{1} << bitIndex(t)));
         }
-        EXPECT_EQ(board.discCount[BLACK][board.ply], countDiscs(BLACK));
-        EXPECT_EQ(board.discCount[WHITE][board.ply], countDiscs(WHITE));
+        EXPECT_EQ(board.discCount[BLACK][board.ply], board.countDiscs(BLACK));
+        EXPECT_EQ(board.discCount[WHITE][board.ply], board.countDiscs(WHITE));
         if (hashed) {
             expectHashMatchesScratch(opponent(side));
         } else {
             EXPECT_EQ(board.hashA, snapshot.hashA);
-            computeHash(opponent(side));
+            board.computeHash(opponent(side));
         }
 
         // Take back once right away and make again: the board must come back bit for bit.
         if (rng() % 3 == 0 && hashed) {
             const Snapshot after = Snapshot::take();
-            unmakeMove(side, s);
+            board.unmakeMove(side, s);
             ASSERT_TRUE(Snapshot::take() == snapshot) << "ply " << ply;
-            makeMove(side, s, true);
+            board.makeMove(side, s, true);
             ASSERT_TRUE(Snapshot::take() == after);
         }
         line.push_back({side, s, hashed});
@@ -113,9 +115,9 @@ void playRandomGame(std::mt19937& rng) {
     while (!line.empty()) {
         const Played p = line.back();
         if (p.hashed) {
-            unmakeMove(p.side, p.square);
+            board.unmakeMove(p.side, p.square);
         } else {
-            unmakeMoveNoHash(p.side, p.square);
+            board.unmakeMoveNoHash(p.side, p.square);
             board.hashA = before.back().hashA;
             board.hashB = before.back().hashB;
         }
@@ -134,7 +136,7 @@ TEST(Differential, RandomGamesAgreeWithBitboardsAndScratchHash) {
         std::mt19937 rng(seed);
         startBoard(seed);
         for (int game = 0; game < GAMES / 3; ++game) {
-            resetBoard();
+            board.resetBoard();
             playRandomGame(rng);
             if (HasFatalFailure()) return;
         }

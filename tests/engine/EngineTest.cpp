@@ -142,7 +142,7 @@ TEST_F(EngineTest, UndoTakesBackToThePlayersLastRealMove) {
             // The moves listed at the restored ply are the side to move's.
             std::vector<Square> listed(board.moveList[board.ply],
                                        board.moveList[board.ply] + board.moveListLength[board.ply]);
-            generateMoves(engine->turnColor);
+            board.generateMoves(engine->turnColor);
             EXPECT_EQ(listed, std::vector<Square>(
                                   board.moveList[board.ply],
                                   board.moveList[board.ply] + board.moveListLength[board.ply]));
@@ -154,7 +154,7 @@ TEST_F(EngineTest, UndoTakesBackToThePlayersLastRealMove) {
                 play(engine, moves, step.keptMoves);
                 freshA = board.hashA;
                 // A pass leaves the hash words alone, so the side key follows the ply.
-                computeHash(board.ply % 2 == 0 ? BLACK : WHITE);
+                board.computeHash(board.ply % 2 == 0 ? BLACK : WHITE);
                 EXPECT_EQ(freshA, board.hashA);
             }
             EXPECT_EQ(std::memcmp(cells, board.cells, sizeof cells), 0);
@@ -242,7 +242,7 @@ TEST_F(EngineTest, UndoPassesOverARefusedMove) {
         EXPECT_EQ(engine->turnColor, BLACK);
         EXPECT_EQ(engine->recordIndex, static_cast<int>(c.keptMoves) / 2 - 1);
         // The player's moves of the restored position, not the computer's of the refusal.
-        const BitboardPair sets = toBitboards(BLACK);
+        const BitboardPair sets = toBitboards(board, BLACK);
         const std::uint64_t legal = mobilityBits(sets.own.bits(), sets.opponent.bits());
         for (int i = 0; i < 64; ++i) {
             EXPECT_EQ(engine->isCanFlip(i % 8, i / 8), (legal >> i & 1) != 0) << i;
@@ -260,7 +260,7 @@ TEST_F(EngineTest, GameEndsExactlyWhenNeitherSideCanMove) {
         while (!engine->isGameOver()) {
             ASSERT_LT(++guard, 200);
             const Color side = engine->turnColor;
-            const BitboardPair sets = toBitboards(side);
+            const BitboardPair sets = toBitboards(board, side);
             const int moves = mobilityCount(sets.own, sets.opponent);
             ASSERT_EQ(engine->isCanPlay(side), moves > 0);
             if (moves == 0) {
@@ -272,7 +272,7 @@ TEST_F(EngineTest, GameEndsExactlyWhenNeitherSideCanMove) {
             engine->playUser(squareColumn(s), squareRow(s));
         }
         for (Color c : {BLACK, WHITE}) {
-            const BitboardPair sets = toBitboards(c);
+            const BitboardPair sets = toBitboards(board, c);
             EXPECT_EQ(mobilityCount(sets.own, sets.opponent), 0);
         }
         EXPECT_EQ(engine->getDiskCount(BLACK) + engine->getDiskCount(WHITE), board.ply + 4);

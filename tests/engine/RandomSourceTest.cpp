@@ -16,19 +16,21 @@ TEST(RandomSource, SequencesAfterSeedingMatchReference) {
          {1720401481, 2096901210, 1997223871, 1743202534, 376205223, 1143102709, 524743342,
           48316531}},
     };
+    RandomSource source;
     for (const Case& c : cases) {
-        seedRandom(c.seed);
-        for (std::uint32_t expected : c.first) EXPECT_EQ(nextRandom(), expected) << c.seed;
+        source.seed(c.seed);
+        for (std::uint32_t expected : c.first) EXPECT_EQ(source.next(), expected) << c.seed;
     }
 }
 
 TEST(RandomSource, ReseedingRestartsTheSequence) {
-    seedRandom(7);
+    RandomSource source;
+    source.seed(7);
     std::uint32_t a[40];
-    for (auto& v : a) v = nextRandom();
-    seedRandom(7);
+    for (auto& v : a) v = source.next();
+    source.seed(7);
     for (std::uint32_t v : a) {
-        const std::uint32_t again = nextRandom();
+        const std::uint32_t again = source.next();
         EXPECT_EQ(again, v);
         EXPECT_LT(again, 1u << 31);
     }
@@ -36,7 +38,7 @@ TEST(RandomSource, ReseedingRestartsTheSequence) {
 
 TEST(RandomSource, AFreshSourceBehavesAsSeededWithOne) {
     // An unseeded all-zero state would return 0 forever and stall the hash key draw.
-    RandomSource fresh;
-    seedRandom(1);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(fresh.next(), nextRandom());
+    RandomSource fresh, seeded;
+    seeded.seed(1);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(fresh.next(), seeded.next());
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CommandOptions.h"
-#include "GamePosition.h"
+#include "engine/GamePosition.h"
 
 namespace {
 

@@ -8,50 +8,6 @@
 
 namespace {
 
-TEST(GamePosition, StartHasFourMovesForBlack) {
-    const GamePosition p = GamePosition::start();
-    EXPECT_EQ(p.side(), BLACK);
-    EXPECT_EQ(p.count(BLACK), 2);
-    EXPECT_EQ(p.count(WHITE), 2);
-    std::vector<std::string> names;
-    for (Square s : legalSquares(p)) names.push_back(notation::squareName(s));
-    EXPECT_EQ(names, (std::vector<std::string>{"d3", "c4", "f5", "e6"}));
-    EXPECT_EQ(p.text(), "---------------------------OX------XO--------------------------- X");
-}
-
-TEST(GamePosition, PlayFlipsAndRefusesIllegalMovesAndFreePasses) {
-    GamePosition p = GamePosition::start();
-    EXPECT_FALSE(p.play(A1));
-    EXPECT_FALSE(p.pass());
-    EXPECT_EQ(p, GamePosition::start());
-    ASSERT_TRUE(p.play(toSquare(5, 4)));  // f5 flips e5
-    EXPECT_EQ(p.side(), WHITE);
-    EXPECT_EQ(p.count(BLACK), 4);
-    EXPECT_EQ(p.count(WHITE), 1);
-    EXPECT_EQ(p.cell(E5), BLACK);
-}
-
-struct FinalCase {
-    const char* game;
-    int blackDiscs, whiteDiscs, blackMargin;
-};
-
-TEST(GamePosition, FinalMarginGivesEmptySquaresToTheWinner) {
-    const FinalCase cases[] = {
-        {GAME_WITH_TWO_PASSES, 26, 38, -12},
-        {GAME_WITH_EARLY_PASS, 40, 24, 16},
-        {GAME_ENDING_WITH_AN_EMPTY, 25, 38, -14},
-    };
-    for (const FinalCase& c : cases) {
-        const GamePosition end = gameOf(c.game).current();
-        EXPECT_TRUE(end.isOver()) << c.game;
-        EXPECT_EQ(end.count(BLACK), c.blackDiscs) << c.game;
-        EXPECT_EQ(end.count(WHITE), c.whiteDiscs) << c.game;
-        EXPECT_EQ(end.finalMargin(BLACK), c.blackMargin) << c.game;
-        EXPECT_EQ(end.finalMargin(WHITE), -c.blackMargin) << c.game;
-    }
-}
-
 TEST(MoveList, WrittenPassesEqualUnwrittenOnesAndSeparatorsDoNotMatter) {
     const GameRecord written = gameOf(GAME_WITH_TWO_PASSES);
     std::string unwritten = GAME_WITH_TWO_PASSES;

@@ -14,6 +14,8 @@
 #include "GameRecord.h"
 #include "MoveText.h"
 #include "ai/ComputerPlayer.h"
+#include "ai/SearchContext.h"
+#include "engine/Bitboard.h"
 #include "engine/Engine.h"
 #include "engine/Notation.h"
 #include "engine/RandomSource.h"
@@ -42,7 +44,7 @@ inline Engine& testEngine() {
     setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
     Engine* engine = Engine::getInstance();
     EXPECT_EQ(computerPlayerStatus(), DataStatus::READY);
-    seedRandom(1);
+    gameSearchContext().random.seed(1);
     srand48(1);
     return *engine;
 }
@@ -57,7 +59,7 @@ inline int exactValue(GamePosition p) {
     int best = -BOARD_SQUARES - 1;
     for (std::uint64_t m = p.legalMoves(); m != 0; m &= m - 1) {
         GamePosition q = p;
-        q.play(squareOfBit(std::countr_zero(m)));
+        q.play(bitSquare(std::countr_zero(m)));
         best = std::max(best, -exactValue(q));
     }
     return best;
@@ -108,7 +110,7 @@ inline std::optional<std::vector<Square>> protocolMoves(const std::string& text)
 inline std::vector<Square> legalSquares(const GamePosition& p) {
     std::vector<Square> out;
     for (std::uint64_t m = p.legalMoves(); m != 0; m &= m - 1) {
-        out.push_back(squareOfBit(std::countr_zero(m)));
+        out.push_back(bitSquare(std::countr_zero(m)));
     }
     return out;
 }

@@ -53,7 +53,7 @@ void playGame(Engine* engine, int blackLevel, int whiteLevel) {
             engine->pass();
             continue;
         }
-        generateMoves(c);
+        board.generateMoves(c);
         const std::vector<Square> legal(
             board.moveList[board.ply], board.moveList[board.ply] + board.moveListLength[board.ply]);
         const Square move = engine->playCom();
@@ -99,11 +99,12 @@ TEST_F(ComputerMoveTest, RankedChoicePlaysTheCandidateOfTheScheduledRank) {
     engine->rankSchedule[BLACK][0].assign(100, 1);
     ASSERT_GT(engine->legalMoveCount[BLACK], 1);
     const Square move = engine->playCom();
-    ASSERT_GE(candidateCount(), 2);
-    EXPECT_EQ(move, getCandidate(1).move);
+    ASSERT_GE(candidateCount(gameSearchContext()), 2);
+    EXPECT_EQ(move, getCandidate(gameSearchContext(), 1).move);
     // Candidates are sorted best first.
-    for (int i = 1; i < candidateCount(); ++i) {
-        EXPECT_GE(getCandidate(i - 1).report.score, getCandidate(i).report.score);
+    for (int i = 1; i < candidateCount(gameSearchContext()); ++i) {
+        EXPECT_GE(getCandidate(gameSearchContext(), i - 1).report.score,
+                  getCandidate(gameSearchContext(), i).report.score);
     }
 }
 
@@ -113,7 +114,7 @@ TEST_F(ComputerMoveTest, AFirstCornerChanceOverridesTheRankedChoice) {
     engine->userColor = WHITE;
     engine->setLevel(BLACK, 10);
     auto blackHasCorner = [&] {
-        generateMoves(BLACK);
+        board.generateMoves(BLACK);
         for (int i = 0; i < board.moveListLength[board.ply]; ++i) {
             if (isCorner(board.moveList[board.ply][i])) return true;
         }
@@ -127,36 +128,39 @@ TEST_F(ComputerMoveTest, AFirstCornerChanceOverridesTheRankedChoice) {
             engine->pass();
             continue;
         }
-        generateMoves(c);
+        board.generateMoves(c);
         const Square s = board.moveList[board.ply][rng() % board.moveListLength[board.ply]];
         engine->playUser(squareColumn(s), squareRow(s));
     }
     engine->profileSchedule[BLACK].assign(100, 0);
     engine->rankSchedule[BLACK][0].assign(100, 1);
     const int ply = board.ply;
-    rankMoves(WHITE, 1, 1, 1);  // leaves a candidate list of another position
-    const int before = candidateCount();
+    rankMoves(gameSearchContext(), board, WHITE, 1, 1,
+              1);  // leaves a candidate list of another position
+    const int before = candidateCount(gameSearchContext());
     engine->playCom();
     EXPECT_EQ(engine->cornerChancePly[BLACK], ply);
-    EXPECT_EQ(candidateCount(), before);  // no ranking: the best move was played
+    EXPECT_EQ(candidateCount(gameSearchContext()), before);  // no ranking: the best move was played
 }
 
 TEST_F(ComputerMoveTest, ComputeMoveReportsNoMoveAndBookMoves) {
     SearchReport report{};
     // The start position is in the book.
-    const Square first =
-        computeMove(BLACK, {.keepHistory = true, .useBook = true}, 4, 4, 4, &report);
+    const Square first = computeMove(gameSearchContext(), board, BLACK,
+                                     {.keepHistory = true, .useBook = true}, 4, 4, 4, &report);
     EXPECT_EQ(report.fromBook, 1);
     EXPECT_EQ(report.type, REPORT_NO_SEARCH);
-    EXPECT_TRUE(isLegalMove(first, BLACK));
+    EXPECT_TRUE(board.isLegalMove(first, BLACK));
     // Without the book the mid-game search decides.
-    computeMove(BLACK, {.keepHistory = true, .useBook = false}, 4, 4, 4, &report);
+    computeMove(gameSearchContext(), board, BLACK, {.keepHistory = true, .useBook = false}, 4, 4, 4,
+                &report);
     EXPECT_EQ(report.type, REPORT_MIDGAME);
     EXPECT_EQ(report.depth, 4);
     // A side without moves.
     const std::string text = "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXO-";
     engine->setPosition(cellsFromText(text).data(), BLACK);
-    EXPECT_EQ(computeMove(WHITE, {.keepHistory = true, .useBook = true}, 4, 4, 4, &report),
+    EXPECT_EQ(computeMove(gameSearchContext(), board, WHITE, {.keepHistory = true, .useBook = true},
+                          4, 4, 4, &report),
               NO_MOVE);
     EXPECT_EQ(report.type, REPORT_NO_MOVE);
 }
@@ -166,13 +170,14 @@ TEST_F(ComputerMoveTest, SearchesAllocateNothingAndLeaveTheBoardAlone) {
     for (int i = 0; i < 6; ++i) {
         const Color side = playRandomly(rng, 14 + static_cast<int>(rng() % 30));
         if (side == EMPTY) continue;
-        generateMoves(side);
+        board.generateMoves(side);
         if (board.moveListLength[board.ply] == 0) continue;
         const BoardSnapshot before = BoardSnapshot::take();
         allocations = 0;
         counting = true;
-        computeMove(side, {.keepHistory = true, .useBook = false}, 8, 14, 16, nullptr);
-        rankMoves(side, 4, 10, 12);
+        computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false}, 8,
+                    14, 16, nullptr);
+        rankMoves(gameSearchContext(), board, side, 4, 10, 12);
         counting = false;
         EXPECT_EQ(allocations, 0);
         before.expectUnchanged();

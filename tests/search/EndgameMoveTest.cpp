@@ -20,15 +20,15 @@ class EndgameMoveTest : public ::testing::Test {
 
 // Every legal move of `side` with its final margin by plain minimax.
 std::vector<std::pair<Square, int>> moveValues(Color side) {
-    generateMoves(side);
+    board.generateMoves(side);
     const int ply = board.ply;
     const std::vector<Square> moves(board.moveList[ply],
                                     board.moveList[ply] + board.moveListLength[ply]);
     std::vector<std::pair<Square, int>> values;
     for (Square m : moves) {
-        makeMoveNoHash(side, m);
+        board.makeMoveNoHash(side, m);
         values.emplace_back(m, -minimax(opponent(side)));
-        unmakeMoveNoHash(side, m);
+        board.unmakeMoveNoHash(side, m);
     }
     return values;
 }
@@ -83,7 +83,7 @@ constexpr SmallEnding SMALL_ENDINGS[] = {
 TEST_F(EndgameMoveTest, TheLastMovesAreTheBest) {
     for (const SmallEnding& e : SMALL_ENDINGS) {
         SCOPED_TRACE(e.what);
-        const Color side = e.side == 'X' ? BLACK : WHITE;
+        const Color side = *notation::parseCellMark(e.side);
         put(e.cells, side);
         const auto values = moveValues(side);
         const int best = bestOf(values);
@@ -92,16 +92,19 @@ TEST_F(EndgameMoveTest, TheLastMovesAreTheBest) {
         // search runs and the solve alone must give the move.
         engine->userColor = opponent(side);
         engine->setLevel(side, 100);
-        computeMove(side, {.keepHistory = true, .useBook = true}, 12, 18, 20, nullptr);
+        computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = true}, 12,
+                    18, 20, nullptr);
         const Square played = engine->playCom();
         EXPECT_EQ(valueOf(values, played), best) << squareName(played);
 
         // A solve on its own, exact and win/draw/loss.
         put(e.cells, side);
         SearchContext context;
+        context.board.copyPosition(board);
         const Square exact = solveEndgame(context, side, false);
         EXPECT_EQ(valueOf(values, exact), best) << squareName(exact);
         EXPECT_EQ(context.state.report.score, 128 * best);
+        context.board.copyPosition(board);
         const Square wld = solveEndgame(context, side, true);
         EXPECT_EQ(sign(valueOf(values, wld)), sign(best)) << squareName(wld);
     }
@@ -127,7 +130,7 @@ TEST_F(EndgameMoveTest, RandomEndingsPlayedOutByTheTopLevelsLoseNothing) {
                     continue;
                 }
                 const auto values = moveValues(c);
-                const int empties = 64 - countDiscs(BLACK) - countDiscs(WHITE);
+                const int empties = 64 - board.countDiscs(BLACK) - board.countDiscs(WHITE);
                 const Square move = engine->playCom();
                 EXPECT_EQ(valueOf(values, move), bestOf(values))
                     << "level " << level << " at " << empties << " empties played "
@@ -149,38 +152,47 @@ TEST_F(EndgameMoveTest, OnceTheEndgameIsReachedOnlyTheSolverSearches) {
     SearchReport report{};
 
     // A solve without keeping history leaves the mid-game search free to run again.
-    computeMove(side, {.keepHistory = false, .useBook = false}, 4, 10, 10, &report);
+    computeMove(gameSearchContext(), board, side, {.keepHistory = false, .useBook = false}, 4, 10,
+                10, &report);
     gameSearchContext().state.lastScore = UNTOUCHED;
-    EXPECT_TRUE(isLegalMove(
-        computeMove(side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), side));
+    EXPECT_TRUE(
+        board.isLegalMove(computeMove(gameSearchContext(), board, side,
+                                      {.keepHistory = true, .useBook = false}, 4, 6, 6, &report),
+                          side));
     EXPECT_EQ(report.type, REPORT_MIDGAME);
     EXPECT_NE(gameSearchContext().state.lastScore, UNTOUCHED);
 
     // With history the solve marks the endgame reached: later moves only solve ...
-    const Square solved =
-        computeMove(side, {.keepHistory = true, .useBook = false}, 4, 10, 10, &report);
+    const Square solved = computeMove(gameSearchContext(), board, side,
+                                      {.keepHistory = true, .useBook = false}, 4, 10, 10, &report);
     EXPECT_EQ(report.type, REPORT_EXACT);
     const int score = report.score;
     gameSearchContext().state.lastScore = UNTOUCHED;
-    EXPECT_EQ(computeMove(side, {.keepHistory = true, .useBook = false}, 4, 10, 10, &report),
+    EXPECT_EQ(computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false},
+                          4, 10, 10, &report),
               solved);
     EXPECT_EQ(report.type, REPORT_EXACT);
     EXPECT_EQ(report.score, score);
     EXPECT_EQ(gameSearchContext().state.lastScore, UNTOUCHED);  // no mid-game iteration ran
     // ... and with limits below the empties nothing is searched at all.
-    EXPECT_EQ(computeMove(side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report),
+    EXPECT_EQ(computeMove(gameSearchContext(), board, side, {.keepHistory = true, .useBook = false},
+                          4, 6, 6, &report),
               NO_MOVE);
     EXPECT_EQ(report.type, REPORT_NONE);
     // The other side keeps its own flag; clearing them (a new game, an undo) frees both.
     const Color other = opponent(side);
-    generateMoves(other);
+    board.generateMoves(other);
     if (board.moveListLength[board.ply] > 0) {
-        EXPECT_TRUE(isLegalMove(
-            computeMove(other, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), other));
+        EXPECT_TRUE(board.isLegalMove(
+            computeMove(gameSearchContext(), board, other, {.keepHistory = true, .useBook = false},
+                        4, 6, 6, &report),
+            other));
     }
-    clearEndgameFlags();
-    EXPECT_TRUE(isLegalMove(
-        computeMove(side, {.keepHistory = true, .useBook = false}, 4, 6, 6, &report), side));
+    clearEndgameFlags(gameSearchContext());
+    EXPECT_TRUE(
+        board.isLegalMove(computeMove(gameSearchContext(), board, side,
+                                      {.keepHistory = true, .useBook = false}, 4, 6, 6, &report),
+                          side));
     EXPECT_EQ(report.type, REPORT_MIDGAME);
 }
 

@@ -48,7 +48,7 @@ constexpr FfoCase FFO_CASES[] = {
 };
 
 Color sideOf(char c) {
-    return c == 'X' ? BLACK : WHITE;
+    return *notation::parseCellMark(c);
 }
 
 TEST_F(EndgameSolverTest, LastFlipCountsMatchTheMailbox) {
@@ -65,9 +65,9 @@ TEST_F(EndgameSolverTest, LastFlipCountsMatchTheMailbox) {
             }
             board.cells[s] = EMPTY;
             for (Color c : {BLACK, WHITE}) {
-                const std::uint64_t mover = toBitboards(c).own.bits();
-                const int flips = makeMoveNoHash(c, s);
-                if (flips) unmakeMoveNoHash(c, s);
+                const std::uint64_t mover = toBitboards(board, c).own.bits();
+                const int flips = board.makeMoveNoHash(c, s);
+                if (flips) board.unmakeMoveNoHash(c, s);
                 ASSERT_EQ(countLastFlips(s, mover), flips) << squareName(s);
             }
             std::memcpy(board.cells, cells, sizeof cells);
@@ -92,7 +92,7 @@ TEST_F(EndgameSolverTest, StableEdgeDiscs) {
     for (const Case& c : cases) {
         int content = 0, power = 1;
         for (int i = 0; i < 8; ++i, power *= 3) {
-            const int digit = c.edge[i] == 'X' ? 0 : c.edge[i] == '-' ? 1 : 2;
+            const int digit = *notation::parseCellMark(c.edge[i]);  // a cell code is its digit
             content += digit * power;
         }
         std::string got;
@@ -106,10 +106,11 @@ TEST_F(EndgameSolverTest, ExactScoresOfTheEndgameSuite) {
         SCOPED_TRACE("position " + std::to_string(c.number));
         initSearchEngine();
         setPosition(c.cells, sideOf(c.side));
-        const BoardSnapshot before = BoardSnapshot::take();
         SearchContext context;
+        context.board.copyPosition(board);
+        const BoardSnapshot before = BoardSnapshot::take(context.board);
         const Square move = solveEndgame(context, sideOf(c.side), false);
-        before.expectUnchanged();
+        before.expectUnchanged(context.board);
         EXPECT_EQ(context.state.report.type, REPORT_EXACT);
         EXPECT_EQ(context.state.report.score, c.score * 128);
         EXPECT_NE(std::string(c.bestMoves).find(squareName(move)), std::string::npos)
@@ -124,6 +125,7 @@ TEST_F(EndgameSolverTest, WinDrawLossAgreesInSignWithTheExactScore) {
         initSearchEngine();
         setPosition(c.cells, sideOf(c.side));
         SearchContext context;
+        context.board.copyPosition(board);
         solveEndgame(context, sideOf(c.side), true);
         EXPECT_EQ(context.state.report.type, REPORT_WLD);
         const int expected = c.score > 0 ? RESULT_WIN : c.score < 0 ? RESULT_LOSS : RESULT_DRAW;
@@ -141,8 +143,9 @@ TEST_F(EndgameSolverTest, SmallEndgamesEqualMinimaxWithAndWithoutCutsAndTable) {
         const Color side = playRandomly(rng, empties);
         if (side == EMPTY) continue;
         ++solved;
-        const BoardSnapshot before = BoardSnapshot::take();
         const int expected = minimax(side, false);
+        context.board.copyPosition(board);
+        const BoardSnapshot before = BoardSnapshot::take(context.board);
         for (const SolverOptions& v : variants) {
             context.solver.options = v;
             sharedTable().clear();
@@ -154,7 +157,7 @@ TEST_F(EndgameSolverTest, SmallEndgamesEqualMinimaxWithAndWithoutCutsAndTable) {
                       expected - 1);
             EXPECT_LE(solveFromPosition(context, side, expected + 1, expected + 3, 0),
                       expected + 1);
-            before.expectUnchanged();
+            before.expectUnchanged(context.board);
         }
     }
 }
@@ -178,6 +181,7 @@ TEST_F(EndgameSolverTest, LastSquareRules) {
     SearchContext context;
     for (const Case& c : cases) {
         setPosition(c.cells, c.side);
+        context.board.copyPosition(board);
         EXPECT_EQ(solveFromPosition(context, c.side, -64, 64, 0), c.score) << c.side;
         EXPECT_EQ(minimax(c.side, false), c.score) << c.side;
     }

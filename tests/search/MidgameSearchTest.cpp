@@ -14,21 +14,21 @@ class MidgameSearchTest : public ::testing::Test {
 // Plain negamax over the same evaluation: a pass costs no ply, a finished game scores
 // finalScore, the horizon evaluateLeaf.
 int plainSearch(int depth, Color side, bool passed) {
-    if (depth == 0) return evaluateLeaf(side);
-    generateMoves(side);
+    if (depth == 0) return evaluateLeaf(board, side);
+    board.generateMoves(side);
     const int ply = board.ply;
     const int n = board.moveListLength[ply];
     if (n == 0) {
-        if (passed) return finalScore(side);
+        if (passed) return finalScore(board, side);
         return -plainSearch(depth, opponent(side), true);
     }
     Square moves[64];
     std::copy_n(board.moveList[ply], n, moves);
     int best = -SCORE_INFINITE;
     for (int i = 0; i < n; ++i) {
-        makeMove(side, moves[i], true);
+        board.makeMove(side, moves[i], true);
         best = std::max(best, -plainSearch(depth - 1, opponent(side), false));
-        unmakeMove(side, moves[i]);
+        board.unmakeMove(side, moves[i]);
     }
     return best;
 }
@@ -41,13 +41,15 @@ TEST_F(MidgameSearchTest, FullWidthSearchEqualsPlainNegamax) {
         if (side == EMPTY) continue;
         for (int depth = 2; depth <= 4; ++depth) {
             sharedTable().clear();
-            const BoardSnapshot before = BoardSnapshot::take();
             const int expected = plainSearch(depth, side, false);
+            BoardState& searched = gameSearchContext().board;
+            searched.copyPosition(board);
+            const BoardSnapshot before = BoardSnapshot::take(searched);
             const int got =
                 searchMidgameRoot(gameSearchContext(), 0, depth, side, -SCORE_INFINITE,
                                   SCORE_INFINITE, {.useTable = true, .selective = false});
             EXPECT_EQ(got, expected) << "depth " << depth << " empties " << empties;
-            before.expectUnchanged();
+            before.expectUnchanged(searched);
         }
     }
 }
@@ -55,12 +57,14 @@ TEST_F(MidgameSearchTest, FullWidthSearchEqualsPlainNegamax) {
 TEST_F(MidgameSearchTest, FinishedGamesAndForcedPasses) {
     // Black to move with no discs of white reachable: black has no move, white neither.
     setPosition("XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXOOOO----", BLACK);
+    gameSearchContext().board.copyPosition(board);
     EXPECT_EQ(searchMidgameRoot(gameSearchContext(), 0, 3, BLACK, -SCORE_INFINITE, SCORE_INFINITE,
                                 {.useTable = true, .selective = false}),
               plainSearch(3, BLACK, false));
     // Only the opponent can move: the search passes without using up a ply.
     setPosition("OOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOOXO-", WHITE);
     sharedTable().clear();
+    gameSearchContext().board.copyPosition(board);
     EXPECT_EQ(searchMidgameRoot(gameSearchContext(), 0, 2, WHITE, -SCORE_INFINITE, SCORE_INFINITE,
                                 {.useTable = true, .selective = false}),
               plainSearch(2, WHITE, false));
@@ -93,19 +97,21 @@ TEST_F(MidgameSearchTest, EverySearchReturnsALegalMoveAndRestoresTheBoard) {
     for (int i = 0; i < 20; ++i) {
         const Color side = playRandomly(rng, 20 + static_cast<int>(rng() % 30));
         if (side == EMPTY) continue;
-        generateMoves(side);
+        board.generateMoves(side);
         if (board.moveListLength[board.ply] == 0) continue;
-        const BoardSnapshot before = BoardSnapshot::take();
+        BoardState& searched = gameSearchContext().board;
+        searched.copyPosition(board);
+        const BoardSnapshot before = BoardSnapshot::take(searched);
         for (int depth = 1; depth <= 6; ++depth) {
             const Square move = searchMidgameAtDepth(gameSearchContext(), side, depth, true);
-            EXPECT_TRUE(isLegalMove(move, side)) << depth;
-            before.expectUnchanged();
+            EXPECT_TRUE(board.isLegalMove(move, side)) << depth;
+            before.expectUnchanged(searched);
         }
     }
 }
 
 std::vector<Square> legalMoves(Color side) {
-    generateMoves(side);
+    board.generateMoves(side);
     return {board.moveList[board.ply], board.moveList[board.ply] + board.moveListLength[board.ply]};
 }
 
@@ -113,10 +119,10 @@ std::vector<Square> legalMoves(Color side) {
 bool opponentWinsWithItsReply(Color side) {
     const Color other = opponent(side);
     for (const Square reply : legalMoves(other)) {
-        makeMove(other, reply, true);
+        board.makeMove(other, reply, true);
         const bool won = legalMoves(BLACK).empty() && legalMoves(WHITE).empty() &&
-                         countDiscs(other) > countDiscs(side);
-        unmakeMove(other, reply);
+                         board.countDiscs(other) > board.countDiscs(side);
+        board.unmakeMove(other, reply);
         if (won) return true;
     }
     return false;
@@ -138,17 +144,17 @@ TEST_F(MidgameSearchTest, DepthOneAvoidsAMoveThatLosesAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cells);
-        const Color side = c.side == 'X' ? BLACK : WHITE;
+        const Color side = *notation::parseCellMark(c.side);
         setPosition(c.cells, side);
         const std::vector<Square> moves = legalMoves(side);
         ASSERT_GE(moves.size(), 2u);
         Square staticBest = NO_MOVE;
         int bestValue = -SCORE_INFINITE;
         for (const Square s : moves) {
-            makeMove(side, s, true);
-            const int value = -evaluateLeaf(opponent(side));
+            board.makeMove(side, s, true);
+            const int value = -evaluateLeaf(board, opponent(side));
             const bool loses = opponentWinsWithItsReply(side);
-            unmakeMove(side, s);
+            board.unmakeMove(side, s);
             if (value > bestValue) {
                 bestValue = value;
                 staticBest = s;
@@ -157,8 +163,9 @@ TEST_F(MidgameSearchTest, DepthOneAvoidsAMoveThatLosesAtOnce) {
         }
         ASSERT_EQ(squareName(staticBest), c.losing);
         sharedTable().clear();
+        gameSearchContext().board.copyPosition(board);
         const Square move = searchMidgameAtDepth(gameSearchContext(), side, 1, true);
-        EXPECT_TRUE(isLegalMove(move, side));
+        EXPECT_TRUE(board.isLegalMove(move, side));
         EXPECT_NE(squareName(move), c.losing);
     }
 }
@@ -169,20 +176,21 @@ TEST_F(MidgameSearchTest, DepthOneTakesAMoveThatOnlyMakesTheOpponentPass) {
     const Square b2 = toSquare(1, 1);
     int bestOther = -SCORE_INFINITE;
     for (const Square s : legalMoves(BLACK)) {
-        makeMove(BLACK, s, true);
-        const int value = -evaluateLeaf(WHITE);
+        board.makeMove(BLACK, s, true);
+        const int value = -evaluateLeaf(board, WHITE);
         if (s == b2) {
             EXPECT_TRUE(legalMoves(WHITE).empty());
             EXPECT_FALSE(legalMoves(BLACK).empty());
         } else {
             bestOther = std::max(bestOther, value);
         }
-        unmakeMove(BLACK, s);
+        board.unmakeMove(BLACK, s);
     }
-    makeMove(BLACK, b2, true);
-    ASSERT_GT(-evaluateLeaf(WHITE), bestOther);
-    unmakeMove(BLACK, b2);
+    board.makeMove(BLACK, b2, true);
+    ASSERT_GT(-evaluateLeaf(board, WHITE), bestOther);
+    board.unmakeMove(BLACK, b2);
     sharedTable().clear();
+    gameSearchContext().board.copyPosition(board);
     EXPECT_EQ(squareName(searchMidgameAtDepth(gameSearchContext(), BLACK, 1, true)), "b2");
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,30 +16,31 @@ class RootSearchTest : public ::testing::Test {
   protected:
     void SetUp() override {
         initSearchEngine();
-        clearEndgameFlags();
+        clearEndgameFlags(gameSearchContext());
     }
     void TearDown() override {
-        setNoiseAmplitude(DEFAULT_NOISE_AMPLITUDE);
-        setNoise(true);
+        setNoiseAmplitude(gameSearchContext(), DEFAULT_NOISE_AMPLITUDE);
+        setNoise(gameSearchContext(), true);
         for (int& n : gameSearchContext().state.rootNoise) n = 0;
     }
 };
 
 Color sideOf(char c) {
-    return c == 'X' ? BLACK : WHITE;
+    return *notation::parseCellMark(c);
 }
 
 // A fresh engine state for each of several searches of one position, so that they can be
 // compared node for node.
 void freshPosition(const char* cells, Color side) {
     initSearchEngine();
-    clearEndgameFlags();
+    clearEndgameFlags(gameSearchContext());
     setPosition(cells, side);
 }
 
 std::vector<Candidate> candidates() {
     std::vector<Candidate> list;
-    for (int i = 0; i < candidateCount(); ++i) list.push_back(getCandidate(i));
+    for (int i = 0; i < candidateCount(gameSearchContext()); ++i)
+        list.push_back(getCandidate(gameSearchContext(), i));
     return list;
 }
 
@@ -88,10 +90,10 @@ TEST_F(RootSearchTest, CandidatesEndAtTheTargetsOfTheLimits) {
         SCOPED_TRACE(std::to_string(empties) + " empties, M " + std::to_string(t.m) + " X " +
                      std::to_string(t.x) + " W " + std::to_string(t.w));
         freshPosition(t.cells, sideOf(t.side));
-        generateMoves(sideOf(t.side));
+        board.generateMoves(sideOf(t.side));
         const int legal = board.moveListLength[board.ply];
-        rankMoves(sideOf(t.side), t.m, t.x, t.w);
-        ASSERT_EQ(candidateCount(), legal);
+        rankMoves(gameSearchContext(), board, sideOf(t.side), t.m, t.x, t.w);
+        ASSERT_EQ(candidateCount(gameSearchContext()), legal);
         for (const Candidate& c : candidates()) {
             EXPECT_EQ(c.report.type, t.type) << squareName(c.move);
             EXPECT_EQ(c.report.depth, t.depth) << squareName(c.move);
@@ -118,12 +120,12 @@ TEST_F(RootSearchTest, LimitsWithTheSameTargetsSearchAlike) {
         SCOPED_TRACE("M " + std::to_string(b.m) + " X " + std::to_string(b.x) + " W " +
                      std::to_string(b.w));
         freshPosition(E17, side);
-        rankMoves(side, a.m, a.x, a.w);
+        rankMoves(gameSearchContext(), board, side, a.m, a.x, a.w);
         const std::uint64_t nodes = gameSearchContext().state.nodes;
         const std::vector<Candidate> ranking = candidates();
         ASSERT_GT(nodes, 0u);
         freshPosition(E17, side);
-        rankMoves(side, b.m, b.x, b.w);
+        rankMoves(gameSearchContext(), board, side, b.m, b.x, b.w);
         EXPECT_EQ(gameSearchContext().state.nodes, nodes);
         EXPECT_TRUE(sameRanking(candidates(), ranking));
     }
@@ -132,7 +134,7 @@ TEST_F(RootSearchTest, LimitsWithTheSameTargetsSearchAlike) {
 TEST_F(RootSearchTest, ProvenWinsSortBeforeLargerEstimates) {
     // e6 ends the game won by 8; f6 goes on with an estimate of more than that.
     setPosition("OOOOOOOOOOOOOOXXOOOOOOXXOOOO--XXOOOO--XXXXXO--XXXXXOOOXXXXXXXXXX", BLACK);
-    rankMoves(BLACK, 2, 0, 0);
+    rankMoves(gameSearchContext(), board, BLACK, 2, 0, 0);
     const std::vector<Candidate> list = candidates();
     ASSERT_GE(list.size(), 2u);
     EXPECT_EQ(squareName(list[0].move), "e6");
@@ -155,9 +157,9 @@ TEST_F(RootSearchTest, TheBestMoveIsTheFirstCandidateOfTheLastRanking) {
     // Here an early, shallow iteration scored d8 above what the final ranking gives f7.
     const char* cells = "X-O--XXXOOOOX-XX-OOXXXOO-OOXXO-OOXOXXXOXOOXXXO--OOOXO---XXX-----";
     setPosition(cells, WHITE);
-    const Square best = rankMoves(WHITE, 1, 17, 17);
-    ASSERT_GT(candidateCount(), 1);
-    const Candidate first = getCandidate(0);
+    const Square best = rankMoves(gameSearchContext(), board, WHITE, 1, 17, 17);
+    ASSERT_GT(candidateCount(gameSearchContext()), 1);
+    const Candidate first = getCandidate(gameSearchContext(), 0);
     EXPECT_EQ(squareName(best), squareName(first.move));
     EXPECT_EQ(gameSearchContext().state.variation[0][0], first.move);
     EXPECT_EQ(gameSearchContext().state.variationLength[0], first.variationLength);
@@ -170,13 +172,13 @@ TEST_F(RootSearchTest, RankingIgnoresTheNoise) {
         Square best[2];
         for (int k = 0; k < 2; ++k) {
             initSearchEngine();
-            clearEndgameFlags();
+            clearEndgameFlags(gameSearchContext());
             std::mt19937 rng(game);
             const Color side = playRandomly(rng, 30);
             ASSERT_NE(side, EMPTY);
-            setNoiseAmplitude(k == 0 ? 0 : DEFAULT_NOISE_AMPLITUDE);
-            setNoise(true);
-            best[k] = rankMoves(side, 4, 0, 0);
+            setNoiseAmplitude(gameSearchContext(), k == 0 ? 0 : DEFAULT_NOISE_AMPLITUDE);
+            setNoise(gameSearchContext(), true);
+            best[k] = rankMoves(gameSearchContext(), board, side, 4, 0, 0);
             ranking[k] = candidates();
         }
         ASSERT_GT(ranking[0].size(), 1u);
@@ -207,20 +209,63 @@ TEST_F(RootSearchTest, NoiseLeavesFinishedGameScoresAlone) {
         for (unsigned seed = 0; seed <= 8; ++seed) {
             SCOPED_TRACE("seed " + std::to_string(seed));
             freshPosition(f.cells, side);
-            setNoiseAmplitude(seed == 0 ? 0 : DEFAULT_NOISE_AMPLITUDE);
-            setNoise(true);
-            seedRandom(seed);
+            setNoiseAmplitude(gameSearchContext(), seed == 0 ? 0 : DEFAULT_NOISE_AMPLITUDE);
+            setNoise(gameSearchContext(), true);
+            gameSearchContext().random.seed(seed);
             SearchReport report{};
             const Square move =
-                computeMove(side, {.keepHistory = true, .useBook = false}, DEPTH, 0, 0, &report);
+                computeMove(gameSearchContext(), board, side,
+                            {.keepHistory = true, .useBook = false}, DEPTH, 0, 0, &report);
             EXPECT_EQ(report.type, REPORT_EXACT);
             EXPECT_EQ(report.result, f.margin > 0 ? RESULT_WIN : RESULT_LOSS);
             EXPECT_EQ(report.score, f.margin * DISC_SCORE);
-            makeMoveNoHash(side, move);
+            board.makeMoveNoHash(side, move);
             EXPECT_EQ(-minimax(opponent(side)), f.margin) << squareName(move);
-            unmakeMoveNoHash(side, move);
+            board.unmakeMoveNoHash(side, move);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A search works on its context's own board: the position asked about is only read, and two
+// contexts searching the same position from the same start agree node for node.
+TEST_F(RootSearchTest, SearchesPlayOnTheirContextsOwnBoard) {
+    const char* cells = "--XXXX----XXXO--OOXXXOXX-OOOXXXXOOOOXOXXO-OXOOXX--OOOXX---O-OOO-";
+    freshPosition(cells, BLACK);
+    setNoise(gameSearchContext(), false);
+    const BoardState before = board;
+    auto other = std::make_unique<SearchContext>();
+    struct Result {
+        Square move;
+        int score;
+        std::uint64_t nodes;
+    };
+    auto search = [](SearchContext& context) {
+        sharedTable().clear();
+        const Square move =
+            computeMove(context, board, BLACK, {.keepHistory = true}, 8, 0, 0, nullptr);
+        return Result{move, context.state.report.score, context.state.nodes};
+    };
+    const Result first = search(gameSearchContext());
+    EXPECT_TRUE(std::equal(before.cells, before.cells + CELL_BLOCK_SIZE, board.cells));
+    EXPECT_EQ(board.ply, before.ply);
+    EXPECT_EQ(board.hashA, before.hashA);
+    setNoise(*other, false);
+    const Result second = search(*other);
+    EXPECT_EQ(second.move, first.move);
+    EXPECT_EQ(second.score, first.score);
+    EXPECT_EQ(second.nodes, first.nodes);
+    EXPECT_TRUE(board.isLegalMove(first.move, BLACK));
+}
+
+TEST_F(RootSearchTest, ANewGameStartsTheSearchMoveOrdersAfresh) {
+    SearchContext& context = gameSearchContext();
+    context.board.moveOrder[7][0] = context.board.moveOrder[7][1];  // a search's leftovers
+    resetSearchState(context);
+    EXPECT_EQ(context.board.moveOrder[7][0], defaultMoveOrder[0]);
 }
 
 }  // namespace

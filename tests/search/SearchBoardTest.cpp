@@ -48,43 +48,43 @@ void expectRowMatchesCells() {
 void expectNodeMatchesPlain() {
     expectRowMatchesCells();
     for (Color c : {BLACK, WHITE}) {
-        ASSERT_EQ(evaluationOfRow(rows, c), evaluatePosition(c));
-        ASSERT_EQ(leafOfRow(rows, c), evaluateLeaf(c));
-        const std::uint64_t legal = searchMoveBits(rows, c);
+        ASSERT_EQ(evaluationOfRow(board, rows, c), evaluatePosition(board, c));
+        ASSERT_EQ(leafOfRow(board, rows, c), evaluateLeaf(board, c));
+        const std::uint64_t legal = searchMoveBits(board, rows, c);
         ASSERT_EQ(legal, mobilityBits(discsOf(c), discsOf(opponent(c))));
         for (Square s = NO_MOVE; s < MAILBOX_SIZE; ++s) {
-            ASSERT_EQ(isLegalIn(legal, s), isStoredMoveLegal(s, c)) << s;
+            ASSERT_EQ(isLegalIn(legal, s), isStoredMoveLegal(board, s, c)) << s;
         }
 
-        generateMoves(c);
+        board.generateMoves(c);
         const int ply = board.ply;
         const std::vector<Square> plain(board.moveList[ply],
                                         board.moveList[ply] + board.moveListLength[ply] + 1);
-        generateSearchMoves(legal);
+        generateSearchMoves(board, legal);
         const std::vector<Square> fast(board.moveList[ply],
                                        board.moveList[ply] + board.moveListLength[ply] + 1);
         ASSERT_EQ(fast, plain);
         EXPECT_EQ(board.moveCursor[ply], MOVE_ORDER_LENGTH);
 
         for (Square s : std::vector<Square>(plain.begin(), plain.end() - 1)) {
-            ASSERT_NE(makeMoveNoHash(c, s), 0);
-            const int value = evaluateLeaf(opponent(c));
+            ASSERT_NE(board.makeMoveNoHash(c, s), 0);
+            const int value = evaluateLeaf(board, opponent(c));
             const int black = board.discCount[BLACK][board.ply];
             const int white = board.discCount[WHITE][board.ply];
             std::uint16_t index[INDEX_SLOTS];
             computePatternIndices(board.cells, index);
             const std::uint64_t own = discsOf(c), other = discsOf(opponent(c));
-            unmakeMoveNoHash(c, s);
-            ASSERT_EQ(leafAfterMove(rows, c, s), value) << squareName(s);
+            board.unmakeMoveNoHash(c, s);
+            ASSERT_EQ(leafAfterMove(board, rows, c, s), value) << squareName(s);
 
-            playOnRow(rows, c, s);
+            playOnRow(board, rows, c, s);
             const SearchRow& child = rows[board.ply];
             EXPECT_EQ(child.discs[c], own);
             EXPECT_EQ(child.discs[opponent(c)], other);
             EXPECT_EQ(board.discCount[BLACK][board.ply], black);
             EXPECT_EQ(board.discCount[WHITE][board.ply], white);
             for (int u = 0; u < PATTERN_USE_COUNT; ++u) ASSERT_EQ(child.index[u], index[u]) << u;
-            takeBackOnRow();
+            takeBackOnRow(board);
             ASSERT_EQ(board.ply, ply);
         }
     }
@@ -98,8 +98,8 @@ TEST_F(SearchBoardTest, RowsFollowRandomGamesWithPassesAndTakeBacks) {
     int singlePasses = 0, finished = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 rng(seed);
-        resetBoard();
-        loadSearchRow(rows);
+        board.resetBoard();
+        loadSearchRow(board, rows);
         struct Made {
             Color side;
             Square square;
@@ -116,31 +116,31 @@ TEST_F(SearchBoardTest, RowsFollowRandomGamesWithPassesAndTakeBacks) {
                 const Made m = line.back();
                 line.pop_back();
                 if (m.way == Way::HASHED) {
-                    unmakeMove(m.side, m.square);
+                    board.unmakeMove(m.side, m.square);
                 } else {
-                    unmakeMoveNoHash(m.side, m.square);
+                    board.unmakeMoveNoHash(m.side, m.square);
                 }
                 side = m.side;
                 passes = 0;
                 continue;
             }
-            const std::uint64_t legal = searchMoveBits(rows, side);
+            const std::uint64_t legal = searchMoveBits(board, rows, side);
             if (legal == 0) {
                 ++passes;  // a pass: same ply, same row
                 side = opponent(side);
-                singlePasses += searchMoveBits(rows, side) != 0;
+                singlePasses += searchMoveBits(board, rows, side) != 0;
                 continue;
             }
             passes = 0;
-            generateSearchMoves(legal);
+            generateSearchMoves(board, legal);
             const Square s = board.moveList[board.ply][rng() % board.moveListLength[board.ply]];
             const Way way = rng() % 2 ? Way::HASHED : Way::UNHASHED;
             if (way == Way::HASHED) {
-                makeMove(side, s, true);
+                board.makeMove(side, s, true);
             } else {
-                makeMoveNoHash(side, s);
+                board.makeMoveNoHash(side, s);
             }
-            advanceSearchRow(rows, side, s);
+            advanceSearchRow(board, rows, side, s);
             line.push_back({side, s, way});
             side = opponent(side);
         }
@@ -169,8 +169,8 @@ TEST_F(SearchBoardTest, LeavesAtTheEndsOfTheGameMatchThePlainScore) {
     };
     for (const Case& k : cases) {
         setPosition(k.cells, k.side);
-        loadSearchRow(rows);
-        ASSERT_NE(searchMoveBits(rows, k.side), 0u) << k.cells;
+        loadSearchRow(board, rows);
+        ASSERT_NE(searchMoveBits(board, rows, k.side), 0u) << k.cells;
         expectNodeMatchesPlain();
     }
 }
@@ -197,11 +197,11 @@ TEST_F(SearchBoardTest, CompactingByADiscSetEqualsCompactingByTheCells) {
         std::copy_n(defaultMoveOrder.begin(), MOVE_ORDER_LENGTH, order);
         std::shuffle(order, order + MOVE_ORDER_LENGTH, rng);
         std::copy_n(order, MOVE_ORDER_LENGTH, board.moveOrder[board.ply]);
-        compactMoveOrder(board.ply);
+        compactMoveOrder(board, board.ply);
         const std::vector<Square> plain(board.moveOrder[board.ply],
                                         board.moveOrder[board.ply] + MOVE_ORDER_LENGTH);
         std::copy_n(order, MOVE_ORDER_LENGTH, board.moveOrder[board.ply]);
-        compactMoveOrder(board.ply, discsOf(BLACK) | discsOf(WHITE));
+        compactMoveOrder(board, board.ply, discsOf(BLACK) | discsOf(WHITE));
         const std::vector<Square> fast(board.moveOrder[board.ply],
                                        board.moveOrder[board.ply] + MOVE_ORDER_LENGTH);
         EXPECT_EQ(fast, plain);

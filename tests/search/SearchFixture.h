@@ -31,26 +31,34 @@
 inline void initSearchEngine() {
     static bool loaded = false;
     if (!loaded) {
+        // The game's search context lives in the facade, whose start loads data of its own:
+        // start it before the data below.
+        Engine::getInstance();
         const auto file = directoryReader(REVERSI_RESOURCES_DIR)("title.ccz");
         ASSERT_TRUE(file.has_value()) << "Resources/title.ccz is missing";
         std::vector<std::uint8_t> stream;
         ASSERT_EQ(unpackDataFile(*file, stream), DataStatus::READY);
-        ASSERT_EQ(initComputerPlayer(false, DEFAULT_TABLE_BITS, stream), DataStatus::READY);
+        ASSERT_EQ(initComputerPlayer(false, DEFAULT_TABLE_BITS, stream, gameSearchContext().random),
+                  DataStatus::READY);
         loaded = true;
     }
-    seedRandom(1);
-    generateHashKeys();
-    resetBoard();
-    resetMoveOrder();
+    // No history, no noise, the solver's defaults and a random source seeded with 1; the
+    // facade's switches and book stay, as from one game to the next.
+    SearchContext& context = gameSearchContext();
+    const RootState root = context.root;
+    context = SearchContext{};
+    context.root = root;
+    board.generateHashKeys(context.random);
+    board.resetBoard();
+    board.resetMoveOrder();
     sharedTable().clear();
-    gameSearchContext() = SearchContext{};  // no history, no noise, the solver's defaults
 }
 
 // The game's engine, started as the game starts it (with the shipped data), with fixed seeds.
 inline Engine* startGameEngine() {
     setAssetReader(directoryReader(REVERSI_RESOURCES_DIR));
     Engine* engine = Engine::getInstance();
-    seedRandom(1);
+    gameSearchContext().random.seed(1);
     srand48(1);
     return engine;
 }
@@ -61,11 +69,11 @@ using notation::squareName;
 // Plays random legal moves (passing when needed) until `empties` squares are left or the
 // game ends; returns the side to move, or EMPTY when the game ended first.
 inline Color playRandomly(std::mt19937& rng, int empties) {
-    resetBoard();
+    board.resetBoard();
     Color side = BLACK;
     int passes = 0;
-    while (countDiscs(BLACK) + countDiscs(WHITE) < 64 - empties) {
-        generateMoves(side);
+    while (board.countDiscs(BLACK) + board.countDiscs(WHITE) < 64 - empties) {
+        board.generateMoves(side);
         const int n = board.moveListLength[board.ply];
         if (n == 0) {
             if (++passes == 2) return EMPTY;
@@ -74,23 +82,23 @@ inline Color playRandomly(std::mt19937& rng, int empties) {
         }
         passes = 0;
         const Square s = board.moveList[board.ply][rng() % n];
-        makeMove(side, s, true);
+        board.makeMove(side, s, true);
         side = opponent(side);
     }
-    board.discCount[BLACK][board.ply] = countDiscs(BLACK);
-    board.discCount[WHITE][board.ply] = countDiscs(WHITE);
-    computeHash(side);
+    board.discCount[BLACK][board.ply] = board.countDiscs(BLACK);
+    board.discCount[WHITE][board.ply] = board.countDiscs(WHITE);
+    board.computeHash(side);
     return side;
 }
 
 // Exact final margin for the side to move by plain minimax on the mailbox board.
 inline int minimax(Color side, bool passed = false) {
-    generateMoves(side);
+    board.generateMoves(side);
     const int ply = board.ply;
     const int n = board.moveListLength[ply];
     if (n == 0) {
         if (passed) {
-            const int own = countDiscs(side), opp = countDiscs(opponent(side));
+            const int own = board.countDiscs(side), opp = board.countDiscs(opponent(side));
             const int empties = 64 - own - opp;
             return own > opp ? own - opp + empties : own < opp ? own - opp - empties : 0;
         }
@@ -100,9 +108,9 @@ inline int minimax(Color side, bool passed = false) {
     std::copy_n(board.moveList[ply], n, moves);
     int best = -100;
     for (int i = 0; i < n; ++i) {
-        makeMoveNoHash(side, moves[i]);
+        board.makeMoveNoHash(side, moves[i]);
         best = std::max(best, -minimax(opponent(side), false));
-        unmakeMoveNoHash(side, moves[i]);
+        board.unmakeMoveNoHash(side, moves[i]);
     }
     return best;
 }
@@ -114,7 +122,7 @@ struct BoardSnapshot {
     std::uint32_t hashA, hashB;
     int black, white;
 
-    static BoardSnapshot take() {
+    static BoardSnapshot take(const BoardState& board = ::board) {
         BoardSnapshot s{};
         std::memcpy(s.cells, board.cells, sizeof s.cells);
         s.ply = board.ply;
@@ -125,7 +133,7 @@ struct BoardSnapshot {
         s.white = board.discCount[WHITE][board.ply];
         return s;
     }
-    void expectUnchanged() const {
+    void expectUnchanged(const BoardState& board = ::board) const {
         EXPECT_EQ(std::memcmp(cells, board.cells, sizeof cells), 0);
         EXPECT_EQ(ply, board.ply);
         EXPECT_EQ(flipStackTop, board.flipStackTop);

@@ -75,7 +75,7 @@ TEST_F(SolverDifferentialTest, FlipsAndMovesEqualPlainLoops) {
     for (int n = 0; n < POSITIONS; ++n) {
         const Color side = playRandomly(rng, MIN_EMPTIES + rng() % (MAX_EMPTIES - MIN_EMPTIES + 1));
         if (side == EMPTY) continue;
-        const BitboardPair sets = toBitboards(side);
+        const BitboardPair sets = toBitboards(board, side);
         for (const auto& [own, opp] : {std::pair{sets.own.bits(), sets.opponent.bits()},
                                        std::pair{sets.opponent.bits(), sets.own.bits()}}) {
             EXPECT_EQ(bitmoves::moveSet(own, opp), plainMoves(own, opp));
@@ -143,11 +143,13 @@ TEST_F(SolverDifferentialTest, SolverEqualsPlainAlphaBeta) {
         const Color side = playRandomly(rng, empties);
         if (side == EMPTY) continue;
         ++solved;
-        const BitboardPair sets = toBitboards(side);
+        const BitboardPair sets = toBitboards(board, side);
         const int expected = plainSolve(sets.own.bits(), sets.opponent.bits(), -FULL, FULL);
         sharedTable().clear();
+        context.board.copyPosition(board);
         EXPECT_EQ(solveFromPosition(context, side, -FULL, FULL, 0), expected) << empties;
         for (int a = expected - 3; a <= expected + 2; ++a) {
+            context.board.copyPosition(board);
             const int v = solveFromPosition(context, side, a, a + 1, 0);
             EXPECT_EQ(v > a, expected > a) << empties << " window " << a;
         }
@@ -163,18 +165,19 @@ TEST_F(SolverDifferentialTest, ChildrenStoredUnderTheBoardsKeys) {
     while (checked < TABLE_POSITIONS) {
         const int empties = TABLE_EMPTIES + static_cast<int>(rng() % TABLE_EMPTIES_SPREAD);
         const Color side = playRandomly(rng, empties);
-        if (side == EMPTY || !nextLegalMove(side)) continue;
+        if (side == EMPTY || !board.nextLegalMove(side)) continue;
         ++checked;
         sharedTable().clear();
+        context.board.copyPosition(board);
         solveFromPosition(context, side, -FULL, FULL, 0);
-        generateMoves(side);
+        board.generateMoves(side);
         const int count = board.moveListLength[board.ply];
         std::vector<Square> moves(board.moveList[board.ply], board.moveList[board.ply] + count);
         int found = 0;
         for (Square s : moves) {
-            makeMove(side, s, true);
-            const ProbeResult child = sharedTable().probe(ENDGAME_SEARCH);
-            unmakeMove(side, s);
+            board.makeMove(side, s, true);
+            const ProbeResult child = sharedTable().probe(board, ENDGAME_SEARCH);
+            board.unmakeMove(side, s);
             if (!child.found) continue;
             ++found;
             EXPECT_TRUE(child.flags & ENDGAME_ENTRY);

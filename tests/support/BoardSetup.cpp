@@ -24,22 +24,22 @@ notation::Cells cellsFromText(std::string_view text) {
 }
 
 void startBoard(std::uint32_t seed) {
-    seedRandom(seed);
-    generateHashKeys();
-    initDirectionLists();
-    resetBoard();
+    RandomSource random;
+    random.seed(seed);
+    board.generateHashKeys(random);
+    board.resetBoard();
 }
 
 void setPosition(std::string_view cells, Color side) {
-    resetBoard();
+    board.resetBoard();
     const auto read = notation::parseCells(cells);
     if (!read) {
         ADD_FAILURE() << notCells(cells);
         return;
     }
     for (int i = 0; i < BOARD_SQUARES; ++i) board.cells[toSquare(i % 8, i / 8)] = (*read)[i];
-    board.ply = countDiscs(BLACK) + countDiscs(WHITE) - 4;
-    board.discCount[BLACK][board.ply] = countDiscs(BLACK);
-    board.discCount[WHITE][board.ply] = countDiscs(WHITE);
-    computeHash(side);
+    board.ply = board.countDiscs(BLACK) + board.countDiscs(WHITE) - 4;
+    board.discCount[BLACK][board.ply] = board.countDiscs(BLACK);
+    board.discCount[WHITE][board.ply] = board.countDiscs(WHITE);
+    board.computeHash(side);
 }

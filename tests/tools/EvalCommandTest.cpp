@@ -39,15 +39,6 @@ ToolRun runTool(const std::string& arguments) {
     return run;
 }
 
-std::string positionText(const train::Position& p) {
-    std::string text;
-    for (int i = 0; i < 64; ++i) {
-        const train::Bits b = train::Bits{1} << i;
-        text += p.black & b ? 'X' : p.white & b ? 'O' : '-';
-    }
-    return text + (p.side == BLACK ? " X" : " O");
-}
-
 // The value of `key=` in a line of key=value words, or NaN.
 double field(const std::string& line, const std::string& key) {
     std::istringstream words(line);
@@ -67,17 +58,16 @@ std::vector<std::string> lines(const std::string& text) {
 class EvalCommand : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { train::startEngine(REVERSI_RESOURCES_DIR); }
-    static double ownEvaluation(const train::Position& p) {
+    static double ownEvaluation(const GamePosition& p) {
         return static_cast<double>(train::engineEvaluation(p)) / DISC_SCORE;
     }
 };
 
 TEST_F(EvalCommand, APositionScoresAsTheEngineEvaluatesIt) {
-    for (const train::Position& p : train_test::randomPositions(POSITIONS / 4, SEED)) {
-        const ToolRun run = runTool("eval \"" + positionText(p) + "\"");
+    for (const GamePosition& p : train_test::randomPositions(POSITIONS / 4, SEED)) {
+        const ToolRun run = runTool("eval \"" + p.text() + "\"");
         ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_NEAR(field(run.output, "score"), ownEvaluation(p), PRINTED_PRECISION)
-            << positionText(p);
+        EXPECT_NEAR(field(run.output, "score"), ownEvaluation(p), PRINTED_PRECISION) << p.text();
         EXPECT_EQ(field(run.output, "empties"), p.empties()) << run.output;
     }
 }
@@ -90,7 +80,7 @@ TEST_F(EvalCommand, ASuiteGivesEachScoreAndTheMeanErrorOfThoseWithExpectedScores
     {
         std::ofstream out(path);
         for (std::size_t i = 0; i < positions.size(); ++i) {
-            out << positionText(positions[i]);
+            out << positions[i].text();
             if (i % 3 != 2) {
                 expected.push_back(static_cast<int>(i % 9) - 4);
                 out << "; A1:" << std::showpos << expected.back() << std::noshowpos;

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FileBytes.h"
 #include "InputFile.h"
@@ -111,6 +113,55 @@ TEST_F(FileReading, AStreamReadsTheLinesOfTheFile) {
         ASSERT_EQ(line, std::to_string(expected));
     EXPECT_EQ(expected, 20000);
     EXPECT_EQ(in.error(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Writing: a whole new file takes the old one's place, a link is written through, and what is
+// not a plain file (a device, a FIFO) is written into, never replaced by a file.
+TEST_F(FileReading, WritesReplaceFilesWholeAndWriteIntoDevices) {
+    const std::string file = write("out.txt", "old");
+    ASSERT_TRUE(replaceFileWhole(file, "new text"));
+    EXPECT_EQ(*readFileText(file, 100).text, "new text");
+
+    const std::string target = write("target.txt", "old");
+    const std::string link = path("link.txt");
+    std::filesystem::create_symlink(target, link);
+    ASSERT_TRUE(replaceFileWhole(link, "through"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(*readFileText(target, 100).text, "through");
+
+    struct stat before {};
+    ASSERT_EQ(stat("/dev/null", &before), 0);
+    EXPECT_TRUE(replaceFileWhole("/dev/null", "discarded"));
+    struct stat after {};
+    ASSERT_EQ(stat("/dev/null", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode)) << "/dev/null is still the device";
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+
+    const std::string fifo = path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(replaceFileWhole(fifo, "nobody reads")) << "a FIFO without a reader fails at once";
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(replaceFileWhole(fifo, "read"));
+    char got[8] = {};
+    EXPECT_EQ(read(reader, got, sizeof got), 4);
+    close(reader);
+    struct stat fifoStatus {};
+    ASSERT_EQ(stat(fifo.c_str(), &fifoStatus), 0);
+    EXPECT_TRUE(S_ISFIFO(fifoStatus.st_mode));
+
+    EXPECT_FALSE(replaceFileWhole(dir_, "a folder"));
+    EXPECT_FALSE(replaceFileWhole(path("missing/out.txt"), "no folder"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"fifo", "link.txt", "out.txt", "target.txt"}))
+        << "no temporary file is left";
 }
 
 }  // namespace

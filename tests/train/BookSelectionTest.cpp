@@ -22,18 +22,17 @@ std::vector<MoveLine> randomOpenings(int count, unsigned seed) {
             out.push_back(popular[rng() % popular.size()]);
             continue;
         }
-        train::Position p = train::Position::initial();
+        GamePosition p = GamePosition::start();
         MoveLine moves{toSquare(5, 4)};
         p.play(moves[0]);
         const int length = 6 + static_cast<int>(rng() % 12);
-        while (static_cast<int>(moves.size()) < length && !p.gameOver()) {
+        while (static_cast<int>(moves.size()) < length && !p.isOver()) {
             if (!p.canMove()) p.pass();
             std::vector<int> bits;
-            for (auto m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1)
-                bits.push_back(std::countr_zero(m));
+            for (auto m = p.legalMoves(); m; m &= m - 1) bits.push_back(std::countr_zero(m));
             // Mostly the first legal move, so that records share their openings.
             const int bit = bits[rng() % 4 == 0 ? rng() % bits.size() : 0];
-            moves.push_back(train::squareOf(bit));
+            moves.push_back(bitSquare(bit));
             p.play(moves.back());
         }
         out.push_back(moves);

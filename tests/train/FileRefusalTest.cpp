@@ -19,6 +19,7 @@
 #include "OpeningRecords.h"
 #include "PositionFile.h"
 #include "SolvedFile.h"
+#include "WthorFile.h"
 
 namespace {
 
@@ -76,6 +77,14 @@ const Reader READERS[] = {
          ::RecordStats stats;
          return readGameFile(p, 20, l, stats);
      }},
+    {"archive games",
+     [](const std::string& p) {
+         std::vector<GameRecord> g;
+         std::vector<std::string> notes;
+         return readArchiveGames(p, g, notes);
+     }},
+    {"binary games",
+     [](const std::string& p) { return records::WthorFile::read(p).error(); }},
 };
 
 class FileRefusal : public testing::Test {
@@ -132,6 +141,7 @@ TEST_F(FileRefusal, FilesReadWholeAreRefusedOverTheirLimit) {
     std::vector<LabelRecord> labels;
     EXPECT_FALSE(readLabelFile(huge, labels));
     EXPECT_TRUE(labels.empty());
+    EXPECT_TRUE(records::WthorFile::read(huge).error().starts_with(refusal));
 }
 
 }  // namespace

@@ -17,15 +17,15 @@ using namespace train;
 constexpr double DISC = 128.0;
 
 // The eight symmetries of the board applied to a set.
-Bits transformBits(Bits b, int symmetry) {
-    Bits out = 0;
+std::uint64_t transformBits(std::uint64_t b, int symmetry) {
+    std::uint64_t out = 0;
     for (; b; b &= b - 1) {
         const int i = std::countr_zero(b);
         int x = i % 8, y = i / 8;
         if (symmetry & 1) x = 7 - x;
         if (symmetry & 2) y = 7 - y;
         if (symmetry & 4) std::swap(x, y);
-        out |= Bits{1} << (8 * y + x);
+        out |= std::uint64_t{1} << (8 * y + x);
     }
     return out;
 }
@@ -43,10 +43,10 @@ std::vector<double> randomParameters(int stages, unsigned seed) {
     return theta;
 }
 
-std::vector<Sample> labelledBy(const PatternFit& truth, const std::vector<Position>& positions,
+std::vector<Sample> labelledBy(const PatternFit& truth, const std::vector<GamePosition>& positions,
                                bool validation) {
     std::vector<Sample> out;
-    for (const Position& p : positions) {
+    for (const GamePosition& p : positions) {
         Sample s = makeSample(p, 0, validation);
         s.target = static_cast<float>(truth.predict(s));
         out.push_back(s);
@@ -99,7 +99,7 @@ TEST(Fit, FitsARandomModelAndPredictsItsSymmetricImages) {
     PatternFit truth(plan, none);
     const_cast<std::vector<double>&>(truth.parameters()) = randomParameters(3, 5);
 
-    const std::vector<Position> positions = train_test::randomPositions(3000, 9);
+    const std::vector<GamePosition> positions = train_test::randomPositions(3000, 9);
     const std::vector<Sample> samples = labelledBy(truth, positions, false);
     PatternFit fit(plan, samples);
     FitSettings settings;
@@ -115,10 +115,9 @@ TEST(Fit, FitsARandomModelAndPredictsItsSymmetricImages) {
     double worst = 0;
     for (std::size_t i = 0; i < positions.size(); i += 7) {
         for (int symmetry = 1; symmetry < 8; ++symmetry) {
-            Position q;
-            q.black = transformBits(positions[i].white, symmetry);
-            q.white = transformBits(positions[i].black, symmetry);
-            q.side = opponent(positions[i].side);
+            const GamePosition q = GamePosition::fromDiscs(
+                transformBits(positions[i].discs(WHITE), symmetry),
+                transformBits(positions[i].discs(BLACK), symmetry), opponent(positions[i].side()));
             const Sample s = makeSample(q, 0, false);
             worst = std::max(worst, std::abs(fit.predict(s) - samples[i].target) / DISC);
             ASSERT_NEAR(truth.predict(s), samples[i].target, 1e-3) << "the model is symmetric";
@@ -144,7 +143,7 @@ TEST(Fit, TheEngineEvaluatesTheWrittenModelAsTheFitPredicts) {
         EXPECT_EQ(plyRecord[ply], m.record) << "ply " << ply;
     }
     int checked = 0;
-    for (const Position& p : train_test::randomPositions(4000, 21)) {
+    for (const GamePosition& p : train_test::randomPositions(4000, 21)) {
         const Sample s = makeSample(p, 0, false);
         // Rounding of 46 entries and the engine's truncating interpolation: under a disc.
         ASSERT_NEAR(engineEvaluation(p), truth.predict(s), 100.0) << "ply " << p.ply();

@@ -34,23 +34,24 @@ TEST(Labels, SolvedPositionsHoldTheirExactValueAndEarlierOnesTheFirstSolved) {
     ASSERT_EQ(solved.size(), plan.positions.size() - plan.firstSolved);
     const auto labels = labelsFromPlan(plan, solved, 7, true);
     ASSERT_EQ(labels.size(), plan.positions.size());
-    const Position& anchor = plan.positions[plan.firstSolved].position;
+    const GamePosition& anchor = plan.positions[plan.firstSolved].position;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        const Position& p = plan.positions[i].position;
+        const GamePosition& p = plan.positions[i].position;
         EXPECT_EQ(positionOf(labels[i]), p);
         EXPECT_EQ(labels[i].game, 7u);
         EXPECT_EQ(labels[i].validation, 1);
         if (static_cast<int>(i) >= plan.firstSolved) {
             EXPECT_EQ(labels[i].kind, LabelKind::solved);
-            EXPECT_EQ(labels[i].score, train_test::bruteForce(p.own(), p.opp())) << "move " << i;
+            EXPECT_EQ(labels[i].score, train_test::bruteForce(p.moverDiscs(), p.opponentDiscs()))
+                << "move " << i;
         } else {
             EXPECT_EQ(labels[i].kind, LabelKind::propagated);
-            const int v = train_test::bruteForce(anchor.own(), anchor.opp());
-            EXPECT_EQ(labels[i].score, p.side == anchor.side ? v : -v) << "move " << i;
+            const int v = train_test::bruteForce(anchor.moverDiscs(), anchor.opponentDiscs());
+            EXPECT_EQ(labels[i].score, p.side() == anchor.side() ? v : -v) << "move " << i;
         }
     }
     // The passes at moves 54, 59 and 60: the same side moves twice there.
-    EXPECT_EQ(plan.positions[53].position.side, plan.positions[52].position.side);
+    EXPECT_EQ(plan.positions[53].position.side(), plan.positions[52].position.side());
 }
 
 TEST(Labels, AGameEndingBeforeTheSolvedPositionsTakesItsFinalMargin) {

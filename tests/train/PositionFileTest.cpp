@@ -19,7 +19,7 @@ constexpr unsigned SEED = 5;
 std::vector<PositionRecord> sampleRecords() {
     std::vector<PositionRecord> records;
     int i = 0;
-    for (const train::Position& p : train_test::randomPositions(RANDOM_RECORDS, SEED)) {
+    for (const GamePosition& p : train_test::randomPositions(RANDOM_RECORDS, SEED)) {
         PositionRecord r = train::recordOf(p);
         r.kind = static_cast<PositionLabel>(i % 4);
         if (r.kind != PositionLabel::none) {
@@ -29,8 +29,8 @@ std::vector<PositionRecord> sampleRecords() {
         records.push_back(r);
         ++i;
     }
-    records.push_back({~train::Bits{0}, 0, 64, PositionLabel::exact, 0});
-    records.push_back({0, ~train::Bits{0}, -64, PositionLabel::search, 255});
+    records.push_back({~std::uint64_t{0}, 0, 64, PositionLabel::exact, 0});
+    records.push_back({0, ~std::uint64_t{0}, -64, PositionLabel::search, 255});
     return records;
 }
 

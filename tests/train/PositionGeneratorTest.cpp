@@ -12,9 +12,7 @@
 
 namespace {
 
-using train::Bits;
 using train::GameRecord;
-using train::Position;
 using train::PositionRecord;
 
 constexpr int CHUNKS = 4;
@@ -25,9 +23,9 @@ constexpr int ENGINE_DEPTH = 2, ENGINE_EXACT = 6;
 // Always the lowest legal square: a player whose games from the start are all the same game.
 class LowestMovePlayer : public train::ContinuationPlayer {
   public:
-    void startGame(const Position&) override {}
-    Square choose(const Position& p) override {
-        return train::squareOf(std::countr_zero(train::legalMoves(p.own(), p.opp())));
+    void startGame(const GamePosition&) override {}
+    Square choose(const GamePosition& p) override {
+        return bitSquare(std::countr_zero(p.legalMoves()));
     }
     void played(Square) override {}
 };
@@ -43,7 +41,7 @@ GameRecord recordOf(std::vector<Square> moves, bool validation) {
 std::vector<Square> lowestMoveGame() {
     std::vector<Square> moves;
     LowestMovePlayer player;
-    for (Position p = Position::initial(); !p.gameOver();) {
+    for (GamePosition p = GamePosition::start(); !p.isOver();) {
         if (!p.canMove()) p.pass();
         moves.push_back(player.choose(p));
         p.play(moves.back());
@@ -57,12 +55,12 @@ std::vector<GameRecord> trainingGames() {
     std::mt19937 rng(GAMES_SEED);
     for (int g = 0; g < RANDOM_GAMES; ++g) {
         std::vector<Square> moves;
-        for (Position p = Position::initial(); !p.gameOver();) {
+        for (GamePosition p = GamePosition::start(); !p.isOver();) {
             if (!p.canMove()) p.pass();
             std::vector<int> bits;
-            for (Bits m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1)
+            for (std::uint64_t m = p.legalMoves(); m; m &= m - 1)
                 bits.push_back(std::countr_zero(m));
-            moves.push_back(train::squareOf(bits[rng() % bits.size()]));
+            moves.push_back(bitSquare(bits[rng() % bits.size()]));
             p.play(moves.back());
         }
         games.push_back(recordOf(moves, false));
@@ -75,10 +73,10 @@ std::vector<GameRecord> trainingGames() {
 // Every position of the moves, up to symmetry.
 std::set<std::uint64_t> positionsOf(const std::vector<Square>& moves) {
     std::set<std::uint64_t> hashes;
-    Position p = Position::initial();
+    GamePosition p = GamePosition::start();
     hashes.insert(train::canonicalHash(p));
     for (Square s : moves) {
-        train::playResolvingPass(p, s);
+        p.playResolvingPass(s);
         hashes.insert(train::canonicalHash(p));
     }
     return hashes;
@@ -140,7 +138,7 @@ TEST(PositionGenerator, PositionsAreDistinctPlayableAndLabelledByTheirGame) {
     for (const PositionRecord& r : records) {
         EXPECT_TRUE(hashes.insert(train::canonicalHash(r.mover, r.opponent)).second);
         EXPECT_EQ(r.mover & r.opponent, 0u);
-        EXPECT_NE(train::legalMoves(r.mover, r.opponent), 0u);
+        EXPECT_NE(mobilityBits(r.mover, r.opponent), 0u);
         EXPECT_GE(std::popcount(r.mover | r.opponent), 5);  // at least one move from the start
         EXPECT_EQ(r.kind, train::PositionLabel::game);
         EXPECT_LE(std::abs(r.score), 64);

@@ -8,10 +8,11 @@
 
 #include "EngineSession.h"
 #include "TrainTestSupport.h"
+#include "engine/GamePosition.h"
+#include "engine/Notation.h"
 
 namespace {
 
-using train::Bits;
 using train::PositionLabel;
 using train::PositionRecord;
 
@@ -22,7 +23,6 @@ constexpr int SEARCH_DEPTH = 4;
 constexpr int SUITE_EMPTIES = 18;  // more than any of FFO 1-19
 constexpr int BELOW_SUITE = 12;    // fewer than any of them
 constexpr std::size_t SUITE_SIZE = 19;
-constexpr std::size_t SIDE_AT = 65;  // 64 cells, a space, the side
 constexpr int CLEAR_MARGIN = 10;     // a search at any depth finds which side is this far ahead
 
 struct KnownPosition {
@@ -30,23 +30,19 @@ struct KnownPosition {
     int exact;
 };
 
-// The FFO endgame suite's positions 1-19 with their exact scores, from the shared data.
+// The FFO endgame suite's positions 1-19 with their exact scores, from the repository's copy.
 std::vector<KnownPosition> ffoPositions() {
     std::vector<KnownPosition> out;
-    std::ifstream in(std::string(REVERSI_SHARED_DATA_DIR) + "/ffo/fforum-1-19.obf");
+    std::ifstream in(std::string(REVERSI_FFO_DIR) + "/fforum-1-19.obf");
     for (std::string line; std::getline(in, line);) {
-        if (line.size() <= SIDE_AT) continue;
-        const char side = line[SIDE_AT];
-        Bits x = 0, o = 0;
-        for (int i = 0; i < 64; ++i) {
-            if (line[i] == 'X') x |= Bits{1} << i;
-            if (line[i] == 'O') o |= Bits{1} << i;
-        }
-        const std::size_t colon = line.find(':');
+        std::size_t used = 0;
+        const auto position = notation::readPosition(line, used);
+        if (!position) continue;
+        const GamePosition p = GamePosition::fromCells(position->cells.data(), position->side);
         PositionRecord r;
-        r.mover = side == 'X' ? x : o;
-        r.opponent = side == 'X' ? o : x;
-        out.push_back({r, std::stoi(line.substr(colon + 1))});
+        r.mover = p.moverDiscs();
+        r.opponent = p.opponentDiscs();
+        out.push_back({r, std::stoi(line.substr(line.find(':', used) + 1))});
     }
     return out;
 }
@@ -94,30 +90,30 @@ TEST_F(PositionLabeller, SmallEndgamesPassesAndFinishedGamesAsTheFullTreeScoresT
     int passes = 0, finished = 0, checked = 0;
     std::mt19937 rng(SEED);
     while (checked < SMALL_POSITIONS || passes == 0 || finished == 0) {
-        train::Position p = train::Position::initial();
-        while (!p.gameOver()) {
+        GamePosition p = GamePosition::start();
+        while (!p.isOver()) {
             if (!p.canMove()) {
                 if (p.empties() <= SMALL_EMPTIES && passes < SMALL_POSITIONS) {
                     const PositionRecord r = labeller.label(train::recordOf(p));
-                    EXPECT_EQ(r.score, train_test::bruteForce(p.own(), p.opp()));
+                    EXPECT_EQ(r.score, train_test::bruteForce(p.moverDiscs(), p.opponentDiscs()));
                     ++passes;
                 }
                 p.pass();
             }
             if (p.empties() <= SMALL_EMPTIES && checked < SMALL_POSITIONS) {
                 const PositionRecord r = labeller.label(train::recordOf(p));
-                EXPECT_EQ(r.score, train_test::bruteForce(p.own(), p.opp()));
+                EXPECT_EQ(r.score, train_test::bruteForce(p.moverDiscs(), p.opponentDiscs()));
                 EXPECT_EQ(r.kind, PositionLabel::exact);
                 ++checked;
             }
             std::vector<int> bits;
-            for (Bits m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1)
+            for (std::uint64_t m = p.legalMoves(); m; m &= m - 1)
                 bits.push_back(std::countr_zero(m));
-            p.play(train::squareOf(bits[rng() % bits.size()]));
+            p.play(bitSquare(bits[rng() % bits.size()]));
         }
         const PositionRecord end = labeller.label(train::recordOf(p));
-        const int margin = p.finalMarginForBlack();
-        EXPECT_EQ(end.score, p.side == BLACK ? margin : -margin);
+        const int margin = p.finalMargin(BLACK);
+        EXPECT_EQ(end.score, p.side() == BLACK ? margin : -margin);
         EXPECT_EQ(end.kind, PositionLabel::exact);
         ++finished;
     }

@@ -20,7 +20,7 @@ std::string freshDirectory(const std::string& name) {
     return dir.string();
 }
 
-PositionRecord labelled(const Position& p, int score, PositionLabel kind, int depth = 0) {
+PositionRecord labelled(const GamePosition& p, int score, PositionLabel kind, int depth = 0) {
     PositionRecord r = recordOf(p);
     r.score = static_cast<std::int8_t>(score);
     r.kind = kind;
@@ -29,7 +29,7 @@ PositionRecord labelled(const Position& p, int score, PositionLabel kind, int de
 }
 
 TEST(PositionSamples, ReadsTheSolvedAndSearchedPositionsOfADirectoryInNameOrder) {
-    const std::vector<Position> p = train_test::randomPositions(40, 7);
+    const std::vector<GamePosition> p = train_test::randomPositions(40, 7);
     const std::string dir = freshDirectory("position-samples-order");
     // Written out of name order; the game margins and unlabelled records are not fitted, nor
     // files of other names read.
@@ -69,16 +69,16 @@ TEST(PositionSamples, ReadsTheSolvedAndSearchedPositionsOfADirectoryInNameOrder)
 }
 
 TEST(PositionSamples, TheMoverReadsTheSameEntriesWhicheverColourItPlays) {
-    for (const Position& p : train_test::randomPositions(200, 11)) {
+    for (const GamePosition& p : train_test::randomPositions(200, 11)) {
         const Sample s = sampleOf(labelled(p, 3, PositionLabel::exact));
-        ASSERT_EQ(s.entries, useParameters(p)) << "ply " << p.ply() << " side " << p.side;
+        ASSERT_EQ(s.entries, useParameters(p)) << "ply " << p.ply() << " side " << p.side();
         ASSERT_EQ(s.finalSum, finalStageSum(p));
         ASSERT_EQ(s.target, 3 * DISC);
     }
 }
 
 TEST(PositionSamples, ADamagedFileIsRefusedByName) {
-    const std::vector<Position> p = train_test::randomPositions(4, 2);
+    const std::vector<GamePosition> p = train_test::randomPositions(4, 2);
     const std::string dir = freshDirectory("position-samples-damaged");
     const std::string good = dir + "/labelled-00000.bin", bad = dir + "/labelled-00001.bin";
     const std::vector records{labelled(p[1], 4, PositionLabel::exact),
@@ -113,8 +113,8 @@ TEST(PositionSamples, AFitRecoversAKnownTableFromLabelledFiles) {
     PatternFit truth(plan, none);
     truth.setParameters(theta);
 
-    std::vector<Position> seen, unseen;
-    for (const Position& p : train_test::randomPositions(40000, 5)) {
+    std::vector<GamePosition> seen, unseen;
+    for (const GamePosition& p : train_test::randomPositions(40000, 5)) {
         if (plan.mix(p.ply()).lowerWeight != 1 || p.ply() > STAGE_PLY) continue;
         (seen.size() <= 2 * unseen.size() ? seen : unseen).push_back(p);
     }
@@ -146,7 +146,7 @@ TEST(PositionSamples, AFitRecoversAKnownTableFromLabelledFiles) {
     EXPECT_LT(fit.meanAbsoluteError(false)[MAX_PLY + 1], 0.01);
     // Positions the fit did not see: near the truth, against a spread of several discs.
     double error = 0, spread = 0;
-    for (const Position& p : unseen) {
+    for (const GamePosition& p : unseen) {
         const Sample s = makeSample(p, 0, false);
         error += std::abs(fit.predict(s) - truth.predict(s)) / DISC;
         spread += std::abs(truth.predict(s)) / DISC;

@@ -5,9 +5,8 @@
 #include <filesystem>
 
 #include "GameRecords.h"
+#include "StartSymmetry.h"
 #include "TrainTestSupport.h"
-#include "engine/Board.h"
-#include "engine/Engine.h"
 
 namespace {
 
@@ -46,8 +45,8 @@ TEST(Records, PassesAreResolvedByLegalityAndBrokenGamesCounted) {
     const Replay r = replayMoves(moves(train_test::GAME_WITH_PASSES));
     EXPECT_EQ(r.status, ReplayStatus::finished);
     EXPECT_EQ(r.movesPlayed, 60);
-    EXPECT_EQ(std::popcount(r.end.black), 43);
-    EXPECT_EQ(std::popcount(r.end.white), 21);
+    EXPECT_EQ(r.end.count(BLACK), 43);
+    EXPECT_EQ(r.end.count(WHITE), 21);
 
     // The same game with its 50th move replaced by one that no side can play there.
     std::string broken = train_test::GAME_WITH_PASSES;
@@ -55,12 +54,12 @@ TEST(Records, PassesAreResolvedByLegalityAndBrokenGamesCounted) {
     EXPECT_EQ(replayMoves(moves(broken.c_str())).status, ReplayStatus::broken);
     // A move that only the other side could play, while the side to move has moves of its
     // own, is not a pass.
-    Position afterF5 = Position::initial();
+    GamePosition afterF5 = GamePosition::start();
     ASSERT_TRUE(afterF5.play(toSquare(5, 4)));
-    const Bits blackOnly =
-        legalMoves(afterF5.opp(), afterF5.own()) & ~legalMoves(afterF5.own(), afterF5.opp());
+    const std::uint64_t blackOnly =
+        mobilityBits(afterF5.opponentDiscs(), afterF5.moverDiscs()) & ~afterF5.legalMoves();
     ASSERT_NE(blackOnly, 0u);
-    const Square s = squareOf(std::countr_zero(blackOnly));
+    const Square s = bitSquare(std::countr_zero(blackOnly));
     EXPECT_EQ(replayMoves({toSquare(5, 4), s}).status, ReplayStatus::broken) << squareText(s);
 }
 
@@ -150,35 +149,6 @@ TEST(Records, GamesFileKeepsEveryGameExactly) {
     EXPECT_FALSE(parseGamesFileLine("0123456789abcdeg T 1-2 f5", g));
     EXPECT_FALSE(parseGamesFileLine("+123456789abcdef T 1-2 f5", g));
     EXPECT_FALSE(parseGamesFileLine("zzzzzzzzzzzzzzzz T 1-2 f5", g));
-}
-
-TEST(Records, RulesAgreeWithTheEngineBoard) {
-    Engine* engine = Engine::getInstance();
-    for (const Position& p : train_test::randomPositions(3000, 11)) {
-        Color cells[64];
-        for (int i = 0; i < 64; ++i) {
-            cells[i] = p.black >> i & 1 ? BLACK : p.white >> i & 1 ? WHITE : EMPTY;
-        }
-        engine->setPosition(cells, p.side);
-        Bits engineMoves = 0;
-        generateMoves(p.side);
-        for (int k = 0; k < board.moveListLength[board.ply]; ++k) {
-            engineMoves |= Bits{1} << bitOf(board.moveList[board.ply][k]);
-        }
-        ASSERT_EQ(legalMoves(p.own(), p.opp()), engineMoves);
-        for (Bits m = engineMoves; m; m &= m - 1) {
-            const int bit = std::countr_zero(m);
-            Position q = p;
-            ASSERT_TRUE(q.play(squareOf(bit)));
-            makeMove(p.side, squareOf(bit), true);
-            for (int i = 0; i < 64; ++i) {
-                const Color c = board.cells[squareOf(i)];
-                ASSERT_EQ(c == BLACK, bool(q.black >> i & 1));
-                ASSERT_EQ(c == WHITE, bool(q.white >> i & 1));
-            }
-            unmakeMove(p.side, squareOf(bit));
-        }
-    }
 }
 
 }  // namespace

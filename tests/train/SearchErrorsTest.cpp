@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SolveSelection.h"
+#include "StartSymmetry.h"
 #include "TrainTestSupport.h"
 #include "ai/Scores.h"
 
@@ -76,21 +77,27 @@ TEST(SolveSelection, PicksTheFirstValidationPositionsWithTheEmptiesOneAGame) {
     for (Square s : moves) turned.push_back(transformSquare(s, train::StartSymmetry::transpose));
     const auto training = train::gamePositions(turned);
     const auto game = train::gamePositions(moves);
-    const auto record = [](const train::Position& p, std::uint32_t g, bool validation) {
-        return train::LabelRecord{p.black, p.white, g, static_cast<std::uint8_t>(p.side), 0,
-                                  train::LabelKind::solved, static_cast<std::uint8_t>(validation)};
+    const auto record = [](const GamePosition& p, std::uint32_t g, bool validation) {
+        return train::LabelRecord{p.discs(BLACK),
+                                  p.discs(WHITE),
+                                  g,
+                                  static_cast<std::uint8_t>(p.side()),
+                                  0,
+                                  train::LabelKind::solved,
+                                  static_cast<std::uint8_t>(validation)};
     };
     std::vector<train::LabelRecord> labels;
-    for (const train::GamePosition& p : training) labels.push_back(record(p.position, 0, false));
+    for (const train::GameMove& p : training) labels.push_back(record(p.position, 0, false));
     for (std::uint32_t g = 1; g <= VALIDATION_GAMES; ++g) {
-        for (const train::GamePosition& p : game) labels.push_back(record(p.position, g, true));
+        for (const train::GameMove& p : game) labels.push_back(record(p.position, g, true));
     }
     // Game 1 again with a position whose side must pass, then every position a second time.
-    train::Position stuck = game.back().position;
-    stuck.pass();
+    const GamePosition& last = game.back().position;
+    const GamePosition stuck =
+        GamePosition::fromDiscs(last.discs(BLACK), last.discs(WHITE), opponent(last.side()));
     ASSERT_FALSE(stuck.canMove());
     labels.push_back(record(stuck, 1, true));
-    for (const train::GamePosition& p : game) labels.push_back(record(p.position, 1, true));
+    for (const train::GameMove& p : game) labels.push_back(record(p.position, 1, true));
 
     struct Case {
         int empties, count;
@@ -100,7 +107,7 @@ TEST(SolveSelection, PicksTheFirstValidationPositionsWithTheEmptiesOneAGame) {
     for (const Case& c : cases) {
         const auto picked = train::SolveSelection::pick(labels, c.empties, c.count);
         ASSERT_EQ(picked.size(), c.picked) << c.empties;
-        for (const train::Position& p : picked) {
+        for (const GamePosition& p : picked) {
             EXPECT_EQ(p, game[MAX_PLY - c.empties].position) << c.empties;
         }
     }

@@ -25,14 +25,14 @@ constexpr int START_EMPTIES = 60;
 std::vector<SolvedPosition> samplePositions() {
     std::vector<SolvedPosition> out;
     int i = 0;
-    for (const train::Position& p : train_test::randomPositions(SAMPLE_POSITIONS * 2, SEED)) {
+    for (const GamePosition& p : train_test::randomPositions(SAMPLE_POSITIONS * 2, SEED)) {
         if (!p.canMove() || static_cast<int>(out.size()) == SAMPLE_POSITIONS) continue;
         SolvedPosition s;
         s.position = p;
         s.exact = -MAX_MARGIN;
-        for (train::Bits m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1) {
+        for (std::uint64_t m = p.legalMoves(); m; m &= m - 1) {
             const int value = i++ * MOVE_VALUE_STEP % MOVE_VALUE_SPREAD - MAX_MARGIN;
-            s.moves.push_back({train::squareOf(std::countr_zero(m)), value});
+            s.moves.push_back({bitSquare(std::countr_zero(m)), value});
             s.exact = std::max(s.exact, value);
         }
         out.push_back(s);
@@ -57,9 +57,9 @@ TEST(SolvedFile, PositionsComeBackAsWritten) {
     std::vector<SolvedPosition> hand;
     ASSERT_EQ(SolvedFile::decode(train_test::HAND_SOLVED, hand), "");
     ASSERT_EQ(hand.size(), 2u);
-    EXPECT_EQ(hand[0].position, train::Position::initial());
+    EXPECT_EQ(hand[0].position, GamePosition::start());
     EXPECT_EQ(hand[0].exact, 4);
-    EXPECT_EQ(hand[1].position.side, WHITE);
+    EXPECT_EQ(hand[1].position.side(), WHITE);
     EXPECT_EQ(hand[1].moves[1], (train::MoveValue{train::parseSquareName("d6"), 6}));
     EXPECT_EQ(SolvedFile::encode(hand), train_test::HAND_SOLVED);
 }

@@ -6,12 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "Rules.h"
+#include "MoveListText.h"
+#include "engine/GamePosition.h"
 
 namespace train_test {
-
-using train::Bits;
-using train::Position;
 
 // A tournament game with passes at moves 54, 59 and 60 (black 43, white 21).
 inline constexpr const char* GAME_WITH_PASSES =
@@ -37,37 +35,35 @@ inline std::vector<Square> moves(const char* text) {
 
 // Plain negamax over every move: the exact final margin for the side to move, empty squares
 // to the side ahead. Only for positions with few empty squares.
-inline int bruteForce(Bits own, Bits opp, bool passed = false) {
-    const Bits moves = train::legalMoves(own, opp);
+inline int bruteForce(std::uint64_t own, std::uint64_t opp, bool passed = false) {
+    const GamePosition p = GamePosition::fromDiscs(own, opp, BLACK);
+    const std::uint64_t moves = p.legalMoves();
     if (moves == 0) {
-        if (passed) {
-            const int a = std::popcount(own), b = std::popcount(opp), rest = 64 - a - b;
-            return a > b ? a - b + rest : a < b ? a - b - rest : 0;
-        }
+        if (passed) return p.finalMargin(BLACK);
         return -bruteForce(opp, own, true);
     }
     int best = -65;
-    for (Bits m = moves; m; m &= m - 1) {
-        const int bit = std::countr_zero(m);
-        const Bits f = train::flipsOf(own, opp, bit);
-        best = std::max(best, -bruteForce(opp & ~f, own | f | Bits{1} << bit));
+    for (std::uint64_t m = moves; m; m &= m - 1) {
+        GamePosition child = p;
+        child.play(bitSquare(std::countr_zero(m)));
+        best = std::max(best, -bruteForce(child.moverDiscs(), child.opponentDiscs()));
     }
     return best;
 }
 
 // Positions of random legal games from a fixed seed, the side to move always able to move.
-inline std::vector<Position> randomPositions(int count, unsigned seed) {
+inline std::vector<GamePosition> randomPositions(int count, unsigned seed) {
     std::mt19937 rng(seed);
-    std::vector<Position> out;
+    std::vector<GamePosition> out;
     while (static_cast<int>(out.size()) < count) {
-        Position p = Position::initial();
-        while (!p.gameOver() && static_cast<int>(out.size()) < count) {
+        GamePosition p = GamePosition::start();
+        while (!p.isOver() && static_cast<int>(out.size()) < count) {
             if (!p.canMove()) p.pass();
             out.push_back(p);
             std::vector<int> bits;
-            for (Bits m = train::legalMoves(p.own(), p.opp()); m; m &= m - 1)
+            for (std::uint64_t m = p.legalMoves(); m; m &= m - 1)
                 bits.push_back(std::countr_zero(m));
-            p.play(train::squareOf(bits[rng() % bits.size()]));
+            p.play(bitSquare(bits[rng() % bits.size()]));
         }
     }
     return out;

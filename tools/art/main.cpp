@@ -4,13 +4,16 @@
 // writes rect%d.png and frame%d.png for every box step, game.pvr.ccz (the encrypted atlas of
 // every frame) with its list game.plist, and Game.plist, the game scene's list over the same
 // atlas. --preview also writes a mock-up of the frames as the screens tint and place them.
+// OUTPUT_DIR is made (with its parents) when it is missing.
 
 #include <cairo.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "fw/TextureArchive.h"
@@ -223,6 +226,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        std::fprintf(stderr, "reversi_art: cannot make %s: %s\n", dir.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
     if (!writeBoxes(dir) || !writeSheets(dir)) return 1;
     if (argc == 4 && !writePreview(argv[3])) return 1;
     return 0;

@@ -5,7 +5,9 @@
 //
 //   --logbook FILE   lines of moves written together ("c4e3f6..."), one a line, each leaving
 //                    out its first move d3
-//   --games FILE     games in the tagged text form: tag lines "[...]", then numbered moves
+//   --games FILE     games in the tagged text form: tag lines "[...]", then numbered moves;
+//                    or a yearly file of the federation's binary form (WTH_YYYY.wtb, with
+//                    WTHOR.JOU and WTHOR.TRN beside it)
 //   --lines N        at most N lines in the table, the three fixed ones included (300)
 //   --max-length N   records count up to their first N moves (20, at most 30)
 //   --exact          exactly N lines: positions taken by count until their leaves make N
@@ -18,7 +20,7 @@
 // its book step), which drives this tool over the logbook and the tournament archives with
 // --lines 741 --exact --max-length 24 and the moves its search check excluded. The first
 // table, 299 lines from the logbook alone, came from:
-//   build/tools/book/book-lines --logbook ../shared/data/logistello/logbook.gam
+//   build/tools/book/book-lines --logbook $REVERSI_RECORDS/logistello/logbook.gam
 //       --out Classes/ai/BookLines.cpp
 //
 // Every record is replayed (a side passes only when it has no legal move) and turned so that
@@ -48,6 +50,7 @@ constexpr Square LOGBOOK_FIRST_MOVE = 34;  // d3, left out of every logbook line
 constexpr Square F5 = 56;
 constexpr int DEFAULT_LINES = 300;
 constexpr int DEFAULT_MAX_LENGTH = 20;
+constexpr std::size_t LISTED_REJECTS = 20;  // rejected games named one a line, the rest counted
 
 struct FixedLine {
     const char* moves;
@@ -230,6 +233,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    for (std::size_t i = 0; i < stats.rejectedGames.size() && i < LISTED_REJECTS; ++i)
+        std::fprintf(stderr, "rejected: %s\n", stats.rejectedGames[i].c_str());
+    if (stats.rejectedGames.size() > LISTED_REJECTS)
+        std::fprintf(stderr, "rejected: %zu more\n", stats.rejectedGames.size() - LISTED_REJECTS);
 
     int cut = 0;
     if (!options.exclude.empty()) {

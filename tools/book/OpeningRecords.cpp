@@ -5,8 +5,9 @@
 #include <sstream>
 
 #include "InputFile.h"
+#include "WthorFile.h"
 
-#include "engine/Board.h"
+#include "engine/GamePosition.h"
 #include "engine/Notation.h"
 
 namespace {
@@ -34,17 +35,18 @@ Square turned(Square s, Turn t) {
     return s;
 }
 
-bool hasLegalMove(Color c) {
-    for (Square s = A1; s <= H8; ++s) {
-        if (isPlayable(s) && board.cells[s] == EMPTY && isLegalMove(s, c)) return true;
-    }
-    return false;
-}
-
-void keep(MoveLine moves, int maxLength, std::vector<MoveLine>& out, RecordStats& stats) {
+// `game` names a numbered game in the rejected list ("FILE game N"); `damage` is why its
+// reader could take no moves.
+void keep(MoveLine moves, int maxLength, std::vector<MoveLine>& out, RecordStats& stats,
+          const std::string& game = {}, const std::string& damage = {}) {
     ++stats.read;
     if (moves.empty() || !replaysLegally(moves)) {
         ++stats.rejected;
+        if (!game.empty()) {
+            stats.rejectedGames.push_back(
+                game + ": " +
+                (!damage.empty() ? damage : moves.empty() ? "no moves" : "cannot be replayed"));
+        }
         return;
     }
     if (static_cast<int>(moves.size()) > maxLength) moves.resize(maxLength);
@@ -58,26 +60,11 @@ Square parseSquare(std::string_view text) {
 }
 
 bool replaysLegally(const MoveLine& moves) {
-    resetBoard();
-    Color side = BLACK;
-    bool ok = true;
+    GamePosition p = GamePosition::start();
     for (Square s : moves) {
-        if (!isPlayable(s) || board.cells[s] != EMPTY) {
-            ok = false;
-            break;
-        }
-        if (!isLegalMove(s, side)) {
-            if (hasLegalMove(side) || !isLegalMove(s, opponent(side))) {
-                ok = false;
-                break;
-            }
-            side = opponent(side);
-        }
-        makeMoveNoHash(side, s);
-        side = opponent(side);
+        if (!p.playResolvingPass(s)) return false;
     }
-    resetBoard();
-    return ok;
+    return true;
 }
 
 MoveLine startingWithF5(const MoveLine& moves) {
@@ -112,14 +99,26 @@ std::string readLineFile(const std::string& path, Square firstMove, int maxLengt
 // Tag lines ("[Event ...]") open a game; the other lines hold move numbers and squares.
 std::string readGameFile(const std::string& path, int maxLength, std::vector<MoveLine>& out,
                          RecordStats& stats) {
+    if (records::isWthorGamesFile(path)) {
+        const records::WthorFile file = records::WthorFile::read(path);
+        if (!file) return file.error();
+        for (const records::WthorGame& game : file.games()) {
+            keep(game.moves, maxLength, out, stats, path + " game " + std::to_string(game.number),
+                 game.damage);
+        }
+        return {};
+    }
     InputFile in(path);
     if (!in) return in.error();
     MoveLine moves;
     bool inMoves = false;
+    int number = 0;  // of the game whose moves are read
     std::string text;
+    auto gameName = [&] { return path + " game " + std::to_string(number); };
     while (std::getline(in, text)) {
         if (!text.empty() && text[0] == '[') {
-            if (inMoves) keep(std::move(moves), maxLength, out, stats);
+            if (inMoves) keep(std::move(moves), maxLength, out, stats, gameName());
+            if (inMoves || number == 0) ++number;
             moves.clear();
             inMoves = false;
             continue;
@@ -132,6 +131,6 @@ std::string readGameFile(const std::string& path, int maxLength, std::vector<Mov
             inMoves = true;
         }
     }
-    if (inMoves) keep(std::move(moves), maxLength, out, stats);
+    if (inMoves) keep(std::move(moves), maxLength, out, stats, gameName());
     return in.error();
 }

@@ -17,7 +17,6 @@
 #include "CommandOptions.h"
 #include "EngineMatch.h"
 #include "FileBytes.h"
-#include "GamePosition.h"
 #include "MidgameBench.h"
 #include "MoveText.h"
 #include "SuiteFile.h"
@@ -30,6 +29,7 @@
 #include "ai/SearchState.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
+#include "engine/GamePosition.h"
 #include "engine/Notation.h"
 #include "engine/Perft.h"
 #include "engine/RandomSource.h"
@@ -137,7 +137,7 @@ namespace {
 // table entries collide, and with them the node counts. Figures meant to repeat use one seed.
 Engine* startMeasuringEngine(const CommandOptions& options) {
     Engine* engine = startEngine(options);
-    seedRandom(FIXED_SEED);
+    gameSearchContext().random.seed(FIXED_SEED);
     return engine;
 }
 
@@ -151,7 +151,7 @@ std::string variationText() {
 }
 
 int empties() {
-    return 64 - countDiscs(BLACK) - countDiscs(WHITE);
+    return 64 - board.countDiscs(BLACK) - board.countDiscs(WHITE);
 }
 
 long peakResidentKb() {
@@ -223,6 +223,9 @@ int solveCommand(const Arguments& args) {
         const GamePosition game = GamePosition::fromCells(e.position.cells, e.position.side);
         const bool over = game.isOver();
         const auto start = Clock::now();
+        // Each position starts from the default move orders, as a new game does.
+        context->board.copyPosition(board);
+        context->board.resetMoveOrder();
         const Square move = over ? NO_MOVE : solveEndgame(*context, e.position.side, wld);
         const double seconds = secondsSince(start);
         const int score =
@@ -309,11 +312,12 @@ int searchCommand(const Arguments& args) {
         options.value->number("--depth", std::nullopt, MIN_SEARCH_DEPTH, MAX_SEARCH_DEPTH);
     if (!depth) return usageError(depth.error, SEARCH_USAGE);
     if (isFinished(*position.value)) return reportFinished(*position.value);
-    Engine* engine = startEngine(*options.value);
+    // One seed, so that the same position always gives the same answer and node count.
+    Engine* engine = startMeasuringEngine(*options.value);
     engine->setPosition(position.value->cells, position.value->side);
-    setNoise(false);  // the same position always gives the same answer
+    setNoise(gameSearchContext(), false);
     const auto start = Clock::now();
-    const Square move = computeMove(position.value->side, {.keepHistory = true, .useBook = false},
+    const Square move = computeMove(gameSearchContext(), board, position.value->side, {.keepHistory = true, .useBook = false},
                                     static_cast<int>(*depth.value), 0, 0, nullptr);
     return reportMove(move, secondsSince(start));
 }
@@ -499,7 +503,7 @@ StaticScore staticScore(Engine* engine, const Position& p) {
     const GamePosition g = GamePosition::fromCells(p.cells, p.side);
     if (g.isOver()) return {static_cast<double>(g.finalMargin(p.side)), true};
     engine->setPosition(p.cells, p.side);
-    return {static_cast<double>(evaluatePosition(p.side)) / DISC_SCORE, false};
+    return {static_cast<double>(evaluatePosition(board, p.side)) / DISC_SCORE, false};
 }
 
 // A suite is named by a path that exists or by its suffix, so that a missing suite is reported

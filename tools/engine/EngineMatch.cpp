@@ -12,9 +12,10 @@
 #include "EngineSearch.h"
 #include "GameText.h"
 #include "MoveText.h"
-#include "engine/Notation.h"
 #include "NboardPeer.h"
 #include "NboardSession.h"
+#include "engine/Bitboard.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ bool visitOpenings(const GameRecord& line, int plies, Visit& visit) {
     }
     for (std::uint64_t m = p.legalMoves(); m != 0; m &= m - 1) {
         GameRecord next = line;
-        next.play(squareOfBit(std::countr_zero(m)));
+        next.play(bitSquare(std::countr_zero(m)));
         if (!visitOpenings(next, plies, visit)) return false;
     }
     return true;
@@ -212,7 +213,7 @@ std::vector<GameRecord> randomOpenings(int count, int plies, unsigned seed) {
             }
             std::vector<Square> moves;
             for (std::uint64_t m = p.legalMoves(); m != 0; m &= m - 1) {
-                moves.push_back(squareOfBit(std::countr_zero(m)));
+                moves.push_back(bitSquare(std::countr_zero(m)));
             }
             line.play(moves[rng() % moves.size()]);
         }

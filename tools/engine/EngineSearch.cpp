@@ -86,10 +86,11 @@ std::vector<MoveAnswer> rankAllMoves(Engine& engine, const GamePosition& p,
     if (!p.hasFilledCentre() || p.legalMoves() == 0) return ranked;
     placeOnBoard(engine, p);
     const auto start = Clock::now();
-    rankMoves(p.side(), limits.midgameDepth, limits.exactEmpties, limits.wldEmpties);
+    rankMoves(gameSearchContext(), board, p.side(), limits.midgameDepth, limits.exactEmpties,
+              limits.wldEmpties);
     if (cost) *cost = {gameSearchContext().state.nodes, secondsSince(start)};
-    for (int i = 0; i < candidateCount(); ++i) {
-        const Candidate c = getCandidate(i);
+    for (int i = 0; i < candidateCount(gameSearchContext()); ++i) {
+        const Candidate c = getCandidate(gameSearchContext(), i);
         MoveAnswer a = answerOf(p, c.move, c.report, c.variation, c.variationLength);
         // A candidate's report is of the search after its move: one ply more from here.
         a.depth = a.exact ? p.empties() : limits.midgameDepth <= 1 ? 1 : c.report.depth + 1;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DepthLimits.h"
-#include "GamePosition.h"
+#include "engine/GamePosition.h"
 
 class Engine;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GamePosition.h"
+#include "engine/GamePosition.h"
 
 // What a reader gives back: the value, or why there is none.
 template <typename T>

@@ -4,6 +4,7 @@
 
 #include "GgfGame.h"
 #include "MoveText.h"
+#include "engine/Bitboard.h"
 #include "engine/Notation.h"
 
 namespace {
@@ -21,8 +22,8 @@ std::optional<Square> moveBetween(const GamePosition& before, const GamePosition
     if (p.pass() && p == after) return NO_MOVE;
     for (std::uint64_t m = before.legalMoves(); m != 0; m &= m - 1) {
         p = before;
-        p.play(squareOfBit(std::countr_zero(m)));
-        if (p == after) return squareOfBit(std::countr_zero(m));
+        p.play(bitSquare(std::countr_zero(m)));
+        if (p == after) return bitSquare(std::countr_zero(m));
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "MoveText.h"
+#include "engine/Bitboard.h"
 #include "engine/Notation.h"
 
 namespace {
@@ -182,7 +183,7 @@ void appendValue(std::string& out, std::string_view name, std::string_view value
 std::string boardValue(const GamePosition& p) {
     std::string v = std::to_string(BOARD_SIDE) + ' ';
     for (int i = 0; i < BOARD_SQUARES; ++i) {
-        const Color c = p.cell(squareOfBit(i));
+        const Color c = p.cell(bitSquare(i));
         v += c == BLACK ? BLACK_CELL : c == WHITE ? WHITE_CELL : EMPTY_CELL;
     }
     v += ' ';

@@ -29,7 +29,7 @@ std::vector<Position> midgameBenchPositions(Engine& engine) {
                 engine.pass();
                 continue;
             }
-            generateMoves(c);
+            board.generateMoves(c);
             const Square s = board.moveList[board.ply][rng() % board.moveListLength[board.ply]];
             engine.playUser(squareColumn(s), squareRow(s));
         }
@@ -45,18 +45,18 @@ std::vector<Position> midgameBenchPositions(Engine& engine) {
 MidgameFigures searchMidgameBench(Engine& engine, const std::vector<Position>& positions,
                                   int depth) {
     MidgameFigures f;
-    setNoise(false);  // figures that repeat from run to run
+    setNoise(gameSearchContext(), false);  // figures that repeat from run to run
     for (const Position& p : positions) {
         engine.setPosition(p.cells, p.side);
         const auto start = std::chrono::steady_clock::now();
         const Square move =
-            computeMove(p.side, {.keepHistory = true, .useBook = false}, depth, 0, 0, nullptr);
+            computeMove(gameSearchContext(), board, p.side, {.keepHistory = true, .useBook = false}, depth, 0, 0, nullptr);
         f.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         f.digest = f.digest * DIGEST_MULTIPLIER + static_cast<std::uint64_t>(move);
         f.digest = f.digest * DIGEST_MULTIPLIER +
                    static_cast<std::uint64_t>(gameSearchContext().state.report.score);
         f.nodes += gameSearchContext().state.nodes;
     }
-    setNoise(true);
+    setNoise(gameSearchContext(), true);
     return f;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The evaluation data file (title.ccz, 1.7 MB as shipped; the largest model packs to a few MB
@@ -59,4 +60,11 @@ FileBytes readFileBytes(const std::string& path, std::size_t limit);
 // The same for a text of lines, where an empty file is a text of no lines.
 FileText readFileText(const std::string& path, std::size_t limit);
 
+// Writes the bytes whole or not at all: into a temporary file beside the path (PATH.part),
+// which then takes the path's place, so that a reader, or a run that resumes, never finds half
+// a file. A symbolic link is written through to its target. A path that names something other
+// than a regular file or a directory (a device such as /dev/null, a FIFO with a reader) is
+// written straight into: renaming over it would put a plain file in its place. False when
+// anything fails, and then no temporary file is left.
+bool replaceFileWhole(const std::string& path, std::string_view bytes);
 bool writeFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);

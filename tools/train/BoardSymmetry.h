@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Rules.h"
+#include "engine/GamePosition.h"
 
 namespace train {
 
@@ -14,17 +14,17 @@ constexpr int SYMMETRIES = 8;
 
 // Symmetry s: bit 0 mirrors the columns (a <-> h), bit 1 the rows (1 <-> 8), bit 2 then swaps
 // columns and rows (the a1-h8 diagonal). 0 is the identity.
-Bits transformBits(Bits b, int s);
+std::uint64_t transformBits(std::uint64_t b, int s);
 
 // The side to move's and its opponent's discs as the least (mover, opponent) pair over the
 // eight images, and a 64-bit hash of that pair.
 struct CanonicalBoard {
-    Bits mover, opponent;
+    std::uint64_t mover, opponent;
 };
-CanonicalBoard canonicalBoard(Bits mover, Bits opponent);
-std::uint64_t canonicalHash(Bits mover, Bits opponent);
-inline std::uint64_t canonicalHash(const Position& p) {
-    return canonicalHash(p.own(), p.opp());
+CanonicalBoard canonicalBoard(std::uint64_t mover, std::uint64_t opponent);
+std::uint64_t canonicalHash(std::uint64_t mover, std::uint64_t opponent);
+inline std::uint64_t canonicalHash(const GamePosition& p) {
+    return canonicalHash(p.moverDiscs(), p.opponentDiscs());
 }
 
 }  // namespace train

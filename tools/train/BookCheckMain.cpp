@@ -17,9 +17,12 @@
 
 #include "EngineSession.h"
 #include "InputFile.h"
+#include "MoveListText.h"
 #include "Options.h"
-#include "Rules.h"
 #include "ai/RootSearch.h"
+#include "engine/Board.h"
+#include "engine/Engine.h"
+#include "engine/GamePosition.h"
 
 namespace {
 
@@ -104,18 +107,18 @@ int searchCommand(const Options& o) {
         parseMovesText(text, moves);
         const Square bookMove = moves.back();
         moves.pop_back();
-        Position p = Position::initial();
-        for (Square s : moves) playResolvingPass(p, s);
+        GamePosition p = GamePosition::start();
+        for (Square s : moves) p.playResolvingPass(s);
         if (!p.canMove()) p.pass();
         setEnginePosition(p);
         double loss = 0;
         Square best = bookMove;
-        if (std::popcount(legalMoves(p.own(), p.opp())) > 1) {
-            best = rankMoves(p.side, depth, 0, 0);
+        if (std::popcount(p.legalMoves()) > 1) {
+            best = rankMoves(gameSearchContext(), board, p.side(), depth, 0, 0);
             int bestScore = 0, bookScore = 0;
             bool found = false;
-            for (int i = 0; i < candidateCount(); ++i) {
-                const Candidate c = getCandidate(i);
+            for (int i = 0; i < candidateCount(gameSearchContext()); ++i) {
+                const Candidate c = getCandidate(gameSearchContext(), i);
                 if (i == 0) bestScore = c.report.score, best = c.move;
                 if (c.move == bookMove) bookScore = c.report.score, found = true;
             }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileBytes.h"
 #include "InputFile.h"
 
 namespace train {
@@ -298,10 +299,7 @@ std::string selectivitySource(const CutFit& fit, std::size_t positions, double z
 
 bool writeSelectivitySource(const std::string& path, const CutFit& fit, std::size_t positions,
                             double z) {
-    std::ofstream out(path + ".part");
-    out << selectivitySource(fit, positions, z);
-    out.close();
-    return out && std::rename((path + ".part").c_str(), path.c_str()) == 0;
+    return replaceFileWhole(path, selectivitySource(fit, positions, z));
 }
 
 }  // namespace train

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "CutTables.h"
+#include "FileBytes.h"
 #include "EngineSession.h"
 #include "GameRecords.h"
 #include "Labels.h"
@@ -38,13 +39,13 @@ bool parseRange(const std::string& text, int& a, int& b) {
 }
 
 // Validation positions at a ply, the side to move able to move, in file order.
-std::vector<Position> positionsAt(const std::vector<GameRecord>& games, int ply, int skip,
-                                  int count) {
-    std::vector<Position> out;
+std::vector<GamePosition> positionsAt(const std::vector<GameRecord>& games, int ply, int skip,
+                                      int count) {
+    std::vector<GamePosition> out;
     int seen = 0;
     for (const GameRecord& g : games) {
         if (!g.validation) continue;
-        for (const GamePosition& gp : gamePositions(g.moves)) {
+        for (const GameMove& gp : gamePositions(g.moves)) {
             if (gp.position.ply() != ply) continue;
             if (seen++ >= skip) out.push_back(gp.position);
             break;
@@ -78,14 +79,14 @@ int pairsCommand(const Options& o) {
     startEngine(o.text("--data", REVERSI_RESOURCES_DIR));
     std::ostringstream lines;
     for (int ply = a; ply <= b; ++ply) {
-        for (const Position& p : positionsAt(games, ply, skip, perPly)) {
+        for (const GamePosition& p : positionsAt(games, ply, skip, perPly)) {
             const int d = std::min(depth, MAX_PLY - ply);
             setEnginePosition(p);
-            const Deepening full = deepen(p.side, d, FULL_WIDTH);
+            const Deepening full = deepen(p.side(), d, FULL_WIDTH);
             std::string exact = "-";
             if (p.empties() <= exactEmpties) {
                 setEnginePosition(p);
-                exact = std::to_string(solveExact(p.side));
+                exact = std::to_string(solveExact(p.side()));
             }
             std::ostringstream line;
             line << ply << ' ' << exact;
@@ -100,10 +101,7 @@ int pairsCommand(const Options& o) {
             std::fflush(stdout);
         }
     }
-    std::ofstream file(out + ".part");
-    file << lines.str();
-    file.close();
-    if (!file || std::rename((out + ".part").c_str(), out.c_str()) != 0) {
+    if (!replaceFileWhole(out, lines.str())) {
         std::fprintf(stderr, "error: cannot write %s\n", out.c_str());
         return 1;
     }
@@ -156,12 +154,12 @@ int agreeCommand(const Options& o) {
         const int ply = a + (skip + i) % span;
         const auto found = positionsAt(games, ply, (skip + i) / span, 1);
         if (found.empty()) continue;
-        const Position& p = found.front();
+        const GamePosition& p = found.front();
         const int depth = std::min(12, MAX_PLY - ply);
         setEnginePosition(p);
-        const Deepening full = deepen(p.side, depth, FULL_WIDTH);
+        const Deepening full = deepen(p.side(), depth, FULL_WIDTH);
         setEnginePosition(p);
-        const Deepening selective = deepen(p.side, depth, ENGINE_SELECTIVE_FROM);
+        const Deepening selective = deepen(p.side(), depth, ENGINE_SELECTIVE_FROM);
         std::ostringstream line;
         line << "agree ply=" << ply;
         for (int d : AGREE_DEPTHS) {

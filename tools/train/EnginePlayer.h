@@ -12,8 +12,8 @@ class EnginePlayer : public ContinuationPlayer {
     // The engine must have been started (startEngine).
     EnginePlayer(int depth, int exactEmpties) : depth_(depth), exactEmpties_(exactEmpties) {}
 
-    void startGame(const Position& p) override;
-    Square choose(const Position& p) override;
+    void startGame(const GamePosition& p) override;
+    Square choose(const GamePosition& p) override;
     void played(Square move) override;
 
   private:

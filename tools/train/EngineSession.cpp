@@ -16,6 +16,7 @@
 #include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
+#include "engine/Bitboard.h"
 #include "engine/Board.h"
 
 namespace train {
@@ -38,7 +39,7 @@ Engine* startEngine(const std::string& dataDir) {
     });
     Engine* engine = Engine::getInstance();
     // An engine made before the reader was set (tests) loads its data now.
-    if (computerPlayerStatus() != DataStatus::READY) loadComputerPlayer();
+    if (computerPlayerStatus() != DataStatus::READY) loadComputerPlayer(gameSearchContext().random);
     if (computerPlayerStatus() != DataStatus::READY) {
         if (!readError.empty()) {
             std::fprintf(stderr, "error: evaluation data: %s\n", readError.c_str());
@@ -48,39 +49,28 @@ Engine* startEngine(const std::string& dataDir) {
         }
         std::exit(1);
     }
-    setNoise(false);
+    setNoise(gameSearchContext(), false);
     return engine;
 }
 
-void setEnginePosition(const Position& p) {
-    Color cells[64];
-    for (int i = 0; i < 64; ++i) {
-        const Bits b = Bits{1} << i;
-        cells[i] = p.black & b ? BLACK : p.white & b ? WHITE : EMPTY;
-    }
-    Engine::getInstance()->setPosition(cells, p.side);
+void setEnginePosition(const GamePosition& p) {
+    Color cells[BOARD_SQUARES];
+    p.toCells(cells);
+    Engine::getInstance()->setPosition(cells, p.side());
 }
 
-Position enginePosition(Color side) {
-    Position p;
-    for (int i = 0; i < 64; ++i) {
-        const Color c = board.cells[squareOf(i)];
-        if (c == BLACK) p.black |= Bits{1} << i;
-        if (c == WHITE) p.white |= Bits{1} << i;
-    }
-    p.side = side;
-    return p;
+GamePosition enginePosition(Color side) {
+    Color cells[BOARD_SQUARES];
+    for (int i = 0; i < BOARD_SQUARES; ++i) cells[i] = board.cells[bitSquare(i)];
+    return GamePosition::fromCells(cells, side);
 }
 
-int engineEvaluation(const Position& p) {
-    for (int i = 0; i < 64; ++i) {
-        const Bits b = Bits{1} << i;
-        board.cells[squareOf(i)] = p.black & b ? BLACK : p.white & b ? WHITE : EMPTY;
-    }
+int engineEvaluation(const GamePosition& p) {
+    for (int i = 0; i < BOARD_SQUARES; ++i) board.cells[bitSquare(i)] = p.cell(bitSquare(i));
     board.ply = p.ply();
-    board.discCount[BLACK][board.ply] = std::popcount(p.black);
-    board.discCount[WHITE][board.ply] = std::popcount(p.white);
-    return evaluatePosition(p.side);
+    board.discCount[BLACK][board.ply] = p.count(BLACK);
+    board.discCount[WHITE][board.ply] = p.count(WHITE);
+    return evaluatePosition(board, p.side());
 }
 
 Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
@@ -89,38 +79,34 @@ Deepening deepen(Color side, int maxDepth, int selectiveFrom) {
     out.move.assign(maxDepth + 1, NO_MOVE);
     out.nodes.assign(maxDepth + 1, 0);
     // The root driver's preparation (computeMove), without book, noise or history.
-    const int ply = board.ply;
-    board.discCount[BLACK][ply] = countDiscs(BLACK);
-    board.discCount[WHITE][ply] = countDiscs(WHITE);
-    initDirectionLists();
-    generateMoves(side);
-    computeHash(side);
-    std::fill(std::begin(gameSearchContext().state.rootNoise),
-              std::end(gameSearchContext().state.rootNoise), 0);
-    std::fill(std::begin(gameSearchContext().state.moveScore[ply]),
-              std::end(gameSearchContext().state.moveScore[ply]), 0);
+    SearchContext& context = gameSearchContext();
+    BoardState& searched = context.board;
+    searched.copyPosition(board);
+    const int ply = searched.ply;
+    searched.recordDiscCounts();
+    searched.generateMoves(side);
+    searched.computeHash(side);
+    std::fill(std::begin(context.state.rootNoise), std::end(context.state.rootNoise), 0);
+    std::fill(std::begin(context.state.moveScore[ply]), std::end(context.state.moveScore[ply]), 0);
     releaseEvalRecords(ply);
     for (int d = 1; d <= maxDepth; ++d) {
-        gameSearchContext().midgameTable = {.probing = true, .storing = true};
-        board.discCount[BLACK][ply] = countDiscs(BLACK);
-        board.discCount[WHITE][ply] = countDiscs(WHITE);
-        inheritMoveOrder(gameSearchContext(), ply + d);
-        const std::uint64_t before = gameSearchContext().state.nodes;
-        out.score[d] =
-            searchMidgameRoot(gameSearchContext(), 0, d, side, -SCORE_INFINITE, SCORE_INFINITE,
-                              {.useTable = true, .selective = d >= selectiveFrom});
-        out.nodes[d] = gameSearchContext().state.nodes - before;
-        out.move[d] = gameSearchContext().state.variationLength[0] > 0
-                          ? gameSearchContext().state.variation[0][0]
-                          : NO_MOVE;
+        context.midgameTable = {.probing = true, .storing = true};
+        searched.recordDiscCounts();
+        inheritMoveOrder(context, ply + d);
+        const std::uint64_t before = context.state.nodes;
+        out.score[d] = searchMidgameRoot(context, 0, d, side, -SCORE_INFINITE, SCORE_INFINITE,
+                                         {.useTable = true, .selective = d >= selectiveFrom});
+        out.nodes[d] = context.state.nodes - before;
+        out.move[d] =
+            context.state.variationLength[0] > 0 ? context.state.variation[0][0] : NO_MOVE;
     }
     return out;
 }
 
 int solveExact(Color side) {
     SearchReport report{};
-    computeMove(side, {.keepHistory = false, .useBook = false}, PREPARING_DEPTH, SOLVE_ANYTHING,
-                SOLVE_ANYTHING, &report);
+    computeMove(gameSearchContext(), board, side, {.keepHistory = false, .useBook = false},
+                PREPARING_DEPTH, SOLVE_ANYTHING, SOLVE_ANYTHING, &report);
     if (report.type != REPORT_EXACT) {
         std::fprintf(stderr, "error: the solver reported type %d, not an exact result\n",
                      report.type);
@@ -135,13 +121,13 @@ std::vector<int> solvePlan(const LabelPlan& plan) {
     Engine* engine = Engine::getInstance();
     setEnginePosition(plan.positions[plan.firstSolved].position);
     for (std::size_t i = plan.firstSolved; i < plan.positions.size(); ++i) {
-        const GamePosition& g = plan.positions[i];
-        if (engine->turnColor != g.position.side) engine->pass();
-        if (!(enginePosition(g.position.side) == g.position)) {
+        const GameMove& g = plan.positions[i];
+        if (engine->turnColor != g.position.side()) engine->pass();
+        if (!(enginePosition(g.position.side()) == g.position)) {
             std::fprintf(stderr, "error: the engine's board left the game at move %zu\n", i);
             std::exit(1);
         }
-        scores.push_back(solveExact(g.position.side));
+        scores.push_back(solveExact(g.position.side()));
         engine->playUser(squareColumn(g.move), squareRow(g.move));
     }
     return scores;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Labels.h"
-#include "Rules.h"
 #include "engine/Engine.h"
+#include "engine/GamePosition.h"
 
 namespace train {
 
@@ -18,9 +18,9 @@ namespace train {
 Engine* startEngine(const std::string& dataDir);
 
 // Puts p on the engine's board (a new game: the table is emptied).
-void setEnginePosition(const Position& p);
+void setEnginePosition(const GamePosition& p);
 // The engine board as a position, with `side` to move.
-Position enginePosition(Color side);
+GamePosition enginePosition(Color side);
 
 // The exact final margin for the side to move at each position of the plan from its first
 // solved position on; the table is kept from one position of the game to the next.
@@ -28,7 +28,7 @@ std::vector<int> solvePlan(const LabelPlan& plan);
 
 // The engine's static evaluation of p for its side to move (128 per disc); only the cells,
 // the ply and its disc counts are set, so nothing else of the engine's state changes.
-int engineEvaluation(const Position& p);
+int engineEvaluation(const GamePosition& p);
 
 // Iterative deepening of the mid-game search on the board's position for `side`, depth 1 to
 // `maxDepth`, as the engine's root driver runs it, with the forward cuts used from depth

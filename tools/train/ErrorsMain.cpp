@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     std::vector<long> count(MAX_PLY + 1, 0);
     for (const LabelRecord& r : labels) {
         if ((r.validation != 0) == training) continue;
-        const Position p = positionOf(r);
+        const GamePosition p = positionOf(r);
         const double e = std::abs(engineEvaluation(p) / 128.0 - r.score);
         sum[p.ply()] += e;
         count[p.ply()] += 1;

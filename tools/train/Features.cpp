@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/Bitboard.h"
+
 namespace train {
 
 namespace {
@@ -37,13 +39,14 @@ const ParameterMaps& maps() {
 
 }  // namespace
 
-std::array<int, PATTERN_USE_COUNT> useIndices(Bits black, Bits white, Color side) {
+std::array<int, PATTERN_USE_COUNT> useIndices(std::uint64_t black, std::uint64_t white,
+                                              Color side) {
     std::array<int, PATTERN_USE_COUNT> out{};
     for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
         const PatternUse& use = PATTERN_USES[u];
         int index = 0;
         for (int k = use.length - 1; k >= 0; --k) {
-            const Bits b = Bits{1} << bitOf(use.squares[k]);
+            const std::uint64_t b = std::uint64_t{1} << bitIndex(use.squares[k]);
             const int digit = black & b ? BLACK : white & b ? WHITE : EMPTY;  // black's digits
             index = index * DIGIT_BASE + digit;
         }
@@ -52,8 +55,8 @@ std::array<int, PATTERN_USE_COUNT> useIndices(Bits black, Bits white, Color side
     return out;
 }
 
-UseEntries useParameters(const Position& p) {
-    const auto indices = useIndices(p.black, p.white, p.side);
+UseEntries useParameters(const GamePosition& p) {
+    const auto indices = useIndices(p.discs(BLACK), p.discs(WHITE), p.side());
     const ParameterMaps& m = maps();
     UseEntries out{};
     for (int u = 0; u < PATTERN_USE_COUNT; ++u)
@@ -108,8 +111,8 @@ int finalStageEntry(PatternTable table, int index) {
     return finalTable(table)[index];
 }
 
-int finalStageSum(const Position& p) {
-    const auto indices = useIndices(p.black, p.white, p.side);
+int finalStageSum(const GamePosition& p) {
+    const auto indices = useIndices(p.discs(BLACK), p.discs(WHITE), p.side());
     int sum = 0;
     for (int u = 0; u < PATTERN_USE_COUNT; ++u)
         sum += finalTable(PATTERN_USES[u].table)[indices[u]];

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Rules.h"
 #include "ai/PatternTables.h"
+#include "engine/GamePosition.h"
 
 namespace train {
 
@@ -20,10 +20,10 @@ constexpr int STAGE_PARAMETERS = STAGE_STREAM_VALUES;  // 113879
 using UseEntries = std::array<std::uint32_t, PATTERN_USE_COUNT>;
 
 // Index of every use as the engine computes it for `side` (digit 0 its own discs).
-std::array<int, PATTERN_USE_COUNT> useIndices(Bits black, Bits white, Color side);
+std::array<int, PATTERN_USE_COUNT> useIndices(std::uint64_t black, std::uint64_t white, Color side);
 
 // The parameter numbers of the 46 entries read for the side to move.
-UseEntries useParameters(const Position& p);
+UseEntries useParameters(const GamePosition& p);
 
 // Parameter number of entry `index` of a table (its canonical entry), and the reverse: the
 // table and canonical index of a parameter (base and parity give PATTERN_TABLE_COUNT).
@@ -40,7 +40,7 @@ namespace train {
 
 // The engine's ply-60 stage for the side to move: 46 entries whose sum is about 128 times
 // the disc difference (the engine builds it; a fit takes it as given).
-int finalStageSum(const Position& p);
+int finalStageSum(const GamePosition& p);
 int finalStageEntry(PatternTable table, int index);
 
 }  // namespace train

@@ -10,6 +10,9 @@
 
 #include "FileBytes.h"
 #include "InputFile.h"
+#include "MoveListText.h"
+#include "StartSymmetry.h"
+#include "WthorFile.h"
 
 namespace train {
 
@@ -47,17 +50,19 @@ std::string_view trimmed(std::string_view s) {
 
 }  // namespace
 
-void parseTaggedGames(std::string_view text, std::vector<GameRecord>& out) {
+void parseTaggedGames(std::string_view text, std::vector<GameRecord>& out,
+                      const std::string& file) {
     bool inGame = false;
-    bool movesBroken = false;
+    int number = 0;
     GameRecord game;
     auto finish = [&] {
         if (inGame) {
-            if (movesBroken) game.moves.clear();  // replay rejects it, so it is counted
+            if (!game.damage.empty()) game.moves.clear();  // replay rejects it, so it is counted
             out.push_back(std::move(game));
         }
         game = GameRecord{};
-        movesBroken = false;
+        game.file = file;
+        game.number = ++number;
     };
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -75,6 +80,15 @@ void parseTaggedGames(std::string_view text, std::vector<GameRecord>& out) {
                 !parseResult(tagValue(line), game.blackDiscs, game.whiteDiscs)) {
                 game.blackDiscs = game.whiteDiscs = -1;
             }
+            if (line.rfind("[Event ", 0) == 0) game.tournament = tagValue(line);
+            if (line.rfind("[Black ", 0) == 0) game.black = tagValue(line);
+            if (line.rfind("[White ", 0) == 0) game.white = tagValue(line);
+            if (line.rfind("[Date ", 0) == 0) {
+                const std::string_view date = tagValue(line);
+                int year = 0;
+                const auto read = std::from_chars(date.data(), date.data() + date.size(), year);
+                game.year = read.ec == std::errc{} ? year : 0;
+            }
             continue;
         }
         if (!inGame) continue;
@@ -83,7 +97,7 @@ void parseTaggedGames(std::string_view text, std::vector<GameRecord>& out) {
             if (word.back() == '.') continue;  // a move number
             const Square s = parseSquareName(word);
             if (s == NO_MOVE) {
-                movesBroken = true;
+                if (game.damage.empty()) game.damage = "\"" + word + "\" is no square";
                 continue;
             }
             game.moves.push_back(s);
@@ -94,16 +108,16 @@ void parseTaggedGames(std::string_view text, std::vector<GameRecord>& out) {
 
 Replay replayMoves(const std::vector<Square>& moves) {
     Replay r;
-    r.end = Position::initial();
+    r.end = GamePosition::start();
     if (moves.empty()) return r;
     for (Square s : moves) {
-        if (!playResolvingPass(r.end, s)) {
+        if (!r.end.playResolvingPass(s)) {
             r.status = ReplayStatus::broken;
             return r;
         }
         ++r.movesPlayed;
     }
-    r.status = r.end.gameOver() ? ReplayStatus::finished : ReplayStatus::unfinished;
+    r.status = r.end.isOver() ? ReplayStatus::finished : ReplayStatus::unfinished;
     return r;
 }
 
@@ -134,12 +148,22 @@ std::vector<GameRecord> cleanRecords(std::vector<GameRecord> raw, RecordStats& s
         const Replay r = replayMoves(game.moves);
         if (r.status == ReplayStatus::broken) {
             ++stats.broken;
+            if (!game.file.empty()) {
+                const std::string reason =
+                    !game.damage.empty() ? game.damage
+                    : game.moves.empty() ? std::string("no moves")
+                                         : "move " + std::to_string(r.movesPlayed + 1) + " (" +
+                                               squareText(game.moves[r.movesPlayed]) +
+                                               ") cannot be played";
+                stats.brokenGames.push_back(game.file + " game " + std::to_string(game.number) +
+                                            ": " + reason);
+            }
             continue;
         }
         if (r.status == ReplayStatus::finished && game.blackDiscs >= 0) {
-            const int b = std::popcount(r.end.black), w = std::popcount(r.end.white);
+            const int b = r.end.count(BLACK), w = r.end.count(WHITE);
             const int margin = game.blackDiscs - game.whiteDiscs;
-            if (margin != b - w && margin != r.end.finalMarginForBlack()) {
+            if (margin != b - w && margin != r.end.finalMargin(BLACK)) {
                 ++stats.resultMismatch;
                 continue;
             }
@@ -189,16 +213,11 @@ bool parseGamesFileLine(std::string_view line, GameRecord& game) {
 
 bool writeGamesFile(const std::string& path, const std::vector<GameRecord>& games,
                     const std::string& header) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        if (!out) return false;
-        std::istringstream lines(header);
-        for (std::string line; std::getline(lines, line);) out << "# " << line << '\n';
-        for (const GameRecord& game : games) out << gamesFileLine(game) << '\n';
-        if (!out) return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    std::ostringstream out;
+    std::istringstream lines(header);
+    for (std::string line; std::getline(lines, line);) out << "# " << line << '\n';
+    for (const GameRecord& game : games) out << gamesFileLine(game) << '\n';
+    return replaceFileWhole(path, out.str());
 }
 
 std::string readGamesFile(const std::string& path, std::vector<GameRecord>& games) {
@@ -221,6 +240,37 @@ std::string readRecordsFile(const std::string& path, std::string& text) {
     FileText file = readFileText(path, MAX_RECORDS_FILE_BYTES);
     if (!file) return file.error;
     text = std::move(*file.text);
+    return {};
+}
+
+std::string readArchiveGames(const std::string& path, std::vector<GameRecord>& out,
+                             std::vector<std::string>& notes) {
+    if (!records::isWthorGamesFile(path)) {
+        std::string text;
+        if (std::string fault = readRecordsFile(path, text); !fault.empty()) return fault;
+        parseTaggedGames(text, out, path);
+        return {};
+    }
+    const records::WthorFile file = records::WthorFile::read(path);
+    if (!file) return file.error();
+    notes.insert(notes.end(), file.problems().begin(), file.problems().end());
+    for (const records::WthorGame& wthor : file.games()) {
+        GameRecord game;
+        game.moves = wthor.moves;
+        // The binary form keeps black's count alone: the two add up to the board.
+        if (wthor.blackDiscs >= 0) {
+            game.blackDiscs = wthor.blackDiscs;
+            game.whiteDiscs = BOARD_SQUARES - wthor.blackDiscs;
+        }
+        game.tournament = wthor.tournament;
+        game.black = wthor.black;
+        game.white = wthor.white;
+        game.year = wthor.year;
+        game.file = path;
+        game.number = wthor.number;
+        game.damage = wthor.damage;
+        out.push_back(std::move(game));
+    }
     return {};
 }
 

@@ -1,4 +1,5 @@
-// Game records for training: the tagged text form of the tournament archives read, replayed
+// Game records for training: the tournament archives read (the tagged text form or the
+// federation's binary files, records/WthorFile.h), replayed
 // under the pass rule, checked against their stated result, turned to start with f5, freed
 // of duplicates and split into training and validation games by a hash of the moves.
 //
@@ -16,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Rules.h"
+#include "engine/GamePosition.h"
 
 namespace train {
 
@@ -26,6 +27,13 @@ struct GameRecord {
     int whiteDiscs = -1;
     std::uint64_t hash = 0;
     bool validation = false;
+    // Where a game of the archives comes from; empty in a games file.
+    std::string tournament, black, white;
+    int year = 0;
+    std::string file;
+    int number = 0;      // in its file, from 1
+    std::string damage;  // why the reader could take no moves, "" when it could
+    friend bool operator==(const GameRecord&, const GameRecord&) = default;
 };
 
 struct RecordStats {
@@ -36,17 +44,20 @@ struct RecordStats {
     int kept = 0;
     int finished = 0;    // of those kept: neither side can move at the end
     int validation = 0;  // of those kept: in the validation split
+    // One line a broken game that its reader numbered: "FILE game N: reason".
+    std::vector<std::string> brokenGames;
 };
 
-// Appends the games of one file in the tagged text form, unchecked.
-void parseTaggedGames(std::string_view text, std::vector<GameRecord>& out);
+// Appends the games of one file in the tagged text form, unchecked; `file` names them.
+void parseTaggedGames(std::string_view text, std::vector<GameRecord>& out,
+                      const std::string& file = {});
 
 enum class ReplayStatus { finished, unfinished, broken };
 
 struct Replay {
     ReplayStatus status = ReplayStatus::broken;
     int movesPlayed = 0;
-    Position end;
+    GamePosition end;
 };
 
 Replay replayMoves(const std::vector<Square>& moves);
@@ -69,5 +80,11 @@ std::string readGamesFile(const std::string& path, std::vector<GameRecord>& game
 // A records file (a tournament archive of tagged games) whole; the error as above.
 constexpr std::size_t MAX_RECORDS_FILE_BYTES = std::size_t{32} << 20;  // a year's: 4 MB at most
 std::string readRecordsFile(const std::string& path, std::string& text);
+
+// Appends the games of a records file in either form, chosen by the file (a .wtb file or one
+// with its header is binary, with its name files beside it); the faults that leave a game its
+// moves go to `notes`. The error as above, and nothing appended, when the file is refused.
+std::string readArchiveGames(const std::string& path, std::vector<GameRecord>& out,
+                             std::vector<std::string>& notes);
 
 }  // namespace train

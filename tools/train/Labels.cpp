@@ -14,9 +14,9 @@ constexpr char LABEL_MAGIC[8] = {'R', 'V', 'L', 'A', 'B', 'E', 'L', '1'};
 
 }  // namespace
 
-std::vector<GamePosition> gamePositions(const std::vector<Square>& moves) {
-    std::vector<GamePosition> out;
-    Position p = Position::initial();
+std::vector<GameMove> gamePositions(const std::vector<Square>& moves) {
+    std::vector<GameMove> out;
+    GamePosition p = GamePosition::start();
     for (Square s : moves) {
         if (!p.canMove()) p.pass();
         out.push_back({p, s});
@@ -37,7 +37,7 @@ LabelPlan planLabels(const std::vector<Square>& moves, int solveEmpties) {
     const Replay r = replayMoves(moves);
     if (r.status == ReplayStatus::finished) {
         plan.finishedEarly = true;
-        plan.finalMarginForBlack = r.end.finalMarginForBlack();
+        plan.finalMarginForBlack = r.end.finalMargin(BLACK);
     } else {
         plan.positions.clear();
     }
@@ -47,23 +47,23 @@ LabelPlan planLabels(const std::vector<Square>& moves, int solveEmpties) {
 std::vector<LabelRecord> labelsFromPlan(const LabelPlan& plan, const std::vector<int>& solved,
                                         std::uint32_t game, bool validation) {
     std::vector<LabelRecord> out;
-    auto add = [&](const Position& p, int score, LabelKind kind) {
-        out.push_back({p.black, p.white, game, static_cast<std::uint8_t>(p.side),
+    auto add = [&](const GamePosition& p, int score, LabelKind kind) {
+        out.push_back({p.discs(BLACK), p.discs(WHITE), game, static_cast<std::uint8_t>(p.side()),
                        static_cast<std::int8_t>(score), kind,
                        static_cast<std::uint8_t>(validation)});
     };
     if (plan.finishedEarly) {
-        for (const GamePosition& g : plan.positions) {
+        for (const GameMove& g : plan.positions) {
             const int m = plan.finalMarginForBlack;
-            add(g.position, g.position.side == BLACK ? m : -m, LabelKind::finished);
+            add(g.position, g.position.side() == BLACK ? m : -m, LabelKind::finished);
         }
         return out;
     }
     if (plan.firstSolved < 0 || solved.empty()) return out;
-    const Position& anchor = plan.positions[plan.firstSolved].position;
+    const GamePosition& anchor = plan.positions[plan.firstSolved].position;
     for (int i = 0; i < plan.firstSolved; ++i) {
-        const Position& p = plan.positions[i].position;
-        add(p, p.side == anchor.side ? solved[0] : -solved[0], LabelKind::propagated);
+        const GamePosition& p = plan.positions[i].position;
+        add(p, p.side() == anchor.side() ? solved[0] : -solved[0], LabelKind::propagated);
     }
     for (std::size_t k = 0; k < solved.size(); ++k) {
         add(plan.positions[plan.firstSolved + k].position, solved[k], LabelKind::solved);
@@ -72,15 +72,11 @@ std::vector<LabelRecord> labelsFromPlan(const LabelPlan& plan, const std::vector
 }
 
 bool writeLabelFile(const std::string& path, const std::vector<LabelRecord>& records) {
-    const std::string temporary = path + ".part";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return false;
     const std::uint32_t count = static_cast<std::uint32_t>(records.size());
-    bool ok = std::fwrite(LABEL_MAGIC, 1, sizeof LABEL_MAGIC, f) == sizeof LABEL_MAGIC &&
-              std::fwrite(&count, sizeof count, 1, f) == 1 &&
-              std::fwrite(records.data(), sizeof(LabelRecord), records.size(), f) == records.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    std::string bytes(LABEL_MAGIC, sizeof LABEL_MAGIC);
+    bytes.append(reinterpret_cast<const char*>(&count), sizeof count);
+    bytes.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(LabelRecord));
+    return replaceFileWhole(path, bytes);
 }
 
 // The count is believed only when the file's size agrees with it, so a damaged count never

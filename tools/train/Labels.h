@@ -32,27 +32,23 @@ struct LabelRecord {
 #pragma pack(pop)
 static_assert(sizeof(LabelRecord) == 24);
 
-inline Position positionOf(const LabelRecord& r) {
-    Position p;
-    p.black = r.black;
-    p.white = r.white;
-    p.side = r.side;
-    return p;
+inline GamePosition positionOf(const LabelRecord& r) {
+    return GamePosition::fromDiscs(r.black, r.white, r.side);
 }
 
 // The positions of a game at which its side to move has a move: the position before each
 // listed move, with the side that plays it.
-struct GamePosition {
-    Position position;
+struct GameMove {
+    GamePosition position;
     Square move;
 };
-std::vector<GamePosition> gamePositions(const std::vector<Square>& moves);
+std::vector<GameMove> gamePositions(const std::vector<Square>& moves);
 
 // The plan of one game's labels: which positions an exact solver must solve (the first with
 // at most `solveEmpties` empty squares and every one after it), or the final margin when
 // the game ends before that. Empty when the game stops before both.
 struct LabelPlan {
-    std::vector<GamePosition> positions;
+    std::vector<GameMove> positions;
     int firstSolved = -1;  // index into positions, -1 when none is solved
     bool finishedEarly = false;
     int finalMarginForBlack = 0;

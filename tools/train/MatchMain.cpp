@@ -18,8 +18,9 @@
 
 #include "EngineSession.h"
 #include "InputFile.h"
+#include "MoveListText.h"
 #include "Options.h"
-#include "Rules.h"
+#include "engine/GamePosition.h"
 #include "engine/Notation.h"
 
 namespace {
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
         const Color aColor = g % 2 == 0 ? BLACK : WHITE;
         a.ask("new " + std::to_string(aLevel) + " " + std::to_string(aColor));
         b.ask("new " + std::to_string(bLevel) + " " + std::to_string(opponent(aColor)));
-        Position p = Position::initial();
+        GamePosition p = GamePosition::start();
         auto play = [&](Square s) {
             const std::string command =
                 "play " + notation::squareName(s, notation::PassSpelling::WORD);
@@ -163,14 +164,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "error: opening %d is not legal\n", g / 2);
             return 1;
         }
-        while (!p.gameOver()) {
+        while (!p.isOver()) {
             if (!p.canMove()) {
                 play(NO_MOVE);
                 p.pass();
                 continue;
             }
-            Player& mover = p.side == aColor ? a : b;
-            Player& other = p.side == aColor ? b : a;
+            Player& mover = p.side() == aColor ? a : b;
+            Player& other = p.side() == aColor ? b : a;
             const Square s = parseSquareName(mover.ask("go"));
             if (!p.play(s)) {
                 std::fprintf(stderr, "error: game %d: an engine played an illegal move\n", g);
@@ -178,7 +179,7 @@ int main(int argc, char** argv) {
             }
             other.ask("play " + squareText(s));
         }
-        const int m = aColor == BLACK ? p.finalMarginForBlack() : -p.finalMarginForBlack();
+        const int m = aColor == BLACK ? p.finalMargin(BLACK) : -p.finalMargin(BLACK);
         wins += m > 0;
         draws += m == 0;
         losses += m < 0;

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "EngineSession.h"
+#include "engine/Bitboard.h"
 
 namespace train {
 
@@ -13,26 +14,26 @@ constexpr int BELOW_ANY_MARGIN = -65;  // less than any final margin
 
 }  // namespace
 
-int MoveSolver::exactValue(Position p) {
+int MoveSolver::exactValue(GamePosition p) {
     if (!p.canMove()) {
-        if (p.gameOver()) {
-            const int margin = p.finalMarginForBlack();
-            return p.side == BLACK ? margin : -margin;
+        if (p.isOver()) {
+            const int margin = p.finalMargin(BLACK);
+            return p.side() == BLACK ? margin : -margin;
         }
         p.pass();
         return -exactValue(p);
     }
     setEnginePosition(p);
-    return solveExact(p.side);
+    return solveExact(p.side());
 }
 
-SolvedPosition MoveSolver::solve(const Position& p) {
+SolvedPosition MoveSolver::solve(const GamePosition& p) {
     SolvedPosition out;
     out.position = p;
     out.exact = BELOW_ANY_MARGIN;
-    for (Bits m = legalMoves(p.own(), p.opp()); m; m &= m - 1) {
-        Position child = p;
-        const Square move = squareOf(std::countr_zero(m));
+    for (std::uint64_t m = p.legalMoves(); m; m &= m - 1) {
+        GamePosition child = p;
+        const Square move = bitSquare(std::countr_zero(m));
         child.play(move);
         // The child's value is the opponent's; a move's value is the mover's.
         const MoveValue v{move, -exactValue(child)};

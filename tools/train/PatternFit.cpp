@@ -51,7 +51,7 @@ bool isPatternParameter(std::size_t k) {
 
 }  // namespace
 
-Sample makeSample(const Position& p, double targetDiscs, bool validation) {
+Sample makeSample(const GamePosition& p, double targetDiscs, bool validation) {
     Sample s;
     s.entries = useParameters(p);
     s.target = static_cast<float>(targetDiscs * DISC);

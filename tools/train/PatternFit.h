@@ -25,7 +25,7 @@ struct Sample {
     std::uint8_t validation;
 };
 
-Sample makeSample(const Position& p, double targetDiscs, bool validation);
+Sample makeSample(const GamePosition& p, double targetDiscs, bool validation);
 std::vector<Sample> samplesFromLabels(const std::vector<LabelRecord>& labels, int threads);
 
 struct FitSettings {

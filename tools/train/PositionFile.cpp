@@ -102,12 +102,8 @@ std::string PositionFile::decode(std::span<const std::uint8_t> bytes,
 
 bool PositionFile::write(const std::string& path, std::span<const PositionRecord> records) {
     const std::vector<std::uint8_t> bytes = encode(records);
-    const std::string temporary = path + ".part";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    return replaceFileWhole(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::string PositionFile::read(const std::string& path, std::vector<PositionRecord>& records) {
@@ -117,10 +113,10 @@ std::string PositionFile::read(const std::string& path, std::vector<PositionReco
     return error.empty() ? error : path + ": " + error;
 }
 
-PositionRecord recordOf(const Position& p) {
+PositionRecord recordOf(const GamePosition& p) {
     PositionRecord r;
-    r.mover = p.own();
-    r.opponent = p.opp();
+    r.mover = p.moverDiscs();
+    r.opponent = p.opponentDiscs();
     return r;
 }
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Rules.h"
+#include "engine/GamePosition.h"
 
 namespace train {
 
@@ -29,7 +29,7 @@ enum class PositionLabel : std::uint8_t {
 };
 
 struct PositionRecord {
-    Bits mover = 0, opponent = 0;
+    std::uint64_t mover = 0, opponent = 0;
     std::int8_t score = 0;
     PositionLabel kind = PositionLabel::none;
     std::uint8_t depth = 0;
@@ -57,6 +57,6 @@ class PositionFile {
 };
 
 // The record of a position for its side to move, unlabelled.
-PositionRecord recordOf(const Position& p);
+PositionRecord recordOf(const GamePosition& p);
 
 }  // namespace train

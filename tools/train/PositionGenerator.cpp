@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "BoardSymmetry.h"
+#include "engine/Bitboard.h"
 
 namespace train {
 
@@ -30,18 +31,19 @@ int uniform(std::mt19937_64& rng, int n) {
 
 // A random legal move of the side to move, other than `avoid` when there is another; NO_MOVE
 // when there is none.
-Square randomMove(const Position& p, std::mt19937_64& rng, Square avoid = NO_MOVE) {
-    Bits moves = legalMoves(p.own(), p.opp());
-    if (avoid != NO_MOVE && moves != (Bits{1} << bitOf(avoid))) moves &= ~(Bits{1} << bitOf(avoid));
+Square randomMove(const GamePosition& p, std::mt19937_64& rng, Square avoid = NO_MOVE) {
+    std::uint64_t moves = p.legalMoves();
+    const std::uint64_t avoided = bitOfSquare(avoid);
+    if (moves != avoided) moves &= ~avoided;
     if (moves == 0) return NO_MOVE;
     for (int k = uniform(rng, std::popcount(moves)); k > 0; --k) moves &= moves - 1;
-    return squareOf(std::countr_zero(moves));
+    return bitSquare(std::countr_zero(moves));
 }
 
 }  // namespace
 
 struct PositionGenerator::GameState {
-    std::vector<Position> met;  // the game's positions not of the records, in order
+    std::vector<GamePosition> met;  // the game's positions not of the records, in order
     ChunkStats* stats;
 };
 
@@ -61,16 +63,15 @@ PositionGenerator::PositionGenerator(const std::vector<GameRecord>& games,
     : settings_(settings) {
     for (const GameRecord& g : games) {
         if (!g.validation) training_.push_back(g.moves);
-        Position p = Position::initial();
+        GamePosition p = GamePosition::start();
         recordHashes_.push_back(canonicalHash(p));
         for (Square s : g.moves) {
-            if (!playResolvingPass(p, s)) break;
+            if (!p.playResolvingPass(s)) break;
             recordHashes_.push_back(canonicalHash(p));
-            // The record's positions where the side to move passes are its positions too.
+            // A position where the side to move has no move is the record's with the other side
+            // to move too (the last position included).
             if (!p.canMove()) {
-                Position passed = p;
-                passed.pass();
-                recordHashes_.push_back(canonicalHash(passed));
+                recordHashes_.push_back(canonicalHash(p.opponentDiscs(), p.moverDiscs()));
             }
         }
     }
@@ -79,45 +80,44 @@ PositionGenerator::PositionGenerator(const std::vector<GameRecord>& games,
                         recordHashes_.end());
 }
 
-bool PositionGenerator::excludes(const Position& p) const {
+bool PositionGenerator::excludes(const GamePosition& p) const {
     return std::binary_search(recordHashes_.begin(), recordHashes_.end(), canonicalHash(p));
 }
 
 // The record's moves up to a random ply, then a move the record did not play there.
 bool PositionGenerator::leaveRecord(const std::vector<Square>& moves, std::mt19937_64& rng,
-                                    Position& p) const {
+                                    GamePosition& p) const {
     if (moves.empty()) return false;
     const int leave = uniform(rng, static_cast<int>(moves.size()));
-    p = Position::initial();
+    p = GamePosition::start();
     for (int i = 0; i < leave; ++i) {
-        if (!playResolvingPass(p, moves[i])) return false;
+        if (!p.playResolvingPass(moves[i])) return false;
     }
     if (!p.canMove()) p.pass();
     const Square s = randomMove(p, rng, moves[leave]);
     return s != NO_MOVE && s != moves[leave] && p.play(s);
 }
 
-bool PositionGenerator::playOpening(std::mt19937_64& rng, Position& p) const {
-    p = Position::initial();
+bool PositionGenerator::playOpening(std::mt19937_64& rng, GamePosition& p) const {
+    p = GamePosition::start();
     const int plies = 1 + uniform(rng, settings_.maxOpeningPlies);
-    for (int i = 0; i < plies && !p.gameOver(); ++i) {
+    for (int i = 0; i < plies && !p.isOver(); ++i) {
         if (!p.canMove()) p.pass();
         p.play(randomMove(p, rng));
     }
-    return !p.gameOver();
+    return !p.isOver();
 }
 
-Position PositionGenerator::playOut(Position p, int deviations, std::mt19937_64& rng,
-                                    ContinuationPlayer& player, GameState& state) const {
-    Bits randomPlies = 0;  // bit n: a random move at ply n
+GamePosition PositionGenerator::playOut(GamePosition p, int deviations, std::mt19937_64& rng,
+                                        ContinuationPlayer& player, GameState& state) const {
+    std::uint64_t randomPlies = 0;  // bit n: a random move at ply n
     for (int i = 0; i < deviations && p.ply() < LAST_PLY; ++i)
-        randomPlies |= Bits{1} << (p.ply() + 1 + uniform(rng, LAST_PLY - p.ply()));
+        randomPlies |= std::uint64_t{1} << (p.ply() + 1 + uniform(rng, LAST_PLY - p.ply()));
     state.met.clear();
     player.startGame(p);
     while (true) {
         if (!p.canMove()) {
-            p.pass();
-            if (!p.canMove()) break;
+            if (!p.pass()) break;  // the game is over
             player.played(NO_MOVE);
         }
         if (excludes(p)) {
@@ -146,7 +146,7 @@ std::vector<PositionRecord> PositionGenerator::chunk(int index, ContinuationPlay
         const std::uint64_t game = static_cast<std::uint64_t>(index) * settings_.gamesPerChunk + k;
         std::mt19937_64 rng(gameSeed(settings_.seed, game));
         const int deviations = 1 + uniform(rng, settings_.maxDeviations);
-        Position p, end;
+        GamePosition p, end;
         const bool selfPlay =
             training_.empty() || game % settings_.selfPlayEvery ==
                                      static_cast<std::uint64_t>(settings_.selfPlayEvery - 1);
@@ -163,11 +163,12 @@ std::vector<PositionRecord> PositionGenerator::chunk(int index, ContinuationPlay
             end = playOut(p, deviations - 1, rng, player, state);
         }
         ++stats.games;
-        const int marginForBlack = end.finalMarginForBlack();
-        for (const Position& m : state.met) {
+        const int marginForBlack = end.finalMargin(BLACK);
+        for (const GamePosition& m : state.met) {
             PositionRecord r = recordOf(m);
             r.kind = PositionLabel::game;
-            r.score = static_cast<std::int8_t>(m.side == BLACK ? marginForBlack : -marginForBlack);
+            r.score =
+                static_cast<std::int8_t>(m.side() == BLACK ? marginForBlack : -marginForBlack);
             out.push_back(r);
             hashes.push_back(canonicalHash(m));
         }

@@ -14,7 +14,7 @@
 
 #include "GameRecords.h"
 #include "PositionFile.h"
-#include "Rules.h"
+#include "engine/GamePosition.h"
 
 namespace train {
 
@@ -23,9 +23,9 @@ class ContinuationPlayer {
   public:
     virtual ~ContinuationPlayer() = default;
     // A game goes on from p (whose side to move may have to pass first).
-    virtual void startGame(const Position& p) = 0;
+    virtual void startGame(const GamePosition& p) = 0;
     // A legal move for the side to move at p, the position after every move told since.
-    virtual Square choose(const Position& p) = 0;
+    virtual Square choose(const GamePosition& p) = 0;
     // The game went on by `move`, or by a pass for NO_MOVE.
     virtual void played(Square move) = 0;
 };
@@ -58,16 +58,16 @@ class PositionGenerator {
     std::vector<PositionRecord> chunk(int index, ContinuationPlayer& player,
                                       ChunkStats& stats) const;
 
-    bool excludes(const Position& p) const;
+    bool excludes(const GamePosition& p) const;
     std::size_t trainingGames() const { return training_.size(); }
 
   private:
     struct GameState;
-    bool leaveRecord(const std::vector<Square>& moves, std::mt19937_64& rng, Position& p) const;
-    bool playOpening(std::mt19937_64& rng, Position& p) const;
+    bool leaveRecord(const std::vector<Square>& moves, std::mt19937_64& rng, GamePosition& p) const;
+    bool playOpening(std::mt19937_64& rng, GamePosition& p) const;
     // The game played to its end from p, `deviations` of its moves random; the final position.
-    Position playOut(Position p, int deviations, std::mt19937_64& rng, ContinuationPlayer& player,
-                     GameState& state) const;
+    GamePosition playOut(GamePosition p, int deviations, std::mt19937_64& rng,
+                         ContinuationPlayer& player, GameState& state) const;
 
     std::vector<std::vector<Square>> training_;
     std::vector<std::uint64_t> recordHashes_;  // sorted

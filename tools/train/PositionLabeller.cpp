@@ -29,14 +29,11 @@ int searchDiscs(int score) {
 PositionRecord PositionLabeller::label(const PositionRecord& r) const {
     PositionRecord out = r;
     // The mover plays black: the evaluation and the solver treat both colours alike.
-    Position p;
-    p.black = r.mover;
-    p.white = r.opponent;
-    p.side = BLACK;
+    GamePosition p = GamePosition::fromDiscs(r.mover, r.opponent, BLACK);
     int sign = 1;
     if (!p.canMove()) {
-        if (p.gameOver()) {
-            out.score = static_cast<std::int8_t>(p.finalMarginForBlack());
+        if (p.isOver()) {
+            out.score = static_cast<std::int8_t>(p.finalMargin(BLACK));
             out.kind = PositionLabel::exact;
             out.depth = 0;
             return out;
@@ -47,11 +44,11 @@ PositionRecord PositionLabeller::label(const PositionRecord& r) const {
     setEnginePosition(p);
     int score;
     if (p.empties() <= settings_.exactEmpties) {
-        score = solveExact(p.side);
+        score = solveExact(p.side());
         out.kind = PositionLabel::exact;
         out.depth = 0;
     } else {
-        const Deepening d = deepen(p.side, settings_.searchDepth, ENGINE_SELECTIVE_FROM);
+        const Deepening d = deepen(p.side(), settings_.searchDepth, ENGINE_SELECTIVE_FROM);
         score = searchDiscs(d.score[settings_.searchDepth]);
         out.kind = PositionLabel::search;
         out.depth = static_cast<std::uint8_t>(settings_.searchDepth);

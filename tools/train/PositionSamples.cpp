@@ -29,10 +29,7 @@ bool labelledFiles(const std::string& dir, std::vector<std::string>& paths) {
 
 Sample sampleOf(const PositionRecord& r) {
     // The evaluation reads the side to move's view only, so the mover plays black here.
-    Position p;
-    p.black = r.mover;
-    p.white = r.opponent;
-    p.side = BLACK;
+    const GamePosition p = GamePosition::fromDiscs(r.mover, r.opponent, BLACK);
     return makeSample(p, r.score, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "MoveListText.h"
 #include "ai/Scores.h"
 
 namespace train {

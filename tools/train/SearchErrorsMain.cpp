@@ -22,6 +22,7 @@
 #include "ChunkJobs.h"
 #include "EngineSession.h"
 #include "LabelSet.h"
+#include "MoveListText.h"
 #include "MoveSolver.h"
 #include "Options.h"
 #include "SearchErrors.h"
@@ -47,7 +48,7 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-int solveChunk(const std::vector<Position>& positions, int chunk, const std::string& outDir,
+int solveChunk(const std::vector<GamePosition>& positions, int chunk, const std::string& outDir,
                const std::string& dataDir) {
     const auto start = Clock::now();
     startEngine(dataDir);
@@ -86,7 +87,7 @@ int solve(const Options& options) {
         std::fprintf(stderr, "error: cannot read labels in %s\n", labelDir.c_str());
         return 1;
     }
-    const std::vector<Position> positions = SolveSelection::pick(labels, empties, count);
+    const std::vector<GamePosition> positions = SolveSelection::pick(labels, empties, count);
     if (positions.empty()) {
         std::fprintf(stderr, "error: no validation position with %d empties in %s\n", empties,
                      labelDir.c_str());
@@ -149,7 +150,7 @@ int measure(const Options& options) {
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const SolvedPosition& s = positions[i];
         setEnginePosition(s.position);
-        const Deepening d = deepen(s.position.side, depth, ENGINE_SELECTIVE_FROM);
+        const Deepening d = deepen(s.position.side(), depth, ENGINE_SELECTIVE_FROM);
         SearchOutcome o;
         const std::string wrong =
             errors.add(s, SearchErrors::discs(d.score[depth]), d.move[depth], o);

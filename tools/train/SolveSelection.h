@@ -12,8 +12,8 @@ class SolveSelection {
   public:
     // The first `count` validation positions of `labels` (in their order) with exactly
     // `empties` empty squares whose side to move has a legal move, one a game at most.
-    static std::vector<Position> pick(const std::vector<LabelRecord>& labels, int empties,
-                                      int count);
+    static std::vector<GamePosition> pick(const std::vector<LabelRecord>& labels, int empties,
+                                          int count);
 };
 
 }  // namespace train

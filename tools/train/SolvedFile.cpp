@@ -10,6 +10,8 @@
 
 #include "ChunkJobs.h"
 #include "FileBytes.h"
+#include "MoveListText.h"
+#include "engine/Bitboard.h"
 #include "engine/Notation.h"
 
 namespace train {
@@ -45,20 +47,23 @@ std::string parseLine(const std::string& line, SolvedPosition& out) {
     std::string board, side, exact;
     if (!(in >> board >> side >> exact)) return "fewer than three fields";
     if (board.size() != CELLS) return "a board of " + std::to_string(board.size()) + " cells";
-    Position p;
+    std::uint64_t black = 0, white = 0;
     for (int i = 0; i < CELLS; ++i) {
-        const Bits b = Bits{1} << i;
-        if (board[i] == BLACK_CHAR) p.black |= b;
-        else if (board[i] == WHITE_CHAR) p.white |= b;
+        const std::uint64_t b = std::uint64_t{1} << i;
+        if (board[i] == BLACK_CHAR)
+            black |= b;
+        else if (board[i] == WHITE_CHAR)
+            white |= b;
         else if (board[i] != EMPTY_CHAR) return std::string("a board cell '") + board[i] + "'";
     }
     if (side.size() != 1 || (side[0] != BLACK_CHAR && side[0] != WHITE_CHAR))
         return "side to move '" + side + "'";
-    p.side = side[0] == BLACK_CHAR ? BLACK : WHITE;
+    const GamePosition p =
+        GamePosition::fromDiscs(black, white, side[0] == BLACK_CHAR ? BLACK : WHITE);
     out.position = p;
     if (!parseMargin(exact, out.exact)) return "exact value '" + exact + "'";
     out.moves.clear();
-    Bits listed = 0;
+    std::uint64_t listed = 0;
     int best = -MAX_MARGIN - 1;
     for (std::string pair; in >> pair;) {
         const std::size_t eq = pair.find('=');
@@ -66,16 +71,16 @@ std::string parseLine(const std::string& line, SolvedPosition& out) {
         if (eq == std::string::npos || (m.move = parseSquareName(pair.substr(0, eq))) == NO_MOVE)
             return "move '" + pair + "'";
         if (!parseMargin(pair.substr(eq + 1), m.exact)) return "move value '" + pair + "'";
-        const Bits b = Bits{1} << bitOf(m.move);
+        const std::uint64_t b = std::uint64_t{1} << bitIndex(m.move);
         if (listed & b) return "move " + squareText(m.move) + " listed twice";
         listed |= b;
         best = std::max(best, m.exact);
         out.moves.push_back(m);
     }
-    if (listed != legalMoves(p.own(), p.opp())) return "the moves listed are not the legal moves";
+    if (listed != p.legalMoves()) return "the moves listed are not the legal moves";
     if (best != out.exact) return "exact value " + exact + " is not the best move's";
     std::sort(out.moves.begin(), out.moves.end(), [](const MoveValue& a, const MoveValue& b) {
-        return bitOf(a.move) < bitOf(b.move);
+        return bitIndex(a.move) < bitIndex(b.move);
     });
     return {};
 }
@@ -86,12 +91,13 @@ std::string SolvedFile::encode(const std::vector<SolvedPosition>& positions) {
     std::string text;
     for (const SolvedPosition& s : positions) {
         for (int i = 0; i < CELLS; ++i) {
-            const Bits b = Bits{1} << i;
-            text += s.position.black & b ? BLACK_CHAR : s.position.white & b ? WHITE_CHAR
-                                                                             : EMPTY_CHAR;
+            const std::uint64_t b = std::uint64_t{1} << i;
+            text += s.position.discs(BLACK) & b   ? BLACK_CHAR
+                    : s.position.discs(WHITE) & b ? WHITE_CHAR
+                                                  : EMPTY_CHAR;
         }
         text += ' ';
-        text += s.position.side == BLACK ? BLACK_CHAR : WHITE_CHAR;
+        text += s.position.side() == BLACK ? BLACK_CHAR : WHITE_CHAR;
         text += ' ' + std::to_string(s.exact);
         for (const MoveValue& m : s.moves)
             text += ' ' + squareText(m.move) + '=' + std::to_string(m.exact);
@@ -129,15 +135,7 @@ std::string SolvedFile::decode(const std::string& text, std::vector<SolvedPositi
 }
 
 bool SolvedFile::write(const std::string& path, const std::vector<SolvedPosition>& positions) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << encode(positions);
-        if (!out.flush()) return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
+    return replaceFileWhole(path, encode(positions));
 }
 
 std::string SolvedFile::read(const std::string& path, std::vector<SolvedPosition>& out) {

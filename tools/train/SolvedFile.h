@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Rules.h"
+#include "engine/GamePosition.h"
 
 namespace train {
 
@@ -27,7 +27,7 @@ struct MoveValue {
 };
 
 struct SolvedPosition {
-    Position position;
+    GamePosition position;
     int exact = 0;
     std::vector<MoveValue> moves;  // in square order
     friend bool operator==(const SolvedPosition&, const SolvedPosition&) = default;

@@ -43,10 +43,10 @@ constexpr int LENGTH_SLACK = 4;          // values short of or beyond the needed
 constexpr std::size_t STAGE_LIST_BYTES = 1 + MAX_GROWN_STAGES;
 
 bool startBoard() {
-    seedRandom(1);
-    generateHashKeys();
-    initDirectionLists();
-    resetBoard();
+    RandomSource random;
+    random.seed(1);
+    board.generateHashKeys(random);
+    board.resetBoard();
     return true;
 }
 
@@ -71,15 +71,15 @@ std::vector<std::uint8_t> grownStream(std::span<const std::uint8_t> in) {
 // Plays a game chosen by the input's bytes, evaluating every ply and releasing records as the
 // engine does before each move.
 void playAndEvaluate(std::span<const std::uint8_t> choices) {
-    resetBoard();
+    board.resetBoard();
     Color side = BLACK;
     std::size_t next = 0;
     for (int passes = 0; passes < 2; side = opponent(side)) {
         if (board.ply % EVALUATED_PLY_STEP == 0) {
-            evaluateLeaf(BLACK);
-            evaluatePosition(WHITE);
+            evaluateLeaf(board, BLACK);
+            evaluatePosition(board, WHITE);
         }
-        generateMoves(side);
+        board.generateMoves(side);
         const int n = board.moveListLength[board.ply];
         if (n == 0) {
             ++passes;
@@ -88,7 +88,7 @@ void playAndEvaluate(std::span<const std::uint8_t> choices) {
         passes = 0;
         const std::uint8_t pick = choices.empty() ? 0 : choices[next++ % choices.size()];
         releaseEvalRecords(board.ply - pick % 4);
-        makeMove(side, board.moveList[board.ply][pick % n], false);
+        board.makeMove(side, board.moveList[board.ply][pick % n], false);
     }
 }
 

@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "GamePosition.h"
 #include "NboardSession.h"
 #include "ai/ComputerPlayer.h"
+#include "ai/SearchContext.h"
 #include "engine/Engine.h"
+#include "engine/GamePosition.h"
 #include "engine/RandomSource.h"
 
 namespace {
@@ -50,7 +51,7 @@ void requireLegal(const GameRecord& game) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Engine& engine = startEngine();
-    seedRandom(1);
+    gameSearchContext().random.seed(1);
     std::ostringstream out;
     NboardSession session(engine, out);
     session.handleLine(SHALLOW_DEPTH);

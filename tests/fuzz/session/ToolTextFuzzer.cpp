@@ -13,8 +13,8 @@
 
 #include "CommandOptions.h"
 #include "EngineMatch.h"
-#include "GamePosition.h"
 #include "SuiteFile.h"
+#include "engine/GamePosition.h"
 
 namespace {
 

@@ -13,8 +13,9 @@
 
 #include "GgfGame.h"
 #include "MoveText.h"
-#include "engine/Notation.h"
 #include "NboardCommand.h"
+#include "engine/Bitboard.h"
+#include "engine/Notation.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
                 const GamePosition& p = game.current();
                 if (p.isOver()) quit("go after the game's end");
                 const Square move =
-                    p.mustPass() ? NO_MOVE : squareOfBit(std::countr_zero(p.legalMoves()));
+                    p.mustPass() ? NO_MOVE : bitSquare(std::countr_zero(p.legalMoves()));
                 std::cout << answer(*style, move) << std::endl;
                 break;
             }

@@ -4,7 +4,7 @@ own search, moves that lose too much excluded and the lines chosen again until a
 import os
 import subprocess
 
-from .common import (SHIPPED_BOOK, SHIPPED_DATA, Progress, copy_file, log, output_of, read_key_values, rebuild,
+from .common import (RECORDS_LOGBOOK, SHIPPED_BOOK, SHIPPED_DATA, Progress, copy_file, log, output_of, read_key_values, rebuild,
                      run, save_json, tool)
 from .executors import Job
 
@@ -17,10 +17,17 @@ BOOK_ROUNDS = 60
 FIXED_LINES = "f5f6d3g5e6 39\nf5f6d3f4e6 34\nf5f4e3d2e2f6d3 39\n"
 
 
+def archive_files(folder):
+    """The yearly archives of a folder, a year in both forms taken once, from its text (.pgn)."""
+    names = os.listdir(folder)
+    stems = {os.path.splitext(f)[0] for f in names if f.lower().endswith(".pgn")}
+    return sorted(os.path.join(folder, f) for f in names
+                  if f.lower().endswith(".pgn") or (f.lower().endswith(".wtb") and os.path.splitext(f)[0] not in stems))
+
+
 def book_lines_command(args, excluded, plain, out):
-    wthor_dir = os.path.join(args.data, "wthor")
-    wthor = sorted(os.path.join(wthor_dir, f) for f in os.listdir(wthor_dir) if f.endswith(".pgn"))
-    cmd = [tool(args, "book-lines"), "--logbook", os.path.join(args.data, "logistello", "logbook.gam")]
+    wthor = archive_files(args.archives)
+    cmd = [tool(args, "book-lines"), "--logbook", os.path.join(args.data, RECORDS_LOGBOOK)]
     for f in wthor:
         cmd += ["--games", f]
     return cmd + ["--lines", str(BOOK_LINES), "--exact", "--max-length", str(BOOK_MAX_LENGTH),

@@ -7,7 +7,8 @@ import sys
 import time
 
 from . import table
-from .common import ROOT, PipelineError, load_json, log, run, save_json
+from .common import (RECORDS_ARCHIVES, RECORDS_LOGBOOK, RECORDS_VARIABLE, ROOT, PipelineError, load_json, log, run,
+                     save_json)
 from .cuts import CUT_Z
 from .executors import ATTEMPTS, LocalExecutor, SlurmExecutor
 from .fit import RIDGES, STAGE_SPACINGS
@@ -15,19 +16,30 @@ from .plan import FULL_POSITION_CHUNKS, apply_budget
 
 USAGE = """Training pipeline of the computer player's data, one command from the repository root:
 
-    tools/train/run-pipeline [--jobs N] [--budget HOURS] [--steps records,label,...]
+    tools/train/run-pipeline [--records DIR] [--jobs N] [--budget HOURS] [--steps records,label,...]
                              [--executor local|slurm --shared-dir PATH [--slurm-partition P]
                               [--slurm-args "ARGS"]]
+
+The game records are not in the repository: DIR (default: the REVERSI_RECORDS environment
+variable) is the records folder, holding wthor/WTH_YYYY.pgn (the tournament archives) and
+logistello/logbook.gam (the opening lines); README.md says where it comes from.
 
 Steps, in order (each reuses what an earlier run left, so an interrupted run resumes where it
 stopped; CHUNKS is --shared-dir when given, else the cache):
 
 """ + "\n".join(f"  {s.name:16s} {s.makes}" for s in table.STEPS) + """
 
+The records and the book read the yearly archives of --records (DATA/wthor by default), in the
+text form (WTH_YYYY.pgn) or the federation's binary form (WTH_YYYY.wtb with WTHOR.JOU and
+WTHOR.TRN), a year in both forms once, from its text.
+
 The shipped files are only replaced when the new data measures better than what they hold
 (see the fit and report steps). The cache (default build/train-cache) is never committed.
 This script only orchestrates: the work is done by the C++ programs in tools/train.
 """
+
+
+RECORDS_STEPS = ("records", "book")  # the steps that read the records folder
 
 
 def build_tools(build, steps):
@@ -49,8 +61,14 @@ def parser():
     p.add_argument("--no-build", action="store_true", help="use the tools as built, without building them")
     p.add_argument("--cache", default=os.path.join(ROOT, "build", "train-cache"),
                    help="directory of intermediate files")
-    p.add_argument("--data", default=os.path.join(os.path.dirname(ROOT), "shared", "data"),
-                   help="directory of the game records")
+    p.add_argument("--records", "--data", dest="data", metavar="DIR",
+                   default=os.environ.get(RECORDS_VARIABLE),
+                   help=f"the records folder, holding {RECORDS_ARCHIVES}/ and {RECORDS_LOGBOOK} "
+                        f"(default: ${RECORDS_VARIABLE})")
+    p.add_argument("--archives", default=None, metavar="DIR",
+                   help="folder of the yearly game archives, the text form (WTH_YYYY.pgn) or the "
+                        "federation's binary form (WTH_YYYY.wtb with WTHOR.JOU and WTHOR.TRN); "
+                        f"default RECORDS/{RECORDS_ARCHIVES}")
     p.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) - 1),
                    help="processes at a time on this machine")
     p.add_argument("--executor", choices=("local", "slurm"), default="local",
@@ -98,6 +116,23 @@ def parser():
     return p
 
 
+def records_fault(folder, archives, steps):
+    """Why the steps cannot run on the records folder given, or None."""
+    needed = [s for s in steps if s in RECORDS_STEPS]
+    if not needed:
+        return None
+    if not folder:
+        return (f"the {' and '.join(needed)} {'steps read' if len(needed) > 1 else 'step reads'} the game records: "
+                f"give their folder with --records DIR or set {RECORDS_VARIABLE} (see README.md)")
+    paths = [archives or os.path.join(folder, RECORDS_ARCHIVES)]
+    if "book" in needed:
+        paths.append(os.path.join(folder, RECORDS_LOGBOOK))
+    for path in paths:
+        if not os.path.exists(path):
+            return f"no {path}: the records folder {folder} must hold {RECORDS_ARCHIVES}/ and {RECORDS_LOGBOOK}"
+    return None
+
+
 def executors(args):
     """The executor of the chunked steps and the one of the measurements, which run here."""
     if args.attempts < 1:
@@ -120,9 +155,11 @@ def main(argv=None):
     unknown = [s for s in steps if s not in table.STEP_NAMES]
     if unknown:
         raise PipelineError(f"unknown steps: {', '.join(unknown)} (the steps: {', '.join(table.STEP_NAMES)})")
-    records = os.path.join(args.data, "wthor")
-    if "records" in steps and not os.path.isdir(records):
-        raise PipelineError(f"no game records at {records} (give the data directory with --data)")
+    fault = records_fault(args.data, args.archives, steps)
+    if fault:
+        raise PipelineError(fault)
+    if args.archives is None and args.data:
+        args.archives = os.path.join(args.data, RECORDS_ARCHIVES)
     args.chunk_executor, args.local_executor = executors(args)
     os.makedirs(args.cache, exist_ok=True)
     if args.shared_dir:

@@ -14,6 +14,10 @@ SHIPPED_BOOK = os.path.join(ROOT, "Classes", "ai", "BookLines.cpp")
 # What the fit step shipped, so that a test can tell the data file from a hand-made one.
 SHIPPED_MANIFEST = os.path.join(ROOT, "tools", "train", "shipped-data.txt")
 FIRST_WEIGHTS = os.path.join(ROOT, "tools", "packer", "first-evaluation.txt")
+# The records folder (not in the repository) and what the steps read from it.
+RECORDS_VARIABLE = "REVERSI_RECORDS"
+RECORDS_ARCHIVES = "wthor"
+RECORDS_LOGBOOK = os.path.join("logistello", "logbook.gam")
 # Where each tool is built, below the build folder (the training tools' folder otherwise).
 TOOL_FOLDERS = {"book-lines": "book", "packer": "packer", "square-model": "packer",
                 "reversi-engine": "engine"}

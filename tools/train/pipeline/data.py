@@ -22,10 +22,7 @@ def step_records(args):
     if os.path.exists(out) and not args.redo:
         log(f"records: {out} exists")
         return
-    records = os.path.join(args.data, "wthor")
-    if not os.path.isdir(records):
-        raise PipelineError(f"no game records at {records} (give the data directory with --data)")
-    run([tool(args, "train-records"), "--wthor", records, "--out", out])
+    run([tool(args, "train-records"), "--wthor", args.archives, "--out", out])
 
 
 def games_file(args):

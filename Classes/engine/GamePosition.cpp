@@ -1,23 +1,9 @@
-#include "GamePosition.h"
+#include "engine/GamePosition.h"
 
 #include <bit>
 
 #include "engine/Bitboard.h"
 #include "engine/Notation.h"
-
-namespace {
-
-constexpr int BOARD_SIDE = 8;
-
-Bitboard split(std::uint64_t bits) {
-    return Bitboard::fromBits(bits);
-}
-
-}  // namespace
-
-Square squareOfBit(int bit) {
-    return toSquare(bit % BOARD_SIDE, bit / BOARD_SIDE);
-}
 
 std::uint64_t bitOfSquare(Square s) {
     return isPlayable(s) ? std::uint64_t{1} << bitIndex(s) : 0;
@@ -32,11 +18,18 @@ GamePosition GamePosition::start() {
 }
 
 GamePosition GamePosition::fromCells(const Color cells[BOARD_SQUARES], Color side) {
-    GamePosition p;
+    std::uint64_t black = 0, white = 0;
     for (int i = 0; i < BOARD_SQUARES; ++i) {
-        if (cells[i] == BLACK) p.black_ |= std::uint64_t{1} << i;
-        if (cells[i] == WHITE) p.white_ |= std::uint64_t{1} << i;
+        if (cells[i] == BLACK) black |= std::uint64_t{1} << i;
+        if (cells[i] == WHITE) white |= std::uint64_t{1} << i;
     }
+    return fromDiscs(black, white, side);
+}
+
+GamePosition GamePosition::fromDiscs(std::uint64_t black, std::uint64_t white, Color side) {
+    GamePosition p;
+    p.black_ = black;
+    p.white_ = white;
     p.side_ = side == WHITE ? WHITE : BLACK;
     return p;
 }
@@ -55,11 +48,7 @@ Color GamePosition::cell(Square s) const {
 }
 
 void GamePosition::toCells(Color cells[BOARD_SQUARES]) const {
-    for (int i = 0; i < BOARD_SQUARES; ++i) cells[i] = cell(squareOfBit(i));
-}
-
-std::uint64_t GamePosition::legalMoves() const {
-    return mobilityBits(discs(side_), discs(opponent(side_)));
+    for (int i = 0; i < BOARD_SQUARES; ++i) cells[i] = cell(bitSquare(i));
 }
 
 bool GamePosition::isLegal(Square s) const {
@@ -67,11 +56,11 @@ bool GamePosition::isLegal(Square s) const {
 }
 
 bool GamePosition::mustPass() const {
-    return legalMoves() == 0 && mobilityBits(discs(opponent(side_)), discs(side_)) != 0;
+    return !canMove() && bitmoves::moveSet(opponentDiscs(), moverDiscs()) != 0;
 }
 
 bool GamePosition::isOver() const {
-    return legalMoves() == 0 && mobilityBits(discs(opponent(side_)), discs(side_)) == 0;
+    return !canMove() && bitmoves::moveSet(opponentDiscs(), moverDiscs()) == 0;
 }
 
 bool GamePosition::hasFilledCentre() const {
@@ -81,13 +70,16 @@ bool GamePosition::hasFilledCentre() const {
 }
 
 bool GamePosition::play(Square s) {
-    if (!isLegal(s)) return false;
-    const std::uint64_t own = discs(side_), opp = discs(opponent(side_));
-    bitboardFlip(s, split(own), split(opp));
-    const std::uint64_t newOwn = flippedOwn.bits();
-    const std::uint64_t newOpp = opp & ~newOwn;
-    (side_ == BLACK ? black_ : white_) = newOwn;
-    (side_ == BLACK ? white_ : black_) = newOpp;
+    // The flips come from the ray sets, not from the engine's flip table: that one leaves its
+    // result in a process-wide word, which the tools' threads would share.
+    const std::uint64_t placed = bitOfSquare(s);
+    if (placed == 0 || ((black_ | white_) & placed) != 0) return false;
+    std::uint64_t& own = side_ == BLACK ? black_ : white_;
+    std::uint64_t& opp = side_ == BLACK ? white_ : black_;
+    const std::uint64_t flips = bitmoves::flipSet(bitIndex(s), own, opp);
+    if (flips == 0) return false;
+    own |= flips | placed;
+    opp &= ~flips;
     side_ = opponent(side_);
     return true;
 }
@@ -95,6 +87,16 @@ bool GamePosition::play(Square s) {
 bool GamePosition::pass() {
     if (!mustPass()) return false;
     side_ = opponent(side_);
+    return true;
+}
+
+bool GamePosition::playResolvingPass(Square s) {
+    if (play(s)) return true;
+    if (canMove()) return false;
+    GamePosition passed = *this;
+    passed.side_ = opponent(side_);
+    if (!passed.play(s)) return false;
+    *this = passed;
     return true;
 }
 
