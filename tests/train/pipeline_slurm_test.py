@@ -60,7 +60,7 @@ class Cluster:
             os.makedirs(os.path.join(folder, sub), mode=0o700)
         self.socket = os.path.join(folder, "munge", "munge.socket")
         self.conf = os.path.join(folder, "slurm.conf")
-        self.env = dict(os.environ, SLURM_CONF=self.conf)
+        self.environment = dict(os.environ, SLURM_CONF=self.conf)
 
     def start(self):
         key = os.path.join(self.folder, "munge", "munge.key")
@@ -116,15 +116,17 @@ PartitionName=test Nodes={NODE} Default=YES MaxTime=INFINITE State=UP
 
     def spawn(self, cmd, name):
         with open(os.path.join(self.folder, "log", f"{name}.out"), "w") as log:
-            self.processes.append(subprocess.Popen(cmd, stdout=log, stderr=subprocess.STDOUT, env=self.env,
+            self.processes.append(subprocess.Popen(cmd, stdout=log, stderr=subprocess.STDOUT, env=self.environment,
                                                    stdin=subprocess.DEVNULL, preexec_fn=die_with_the_test))
 
     def jobs_left(self):
-        done = subprocess.run(["squeue", "--noheader", "--format=%i"], capture_output=True, text=True, env=self.env)
+        done = subprocess.run(["squeue", "--noheader", "--format=%i"], capture_output=True, text=True,
+                              env=self.environment)
         return done.returncode == 0 and bool(done.stdout.strip())
 
     def node_idle(self):
-        done = subprocess.run(["sinfo", "--noheader", "--format=%T"], capture_output=True, text=True, env=self.env)
+        done = subprocess.run(["sinfo", "--noheader", "--format=%T"], capture_output=True, text=True,
+                              env=self.environment)
         return done.returncode == 0 and done.stdout.strip() == "idle"
 
     def wait_for(self, ready, what, log_name):
@@ -140,7 +142,7 @@ PartitionName=test Nodes={NODE} Default=YES MaxTime=INFINITE State=UP
 
     def stop(self):
         # The jobs first, while slurmd is there to end their steps.
-        subprocess.run(["scancel", "--full", "--partition=test"], capture_output=True, env=self.env)
+        subprocess.run(["scancel", "--full", "--partition=test"], capture_output=True, env=self.environment)
         deadline = time.monotonic() + STOP_SECONDS
         while time.monotonic() < deadline and self.jobs_left():
             time.sleep(0.2)
@@ -183,7 +185,7 @@ class SlurmExecutorOnACluster(unittest.TestCase):
         support.run_pipeline(BUILD, data, local)
         cache, shared = os.path.join(self.folder, "cache"), os.path.join(self.folder, "shared")
         out = support.run_pipeline(BUILD, data, cache, "--executor", "slurm", "--shared-dir", shared,
-                                   "--slurm-partition", "test", env=self.cluster.env)
+                                   "--slurm-partition", "test", environment=self.cluster.environment)
         self.assertIn("Slurm tasks", out)
         expected = support.chunk_outputs(local, local)
         got = support.chunk_outputs(cache, shared)
@@ -195,7 +197,7 @@ class SlurmExecutorOnACluster(unittest.TestCase):
         for name in lost:
             os.remove(os.path.join(shared, name))
         out = support.run_pipeline(BUILD, data, cache, "--executor", "slurm", "--shared-dir", shared,
-                                   "--slurm-partition", "test", env=self.cluster.env)
+                                   "--slurm-partition", "test", environment=self.cluster.environment)
         self.assertIn("label: 1 Slurm tasks", out)
         self.assertIn("position labels position-labels: 1 Slurm tasks", out)
         self.assertNotRegex(out, r"(?m)^positions: \d+ Slurm tasks")
@@ -235,7 +237,7 @@ try:
     SlurmExecutor({d!r}, partition="test").run("long", [Job(["sleep", "600"])] * 2)
 except KeyboardInterrupt:
     sys.exit(3)
-"""], env=self.cluster.env)
+"""], env=self.cluster.environment)
         deadline = time.monotonic() + START_SECONDS
         while self.running_tasks() < 2:
             self.assertLess(time.monotonic(), deadline, "the tasks never ran")
@@ -249,7 +251,7 @@ except KeyboardInterrupt:
 
     def running_tasks(self):
         done = subprocess.run(["squeue", "--noheader", "--array", "--states=RUNNING", "--format=%i"],
-                              capture_output=True, text=True, env=self.cluster.env, check=True)
+                              capture_output=True, text=True, env=self.cluster.environment, check=True)
         return len(done.stdout.split())
 
 

@@ -72,11 +72,11 @@ def write_records(folder, games=RECORD_GAMES, seed=1):
         f.write("".join(parts))
 
 
-def run_pipeline(build, data, cache, *extra, env=None):
+def run_pipeline(build, data, cache, *extra, environment=None):
     """The small run; its output when it fails is in the assertion's message."""
     done = subprocess.run([sys.executable, SCRIPT, "--build", build, "--no-build", "--data", data,
                            "--cache", cache, *SMALL_RUN, *extra],
-                          capture_output=True, text=True, env=env)
+                          capture_output=True, text=True, env=environment)
     if done.returncode != 0:
         raise AssertionError(f"run-pipeline failed ({done.returncode}):\n{done.stderr[-4000:]}")
     return done.stderr

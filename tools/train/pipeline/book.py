@@ -4,8 +4,8 @@ own search, moves that lose too much excluded and the lines chosen again until a
 import os
 import subprocess
 
-from .common import (RECORDS_LOGBOOK, SHIPPED_BOOK, SHIPPED_DATA, Progress, copy_file, log, output_of, read_key_values, rebuild,
-                     run, save_json, tool)
+from .common import (RECORDS_LOGBOOK, SHIPPED_BOOK, SHIPPED_DATA, Progress, copy_file, log, output_of,
+                     read_key_values, rebuild, run, save_json, tool)
 from .executors import Job
 
 BOOK_LINES = 741

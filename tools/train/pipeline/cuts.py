@@ -65,8 +65,8 @@ def candidate_build(args):
 
     def build_candidate():
         if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
-            run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DREVERSI_WITH_FRAMEWORK=OFF", f"-DREVERSI_SELECTIVITY_DATA={source}"],
-                stdout=subprocess.DEVNULL)
+            run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DREVERSI_WITH_FRAMEWORK=OFF",
+                 f"-DREVERSI_SELECTIVITY_DATA={source}"], stdout=subprocess.DEVNULL)
         rebuild(args, ["train-cuts"], build=build)
         return tool(args, "train-cuts", build=build)
 
