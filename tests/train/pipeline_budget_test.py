@@ -1,14 +1,10 @@
 """The training pipeline's --budget planning: the full run's sizes scaled to fit a machine."""
-import importlib.machinery
-import importlib.util
 import os
 import sys
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "train", "run-pipeline")
-loader = importlib.machinery.SourceFileLoader("run_pipeline", SCRIPT)
-pipeline = importlib.util.module_from_spec(importlib.util.spec_from_loader("run_pipeline", loader))
-loader.exec_module(pipeline)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "train"))
+from pipeline import plan as pipeline  # noqa: E402
 
 GAMES = 136015
 FULL = {"label_games": 0, "position_chunks": pipeline.FULL_POSITION_CHUNKS, "label_rounds": 2, "stage_spacings": [6, 4, 3, 2],

@@ -24,7 +24,9 @@ std::string ChunkJobs::claimSettings(const std::string& dir, const std::string& 
         const bool ended = !before.empty() && before.back() == '\n';
         return path + " was made with other settings: " + before + (ended ? "" : "\n");
     }
-    const std::string temporary = path + ".tmp";
+    // Named by the process: jobs of one run on several machines may claim the same directory
+    // at once, each with the same settings.
+    const std::string temporary = path + ".tmp." + std::to_string(getpid());
     {
         std::ofstream out(temporary, std::ios::trunc);
         out << settings;

@@ -2,6 +2,7 @@
 //
 //   train-position-labels --in DIR --out DIR [--exact-empties E] [--depth D] [--jobs J]
 //                         [--table-bits B] [--data DIR] [--exact-from DIR]
+//                         [--first-chunk F --chunk-count C]
 //
 // Each DIR/distinct-NNNNN.bin of --in becomes labelled-NNNNN.bin in --out: every position
 // with at most E empty squares (18) solved exactly by the engine's solver, every other one
@@ -12,7 +13,8 @@
 // others is refused. With --exact-from, a position that a labelled chunk of that directory
 // (an earlier labelling of the same chunks, with other data) holds solved keeps that exact
 // label instead of being solved again: exact labels do not depend on the data, searched ones
-// do.
+// do. With --first-chunk and --chunk-count only the chunks F .. F+C-1 (in name order) are
+// labelled (the pipeline's jobs on other machines).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,7 +42,7 @@ constexpr const char* OUTPUT_PREFIX = "labelled-";
 
 constexpr const char* USAGE =
     "usage: train-position-labels --in DIR --out DIR [--exact-empties E] [--depth D] "
-    "[--jobs J] [--table-bits B] [--data DIR] [--exact-from DIR]\n";
+    "[--jobs J] [--table-bits B] [--data DIR] [--exact-from DIR] [--first-chunk F --chunk-count C]\n";
 
 struct Chunk {
     std::string in, out;
@@ -115,7 +117,10 @@ int main(int argc, char** argv) {
     settings.searchDepth = options.number("--depth", DEFAULT_DEPTH);
     const int jobs = options.number("--jobs", 1);
     const int tableBits = options.number("--table-bits", DEFAULT_TABLE_BITS);
-    if (inDir.empty() || outDir.empty() || settings.exactEmpties < 0 ||
+    const int firstChunk = options.number("--first-chunk", 0);
+    const int chunkCount = options.number("--chunk-count", -1);  // -1: to the last chunk
+    if (inDir.empty() || outDir.empty() || settings.exactEmpties < 0 || firstChunk < 0 ||
+        chunkCount == 0 || chunkCount < -1 ||
         settings.exactEmpties > MAX_EXACT_EMPTIES || settings.searchDepth < 1 ||
         settings.searchDepth > MAX_DEPTH || jobs < 1 || jobs > MAX_JOBS || !options.ok()) {
         std::fputs(USAGE, stderr);
@@ -150,8 +155,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: %s", refused.c_str());
         return 1;
     }
+    const std::size_t end =
+        chunkCount < 0 ? chunks.size() : static_cast<std::size_t>(firstChunk) + chunkCount;
+    if (end > chunks.size() || static_cast<std::size_t>(firstChunk) >= end) {
+        std::fprintf(stderr, "error: chunks %d to %zu asked, %s has %zu\n", firstChunk, end - 1,
+                     inDir.c_str(), chunks.size());
+        return 2;
+    }
     std::vector<int> missing;
-    for (std::size_t k = 0; k < chunks.size(); ++k) {
+    for (std::size_t k = firstChunk; k < end; ++k) {
         if (!std::filesystem::exists(chunks[k].out)) missing.push_back(static_cast<int>(k));
     }
     std::fprintf(stderr, "chunks %zu of %zu to label, %d jobs\n", missing.size(), chunks.size(),
@@ -162,6 +174,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "error: chunks failed; run again to go on\n");
         return 1;
     }
-    std::printf("done chunks=%zu\n", chunks.size());
+    std::printf("done chunks=%zu\n", end - firstChunk);
     return 0;
 }

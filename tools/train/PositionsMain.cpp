@@ -2,6 +2,7 @@
 //
 //   train-positions --games FILE --out DIR --chunks N [--games-per-chunk G] [--seed S]
 //                   [--jobs J] [--depth D] [--exact E] [--data DIR]
+//                   [--first-chunk F --chunk-count C]
 //
 // Chunk k (DIR/chunk-NNNNN.bin) holds the positions of games k*G .. k*G+G-1 (PositionGenerator):
 // three in four leave a training game of the games file by a random move and play on, one in
@@ -10,7 +11,9 @@
 // do not exist yet, so that an interrupted run goes on where it stopped; a progress line with
 // the time left goes to the standard error after each. Then the chunks are read in order and
 // each position seen in an earlier chunk (up to symmetry) is left out of DIR/distinct-NNNNN.bin.
-// DIR/settings.txt keeps the settings, and a run with others is refused.
+// DIR/settings.txt keeps the settings, and a run with others is refused. With --first-chunk
+// and --chunk-count only the missing chunks F .. F+C-1 are made and the distinct pass is left
+// to a run over all of them (the pipeline's jobs on other machines).
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -40,11 +43,12 @@ constexpr int CHUNK_NAME_BYTES = 32;
 
 constexpr const char* USAGE =
     "usage: train-positions --games FILE --out DIR --chunks N [--games-per-chunk G] [--seed S] "
-    "[--jobs J] [--depth D] [--exact E] [--data DIR]\n";
+    "[--jobs J] [--depth D] [--exact E] [--data DIR] [--first-chunk F --chunk-count C]\n";
 
 struct Run {
     std::string dir, dataDir;
     int chunks, jobs, depth, exact;
+    int firstChunk, chunkCount;  // the chunks this run makes
     GeneratorSettings settings;
 };
 
@@ -83,11 +87,11 @@ int makeChunk(const Run& run, const PositionGenerator& generator, int k) {
 
 bool makeChunks(const Run& run, const PositionGenerator& generator) {
     std::vector<int> missing;
-    for (int k = 0; k < run.chunks; ++k) {
+    for (int k = run.firstChunk; k < run.firstChunk + run.chunkCount; ++k) {
         if (!std::filesystem::exists(chunkPath(run, "chunk", k))) missing.push_back(k);
     }
     std::fprintf(stderr, "chunks %d of %d to make, %d jobs\n", static_cast<int>(missing.size()),
-                 run.chunks, run.jobs);
+                 run.chunkCount, run.jobs);
     return ChunkJobs::run(missing, run.jobs, [&](int k) { return makeChunk(run, generator, k); });
 }
 
@@ -142,7 +146,11 @@ int main(int argc, char** argv) {
     run.exact = options.number("--exact", DEFAULT_EXACT);
     run.settings.gamesPerChunk = options.number("--games-per-chunk", DEFAULT_GAMES_PER_CHUNK);
     run.settings.seed = static_cast<std::uint64_t>(options.number("--seed", 1));
+    run.firstChunk = options.number("--first-chunk", 0);
+    const bool someChunks = !options.text("--chunk-count").empty();
+    run.chunkCount = options.number("--chunk-count", run.chunks - run.firstChunk);
     if (gamesPath.empty() || run.dir.empty() || run.chunks < 1 || run.jobs < 1 ||
+        run.firstChunk < 0 || run.chunkCount < 1 || run.firstChunk + run.chunkCount > run.chunks ||
         run.jobs > MAX_JOBS || run.depth < 1 || run.depth > MAX_DEPTH || run.exact < 0 ||
         run.exact > MAX_EXACT || run.settings.gamesPerChunk < 1 || !options.ok()) {
         std::fputs(USAGE, stderr);
@@ -172,6 +180,10 @@ int main(int argc, char** argv) {
     if (!makeChunks(run, generator)) {
         std::fprintf(stderr, "error: chunks failed; run again to go on\n");
         return 1;
+    }
+    if (someChunks) {
+        std::printf("done chunks=%d first=%d\n", run.chunkCount, run.firstChunk);
+        return 0;
     }
     return writeDistinct(run) ? 0 : 1;
 }
