@@ -7,7 +7,7 @@ import subprocess
 import sys
 
 TESTS = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(TESTS))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(TESTS)))
 SCRIPT = os.path.join(ROOT, "tools", "train", "run-pipeline")
 sys.path.insert(0, os.path.join(ROOT, "tools", "train"))
 

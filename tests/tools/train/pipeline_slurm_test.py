@@ -81,7 +81,7 @@ class Cluster:
         d = self.folder
         host = socket.gethostname().split(".")[0]
         with open(self.conf, "w") as f:
-            f.write(f"""# Written by tests/train/pipeline_slurm_test.py: a one-node cluster of its own.
+            f.write(f"""# Written by tests/tools/train/pipeline_slurm_test.py: a one-node cluster of its own.
 ClusterName=pipelinetest
 SlurmctldHost={host}(127.0.0.1)
 SlurmctldPort={free_port()}
