@@ -374,20 +374,22 @@ struct DesktopDialogCase {
     const char* language;
     const char* button;  // tapped on the title; empty: the back key; null: a host's message
     int kind;
+    const char* heading;  // null: none
     const char* text;
 };
 
 const DesktopDialogCase kDesktopDialogs[] = {
-    {"LeaderboardsEnglish", "en", "Leaderboards", 4,
-     "Leaderboards\nLevel cleared: 12\nStars: 30\nGames played: -"},
-    {"LeaderboardsJapanese", "ja", "ランキング", 4,
-     "ランキング\nクリアしたレベル: 12\nスターの数: 30\n対局数: 記録なし"},
-    {"MoreAppsEnglish", "en", "More Apps", 4, "There are no recommended apps\nto show here."},
-    {"MoreAppsJapanese", "ja", "おすすめアプリ", 4,
+    {"LeaderboardsEnglish", "en", "Leaderboards", 4, "Leaderboards",
+     "Level cleared: 12\nStars: 30\nGames played: -"},
+    {"LeaderboardsJapanese", "ja", "ランキング", 4, "ランキング",
+     "クリアしたレベル: 12\nスターの数: 30\n対局数: 記録なし"},
+    {"MoreAppsEnglish", "en", "More Apps", 4, nullptr,
+     "There are no recommended apps\nto show here."},
+    {"MoreAppsJapanese", "ja", "おすすめアプリ", 4, nullptr,
      "ここでは表示できる\nおすすめアプリがありません。"},
-    {"QuitEnglish", "en", "", 2, "Quit the game?"},
-    {"QuitJapanese", "ja", "", 2, "ゲームを終了しますか？"},
-    {"HostMessage", "en", nullptr, 4, "Shared\nThe result text is on the clipboard."},
+    {"QuitEnglish", "en", "", 2, nullptr, "Quit the game?"},
+    {"QuitJapanese", "ja", "", 2, nullptr, "ゲームを終了しますか？"},
+    {"HostMessage", "en", nullptr, 4, "Shared", "The result text is on the clipboard."},
 };
 
 bool showHostMessage() {
@@ -422,11 +424,29 @@ TEST_P(DesktopDialog, TheHostsAnswerOpensTheGamesOwnDialogOnceWithItsText) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(title->getDialog(), dialogs[0]);
     EXPECT_EQ(dialogs[0]->getKind(), c.kind);
-    EXPECT_NE(fw::Harness::findLabel(dialogs[0], c.text), nullptr)
-        << testing::PrintToString(fw::Harness::texts(dialogs[0]));
-    EXPECT_FLOAT_EQ(
-        dynamic_cast<fw::Label*>(dialogs[0]->getChildByTag(Dialog::LABEL_TAG))->getFontSize(),
-        30 * s.u());
+    auto* words = dynamic_cast<fw::Label*>(dialogs[0]->getChildByTag(Dialog::LABEL_TAG));
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->getString(), c.text);
+    EXPECT_FLOAT_EQ(words->getFontSize(), 30 * s.u());
+    // A heading stands over the text, larger, in ink, with room between them.
+    auto* heading = dynamic_cast<fw::Label*>(dialogs[0]->getChildByTag(Dialog::HEADING_TAG));
+    ASSERT_EQ(heading != nullptr, c.heading != nullptr);
+    if (heading) {
+        EXPECT_EQ(heading->getString(), c.heading);
+        EXPECT_GT(heading->getFontSize(), words->getFontSize());
+        EXPECT_EQ(heading->getColor(), (fw::Rgb{36, 58, 36}));
+        const fw::Rect over = fw::Harness::worldBounds(heading);
+        const fw::Rect under = fw::Harness::worldBounds(words);
+        EXPECT_GE(over.minY() - under.maxY(), 15 * s.u()) << "no room under the heading";
+        const fw::Rect box =
+            fw::Harness::worldBounds(dialogs[0]->getChildByTag(Dialog::BOX_TAG));
+        EXPECT_GE(box.maxY() - over.maxY(), 20 * s.u()) << "no room above the heading";
+        // The rows of a list stand further apart than the font's own lines.
+        fw::Label* plain = fw::Label::create(c.text, words->getFontFile(), words->getFontSize());
+        if (std::string(c.text).find('\n') != std::string::npos) {
+            EXPECT_GT(words->getContentSize().height, plain->getContentSize().height + 10 * s.u());
+        }
+    }
     EXPECT_EQ(dialogs[0]->getOpacity(), 255);
 
     // Asked again while it is open, the title keeps its one dialog.
