@@ -559,6 +559,113 @@ TEST_P(QuitQuestion, YesEndsTheAppWithTheProgressSavedNoStaysOnTheTitle) {
     EXPECT_NE(title->getDialog(), nullptr);
 }
 
+// What the title's dialogs look like: the whole window dims as under the result (a wide
+// window's bars too), and no part of a title button shows beside the box; closed, the title
+// is as it was.
+struct DimCase {
+    const char* name;
+    fw::Size drawable;
+    const char* button;  // tapped on the title; empty: the back key
+};
+
+void PrintTo(const DimCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const DimCase kDimCases[] = {
+    {"LeaderboardsTall", {640, 1136}, "Leaderboards"},
+    {"MoreAppsTall", {640, 1136}, "More Apps"},
+    {"QuitTall", {640, 1136}, ""},
+    {"LeaderboardsSquare", {640, 960}, "Leaderboards"},
+    {"QuitSquare", {640, 960}, ""},
+    {"LeaderboardsWide", {1920, 1080}, "Leaderboards"},
+    {"QuitWide", {1920, 1080}, ""},
+};
+
+class TitleDialogLook : public testing::TestWithParam<DimCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Title, TitleDialogLook, testing::ValuesIn(kDimCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(TitleDialogLook, DimsTheWholeWindowAndNoButtonShowsBesideTheBox) {
+    const DimCase& c = GetParam();
+    constexpr fw::Rgb kBackground{9, 173, 113};
+    // The background under the house shade (0, 0, 0, 192).
+    constexpr fw::Rgb kShaded{2, 43, 28};
+    constexpr int kTolerance = 3;
+    auto near = [](fw::Rgba p, fw::Rgb q) {
+        return std::abs(p.r - q.r) <= kTolerance && std::abs(p.g - q.g) <= kTolerance &&
+               std::abs(p.b - q.b) <= kTolerance;
+    };
+    SceneStage s(c.drawable);
+    fw::View* view = fw::Director::getInstance()->getView();
+    // As the hosts start the game: letterboxed beyond the shapes the screens are laid out for.
+    view->setAspectLimits(1.5f, 16.0f / 9);
+    view->setBarColor(kBackground);
+    const fw::Rect frame{{view->getViewport().minX(), view->getViewport().minY()},
+                         view->getFrameSize()};
+    const bool bars = frame.minX() > 0;
+    TitleScene* title = startDesktopTitle(s);
+    std::vector<fw::MenuItem*> buttons = {buttonWith(title, "Play"),
+                                          buttonWith(title, "Leaderboards"),
+                                          buttonWith(title, "More Apps")};
+    for (fw::MenuItem* b : buttons) ASSERT_NE(b, nullptr);
+    // A point of the drawable (bars included) by scene coordinates of the frame.
+    const float below = c.drawable.height - view->getViewport().maxY();
+    auto at = [&](fw::Vec2 p) {
+        return s.h.pixel(static_cast<int>(frame.minX() + p.x), static_cast<int>(below + p.y));
+    };
+    const fw::Vec2 corner{4, frame.size.height - 4};
+    ASSERT_TRUE(near(at(corner), kBackground));
+    if (bars) {
+        ASSERT_TRUE(near(s.h.pixel(4, 4), kBackground));
+    }
+
+    if (*c.button)
+        s.h.tapNode(buttonWith(title, c.button));
+    else
+        s.h.pressBack();
+    s.h.advance(0.25f);
+    Dialog* dialog = title->getDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(near(at(corner), kShaded)) << "the title is not dimmed";
+    if (bars) {
+        EXPECT_TRUE(near(s.h.pixel(4, 4), kShaded)) << "the bars are not dimmed";
+        EXPECT_TRUE(near(s.h.pixel(static_cast<int>(c.drawable.width) - 4,
+                                   static_cast<int>(c.drawable.height) - 4),
+                         kShaded));
+    }
+    // Every pixel of the buttons' places outside the box is the dimmed background.
+    const fw::Rect box = fw::Harness::worldBounds(dialog->getChildByTag(Dialog::BOX_TAG));
+    int showing = 0, looked = 0;
+    for (fw::MenuItem* b : buttons) {
+        const fw::Rect place = fw::Harness::worldBounds(b);
+        for (float y = place.minY() + 1; y < place.maxY() - 1; y += 2)
+            for (float x = place.minX() + 1; x < place.maxX() - 1; x += 2) {
+                if (box.containsPoint({x, y})) continue;
+                ++looked;
+                showing += !near(at({x, y}), kShaded);
+            }
+    }
+    EXPECT_EQ(showing, 0) << "of " << looked << " pixels of the buttons beside the box";
+
+    // Closed, the title and the bars are as they were and the buttons back.
+    if (*c.button)
+        s.h.keyReleased(fw::KeyCode::Enter);
+    else
+        s.h.pressBack();
+    s.h.advance(0.4f);
+    ASSERT_EQ(title->getDialog(), nullptr);
+    EXPECT_TRUE(near(at(corner), kBackground));
+    if (bars) {
+        EXPECT_TRUE(near(s.h.pixel(4, 4), kBackground));
+    }
+    for (fw::MenuItem* b : buttons) {
+        const fw::Rect place = fw::Harness::worldBounds(b);
+        EXPECT_TRUE(near(at({place.minX() + 20, place.center().y}), {255, 255, 255}));
+    }
+}
+
 TEST(Title, GoneItLeavesTheHostsRequestsToTheNextScreen) {
     SceneStage s;
     // Kept alive, as a title fading out is: leaving the screen is what counts.
