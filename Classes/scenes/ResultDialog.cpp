@@ -28,6 +28,7 @@
 namespace {
 
 constexpr float MESSAGE_FADE = 0.2f;
+constexpr float MESSAGE_GAP = 4;  // units between the heading or stars and a message's box
 
 const std::string& text(const char* key) {
     return LocalizedString::getInstance()->getValueForKey(key);
@@ -114,8 +115,9 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
         heading = "draw";
         headingColor = layout::DRAW_HEADING;
     }
-    outcome = Dialog::createLabel(text(heading), 100 * u, headingColor, {0, 140 * u});
+    fw::Label* outcome = Dialog::createLabel(text(heading), 100 * u, headingColor, {0, 140 * u});
     addChild(outcome);
+    messageTop = outcome->getPositionY() - outcome->getContentSize().height / 2;
 
     if (player > computer) {
         const std::string star =
@@ -124,6 +126,7 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
             stars->setScale(u);
             stars->setPosition(0, 90 * u);
             addChild(stars);
+            messageTop = std::min(messageTop, stars->getBoundingBox().minY());
         }
     }
 
@@ -238,13 +241,11 @@ bool ResultDialog::openMessage(const std::string& heading, const std::string& wo
                           : Dialog::createWithHeading(heading, words, 4, close, fontSize);
     if (!message) return false;
     // Inside the result, whose origin is already the window centre: its box's top edge just
-    // under the outcome's heading, as far as the window's bottom edge allows.
+    // under the outcome's heading and stars, as far as the window's bottom edge allows.
     float y = 0;
     if (const fw::Node* box = message->getChildByTag(Dialog::BOX_TAG)) {
         const float boxHeight = box->getContentSize().height;
-        const float headingBottom =
-            outcome->getPositionY() - outcome->getContentSize().height / 2;
-        y = std::max(headingBottom - boxHeight / 2,
+        y = std::max(messageTop - MESSAGE_GAP * layout::unit() - boxHeight / 2,
                      boxHeight / 2 - layout::window().height / 2);
     }
     message->setPosition(0, y);

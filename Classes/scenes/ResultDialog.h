@@ -16,7 +16,6 @@
 
 namespace fw {
 class Event;
-class Node;
 class Touch;
 }  // namespace fw
 
@@ -52,11 +51,11 @@ class ResultDialog : public fw::Layer, public HostDialogDelegate {
 
   private:
     // Opens the message dialog, closed with OK, unless one is open already: one at a time.
-    // It stands below the outcome's heading, which stays in sight.
+    // It stands below the outcome's heading and a win's stars, which stay in sight.
     bool openMessage(const std::string& heading, const std::string& text);
 
     Callback callback;
-    fw::Node* outcome = nullptr;  // the heading: win, draw or lose
+    float messageTop = 0;  // the highest a message's box reaches: under the heading and stars
     fw::ListenerSlot touches;  // swallows every touch while the dialog is up
     fw::ListenerSlot keys;  // heard between onEnter and onExit
 };

@@ -308,6 +308,9 @@ TEST_F(Dialogs, TheResultsRecommendedAppsButtonShowsTheMessageWhereThereAreNone)
     const fw::Rect box = fw::Harness::worldBounds(message->getChildByTag(Dialog::BOX_TAG));
     EXPECT_FLOAT_EQ(box.center().x, 320);
     EXPECT_LE(box.maxY(), heading.minY()) << "the box hides the heading";
+    std::vector<fw::Sprite*> stars = spritesOf(result, "star2.png");  // a margin of 16
+    ASSERT_EQ(stars.size(), 1u);
+    EXPECT_LE(box.maxY(), fw::Harness::worldBounds(stars[0]).minY()) << "the box hides the stars";
     EXPECT_GE(box.minY(), 0) << "inside the window";
     EXPECT_EQ(headingPixels(), shown) << "the heading is hidden";
     // The result's buttons stay out of reach while it is open.
