@@ -37,12 +37,12 @@ class Dialog : public fw::Layer {
     static constexpr int BOX_TAG = 10;
     static constexpr int LABEL_TAG = 11;
     static constexpr int MENU_TAG = 12;
-
     static constexpr int HEADING_TAG = 13;
     static constexpr int SHADE_TAG = 14;
 
     static Dialog* create(const std::string& text, int kind, Callback callback, float fontSize);
-    // The heading stands over the text, larger and in ink, a blank line above it.
+    // The heading stands over the text, larger and in ink, with room between them; the
+    // text's lines (a list under it) stand further apart than a plain message's.
     static Dialog* createWithHeading(const std::string& heading, const std::string& text,
                                      int kind, Callback callback, float fontSize);
     bool initWithString(const std::string& text, int kind, Callback callback, float fontSize);
