@@ -58,7 +58,7 @@ TTF_Font* openFont(const std::string& file, float size) {
 }
 
 // The text's lines one by one, `spacing` pixels further apart than the font's line height;
-// null when nothing could be rendered.
+// null when the surface cannot be made.
 SDL_Surface* renderSpacedLines(TTF_Font* font, const std::string& text, float spacing,
                                TextAlignment alignment) {
     std::vector<SDL_Surface*> lines;
@@ -75,10 +75,11 @@ SDL_Surface* renderSpacedLines(TTF_Font* font, const std::string& text, float sp
     int width = 0;
     for (SDL_Surface* line : lines)
         if (line) width = std::max(width, line->w);
+    // Blank lines alone still take their height.
+    width = std::max(width, 1);
     const int height = step * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font);
     SDL_Surface* all =
-        width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)
-                  : nullptr;
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     int y = 0;
     for (SDL_Surface* line : lines) {
         if (line && all) {
