@@ -501,12 +501,14 @@ def hold_storage_at_an_older_version(s):
 
 def case_storage(page_dir, out):
     """Storage refused (private mode), blocked by another tab, never answering, or full: a
-    notice that says which, soon, and the game plays on."""
+    notice that says which, soon, over the dimmed page as the game's own dialogs are; closed,
+    the game plays on."""
     for name, script, text in (("refused", REFUSE_STORAGE, "private mode"),
                                ("blocked", None, "Another tab holds"),
                                ("silent", SILENT_STORAGE, "does not answer"),
                                ("full", FULL_STORAGE, "could not be saved")):
         s = Session(page_dir, out)
+        said = lambda: any(text in n for n in s.notices())
         try:
             if script:
                 s.chrome.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
@@ -515,16 +517,30 @@ def case_storage(page_dir, out):
                 hold_storage_at_an_older_version(s)
             if name == "full":
                 s.open("lang=en")
-                # The first change of the writable directory tries to write it.
-                play_level_one(s)
+                # The first change of the writable directory tries to write it: the first
+                # title's sign-in attempt, else the first game's result.
+                if not s.chrome.wait(said, STORAGE_NOTICE_S):
+                    play_level_one(s)
             else:
                 s.open("lang=en", wait=False)
-            check(s.chrome.wait(lambda: any(text in n for n in s.notices()), STORAGE_NOTICE_S),
+            check(s.chrome.wait(said, STORAGE_NOTICE_S),
                   f"no notice for storage {name} within {STORAGE_NOTICE_S} s: {s.notices()}")
             print(name, "->", s.notices())
             check(s.chrome.wait(lambda: s.chrome.state("launched"), LAUNCH_TIMEOUT_S) and
                   not s.failed(), "the game stopped")
+            time.sleep(0.5)
             s.save(f"storage-{name}.png")
+            # The background's green is 173, under the house shade 43.
+            check(s.look().at(4, 4)[1] < 60, f"the notice does not dim the page: "
+                  f"{s.look().at(4, 4)}")
+            # OK closes it and the game behind plays on: its title in sight again, and with
+            # the storage full a whole game.
+            s.chrome.js("document.querySelector('.notice button').click()")
+            check(s.chrome.wait(lambda: not s.notices(), 5), "OK left the notice open")
+            if name == "full":
+                play_level_one(s)
+            else:
+                check(s.chrome.wait(lambda: s.look().title(), 5), "no title after the notice")
         finally:
             s.close()
 
