@@ -69,7 +69,7 @@ constexpr float HEADING_GAP = 0.8f;
 // Under a heading the text is a list (a board's rows): its lines this much of the text's
 // size further apart.
 constexpr float LIST_SPACING = 0.3f;
-// Units from a tall text to the box's top edge and to the buttons.
+// Units from a tall text to the box's top edge and to the buttons; around a headed text.
 constexpr float TEXT_CLEAR = 10;
 constexpr float HEADING_CLEAR = 28;
 
@@ -164,22 +164,33 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
     const fw::Size textSize{std::max(labelSize.width, headingSize.width),
                             labelSize.height + gap + headingSize.height};
     fw::Size boxSize;
-    float textY = 0;  // the block's centre
+    float textY = 0;        // the block's centre
+    float buttonY = 0;      // the buttons' centre
+    const float buttonHalf = 35 * u;
     const bool withButtons = kind >= 2 && kind <= 4;
     if (!withButtons) {
         boxSize = {std::max(textSize.width + 40 * u, 320 * u),
                    std::max(textSize.height + 40 * u, 120 * u)};
+    } else if (headingLabel) {
+        // A host's headed text (a board's rows, what a share did) may be long: the block and
+        // the button stand one under the other, HEADING_CLEAR apart and from the edges, in a
+        // box no smaller than a plain one.
+        const float clear = HEADING_CLEAR * u, t = textSize.height;
+        boxSize = {std::max(textSize.width + 40 * u, 480 * u),
+                   std::max(3 * clear + t + 2 * buttonHalf, 240 * u)};
+        textY = boxSize.height / 2 - clear - t / 2;
+        buttonY = -boxSize.height / 2 + clear + buttonHalf;
     } else {
         // The text's centre is a fifth of the height above the box's, the buttons' a quarter
         // below: a tall text (a host's message of many lines) makes the box taller still, so
         // that it keeps 10u from the top edge (0.3 h - t / 2) and from the buttons, 70u high
-        // (0.45 h - t / 2 - 35u); a heading keeps more room around its block.
-        const float clear = (headingLabel ? HEADING_CLEAR : TEXT_CLEAR) * u;
-        const float buttonHalf = 35 * u, t = textSize.height;
+        // (0.45 h - t / 2 - 35u).
+        const float clear = TEXT_CLEAR * u, t = textSize.height;
         boxSize = {std::max(textSize.width + 40 * u, 480 * u),
                    std::max({t + 120 * u, 240 * u, (t / 2 + clear) / 0.3f,
                              (t / 2 + buttonHalf + clear) / 0.45f})};
         textY = boxSize.height / 5;
+        buttonY = -boxSize.height / 4;
     }
     label->setPosition(0, textY - textSize.height / 2 + labelSize.height / 2);
     if (headingLabel)
@@ -202,7 +213,7 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
             fw::MenuItem* item =
                 createButton(buttonImage(caption, fontSize, layout::BUTTON_FACE, layout::BLACK),
                              buttonImage(caption, fontSize, layout::PRESSED, layout::INK),
-                             {x, -boxSize.height / 4}, &this->callback, i);
+                             {x, buttonY}, &this->callback, i);
             buttons[i] = item;
             items.push_back(item);
         }

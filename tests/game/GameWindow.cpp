@@ -133,15 +133,14 @@ struct Screen {
     }
     // The game's message dialog over the result: its one button, 70u high in a colour
     // nothing else has, somewhere below the centre (the box's top under the heading, the
-    // button a quarter of the box's height, which grows with the text, below its centre);
-    // looked for left of its caption.
+    // button near its bottom, lower the longer the text); looked for left of its caption.
     bool message() const {
         constexpr Rgb BUTTON_FACE{241, 241, 198};
         const int x = static_cast<int>(kWidth / 2 - 60 * kUnit);
         int face = 0;
-        // It stands below the result's heading, so its button may sit lower than a centred
-        // box's would.
-        for (int y = kHeight / 2; y < static_cast<int>(kHeight / 2 + 300 * kUnit); ++y)
+        // It stands below the result's heading, so its button may sit anywhere down to the
+        // window's bottom edge.
+        for (int y = kHeight / 2; y < kHeight; ++y)
             face += at(x, y).near(BUTTON_FACE, 6);
         return face >= static_cast<int>(50 * kUnit);
     }
