@@ -182,7 +182,7 @@ void View::present() {
         drawingFrame_ = false;
         renderer_->popTarget();
         if (!barShades_.empty()) {
-            // Laid over the whole drawable; the frame then covers its own part.
+            // Laid over the whole drawable; the frame is then drawn over its own place.
             SDL_BlendMode mode = SDL_BLENDMODE_NONE;
             SDL_GetRenderDrawBlendMode(sdlRenderer_, &mode);
             SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);

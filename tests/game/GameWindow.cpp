@@ -564,7 +564,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TitleWindow,
                          [](const auto& info) { return info.param.name; });
 
 // The title's own dialogs, the question before leaving (Escape) and the news that there are
-// no recommended apps (its button): the whole window dims, a wide one's bars too, and no part
+// no recommended apps (its button): the whole window dims, a wide one's bars too, and nothing
 // of a title button shows beside the box; closed, the title is as it was.
 TEST_P(TitleWindow, ItsDialogsDimTheWholeWindowAndCoverItsButtons) {
     alarm(60);

@@ -560,7 +560,7 @@ TEST_P(QuitQuestion, YesEndsTheAppWithTheProgressSavedNoStaysOnTheTitle) {
 }
 
 // What the title's dialogs look like: the whole window dims as under the result (a wide
-// window's bars too), and no part of a title button shows beside the box; closed, the title
+// window's bars too), and nothing of a title button shows beside the box; closed, the title
 // is as it was.
 struct DimCase {
     const char* name;
