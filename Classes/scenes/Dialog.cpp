@@ -8,6 +8,7 @@
 #include "fw/Event.h"
 #include "fw/EventDispatcher.h"
 #include "fw/FadeTo.h"
+#include "fw/KeyListener.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
 #include "fw/MenuItem.h"
@@ -15,7 +16,6 @@
 #include "fw/RemoveSelf.h"
 #include "fw/Sequence.h"
 #include "fw/TouchListener.h"
-#include "fw/KeyListener.h"
 #include "scenes/Layout.h"
 #include "scenes/WindowShade.h"
 
@@ -164,8 +164,8 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
     const fw::Size textSize{std::max(labelSize.width, headingSize.width),
                             labelSize.height + gap + headingSize.height};
     fw::Size boxSize;
-    float textY = 0;        // the block's centre
-    float buttonY = 0;      // the buttons' centre
+    float textY = 0;    // the block's centre
+    float buttonY = 0;  // the buttons' centre
     const float buttonHalf = 35 * u;
     const bool withButtons = kind >= 2 && kind <= 4;
     if (!withButtons) {

@@ -43,8 +43,8 @@ class Dialog : public fw::Layer {
     static Dialog* create(const std::string& text, int kind, Callback callback, float fontSize);
     // The heading stands over the text, larger and in ink, with room between them; the
     // text's lines (a list under it) stand further apart than a plain message's.
-    static Dialog* createWithHeading(const std::string& heading, const std::string& text,
-                                     int kind, Callback callback, float fontSize);
+    static Dialog* createWithHeading(const std::string& heading, const std::string& text, int kind,
+                                     Callback callback, float fontSize);
     bool initWithString(const std::string& text, int kind, Callback callback, float fontSize);
 
     // Dims everything behind the dialog, a wide window's bars too, as the result screen does;

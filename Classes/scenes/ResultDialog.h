@@ -55,7 +55,7 @@ class ResultDialog : public fw::Layer, public HostDialogDelegate {
     bool openMessage(const std::string& heading, const std::string& text);
 
     Callback callback;
-    float messageTop = 0;  // the highest a message's box reaches: under the heading and stars
+    float messageTop = 0;      // the highest a message's box reaches: under the heading and stars
     fw::ListenerSlot touches;  // swallows every touch while the dialog is up
     fw::ListenerSlot keys;  // heard between onEnter and onExit
 };

@@ -15,6 +15,7 @@
 #include "fw/Director.h"
 #include "fw/EventDispatcher.h"
 #include "fw/FadeTo.h"
+#include "fw/KeyListener.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
 #include "fw/MenuItem.h"
@@ -26,7 +27,6 @@
 #include "fw/String.h"
 #include "fw/TextureArchive.h"
 #include "fw/ToggleItem.h"
-#include "fw/KeyListener.h"
 #include "platform/Admob.h"
 #include "platform/Aid.h"
 #include "platform/Astrsk.h"
@@ -315,10 +315,9 @@ void TitleScene::openDialog(const std::string& heading, const std::string& messa
                             Dialog::Callback callback) {
     if (getDialog()) return;
     const float fontSize = layout::DIALOG_FONT_SIZE * titleLayout().u;
-    Dialog* dialog = heading.empty()
-                         ? Dialog::create(message, kind, std::move(callback), fontSize)
-                         : Dialog::createWithHeading(heading, message, kind, std::move(callback),
-                                                     fontSize);
+    Dialog* dialog = heading.empty() ? Dialog::create(message, kind, std::move(callback), fontSize)
+                                     : Dialog::createWithHeading(heading, message, kind,
+                                                                 std::move(callback), fontSize);
     if (!dialog) return;
     dialog->shadeWindow();
     dialog->fadeIn(DIALOG_FADE);
@@ -349,8 +348,8 @@ bool TitleScene::onShowLeaderboards(const LeaderboardScores& scores) {
     std::string message;
     for (const auto& row : rows) {
         if (!message.empty()) message += "\n";
-        message += text(row.key) + ": " +
-                   (row.best ? std::to_string(*row.best) : text("ranking_none"));
+        message +=
+            text(row.key) + ": " + (row.best ? std::to_string(*row.best) : text("ranking_none"));
     }
     openDialog(text("ranking"), message, 4, [this](int) { closeDialog(); });
     return true;

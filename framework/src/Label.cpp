@@ -83,9 +83,9 @@ SDL_Surface* renderSpacedLines(TTF_Font* font, const std::string& text, float sp
     int y = 0;
     for (SDL_Surface* line : lines) {
         if (line && all) {
-            int x = alignment == TextAlignment::Left     ? 0
+            int x = alignment == TextAlignment::Left    ? 0
                     : alignment == TextAlignment::Right ? width - line->w
-                                                         : (width - line->w) / 2;
+                                                        : (width - line->w) / 2;
             SDL_Rect place{x, y, line->w, line->h};
             // Copied, not blended: the lines do not overlap and the rest stays clear.
             SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
@@ -163,8 +163,8 @@ void Label::renderText() {
         surface_ = renderSpacedLines(font, text_, lineSpacing_, alignment_);
     } else {
         // A wrap length of 0 breaks lines at newlines only.
-        surface_ = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(),
-                                                  SDL_Color{255, 255, 255, 255}, 0);
+        surface_ =
+            TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     }
     ++renderCount_;
     if (!surface_) {

@@ -284,7 +284,8 @@ TEST_F(Dialogs, TheResultsRecommendedAppsButtonShowsTheMessageWhereThereAreNone)
 
     fw::Label* recommend = fw::Harness::findLabel(result, english("today_recommend"));
     ASSERT_NE(recommend, nullptr);
-    const fw::Rect heading = fw::Harness::worldBounds(fw::Harness::findLabel(result, english("win")));
+    const fw::Rect heading =
+        fw::Harness::worldBounds(fw::Harness::findLabel(result, english("win")));
     // The heading's letters: the pixels drawn in its red.
     auto headingPixels = [&] {
         int red = 0;

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -140,8 +140,7 @@ struct Screen {
         int face = 0;
         // It stands below the result's heading, so its button may sit anywhere down to the
         // window's bottom edge.
-        for (int y = kHeight / 2; y < kHeight; ++y)
-            face += at(x, y).near(BUTTON_FACE, 6);
+        for (int y = kHeight / 2; y < kHeight; ++y) face += at(x, y).near(BUTTON_FACE, 6);
         return face >= static_cast<int>(50 * kUnit);
     }
 };
@@ -543,7 +542,8 @@ int buttonPixelsShowing(const ProgramWindow& w, const Framed& f, double lift) {
         for (double dy = -38; dy <= 38; dy += 2)
             for (double dx = -167; dx <= 167; dx += 4) {
                 if (std::abs(centre + dy) < 122) continue;  // under the box
-                const std::uint32_t p = shot[static_cast<size_t>(f.y(centre + dy) * f.width + f.x(dx))];
+                const std::uint32_t p =
+                    shot[static_cast<size_t>(f.y(centre + dy) * f.width + f.x(dx))];
                 const int sum = static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255));
                 showing += sum > 3 * 60;
             }
@@ -573,18 +573,19 @@ TEST_P(TitleWindow, ItsDialogsDimTheWholeWindowAndCoverItsButtons) {
     VirtualScreen screen(1920, 1200);  // the wide window whole on the screen
     ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start";
     Program run;
-    run.child.start({REVERSI_PROGRAM, "--size", std::to_string(c.width) + "x" + std::to_string(c.height),
-                     "--data", folders.data, "--lang", "en"},
-                    {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + folders.home,
-                     "XDG_CONFIG_HOME=" + folders.home + "/.config"});
+    run.child.start(
+        {REVERSI_PROGRAM, "--size", std::to_string(c.width) + "x" + std::to_string(c.height),
+         "--data", folders.data, "--lang", "en"},
+        {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + folders.home,
+         "XDG_CONFIG_HOME=" + folders.home + "/.config"});
     run.window = waitForWindow(screen, "Reversi", 10000ms);
     ASSERT_NE(run.window, 0u) << "no window appeared";
     ProgramWindow w(screen.display(), run.window);
     ASSERT_EQ(w.width(), c.width);
     const Framed f(c.width, c.height);
     const double lift = f.frameHeight / f.frameWidth < 1.6 ? 30 : 0;
-    ASSERT_TRUE(waitFor([&] { return w.pixel(static_cast<int>(f.left) + 4, 4).near(kLine, 6); },
-                        5000ms))
+    ASSERT_TRUE(
+        waitFor([&] { return w.pixel(static_cast<int>(f.left) + 4, 4).near(kLine, 6); }, 5000ms))
         << "no title";
     ASSERT_TRUE(waitUntilStill(w, 5000ms));
     ASSERT_GT(buttonPixelsShowing(w, f, lift), 1000) << "the buttons are not where looked for";
@@ -595,9 +596,12 @@ TEST_P(TitleWindow, ItsDialogsDimTheWholeWindowAndCoverItsButtons) {
 
     w.focus();
     w.pressKey(XK_Escape);
-    ASSERT_TRUE(waitFor([&] { return w.pixel(static_cast<int>(f.left) + 4,
-                                             static_cast<int>(f.top) + 4).near(kShaded, kShadeTolerance); },
-                        5000ms))
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return w.pixel(static_cast<int>(f.left) + 4, static_cast<int>(f.top) + 4)
+                .near(kShaded, kShadeTolerance);
+        },
+        5000ms))
         << "no dimmed question" << shot("quit");
     ASSERT_TRUE(waitUntilStill(w, 5000ms));
     expectDimmed(w, f, "the question");
@@ -607,9 +611,12 @@ TEST_P(TitleWindow, ItsDialogsDimTheWholeWindowAndCoverItsButtons) {
     EXPECT_TRUE(w.pixel(static_cast<int>(f.left) + 4, 4).near(kLine, 6)) << shot("after-quit");
 
     w.click(f.x(0), f.y(-210 + lift));  // More Apps
-    ASSERT_TRUE(waitFor([&] { return w.pixel(static_cast<int>(f.left) + 4,
-                                             static_cast<int>(f.top) + 4).near(kShaded, kShadeTolerance); },
-                        5000ms))
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return w.pixel(static_cast<int>(f.left) + 4, static_cast<int>(f.top) + 4)
+                .near(kShaded, kShadeTolerance);
+        },
+        5000ms))
         << "no dimmed message" << shot("more-apps");
     ASSERT_TRUE(waitUntilStill(w, 5000ms));
     expectDimmed(w, f, "the message");

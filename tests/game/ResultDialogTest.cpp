@@ -146,7 +146,8 @@ TEST_F(ResultShade, CoversTheBarsOfAWideWindowToo) {
                std::abs(p.b - q.b) <= tolerance;
     };
     // A point of the left bar, and the frame's own top-left corner.
-    const int barX = static_cast<int>(frame.minX() / 2), frameX = static_cast<int>(frame.minX()) + 4;
+    const int barX = static_cast<int>(frame.minX() / 2),
+              frameX = static_cast<int>(frame.minX()) + 4;
     const int top = static_cast<int>(frame.maxY()) - 4;
 
     fw::Scene* scene = fw::Scene::create();

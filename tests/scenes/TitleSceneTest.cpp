@@ -438,8 +438,7 @@ TEST_P(DesktopDialog, TheHostsAnswerOpensTheGamesOwnDialogOnceWithItsText) {
         const fw::Rect over = fw::Harness::worldBounds(heading);
         const fw::Rect under = fw::Harness::worldBounds(words);
         EXPECT_GE(over.minY() - under.maxY(), 15 * s.u()) << "no room under the heading";
-        const fw::Rect box =
-            fw::Harness::worldBounds(dialogs[0]->getChildByTag(Dialog::BOX_TAG));
+        const fw::Rect box = fw::Harness::worldBounds(dialogs[0]->getChildByTag(Dialog::BOX_TAG));
         EXPECT_GE(box.maxY() - over.maxY(), 20 * s.u()) << "no room above the heading";
         // The rows of a list stand further apart than the font's own lines.
         fw::Label* plain = fw::Label::create(c.text, words->getFontFile(), words->getFontSize());
