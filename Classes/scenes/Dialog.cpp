@@ -8,6 +8,7 @@
 #include "fw/Event.h"
 #include "fw/EventDispatcher.h"
 #include "fw/FadeTo.h"
+#include "fw/KeyListener.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
 #include "fw/MenuItem.h"
@@ -15,8 +16,8 @@
 #include "fw/RemoveSelf.h"
 #include "fw/Sequence.h"
 #include "fw/TouchListener.h"
-#include "fw/KeyListener.h"
 #include "scenes/Layout.h"
+#include "scenes/WindowShade.h"
 
 namespace {
 
@@ -61,7 +62,37 @@ std::string wrapped(fw::Label* scratch, const std::string& text, float widest) {
     return result;
 }
 
+// A host's heading: this much larger than the text, with this much of the text's size
+// between them.
+constexpr float HEADING_SCALE = 1.25f;
+constexpr float HEADING_GAP = 0.8f;
+// Under a heading the text is a list (a board's rows): its lines this much of the text's
+// size further apart.
+constexpr float LIST_SPACING = 0.3f;
+// Units from a tall text to the box's top edge and to the buttons; around a headed text.
+constexpr float TEXT_CLEAR = 10;
+constexpr float HEADING_CLEAR = 28;
+
+// The label's text, broken where it can and then set smaller until no line is wider than
+// `widest`.
+void fitWidth(fw::Label* label, const std::string& text, float fontSize, float widest) {
+    if (label->getContentSize().width > widest) label->setString(wrapped(label, text, widest));
+    // Glyphs do not shrink quite in proportion to the size: a few steps get there.
+    for (float size = fontSize; label->getContentSize().width > widest && size > 1;) {
+        size = std::min(size * widest / label->getContentSize().width, size - 0.5f);
+        label->setFont(layout::FONT, size);
+    }
+}
+
 }  // namespace
+
+Dialog* Dialog::createWithHeading(const std::string& heading, const std::string& text, int kind,
+                                  Callback callback, float fontSize) {
+    auto* dialog = new Dialog();
+    dialog->heading = heading;
+    return fw::finishCreate(dialog,
+                            dialog->initWithString(text, kind, std::move(callback), fontSize));
+}
 
 Dialog* Dialog::create(const std::string& text, int kind, Callback callback, float fontSize) {
     auto* dialog = new Dialog();
@@ -114,32 +145,56 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
     // what is still too wide is set smaller, so that the box (20u on each side of the text)
     // fits the window.
     const float widest = window.width - 40 * u;
-    if (label->getContentSize().width > widest) label->setString(wrapped(label, text, widest));
-    // Glyphs do not shrink quite in proportion to the size: a few steps get there.
-    for (float size = fontSize; label->getContentSize().width > widest && size > 1;) {
-        size = std::min(size * widest / label->getContentSize().width, size - 0.5f);
-        label->setFont(layout::FONT, size);
+    fitWidth(label, text, fontSize, widest);
+    fw::Label* headingLabel = nullptr;
+    if (!heading.empty()) {
+        label->setLineSpacing(fontSize * LIST_SPACING);
+        headingLabel = fw::Label::create(heading, layout::FONT, fontSize * HEADING_SCALE);
+        headingLabel->setColor(layout::INK);
+        addChild(headingLabel, 1, HEADING_TAG);
+        fitWidth(headingLabel, heading, fontSize * HEADING_SCALE, widest);
     }
 
     fw::NineSliceSprite* box =
         fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(80 * u));
-    const fw::Size textSize = label->getContentSize();
+    // The text block: the heading, the gap and the text, one under the other.
+    const fw::Size labelSize = label->getContentSize();
+    const fw::Size headingSize = headingLabel ? headingLabel->getContentSize() : fw::Size{0, 0};
+    const float gap = headingLabel ? fontSize * HEADING_GAP : 0;
+    const fw::Size textSize{std::max(labelSize.width, headingSize.width),
+                            labelSize.height + gap + headingSize.height};
     fw::Size boxSize;
+    float textY = 0;    // the block's centre
+    float buttonY = 0;  // the buttons' centre
+    const float buttonHalf = 35 * u;
     const bool withButtons = kind >= 2 && kind <= 4;
     if (!withButtons) {
         boxSize = {std::max(textSize.width + 40 * u, 320 * u),
                    std::max(textSize.height + 40 * u, 120 * u)};
+    } else if (headingLabel) {
+        // A host's headed text (a board's rows, what a share did) may be long: the block and
+        // the button stand one under the other, HEADING_CLEAR apart and from the edges, in a
+        // box no smaller than a plain one.
+        const float clear = HEADING_CLEAR * u, t = textSize.height;
+        boxSize = {std::max(textSize.width + 40 * u, 480 * u),
+                   std::max(3 * clear + t + 2 * buttonHalf, 240 * u)};
+        textY = boxSize.height / 2 - clear - t / 2;
+        buttonY = -boxSize.height / 2 + clear + buttonHalf;
     } else {
         // The text's centre is a fifth of the height above the box's, the buttons' a quarter
         // below: a tall text (a host's message of many lines) makes the box taller still, so
         // that it keeps 10u from the top edge (0.3 h - t / 2) and from the buttons, 70u high
         // (0.45 h - t / 2 - 35u).
-        const float clear = 10 * u, buttonHalf = 35 * u, t = textSize.height;
+        const float clear = TEXT_CLEAR * u, t = textSize.height;
         boxSize = {std::max(textSize.width + 40 * u, 480 * u),
                    std::max({t + 120 * u, 240 * u, (t / 2 + clear) / 0.3f,
                              (t / 2 + buttonHalf + clear) / 0.45f})};
-        label->setPosition(0, boxSize.height / 5);
+        textY = boxSize.height / 5;
+        buttonY = -boxSize.height / 4;
     }
+    label->setPosition(0, textY - textSize.height / 2 + labelSize.height / 2);
+    if (headingLabel)
+        headingLabel->setPosition(0, textY + textSize.height / 2 - headingSize.height / 2);
     if (box) {
         box->setColor(layout::WHITE);
         box->setPreferredSize(boxSize);
@@ -158,7 +213,7 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
             fw::MenuItem* item =
                 createButton(buttonImage(caption, fontSize, layout::BUTTON_FACE, layout::BLACK),
                              buttonImage(caption, fontSize, layout::PRESSED, layout::INK),
-                             {x, -boxSize.height / 4}, &this->callback, i);
+                             {x, buttonY}, &this->callback, i);
             buttons[i] = item;
             items.push_back(item);
         }
@@ -172,6 +227,14 @@ bool Dialog::initWithString(const std::string& text, int kind, Callback callback
 
     setTouchEnabled(true);
     return true;
+}
+
+void Dialog::shadeWindow() {
+    if (getChildByTag(SHADE_TAG)) return;
+    const fw::Size window = layout::window();
+    WindowShade* shade = WindowShade::create();
+    shade->setPosition(-window.width / 2, -window.height / 2);
+    addChild(shade, -1, SHADE_TAG);
 }
 
 void Dialog::swallowTouches(fw::ListenerSlot& slot, fw::Node* owner, bool enabled,

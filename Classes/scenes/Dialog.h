@@ -7,6 +7,9 @@
 // Kinds: 0 no buttons; 1 no buttons, the end of any touch answers 0; 2 "yes" (0) and
 // "no" (1); 3 "ok" (0); 4 "ok" (0), and the end of any touch answers 0 too. Return presses
 // the first button (yes or ok), as on a desktop.
+//
+// A host's dialogs (the leaderboards, its messages) may have a heading over the text, and a
+// dialog over a screen that does not dim itself (the title) may dim the whole window.
 #pragma once
 
 #include <functional>
@@ -34,9 +37,19 @@ class Dialog : public fw::Layer {
     static constexpr int BOX_TAG = 10;
     static constexpr int LABEL_TAG = 11;
     static constexpr int MENU_TAG = 12;
+    static constexpr int HEADING_TAG = 13;
+    static constexpr int SHADE_TAG = 14;
 
     static Dialog* create(const std::string& text, int kind, Callback callback, float fontSize);
+    // The heading stands over the text, larger and in ink, with room between them; the
+    // text's lines (a list under it) stand further apart than a plain message's.
+    static Dialog* createWithHeading(const std::string& heading, const std::string& text, int kind,
+                                     Callback callback, float fontSize);
     bool initWithString(const std::string& text, int kind, Callback callback, float fontSize);
+
+    // Dims everything behind the dialog, a wide window's bars too, as the result screen does;
+    // the shade fades with the dialog. The dialog must sit at the window centre.
+    void shadeWindow();
 
     void fadeIn(float seconds);
     // Disables the buttons at once and removes the dialog at the end.
@@ -70,6 +83,7 @@ class Dialog : public fw::Layer {
 
   private:
     int kind = 0;
+    std::string heading;  // none when empty
     Callback callback;
     fw::MenuItem* buttons[2] = {nullptr, nullptr};
     fw::ListenerSlot touches;  // swallows every touch while the dialog is up

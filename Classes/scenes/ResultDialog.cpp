@@ -1,13 +1,14 @@
 #include "scenes/ResultDialog.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "data/GameData.h"
 #include "data/LocalizedString.h"
-#include "fw/ColorLayer.h"
 #include "fw/EventDispatcher.h"
 #include "fw/FadeTo.h"
+#include "fw/KeyListener.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
 #include "fw/MenuItem.h"
@@ -17,16 +18,17 @@
 #include "fw/Sprite.h"
 #include "fw/String.h"
 #include "fw/TouchListener.h"
-#include "fw/KeyListener.h"
 #include "platform/Astrsk.h"
 #include "platform/HostDialogHelper.h"
 #include "platform/NendIconModuleAB.h"
 #include "scenes/Dialog.h"
 #include "scenes/Layout.h"
+#include "scenes/WindowShade.h"
 
 namespace {
 
 constexpr float MESSAGE_FADE = 0.2f;
+constexpr float MESSAGE_GAP = 4;  // units between the heading or stars and a message's box
 
 const std::string& text(const char* key) {
     return LocalizedString::getInstance()->getValueForKey(key);
@@ -92,7 +94,8 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
     setPosition(window.width / 2, window.height / 2);
     setCascadeOpacityEnabled(true);
 
-    fw::ColorLayer* shade = fw::ColorLayer::create(layout::SHADE, window);
+    // The whole window darkens, a wide window's bars too.
+    WindowShade* shade = WindowShade::create();
     shade->setPosition(-window.width / 2, -window.height / 2);
     addChild(shade);
 
@@ -112,7 +115,9 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
         heading = "draw";
         headingColor = layout::DRAW_HEADING;
     }
-    addChild(Dialog::createLabel(text(heading), 100 * u, headingColor, {0, 140 * u}));
+    fw::Label* outcome = Dialog::createLabel(text(heading), 100 * u, headingColor, {0, 140 * u});
+    addChild(outcome);
+    messageTop = outcome->getPositionY() - outcome->getContentSize().height / 2;
 
     if (player > computer) {
         const std::string star =
@@ -121,6 +126,7 @@ bool ResultDialog::initWithColor(int userIsWhite, int black, int white, int leve
             stars->setScale(u);
             stars->setPosition(0, 90 * u);
             addChild(stars);
+            messageTop = std::min(messageTop, stars->getBoundingBox().minY());
         }
     }
 
@@ -217,24 +223,32 @@ Dialog* ResultDialog::getMessage() const {
 }
 
 bool ResultDialog::onRecommendedAppsMissing() {
-    return openMessage(text("no_recommend"));
+    return openMessage({}, text("no_recommend"));
 }
 
 bool ResultDialog::onShowMessage(const std::string& title, const std::string& message) {
-    return openMessage(title + "\n" + message);
+    return openMessage(title, message);
 }
 
-bool ResultDialog::openMessage(const std::string& words) {
+bool ResultDialog::openMessage(const std::string& heading, const std::string& words) {
     if (getMessage()) return true;  // one dialog at a time
-    Dialog* message = Dialog::create(
-        words, 4,
-        [this](int) {
-            if (Dialog* open = getMessage()) open->fadeOut(MESSAGE_FADE);
-        },
-        30 * layout::unit());
+    auto close = [this](int) {
+        if (Dialog* open = getMessage()) open->fadeOut(MESSAGE_FADE);
+    };
+    const float fontSize = layout::DIALOG_FONT_SIZE * layout::unit();
+    Dialog* message = heading.empty()
+                          ? Dialog::create(words, 4, close, fontSize)
+                          : Dialog::createWithHeading(heading, words, 4, close, fontSize);
     if (!message) return false;
-    // Inside the result, whose origin is already the window centre.
-    message->setPosition(0, 0);
+    // Inside the result, whose origin is already the window centre: its box's top edge just
+    // under the outcome's heading and stars, as far as the window's bottom edge allows.
+    float y = 0;
+    if (const fw::Node* box = message->getChildByTag(Dialog::BOX_TAG)) {
+        const float boxHeight = box->getContentSize().height;
+        y = std::max(messageTop - MESSAGE_GAP * layout::unit() - boxHeight / 2,
+                     boxHeight / 2 - layout::window().height / 2);
+    }
+    message->setPosition(0, y);
     message->fadeIn(MESSAGE_FADE);
     addChild(message, Dialog::Z_ORDER, Dialog::TAG);
     return true;

@@ -2,7 +2,8 @@
 // stars of a win, the level (or level-up) line, both disc counts, and the play, share and
 // home buttons; below it the recommended-apps button. The choice goes to the callback:
 // 0 play (also the back key), 1 share, 2 home. Where the host has no recommended apps, the
-// game's message dialog says so over the result; so does a host's message (what a share did).
+// game's message dialog says so over the result, below its heading; so does a host's message
+// (what a share did).
 #pragma once
 
 #include <functional>
@@ -50,9 +51,11 @@ class ResultDialog : public fw::Layer, public HostDialogDelegate {
 
   private:
     // Opens the message dialog, closed with OK, unless one is open already: one at a time.
-    bool openMessage(const std::string& text);
+    // It stands below the outcome's heading and a win's stars, which stay in sight.
+    bool openMessage(const std::string& heading, const std::string& text);
 
     Callback callback;
+    float messageTop = 0;      // the highest a message's box reaches: under the heading and stars
     fw::ListenerSlot touches;  // swallows every touch while the dialog is up
     fw::ListenerSlot keys;  // heard between onEnter and onExit
 };

@@ -14,6 +14,8 @@
 #include "fw/Device.h"
 #include "fw/Director.h"
 #include "fw/EventDispatcher.h"
+#include "fw/FadeTo.h"
+#include "fw/KeyListener.h"
 #include "fw/Label.h"
 #include "fw/Menu.h"
 #include "fw/MenuItem.h"
@@ -25,7 +27,6 @@
 #include "fw/String.h"
 #include "fw/TextureArchive.h"
 #include "fw/ToggleItem.h"
-#include "fw/KeyListener.h"
 #include "platform/Admob.h"
 #include "platform/Aid.h"
 #include "platform/Astrsk.h"
@@ -70,6 +71,8 @@ fw::Node* box(float u, fw::Size size, fw::Rgb tint) {
             fw::NineSliceSprite::create(Utility::getInstance()->getRectFilename(80 * u))) {
         sprite->setPreferredSize(size);
         sprite->setColor(tint);
+        // Its caption fades with it when the buttons make way for a dialog.
+        sprite->setCascadeOpacityEnabled(true);
         return sprite;
     }
     fw::Node* empty = fw::Node::create();
@@ -166,15 +169,16 @@ bool TitleScene::init() {
     level->setPosition(l.w / 2, l.h / 2 + (90 + f) * u);
     addChild(level);
 
-    std::vector<fw::MenuItem*> buttons;
+    std::vector<fw::MenuItem*> items;
     for (int i = 0; i < 3; ++i) {
         fw::MenuItem* button = fw::MenuItem::create(buttonFace(BUTTON_KEYS[i], u, layout::WHITE),
                                                     buttonFace(BUTTON_KEYS[i], u, layout::PRESSED),
                                                     [this, i](fw::MenuItem*) { onButton(i); });
         button->setPosition(0, (10 - 110 * static_cast<float>(i) + f) * u);
-        buttons.push_back(button);
+        items.push_back(button);
     }
-    addChild(fw::Menu::create(buttons));
+    buttons = fw::Menu::create(items);
+    addChild(buttons);
 
     createIconMenu();
 
@@ -307,17 +311,31 @@ Dialog* TitleScene::getDialog() const {
     return dynamic_cast<Dialog*>(getChildByTag(Dialog::TAG));
 }
 
-void TitleScene::openDialog(const std::string& message, int kind, Dialog::Callback callback) {
+void TitleScene::openDialog(const std::string& heading, const std::string& message, int kind,
+                            Dialog::Callback callback) {
     if (getDialog()) return;
-    Dialog* dialog =
-        Dialog::create(message, kind, std::move(callback), layout::DIALOG_FONT_SIZE * titleLayout().u);
+    const float fontSize = layout::DIALOG_FONT_SIZE * titleLayout().u;
+    Dialog* dialog = heading.empty() ? Dialog::create(message, kind, std::move(callback), fontSize)
+                                     : Dialog::createWithHeading(heading, message, kind,
+                                                                 std::move(callback), fontSize);
     if (!dialog) return;
+    dialog->shadeWindow();
     dialog->fadeIn(DIALOG_FADE);
     addChild(dialog, Dialog::Z_ORDER, Dialog::TAG);
+    fadeButtons(false);
 }
 
 void TitleScene::closeDialog() {
-    if (Dialog* dialog = getDialog()) dialog->fadeOut(DIALOG_FADE);
+    if (Dialog* dialog = getDialog()) {
+        dialog->fadeOut(DIALOG_FADE);
+        fadeButtons(true);
+    }
+}
+
+void TitleScene::fadeButtons(bool shown) {
+    if (!buttons) return;
+    buttons->stopAllActions();
+    buttons->runAction(fw::FadeTo::create(DIALOG_FADE, shown ? 255 : 0));
 }
 
 bool TitleScene::onShowLeaderboards(const LeaderboardScores& scores) {
@@ -327,16 +345,18 @@ bool TitleScene::onShowLeaderboards(const LeaderboardScores& scores) {
     } rows[] = {{"ranking_level", scores.level},
                 {"ranking_stars", scores.stars},
                 {"ranking_games", scores.games}};
-    std::string message = text("ranking");
-    for (const auto& row : rows)
-        message += "\n" + text(row.key) + ": " +
-                   (row.best ? std::to_string(*row.best) : text("ranking_none"));
-    openDialog(message, 4, [this](int) { closeDialog(); });
+    std::string message;
+    for (const auto& row : rows) {
+        if (!message.empty()) message += "\n";
+        message +=
+            text(row.key) + ": " + (row.best ? std::to_string(*row.best) : text("ranking_none"));
+    }
+    openDialog(text("ranking"), message, 4, [this](int) { closeDialog(); });
     return true;
 }
 
 bool TitleScene::onAskExit() {
-    openDialog(text("quit_app"), 2, [this](int answer) {
+    openDialog({}, text("quit_app"), 2, [this](int answer) {
         closeDialog();
         // Yes is leaving as the host's end would: the progress is saved first.
         if (answer == 0) Java_jp_velrune_dralkin_AppActivity_nativeEnd();
@@ -345,11 +365,11 @@ bool TitleScene::onAskExit() {
 }
 
 bool TitleScene::onRecommendedAppsMissing() {
-    openDialog(text("no_recommend"), 4, [this](int) { closeDialog(); });
+    openDialog({}, text("no_recommend"), 4, [this](int) { closeDialog(); });
     return true;
 }
 
 bool TitleScene::onShowMessage(const std::string& title, const std::string& message) {
-    openDialog(title + "\n" + message, 4, [this](int) { closeDialog(); });
+    openDialog(title, message, 4, [this](int) { closeDialog(); });
     return true;
 }

@@ -16,6 +16,7 @@
 
 namespace fw {
 class Event;
+class Menu;
 class Scene;
 class ToggleItem;
 }  // namespace fw
@@ -53,10 +54,15 @@ class TitleScene : public fw::Layer, public HostDialogDelegate {
 
   private:
     void onButton(int index);
-    // Opens the message dialog unless one is open already: one at a time.
-    void openDialog(const std::string& text, int kind, Dialog::Callback callback);
+    // Opens the message dialog unless one is open already: one at a time. It dims the
+    // title, and the three buttons fade away under it, so that no edge of one shows beside
+    // the box; they come back as it closes.
+    void openDialog(const std::string& heading, const std::string& text, int kind,
+                    Dialog::Callback callback);
     void closeDialog();
+    void fadeButtons(bool shown);
 
     fw::ToggleItem* soundToggle = nullptr;   // a grandchild, through its menu
+    fw::Menu* buttons = nullptr;             // play, leaderboards, recommended apps
     fw::ListenerSlot keys;  // heard between onEnter and onExit
 };

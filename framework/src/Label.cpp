@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "fw/Files.h"
 #include "fw/Log.h"
@@ -55,6 +57,46 @@ TTF_Font* openFont(const std::string& file, float size) {
     return font;
 }
 
+// The text's lines one by one, `spacing` pixels further apart than the font's line height;
+// null when the surface cannot be made.
+SDL_Surface* renderSpacedLines(TTF_Font* font, const std::string& text, float spacing,
+                               TextAlignment alignment) {
+    std::vector<SDL_Surface*> lines;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        // An empty line renders nothing: it keeps its place.
+        lines.push_back(line.empty() ? nullptr
+                                     : TTF_RenderUTF8_Blended(font, line.c_str(),
+                                                              SDL_Color{255, 255, 255, 255}));
+        start = end + 1;
+    }
+    const int step = TTF_FontLineSkip(font) + static_cast<int>(std::lround(spacing));
+    int width = 0;
+    for (SDL_Surface* line : lines)
+        if (line) width = std::max(width, line->w);
+    // Blank lines alone still take their height.
+    width = std::max(width, 1);
+    const int height = step * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font);
+    SDL_Surface* all =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    int y = 0;
+    for (SDL_Surface* line : lines) {
+        if (line && all) {
+            int x = alignment == TextAlignment::Left    ? 0
+                    : alignment == TextAlignment::Right ? width - line->w
+                                                        : (width - line->w) / 2;
+            SDL_Rect place{x, y, line->w, line->h};
+            // Copied, not blended: the lines do not overlap and the rest stays clear.
+            SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(line, nullptr, all, &place);
+        }
+        if (line) SDL_FreeSurface(line);
+        y += step;
+    }
+    return all;
+}
+
 }  // namespace
 
 Label::Label() {
@@ -98,6 +140,12 @@ void Label::setAlignment(TextAlignment alignment) {
     renderText();
 }
 
+void Label::setLineSpacing(float pixels) {
+    if (pixels == lineSpacing_) return;
+    lineSpacing_ = pixels;
+    renderText();
+}
+
 void Label::renderText() {
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
@@ -111,9 +159,13 @@ void Label::renderText() {
     static const int aligns[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
                                  TTF_WRAPPED_ALIGN_RIGHT};
     TTF_SetFontWrappedAlign(font, aligns[static_cast<int>(alignment_)]);
-    // A wrap length of 0 breaks lines at newlines only.
-    surface_ =
-        TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (lineSpacing_ != 0 && text_.find('\n') != std::string::npos) {
+        surface_ = renderSpacedLines(font, text_, lineSpacing_, alignment_);
+    } else {
+        // A wrap length of 0 breaks lines at newlines only.
+        surface_ =
+            TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    }
     ++renderCount_;
     if (!surface_) {
         log("label '%s': %s", text_.c_str(), TTF_GetError());

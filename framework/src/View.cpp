@@ -153,6 +153,7 @@ void View::setAspectLimits(float minHeightPerWidth, float maxHeightPerWidth) {
 
 void View::beginFrame(Rgba clearColor) {
     drawingFrame_ = false;
+    barShades_.clear();
     if (!isLetterboxed()) {
         renderer_->beginFrame(clearColor);
         return;
@@ -180,12 +181,28 @@ void View::present() {
     if (drawingFrame_) {
         drawingFrame_ = false;
         renderer_->popTarget();
+        if (!barShades_.empty()) {
+            // Laid over the whole drawable; the frame is then drawn over its own place.
+            SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+            SDL_GetRenderDrawBlendMode(sdlRenderer_, &mode);
+            SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+            for (const Rgba& shade : barShades_) {
+                SDL_SetRenderDrawColor(sdlRenderer_, shade.r, shade.g, shade.b, shade.a);
+                SDL_RenderFillRect(sdlRenderer_, nullptr);
+            }
+            SDL_SetRenderDrawBlendMode(sdlRenderer_, mode);
+            barShades_.clear();
+        }
         SDL_Rect place{static_cast<int>(viewport_.minX()), static_cast<int>(viewport_.minY()),
                        static_cast<int>(viewport_.size.width),
                        static_cast<int>(viewport_.size.height)};
         SDL_RenderCopy(sdlRenderer_, frameTexture_, nullptr, &place);
     }
     if (window_) SDL_RenderPresent(sdlRenderer_);
+}
+
+void View::shadeBars(Rgba shade) {
+    if (drawingFrame_ && shade.a > 0) barShades_.push_back(shade);
 }
 
 Vec2 View::toScene(float x, float y) const {

@@ -79,6 +79,55 @@ TEST(Label, DrawsInItsColourAtItsAnchor) {
     EXPECT_EQ(stray, 0);
 }
 
+// Spaced lines: each gap between lines grows by the spacing, the width and a single line stay
+// as they are, and every line is still drawn, in its alignment.
+TEST(Label, LineSpacingMovesTheLinesApartAndKeepsThemAligned) {
+    Harness h;
+    constexpr float kSpacing = 12;
+    const Size plain = makeLabel("Stars: 30\nLevel 1\nGames")->getContentSize();
+    Label* spaced = makeLabel("Stars: 30\nLevel 1\nGames");
+    spaced->setLineSpacing(kSpacing);
+    EXPECT_EQ(spaced->getLineSpacing(), kSpacing);
+    EXPECT_NEAR(spaced->getContentSize().height, plain.height + 2 * kSpacing, 2);
+    EXPECT_NEAR(spaced->getContentSize().width, plain.width, 1);
+    Label* single = makeLabel("Stars: 30");
+    const Size one = single->getContentSize();
+    single->setLineSpacing(kSpacing);
+    EXPECT_EQ(single->getContentSize(), one);
+
+    // Drawn in red: ink in each line's band, none between; a left-aligned short line starts
+    // at the left edge, a centred one does not.
+    for (TextAlignment alignment : {TextAlignment::Left, TextAlignment::Center}) {
+        Scene* scene = Scene::create();
+        Label* label = makeLabel("MMMMMMMM\nMM", 40);
+        label->setLineSpacing(40);
+        label->setAlignment(alignment);
+        label->setColor({255, 0, 0});
+        label->setPosition(320, 568);
+        scene->addChild(label);
+        h.runScene(scene);
+        const Rect box = Harness::worldBounds(label);
+        const float line = (box.size.height - 40) / 2;  // each line's own height
+        auto inkIn = [&](float bottom, float top, float left, float right) {
+            int inked = 0;
+            for (int y = static_cast<int>(bottom); y < static_cast<int>(top); ++y)
+                for (int x = static_cast<int>(left); x < static_cast<int>(right); ++x)
+                    inked += h.pixel(x, y).r > 128;
+            return inked;
+        };
+        EXPECT_GT(inkIn(box.maxY() - line, box.maxY(), box.minX(), box.maxX()), 50);
+        EXPECT_GT(inkIn(box.minY(), box.minY() + line, box.minX(), box.maxX()), 20);
+        EXPECT_EQ(inkIn(box.minY() + line + 8, box.maxY() - line - 8, box.minX(), box.maxX()), 0)
+            << "ink between the lines";
+        const int leftQuarter =
+            inkIn(box.minY(), box.minY() + line, box.minX(), box.minX() + box.size.width / 4);
+        if (alignment == TextAlignment::Left)
+            EXPECT_GT(leftQuarter, 10);
+        else
+            EXPECT_EQ(leftQuarter, 0);
+    }
+}
+
 TEST(Label, SqueezedHorizontallyByItsScale) {
     Harness h;
     Label* label = makeLabel("Level 100");

@@ -121,4 +121,56 @@ TEST_P(Letterbox, TheFrameIsDrawnCentredBetweenBarsAndTouchesMapIntoIt) {
     EXPECT_EQ(later, 1);
 }
 
+// A node that dims the whole frame asks the view to dim the bars alike, frame by frame.
+class BarShader : public Node {
+  public:
+    static BarShader* create() {
+        auto* node = new BarShader();
+        return finishCreate(node, node->init());
+    }
+    Rgba shade{0, 0, 0, 0};
+    void draw(Renderer&, const Transform&) override {
+        Director::getInstance()->getView()->shadeBars(shade);
+    }
+};
+
+TEST(LetterboxShade, TheBarsTakeTheShadesAskedForInTheFrameAndArePlainAgainAfter) {
+    Harness h({1920, 1080});
+    View* view = Director::getInstance()->getView();
+    view->setAspectLimits(kMinAspect, kMaxAspect);
+    view->setBarColor(kBar);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(Rgba{kInside, 255}));
+    BarShader* shader = BarShader::create();
+    scene->addChild(shader);
+    h.runScene(scene);
+    const int barX = 300, inside = 960, y = 540;
+    EXPECT_EQ(h.pixel(barX, y).rgb(), kBar);
+
+    // Black at 192 over the bar colour, then a second shade over that, as a dialog's over a
+    // dimmed screen; the frame keeps its own pixels.
+    shader->shade = {0, 0, 0, 192};
+    h.step();
+    const Rgb once = h.pixel(barX, y).rgb();
+    EXPECT_NEAR(once.r, kBar.r * 63 / 255.0, 2);
+    EXPECT_NEAR(once.g, kBar.g * 63 / 255.0, 2);
+    EXPECT_NEAR(once.b, kBar.b * 63 / 255.0, 2);
+    EXPECT_EQ(h.pixel(inside, y).rgb(), kInside);
+    BarShader* second = BarShader::create();
+    second->shade = {0, 0, 0, 192};
+    scene->addChild(second);
+    h.step();
+    EXPECT_LT(h.pixel(barX, y).rgb().g, once.g);
+
+    // Asked no more, the bars are plain in the next frame; a shade asked between frames (a
+    // render texture's drawing) does not reach them.
+    shader->removeFromParent();
+    second->removeFromParent();
+    h.step();
+    EXPECT_EQ(h.pixel(barX, y).rgb(), kBar);
+    view->shadeBars({0, 0, 0, 192});
+    h.step();
+    EXPECT_EQ(h.pixel(barX, y).rgb(), kBar);
+}
+
 }  // namespace

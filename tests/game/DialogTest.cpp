@@ -284,14 +284,36 @@ TEST_F(Dialogs, TheResultsRecommendedAppsButtonShowsTheMessageWhereThereAreNone)
 
     fw::Label* recommend = fw::Harness::findLabel(result, english("today_recommend"));
     ASSERT_NE(recommend, nullptr);
+    const fw::Rect heading =
+        fw::Harness::worldBounds(fw::Harness::findLabel(result, english("win")));
+    // The heading's letters: the pixels drawn in its red.
+    auto headingPixels = [&] {
+        int red = 0;
+        for (int y = static_cast<int>(heading.minY()); y < static_cast<int>(heading.maxY()); ++y)
+            for (int x = static_cast<int>(heading.minX()); x < static_cast<int>(heading.maxX());
+                 ++x)
+                red += h.pixel(x, y).r > 200 && h.pixel(x, y).g < 60 && h.pixel(x, y).b < 60;
+        return red;
+    };
+    h.advance(0.25f);
+    const int shown = headingPixels();
+    EXPECT_GT(shown, 1000);
     h.tap(fw::Harness::centreOf(recommend));
     h.advance(0.25f);
     Dialog* message = result->getMessage();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(fw::Harness::findAll<Dialog>(scene).size(), 1u);
     EXPECT_NE(fw::Harness::findLabel(message, english("no_recommend")), nullptr);
-    EXPECT_EQ(fw::Harness::centreOf(message->getChildByTag(Dialog::BOX_TAG)), fw::Vec2(320, 568))
-        << "in the middle of the window, over the result";
+    // Over the result, below its heading, which stays in sight above the box: every letter
+    // still drawn.
+    const fw::Rect box = fw::Harness::worldBounds(message->getChildByTag(Dialog::BOX_TAG));
+    EXPECT_FLOAT_EQ(box.center().x, 320);
+    EXPECT_LE(box.maxY(), heading.minY()) << "the box hides the heading";
+    std::vector<fw::Sprite*> stars = spritesOf(result, "star2.png");  // a margin of 16
+    ASSERT_EQ(stars.size(), 1u);
+    EXPECT_LE(box.maxY(), fw::Harness::worldBounds(stars[0]).minY()) << "the box hides the stars";
+    EXPECT_GE(box.minY(), 0) << "inside the window";
+    EXPECT_EQ(headingPixels(), shown) << "the heading is hidden";
     // The result's buttons stay out of reach while it is open.
     h.tap(fw::Harness::centreOf(fw::Harness::findLabel(result, english("home"))));
     EXPECT_TRUE(choices.empty());

@@ -273,7 +273,6 @@ TEST_F(GameEndChoices, WhatTheHostSaysAShareDidShowsOverTheResultEveryTime) {
     GameScene* scene = playToResult(kLevelUp);
     auto* result = dynamic_cast<ResultDialog*>(scene->getChildByTag(Dialog::TAG));
     ASSERT_NE(result, nullptr);
-    const std::string shown = "Share the result\nThe result text is on the clipboard.";
     for (int share = 1; share <= 2; ++share) {
         h.tapNode(choice(scene, ResultDialog::SHARE));
         h.step();
@@ -281,8 +280,13 @@ TEST_F(GameEndChoices, WhatTheHostSaysAShareDidShowsOverTheResultEveryTime) {
         Dialog* message = result->getMessage();
         ASSERT_NE(message, nullptr) << "share " << share;
         EXPECT_EQ(message->getKind(), 4);
-        EXPECT_NE(fw::Harness::findLabel(message, shown), nullptr)
-            << testing::PrintToString(fw::Harness::texts(message));
+        // The host's title is the message's heading, its words the text.
+        auto* heading = dynamic_cast<fw::Label*>(message->getChildByTag(Dialog::HEADING_TAG));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->getString(), "Share the result");
+        auto* words = dynamic_cast<fw::Label*>(message->getChildByTag(Dialog::LABEL_TAG));
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->getString(), "The result text is on the clipboard.");
         EXPECT_TRUE(fw::Harness::isShown(message));
         h.advance(0.25f);
         h.tapNode(message->getButton(0));

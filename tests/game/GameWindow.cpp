@@ -1,7 +1,9 @@
 // The real program under Xvfb, played as a person would: the title's play button, level 1,
 // a whole game by mouse clicks on the squares the board marks as legal, the result, a share,
 // closing the window; then a second start that must find the progress of the first. Also
-// another program asking for the clipboard while a share's confirmation is up.
+// another program asking for the clipboard while a share's confirmation is up, and how the
+// title's dialogs and the result's shade and message look at a phone's size and in a wide
+// window.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -110,27 +113,34 @@ struct Screen {
     // The result's heading, 140u above the centre, once the dialog has faded in: the colour
     // of which most of its letters are; the board's own colours never come close to these.
     std::optional<Outcome> heading() const {
-        constexpr int HEADING_Y = static_cast<int>(kHeight / 2 - 140 * kUnit);
-        constexpr int HALF_HEIGHT = static_cast<int>(50 * kUnit), MIN_PIXELS = 40;
-        constexpr int TOLERANCE = 40;  // the letters' smoothed edges are not counted
+        constexpr int MIN_PIXELS = 40;
         int counts[3] = {};
-        for (int y = HEADING_Y - HALF_HEIGHT; y <= HEADING_Y + HALF_HEIGHT; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                for (int k = 0; k < 3; ++k)
-                    counts[k] += at(x, y).near(kHeadingColours[k], TOLERANCE);
+        for (int k = 0; k < 3; ++k) counts[k] = headingPixels(static_cast<Outcome>(k));
         const int most = static_cast<int>(std::max_element(counts, counts + 3) - counts);
         if (counts[most] < MIN_PIXELS) return std::nullopt;
         return static_cast<Outcome>(most);
     }
+    // The pixels of the heading's band in the colour of that outcome.
+    int headingPixels(Outcome outcome) const {
+        constexpr int HEADING_Y = static_cast<int>(kHeight / 2 - 140 * kUnit);
+        constexpr int HALF_HEIGHT = static_cast<int>(50 * kUnit);
+        constexpr int TOLERANCE = 40;  // the letters' smoothed edges are not counted
+        int count = 0;
+        for (int y = HEADING_Y - HALF_HEIGHT; y <= HEADING_Y + HALF_HEIGHT; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                count += at(x, y).near(kHeadingColours[static_cast<int>(outcome)], TOLERANCE);
+        return count;
+    }
     // The game's message dialog over the result: its one button, 70u high in a colour
-    // nothing else has, somewhere below the centre (a quarter of the box's height, which
-    // grows with the text); looked for left of its caption.
+    // nothing else has, somewhere below the centre (the box's top under the heading, the
+    // button near its bottom, lower the longer the text); looked for left of its caption.
     bool message() const {
         constexpr Rgb BUTTON_FACE{241, 241, 198};
         const int x = static_cast<int>(kWidth / 2 - 60 * kUnit);
         int face = 0;
-        for (int y = kHeight / 2; y < static_cast<int>(kHeight / 2 + 200 * kUnit); ++y)
-            face += at(x, y).near(BUTTON_FACE, 6);
+        // It stands below the result's heading, so its button may sit anywhere down to the
+        // window's bottom edge.
+        for (int y = kHeight / 2; y < kHeight; ++y) face += at(x, y).near(BUTTON_FACE, 6);
         return face >= static_cast<int>(50 * kUnit);
     }
 };
@@ -486,6 +496,186 @@ TEST(GameWindow, ASettingsFileThatCannotBeReadIsLeftAloneAndTheExitSaysSo) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"home", "settings.xml"}));
+}
+
+// The frame a window of that size shows the screens in, as the host places it: the whole
+// window between 3:2 and 16:9, else the largest such frame, centred between bars.
+struct Framed {
+    int width, height;  // the window
+    double left = 0, top = 0, frameWidth = 0, frameHeight = 0;
+    Framed(int w, int h) : width(w), height(h), frameWidth(w), frameHeight(h) {
+        if (frameHeight / frameWidth < 1.5) frameWidth = frameHeight / 1.5;
+        if (frameHeight / frameWidth > 16.0 / 9) frameHeight = frameWidth * 16 / 9;
+        left = (w - frameWidth) / 2;
+        top = (h - frameHeight) / 2;
+    }
+    double unit() const { return frameWidth / 640; }
+    bool bars() const { return left >= 1 || top >= 1; }
+    // Window pixels of a point given in units from the frame's centre, y upwards.
+    int x(double units) const { return static_cast<int>(width / 2.0 + units * unit()); }
+    int y(double units) const { return static_cast<int>(height / 2.0 - units * unit()); }
+};
+
+// The background under the house shade (0, 0, 0, 192), and plain.
+constexpr Rgb kShaded{2, 43, 28};
+constexpr int kShadeTolerance = 6;  // the window scales the frame smoothly
+
+// Dimmed all over: a corner of the frame and, in a wide window, both bars.
+void expectDimmed(const ProgramWindow& w, const Framed& f, const std::string& what) {
+    EXPECT_TRUE(w.pixel(static_cast<int>(f.left) + 4, static_cast<int>(f.top) + 4)
+                    .near(kShaded, kShadeTolerance))
+        << what << ": the title is not dimmed";
+    if (!f.bars()) return;
+    EXPECT_TRUE(w.pixel(2, f.height / 2).near(kShaded, kShadeTolerance))
+        << what << ": the left bar is not dimmed";
+    EXPECT_TRUE(w.pixel(f.width - 3, f.height - 3).near(kShaded, kShadeTolerance))
+        << what << ": the right bar is not dimmed";
+}
+
+// Pixels of the title's three buttons (338u x 80u each) outside the box of a dialog that has
+// the smallest box of its kind (480u x 240u at the centre) that are lighter than the shade.
+int buttonPixelsShowing(const ProgramWindow& w, const Framed& f, double lift) {
+    std::vector<std::uint32_t> shot = w.screenshot();
+    int showing = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double centre = 10 - 110 * i + lift;
+        for (double dy = -38; dy <= 38; dy += 2)
+            for (double dx = -167; dx <= 167; dx += 4) {
+                if (std::abs(centre + dy) < 122) continue;  // under the box
+                const std::uint32_t p =
+                    shot[static_cast<size_t>(f.y(centre + dy) * f.width + f.x(dx))];
+                const int sum = static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255));
+                showing += sum > 3 * 60;
+            }
+    }
+    return showing;
+}
+
+struct TitleWindowCase {
+    const char* name;
+    int width, height;
+};
+
+class TitleWindow : public testing::TestWithParam<TitleWindowCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TitleWindow,
+                         testing::Values(TitleWindowCase{"Phone", kWidth, kHeight},
+                                         TitleWindowCase{"Wide", 1280, 720}),
+                         [](const auto& info) { return info.param.name; });
+
+// The title's own dialogs, the question before leaving (Escape) and the news that there are
+// no recommended apps (its button): the whole window dims, a wide one's bars too, and nothing
+// of a title button shows beside the box; closed, the title is as it was.
+TEST_P(TitleWindow, ItsDialogsDimTheWholeWindowAndCoverItsButtons) {
+    alarm(60);
+    const TitleWindowCase& c = GetParam();
+    Folders folders(std::string("title-") + c.name);
+    VirtualScreen screen(1920, 1200);  // the wide window whole on the screen
+    ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start";
+    Program run;
+    run.child.start(
+        {REVERSI_PROGRAM, "--size", std::to_string(c.width) + "x" + std::to_string(c.height),
+         "--data", folders.data, "--lang", "en"},
+        {"DISPLAY=" + screen.name(), "SDL_AUDIODRIVER=dummy", "HOME=" + folders.home,
+         "XDG_CONFIG_HOME=" + folders.home + "/.config"});
+    run.window = waitForWindow(screen, "Reversi", 10000ms);
+    ASSERT_NE(run.window, 0u) << "no window appeared";
+    ProgramWindow w(screen.display(), run.window);
+    ASSERT_EQ(w.width(), c.width);
+    const Framed f(c.width, c.height);
+    const double lift = f.frameHeight / f.frameWidth < 1.6 ? 30 : 0;
+    ASSERT_TRUE(
+        waitFor([&] { return w.pixel(static_cast<int>(f.left) + 4, 4).near(kLine, 6); }, 5000ms))
+        << "no title";
+    ASSERT_TRUE(waitUntilStill(w, 5000ms));
+    ASSERT_GT(buttonPixelsShowing(w, f, lift), 1000) << "the buttons are not where looked for";
+    auto shot = [&](const char* what) {
+        const std::string path = folders.data + "/" + what + ".png";
+        return " (the screen is in " + path + (w.savePng(path) ? ")" : ", not saved)");
+    };
+
+    w.focus();
+    w.pressKey(XK_Escape);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return w.pixel(static_cast<int>(f.left) + 4, static_cast<int>(f.top) + 4)
+                .near(kShaded, kShadeTolerance);
+        },
+        5000ms))
+        << "no dimmed question" << shot("quit");
+    ASSERT_TRUE(waitUntilStill(w, 5000ms));
+    expectDimmed(w, f, "the question");
+    EXPECT_EQ(buttonPixelsShowing(w, f, lift), 0) << shot("quit");
+    w.pressKey(XK_Escape);  // no
+    ASSERT_TRUE(waitUntilStill(w, 5000ms));
+    EXPECT_TRUE(w.pixel(static_cast<int>(f.left) + 4, 4).near(kLine, 6)) << shot("after-quit");
+
+    w.click(f.x(0), f.y(-210 + lift));  // More Apps
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return w.pixel(static_cast<int>(f.left) + 4, static_cast<int>(f.top) + 4)
+                .near(kShaded, kShadeTolerance);
+        },
+        5000ms))
+        << "no dimmed message" << shot("more-apps");
+    ASSERT_TRUE(waitUntilStill(w, 5000ms));
+    expectDimmed(w, f, "the message");
+    EXPECT_EQ(buttonPixelsShowing(w, f, lift), 0) << shot("more-apps");
+    w.pressKey(XK_Return);  // OK
+    ASSERT_TRUE(waitUntilStill(w, 5000ms));
+    EXPECT_TRUE(w.pixel(static_cast<int>(f.left) + 4, 4).near(kLine, 6)) << shot("after-more-apps");
+    if (f.bars()) {
+        EXPECT_TRUE(w.pixel(2, c.height / 2).near(kLine, 6)) << "the bars stay dim";
+    }
+    EXPECT_GT(buttonPixelsShowing(w, f, lift), 1000) << "the buttons did not come back";
+    EXPECT_EQ(run.child.wait(200ms), -1) << "the game ended";
+    ASSERT_NO_FATAL_FAILURE(closeProgram(run, w));
+}
+
+// After a game: "Today's Picks" says there are none without hiding the result's heading, and
+// once the window is made wide, the result's shade dims the bars beside the board as well.
+TEST(GameWindow, TodaysPicksKeepTheHeadingInSightAndAWideWindowIsShadedAll) {
+    alarm(200);
+    Folders folders("picks");
+    VirtualScreen screen(1920, 1200);  // room for the widened window, off no edge
+    ASSERT_NE(screen.display(), nullptr) << "Xvfb did not start";
+    Program run;
+    ASSERT_NO_FATAL_FAILURE(startAtTitle(run, screen, folders));
+    ProgramWindow w(screen.display(), run.window);
+    PlayedGame game;
+    ASSERT_NO_FATAL_FAILURE(playLevelOne(w, folders.data, game));
+    auto look = [&] { return Screen{w.screenshot()}; };
+    ASSERT_TRUE(waitUntilStill(w, 5000ms));
+    const int heading = look().headingPixels(game.outcome);
+    ASSERT_GT(heading, 200);
+
+    // The button below the panel, 200u under the centre.
+    w.click(kWidth / 2, static_cast<int>(kHeight / 2 + 200 * kUnit));
+    ASSERT_TRUE(waitFor([&] { return look().message(); }, 5000ms)) << "no message";
+    ASSERT_TRUE(waitUntilStill(w, 5000ms));
+    const int kept = look().headingPixels(game.outcome);
+    EXPECT_GE(kept, heading * 95 / 100)
+        << "the message hides the heading; the screen is in " << folders.data << "/picks.png"
+        << (w.savePng(folders.data + "/picks.png") ? "" : " (not saved)");
+    w.focus();
+    w.pressKey(XK_Return);
+    ASSERT_TRUE(waitFor([&] { return !look().message(); }, 5000ms));
+
+    // As wide as the screen lets the window be where it stands (where X can read it).
+    const int wideWidth = std::min(1280, 1920 - w.left()), wideHeight = kHeight;
+    ASSERT_GT(wideWidth, 2 * kWidth) << "the window stands at " << w.left();
+    ASSERT_TRUE(w.resize(wideWidth, wideHeight));
+    ASSERT_TRUE(waitUntilStill(w, 5000ms));
+    const Framed wide(wideWidth, wideHeight);
+    EXPECT_TRUE(w.pixel(static_cast<int>(wide.left) + 4, 4).near(kShaded, kShadeTolerance))
+        << "the board is not shaded";
+    for (int x : {2, wideWidth - 3}) {
+        EXPECT_TRUE(w.pixel(x, wideHeight / 2).near(kShaded, kShadeTolerance))
+            << "the bar at " << x << " is " << w.pixel(x, wideHeight / 2)
+            << ", not shaded; the screen is in " << folders.data << "/wide.png"
+            << (w.savePng(folders.data + "/wide.png") ? "" : " (not saved)");
+    }
+    ASSERT_NO_FATAL_FAILURE(closeProgram(run, w));
 }
 
 }  // namespace

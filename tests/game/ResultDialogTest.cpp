@@ -1,9 +1,10 @@
 // What the result dialog shows for each outcome and colour: the heading and its colour, the
 // stars the margin earns, the player's disc icon and count at the left and the computer's at
-// the right, and the level line.
+// the right, and the level line; the shade over the whole window, a wide one's bars too.
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,5 +124,54 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"LevelUpAtSeven", 0, 40, 24, 7, true, "win", kRed, "star2.png",
                    {kBlackIcon, "40", kWhiteIcon, "24"}, "level_up", {7, 8}}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
+
+// The shade darkens the whole window: in a window wider than the screens are laid out for,
+// the bars beside the board as much as the board, through the fade in and out; once the
+// result has gone the bars are plain again.
+class ResultShade : public GameStage {
+  public:
+    ResultShade() : GameStage(fw::Size{1920, 1080}) {}
+};
+
+TEST_F(ResultShade, CoversTheBarsOfAWideWindowToo) {
+    constexpr fw::Rgb kBackground{9, 173, 113};
+    constexpr fw::Rgb kShaded{2, 43, 28};  // the background under (0, 0, 0, 192)
+    fw::View* view = fw::Director::getInstance()->getView();
+    view->setAspectLimits(1.5f, 16.0f / 9);
+    view->setBarColor(kBackground);
+    const fw::Rect frame = view->getViewport();
+    ASSERT_GT(frame.minX(), 0) << "no bars";
+    auto near = [](fw::Rgba p, fw::Rgb q, int tolerance = 3) {
+        return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+               std::abs(p.b - q.b) <= tolerance;
+    };
+    // A point of the left bar, and the frame's own top-left corner.
+    const int barX = static_cast<int>(frame.minX() / 2),
+              frameX = static_cast<int>(frame.minX()) + 4;
+    const int top = static_cast<int>(frame.maxY()) - 4;
+
+    fw::Scene* scene = fw::Scene::create();
+    scene->addChild(fw::ColorLayer::create(fw::Rgba{kBackground, 255}));
+    ResultDialog* dialog = ResultDialog::create(0, 40, 24, 3, false, nullptr);
+    scene->addChild(dialog, Dialog::Z_ORDER, Dialog::TAG);
+    dialog->fadeIn(0.2f);
+    h.runScene(scene);
+    h.advance(0.1f);
+    // Half faded in: the bars as dark as the frame, and neither plain nor fully dark.
+    const fw::Rgba half = h.pixel(barX, top);
+    EXPECT_TRUE(near(half, h.pixel(frameX, top).rgb())) << "bar and frame differ in mid-fade";
+    EXPECT_FALSE(near(half, kBackground));
+    EXPECT_FALSE(near(half, kShaded));
+    h.advance(0.2f);
+    for (int x : {barX, frameX, static_cast<int>(1920 - frame.minX() / 2)})
+        EXPECT_TRUE(near(h.pixel(x, top), kShaded)) << "x " << x;
+    EXPECT_TRUE(near(h.pixel(barX, 4), kShaded)) << "the bar's bottom";
+
+    dialog->fadeOut(0.3f);
+    h.advance(0.4f);
+    ASSERT_TRUE(fw::Harness::findAll<ResultDialog>(scene).empty());
+    EXPECT_TRUE(near(h.pixel(barX, top), kBackground));
+    EXPECT_TRUE(near(h.pixel(frameX, top), kBackground));
+}
 
 }  // namespace

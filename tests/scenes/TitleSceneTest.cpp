@@ -374,20 +374,22 @@ struct DesktopDialogCase {
     const char* language;
     const char* button;  // tapped on the title; empty: the back key; null: a host's message
     int kind;
+    const char* heading;  // null: none
     const char* text;
 };
 
 const DesktopDialogCase kDesktopDialogs[] = {
-    {"LeaderboardsEnglish", "en", "Leaderboards", 4,
-     "Leaderboards\nLevel cleared: 12\nStars: 30\nGames played: -"},
-    {"LeaderboardsJapanese", "ja", "ランキング", 4,
-     "ランキング\nクリアしたレベル: 12\nスターの数: 30\n対局数: 記録なし"},
-    {"MoreAppsEnglish", "en", "More Apps", 4, "There are no recommended apps\nto show here."},
-    {"MoreAppsJapanese", "ja", "おすすめアプリ", 4,
+    {"LeaderboardsEnglish", "en", "Leaderboards", 4, "Leaderboards",
+     "Level cleared: 12\nStars: 30\nGames played: -"},
+    {"LeaderboardsJapanese", "ja", "ランキング", 4, "ランキング",
+     "クリアしたレベル: 12\nスターの数: 30\n対局数: 記録なし"},
+    {"MoreAppsEnglish", "en", "More Apps", 4, nullptr,
+     "There are no recommended apps\nto show here."},
+    {"MoreAppsJapanese", "ja", "おすすめアプリ", 4, nullptr,
      "ここでは表示できる\nおすすめアプリがありません。"},
-    {"QuitEnglish", "en", "", 2, "Quit the game?"},
-    {"QuitJapanese", "ja", "", 2, "ゲームを終了しますか？"},
-    {"HostMessage", "en", nullptr, 4, "Shared\nThe result text is on the clipboard."},
+    {"QuitEnglish", "en", "", 2, nullptr, "Quit the game?"},
+    {"QuitJapanese", "ja", "", 2, nullptr, "ゲームを終了しますか？"},
+    {"HostMessage", "en", nullptr, 4, "Shared", "The result text is on the clipboard."},
 };
 
 bool showHostMessage() {
@@ -422,11 +424,28 @@ TEST_P(DesktopDialog, TheHostsAnswerOpensTheGamesOwnDialogOnceWithItsText) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(title->getDialog(), dialogs[0]);
     EXPECT_EQ(dialogs[0]->getKind(), c.kind);
-    EXPECT_NE(fw::Harness::findLabel(dialogs[0], c.text), nullptr)
-        << testing::PrintToString(fw::Harness::texts(dialogs[0]));
-    EXPECT_FLOAT_EQ(
-        dynamic_cast<fw::Label*>(dialogs[0]->getChildByTag(Dialog::LABEL_TAG))->getFontSize(),
-        30 * s.u());
+    auto* words = dynamic_cast<fw::Label*>(dialogs[0]->getChildByTag(Dialog::LABEL_TAG));
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->getString(), c.text);
+    EXPECT_FLOAT_EQ(words->getFontSize(), 30 * s.u());
+    // A heading stands over the text, larger, in ink, with room between them.
+    auto* heading = dynamic_cast<fw::Label*>(dialogs[0]->getChildByTag(Dialog::HEADING_TAG));
+    ASSERT_EQ(heading != nullptr, c.heading != nullptr);
+    if (heading) {
+        EXPECT_EQ(heading->getString(), c.heading);
+        EXPECT_GT(heading->getFontSize(), words->getFontSize());
+        EXPECT_EQ(heading->getColor(), (fw::Rgb{36, 58, 36}));
+        const fw::Rect over = fw::Harness::worldBounds(heading);
+        const fw::Rect under = fw::Harness::worldBounds(words);
+        EXPECT_GE(over.minY() - under.maxY(), 15 * s.u()) << "no room under the heading";
+        const fw::Rect box = fw::Harness::worldBounds(dialogs[0]->getChildByTag(Dialog::BOX_TAG));
+        EXPECT_GE(box.maxY() - over.maxY(), 20 * s.u()) << "no room above the heading";
+        // The rows of a list stand further apart than the font's own lines.
+        fw::Label* plain = fw::Label::create(c.text, words->getFontFile(), words->getFontSize());
+        if (std::string(c.text).find('\n') != std::string::npos) {
+            EXPECT_GT(words->getContentSize().height, plain->getContentSize().height + 10 * s.u());
+        }
+    }
     EXPECT_EQ(dialogs[0]->getOpacity(), 255);
 
     // Asked again while it is open, the title keeps its one dialog.
@@ -537,6 +556,113 @@ TEST_P(QuitQuestion, YesEndsTheAppWithTheProgressSavedNoStaysOnTheTitle) {
     s.h.pressBack();
     EXPECT_EQ(s.host.callsTo("showAidExitAd").size(), 1u);
     EXPECT_NE(title->getDialog(), nullptr);
+}
+
+// What the title's dialogs look like: the whole window dims as under the result (a wide
+// window's bars too), and nothing of a title button shows beside the box; closed, the title
+// is as it was.
+struct DimCase {
+    const char* name;
+    fw::Size drawable;
+    const char* button;  // tapped on the title; empty: the back key
+};
+
+void PrintTo(const DimCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const DimCase kDimCases[] = {
+    {"LeaderboardsTall", {640, 1136}, "Leaderboards"},
+    {"MoreAppsTall", {640, 1136}, "More Apps"},
+    {"QuitTall", {640, 1136}, ""},
+    {"LeaderboardsSquare", {640, 960}, "Leaderboards"},
+    {"QuitSquare", {640, 960}, ""},
+    {"LeaderboardsWide", {1920, 1080}, "Leaderboards"},
+    {"QuitWide", {1920, 1080}, ""},
+};
+
+class TitleDialogLook : public testing::TestWithParam<DimCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Title, TitleDialogLook, testing::ValuesIn(kDimCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(TitleDialogLook, DimsTheWholeWindowAndNoButtonShowsBesideTheBox) {
+    const DimCase& c = GetParam();
+    constexpr fw::Rgb kBackground{9, 173, 113};
+    // The background under the house shade (0, 0, 0, 192).
+    constexpr fw::Rgb kShaded{2, 43, 28};
+    constexpr int kTolerance = 3;
+    auto near = [](fw::Rgba p, fw::Rgb q) {
+        return std::abs(p.r - q.r) <= kTolerance && std::abs(p.g - q.g) <= kTolerance &&
+               std::abs(p.b - q.b) <= kTolerance;
+    };
+    SceneStage s(c.drawable);
+    fw::View* view = fw::Director::getInstance()->getView();
+    // As the hosts start the game: letterboxed beyond the shapes the screens are laid out for.
+    view->setAspectLimits(1.5f, 16.0f / 9);
+    view->setBarColor(kBackground);
+    const fw::Rect frame{{view->getViewport().minX(), view->getViewport().minY()},
+                         view->getFrameSize()};
+    const bool bars = frame.minX() > 0;
+    TitleScene* title = startDesktopTitle(s);
+    std::vector<fw::MenuItem*> buttons = {buttonWith(title, "Play"),
+                                          buttonWith(title, "Leaderboards"),
+                                          buttonWith(title, "More Apps")};
+    for (fw::MenuItem* b : buttons) ASSERT_NE(b, nullptr);
+    // A point of the drawable (bars included) by scene coordinates of the frame.
+    const float below = c.drawable.height - view->getViewport().maxY();
+    auto at = [&](fw::Vec2 p) {
+        return s.h.pixel(static_cast<int>(frame.minX() + p.x), static_cast<int>(below + p.y));
+    };
+    const fw::Vec2 corner{4, frame.size.height - 4};
+    ASSERT_TRUE(near(at(corner), kBackground));
+    if (bars) {
+        ASSERT_TRUE(near(s.h.pixel(4, 4), kBackground));
+    }
+
+    if (*c.button)
+        s.h.tapNode(buttonWith(title, c.button));
+    else
+        s.h.pressBack();
+    s.h.advance(0.25f);
+    Dialog* dialog = title->getDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(near(at(corner), kShaded)) << "the title is not dimmed";
+    if (bars) {
+        EXPECT_TRUE(near(s.h.pixel(4, 4), kShaded)) << "the bars are not dimmed";
+        EXPECT_TRUE(near(s.h.pixel(static_cast<int>(c.drawable.width) - 4,
+                                   static_cast<int>(c.drawable.height) - 4),
+                         kShaded));
+    }
+    // Every pixel of the buttons' places outside the box is the dimmed background.
+    const fw::Rect box = fw::Harness::worldBounds(dialog->getChildByTag(Dialog::BOX_TAG));
+    int showing = 0, looked = 0;
+    for (fw::MenuItem* b : buttons) {
+        const fw::Rect place = fw::Harness::worldBounds(b);
+        for (float y = place.minY() + 1; y < place.maxY() - 1; y += 2)
+            for (float x = place.minX() + 1; x < place.maxX() - 1; x += 2) {
+                if (box.containsPoint({x, y})) continue;
+                ++looked;
+                showing += !near(at({x, y}), kShaded);
+            }
+    }
+    EXPECT_EQ(showing, 0) << "of " << looked << " pixels of the buttons beside the box";
+
+    // Closed, the title and the bars are as they were and the buttons back.
+    if (*c.button)
+        s.h.keyReleased(fw::KeyCode::Enter);
+    else
+        s.h.pressBack();
+    s.h.advance(0.4f);
+    ASSERT_EQ(title->getDialog(), nullptr);
+    EXPECT_TRUE(near(at(corner), kBackground));
+    if (bars) {
+        EXPECT_TRUE(near(s.h.pixel(4, 4), kBackground));
+    }
+    for (fw::MenuItem* b : buttons) {
+        const fw::Rect place = fw::Harness::worldBounds(b);
+        EXPECT_TRUE(near(at({place.minX() + 20, place.center().y}), {255, 255, 255}));
+    }
 }
 
 TEST(Title, GoneItLeavesTheHostsRequestsToTheNextScreen) {

@@ -45,8 +45,14 @@ LEADERBOARDS_Y = 100  # the title's leaderboards button, below the centre in lay
 # centre.
 HEADINGS = {"win": (255, 0, 0), "draw": (0, 255, 0), "lose": (0, 0, 255)}
 HEADING_Y, HEADING_HALF_HEIGHT = int(PHONE[1] / 2 - 140 * UNIT), int(50 * UNIT)
-# A point of the leaderboards dialog's OK button at the phone size, and its colour.
-DIALOG_OK, DIALOG_OK_COLOR = (150, int(PHONE[1] / 2 + 60 * UNIT)), (241, 241, 198)
+# A column through the leaderboards dialog's OK button at the phone size (somewhere below the
+# centre: the box grows with the heading and rows), and the button's colour.
+DIALOG_OK_X, DIALOG_OK_ROWS = 150, range(PHONE[1] // 2, int(PHONE[1] / 2 + 200 * UNIT))
+DIALOG_OK_COLOR = (241, 241, 198)
+# The house shade's alpha (over black), with which the game's dialogs dim the page, and the
+# background beneath it.
+HOUSE_SHADE = 192
+SHADED = (2, 43, 28)
 
 
 class Failure(Exception):
@@ -60,6 +66,11 @@ def check(condition, message):
 
 def near(a, b, tolerance=12):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def dimmed(shown, under, tolerance=4):
+    """`shown` is `under` beneath the house shade."""
+    return all(abs(a - b * (255 - HOUSE_SHADE) / 255) <= tolerance for a, b in zip(shown, under))
 
 
 def centre(cell):
@@ -102,17 +113,27 @@ class Screen:
     def title(self):
         return near(self.at(4, 4), LINE, 3)
 
-    def heading(self):
-        """What the result says once its dialog has faded in: the heading colour most of the
-        letters have, or None; the board's own colours never come close to these."""
+    def heading_pixels(self, shade=0, tolerance=40):
+        """The pixels of the result's heading band in each heading colour (under a shade of
+        that alpha)."""
         counts = dict.fromkeys(HEADINGS, 0)
         for y in range(HEADING_Y - HEADING_HALF_HEIGHT, HEADING_Y + HEADING_HALF_HEIGHT + 1):
             for x in range(PHONE[0]):
                 c = self.at(x, y)
                 for name, colour in HEADINGS.items():
-                    counts[name] += near(c, colour, 40)
+                    seen = tuple(v * (255 - shade) / 255 for v in colour)
+                    counts[name] += near(c, seen, tolerance)
+        return counts
+
+    def heading(self):
+        """What the result says once its dialog has faded in: the heading colour most of the
+        letters have, or None; the board's own colours never come close to these."""
+        counts = self.heading_pixels()
         best = max(counts, key=counts.get)
         return best if counts[best] >= 40 else None
+
+    def dialog_ok(self):
+        return any(near(self.at(DIALOG_OK_X, y), DIALOG_OK_COLOR) for y in DIALOG_OK_ROWS)
 
 
 class Session:
@@ -237,16 +258,35 @@ def case_game(page_dir, out, query, language):
         check(s.chrome.wait(lambda: not s.storage()["writing"] and s.storage()["writes"] > 0, 10),
               "the progress was not written to the browser's storage")
         # Share: the text goes to the clipboard, the screenshot is downloaded.
+        heading_look = s.look()
+        heading_before = heading_look.heading_pixels()[outcome]
         s.chrome.click(PHONE[0] // 2, int(PHONE[1] / 2 + 50 * UNIT))
         check(s.chrome.wait(lambda: s.chrome.js("return Module.reversiDownloads || null"), 10),
               "sharing downloaded nothing")
         check(s.chrome.js("return Module.reversiClipboard || ''"), "sharing copied no text")
         check(s.chrome.wait(lambda: s.notices(), 5), "sharing said nothing")
         print("shared:", s.notices())
+        # The page's notice looks as the game's dialogs do: the whole page dimmed by the
+        # house shade (over the result's own), the result's heading in sight above the box.
+        time.sleep(0.3)
+        shown = s.look()
+        for corner in ((4, 4), (PHONE[0] - 4, PHONE[1] - 4)):
+            check(dimmed(shown.at(*corner), heading_look.at(*corner)),
+                  f"the notice does not dim the page at {corner}: {shown.at(*corner)} over "
+                  f"{heading_look.at(*corner)}")
+        kept_heading = shown.heading_pixels(HOUSE_SHADE, 40 * (255 - HOUSE_SHADE) // 255)[outcome]
+        check(kept_heading >= heading_before * 0.8,
+              f"the notice hides the result's heading: {kept_heading} of {heading_before}")
         s.chrome.wait(lambda: os.listdir(s.chrome.downloads), 10)
         check(any(f.startswith("reversi-") for f in os.listdir(s.chrome.downloads)),
               "no screenshot in the downloads folder")
         s.save(f"shared-{language}.png")
+        # Escape closes it, as the game's back key its message; the game, whose back key on the
+        # result starts the next game, hears nothing of it.
+        s.chrome.key("Escape", "Escape", 27)
+        check(s.chrome.wait(lambda: not s.notices(), 5), "Escape left the notice open")
+        time.sleep(0.5)
+        check(s.look().heading() == outcome, "closing the notice left the result")
 
         s.chrome.driver.refresh()
         check(s.chrome.wait(lambda: s.chrome.state("launched"), LAUNCH_TIMEOUT_S),
@@ -262,8 +302,10 @@ def case_game(page_dir, out, query, language):
         # The leaderboards are local and kept with the progress; the game shows them itself.
         check(s.kept_file("leaderboards.txt"), "no leaderboards kept")
         s.chrome.click(PHONE[0] // 2, int(PHONE[1] / 2 + LEADERBOARDS_Y * UNIT))
-        check(s.chrome.wait(lambda: near(s.look().at(*DIALOG_OK), DIALOG_OK_COLOR), 5),
-              "no leaderboards dialog")
+        check(s.chrome.wait(lambda: s.look().dialog_ok(), 5), "no leaderboards dialog")
+        # Dimmed all over, as the result dims the page.
+        time.sleep(0.3)
+        check(near(s.look().at(4, 4), SHADED, 4), "the leaderboards do not dim the title")
         s.save(f"leaderboards-{language}.png")
     finally:
         s.close()
@@ -459,12 +501,14 @@ def hold_storage_at_an_older_version(s):
 
 def case_storage(page_dir, out):
     """Storage refused (private mode), blocked by another tab, never answering, or full: a
-    notice that says which, soon, and the game plays on."""
+    notice that says which, soon, over the dimmed page as the game's own dialogs are; closed,
+    the game plays on."""
     for name, script, text in (("refused", REFUSE_STORAGE, "private mode"),
                                ("blocked", None, "Another tab holds"),
                                ("silent", SILENT_STORAGE, "does not answer"),
                                ("full", FULL_STORAGE, "could not be saved")):
         s = Session(page_dir, out)
+        said = lambda: any(text in n for n in s.notices())
         try:
             if script:
                 s.chrome.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
@@ -473,16 +517,30 @@ def case_storage(page_dir, out):
                 hold_storage_at_an_older_version(s)
             if name == "full":
                 s.open("lang=en")
-                # The first change of the writable directory tries to write it.
-                play_level_one(s)
+                # The first change of the writable directory tries to write it: the first
+                # title's sign-in attempt, else the first game's result.
+                if not s.chrome.wait(said, STORAGE_NOTICE_S):
+                    play_level_one(s)
             else:
                 s.open("lang=en", wait=False)
-            check(s.chrome.wait(lambda: any(text in n for n in s.notices()), STORAGE_NOTICE_S),
+            check(s.chrome.wait(said, STORAGE_NOTICE_S),
                   f"no notice for storage {name} within {STORAGE_NOTICE_S} s: {s.notices()}")
             print(name, "->", s.notices())
             check(s.chrome.wait(lambda: s.chrome.state("launched"), LAUNCH_TIMEOUT_S) and
                   not s.failed(), "the game stopped")
+            time.sleep(0.5)
             s.save(f"storage-{name}.png")
+            # The background's green is 173, under the house shade 43.
+            check(s.look().at(4, 4)[1] < 60, f"the notice does not dim the page: "
+                  f"{s.look().at(4, 4)}")
+            # OK closes it and the game behind plays on: its title in sight again, and with
+            # the storage full a whole game.
+            s.chrome.js("document.querySelector('.notice button').click()")
+            check(s.chrome.wait(lambda: not s.notices(), 5), "OK left the notice open")
+            if name == "full":
+                play_level_one(s)
+            else:
+                check(s.chrome.wait(lambda: s.look().title(), 5), "no title after the notice")
         finally:
             s.close()
 

@@ -33,6 +33,9 @@ class Label : public Node {
     float getFontSize() const { return fontSize_; }
     void setAlignment(TextAlignment alignment);
     TextAlignment getAlignment() const { return alignment_; }
+    // Pixels added between lines, beyond the font's own line height (0 by default).
+    void setLineSpacing(float pixels);
+    float getLineSpacing() const { return lineSpacing_; }
 
     // How often the text was rendered into a bitmap; a test hook for the caching promise.
     int getRenderCount() const { return renderCount_; }
@@ -49,6 +52,7 @@ class Label : public Node {
     std::string fontFile_;
     float fontSize_ = 12;
     TextAlignment alignment_ = TextAlignment::Center;
+    float lineSpacing_ = 0;
     SDL_Surface* surface_ = nullptr;  // the rendered text until its texture is made
     Texture* texture_ = nullptr;
     int renderCount_ = 0;

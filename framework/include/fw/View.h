@@ -56,6 +56,11 @@ class View : public Ref {
     // anew from the drawable, so it is called before any scene is built.
     void setAspectLimits(float minHeightPerWidth, float maxHeightPerWidth);
     void setBarColor(Rgb color) { barColor_ = color; }
+    // A colour laid over the bars in the frame being drawn, as a node that dims the whole
+    // frame asks; the bars are plain again in the next frame unless it asks again. Outside a
+    // letterboxed frame's drawing (no bars, or a render texture drawn between frames) it does
+    // nothing.
+    void shadeBars(Rgba shade);
 
     // Clears the drawable and, when letterboxed, sends the drawing to a frame-sized texture.
     void beginFrame(Rgba clearColor);
@@ -96,6 +101,7 @@ class View : public Ref {
     Rgb barColor_{0, 0, 0};
     SDL_Texture* frameTexture_ = nullptr;
     bool drawingFrame_ = false;
+    std::vector<Rgba> barShades_;  // asked for in the frame being drawn, in drawing order
     std::vector<int> droppedTouches_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
