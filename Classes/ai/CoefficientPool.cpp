@@ -4,8 +4,6 @@
 
 static_assert(BLOCK_BYTES == 334530);
 
-CoefficientPool coefficientPool;
-
 bool CoefficientPool::reserve(int slots) {
     for (bool& used : used) used = false;
     slotCount = 0;

@@ -36,4 +36,3 @@ private:
     bool used[POOL_SLOT_LIMIT] = {};
 };
 
-extern CoefficientPool coefficientPool;

@@ -6,14 +6,14 @@
 #include "ai/CoefficientPool.h"
 #include "ai/Scores.h"
 
-EvalStage evalStages[STAGE_RECORD_COUNT];
-int plyRecord[STAGE_RECORD_COUNT];
+EvaluationData& evaluationData() {
+    static EvaluationData data;
+    return data;
+}
 
 namespace {
 
 constexpr double ROUNDING_HALF = 0.5;
-
-bool dataReady = false;
 
 struct StageList {
     int count;                     // N, the implied final stage included
@@ -21,12 +21,13 @@ struct StageList {
 };
 
 void resetRecords() {
-    dataReady = false;
-    for (EvalStage& record : evalStages) {
+    EvaluationData& data = evaluationData();
+    data.ready = false;
+    for (EvalStage& record : data.stages) {
         record = EvalStage{false, false, FINAL_STAGE, FINAL_STAGE, NO_SLOT, 0, 0, 0, 0, {}, {}};
     }
-    for (int& record : plyRecord) record = FINAL_STAGE;
-    coefficientPool.reserve(0);
+    for (int& record : data.plyRecord) record = FINAL_STAGE;
+    data.pool.reserve(0);
 }
 
 DataStatus readStageList(CoefficientReader& in, StageList& list) {
@@ -47,31 +48,35 @@ DataStatus readStageList(CoefficientReader& in, StageList& list) {
 }
 
 void assignStageRanges(const StageList& list) {
+    EvaluationData& data = evaluationData();
     for (int ply = 0; ply < list.plies[0]; ++ply) {
-        evalStages[ply].lower = evalStages[ply].upper = list.plies[0];
+        data.stages[ply].lower = data.stages[ply].upper = list.plies[0];
     }
     for (int i = 1; i < list.count; ++i) {
         for (int ply = list.plies[i - 1]; ply < list.plies[i]; ++ply) {
-            evalStages[ply].lower = list.plies[i - 1];
-            evalStages[ply].upper = list.plies[i];
+            data.stages[ply].lower = list.plies[i - 1];
+            data.stages[ply].upper = list.plies[i];
         }
     }
 }
 
 // Sharing a record between two plies halves the interpolation work.
 void buildPlyRecordMap(const StageList& list) {
-    buildPlyRecords(list.plies, list.count, plyRecord);
+    EvaluationData& data = evaluationData();
+    buildPlyRecords(list.plies, list.count, data.plyRecord);
 }
 
 // Every record the map points at can hold a block at the same time, no more.
 int recordsInMap() {
+    EvaluationData& data = evaluationData();
     int count = 0;
-    for (int ply = 0; ply < STAGE_RECORD_COUNT; ++ply) count += plyRecord[ply] == ply;
+    for (int ply = 0; ply < STAGE_RECORD_COUNT; ++ply) count += data.plyRecord[ply] == ply;
     return count;
 }
 
 void giveBlock(EvalStage& record, int slot) {
-    std::int16_t* block = coefficientPool.block(slot);
+    EvaluationData& data = evaluationData();
+    std::int16_t* block = data.pool.block(slot);
     record.slot = slot;
     for (int t = 0; t < PATTERN_TABLE_COUNT; ++t) record.tables[t] = block + TABLE_SHAPES[t].offset;
 }
@@ -108,19 +113,21 @@ struct CanonicalMaps {
 };
 
 void readStage(CoefficientReader& in, EvalStage& record, const CanonicalMaps& maps) {
+    EvaluationData& data = evaluationData();
     const int base = in.readCoefficient();
     const int parity = in.readCoefficient();
     setConstants(record, tableValue(base), tableValue(parity));
-    std::int16_t* block = coefficientPool.block(record.slot);
+    std::int16_t* block = data.pool.block(record.slot);
     for (int t = 0; t < PATTERN_TABLE_COUNT; ++t) {
         readPatternTable(in, block + TABLE_SHAPES[t].offset, maps.of(t), TABLE_SHAPES[t].entries);
     }
 }
 
 bool interpolateStage(int r) {
-    EvalStage& record = evalStages[r];
-    const EvalStage& lower = evalStages[record.lower];
-    const EvalStage& upper = evalStages[record.upper];
+    EvaluationData& data = evaluationData();
+    EvalStage& record = data.stages[r];
+    const EvalStage& lower = data.stages[record.lower];
+    const EvalStage& upper = data.stages[record.upper];
     if (!lower.loaded || !upper.loaded) return false;
     const bool same = record.lower == record.upper;
     const int upperWeight = same ? 1 : r - record.lower;
@@ -128,10 +135,10 @@ bool interpolateStage(int r) {
     const int total = upperWeight + lowerWeight;
     setConstants(record, (upperWeight * upper.baseTerm + lowerWeight * lower.baseTerm) / total,
                  (upperWeight * upper.parityTerm + lowerWeight * lower.parityTerm) / total);
-    const int slot = coefficientPool.take();
+    const int slot = data.pool.take();
     if (slot == NO_SLOT) return false;
     giveBlock(record, slot);
-    std::int16_t* block = coefficientPool.block(slot);
+    std::int16_t* block = data.pool.block(slot);
     for (int t = 0; t < PATTERN_TABLE_COUNT; ++t) {
         interpolateTable(block + TABLE_SHAPES[t].offset, TABLE_SHAPES[t].entries, lower.tables[t],
                          lowerWeight, upper.tables[t], upperWeight);
@@ -149,8 +156,9 @@ void readPatternTable(CoefficientReader& in, std::int16_t* table, const int* can
 }
 
 void buildFinalStage() {
-    EvalStage& record = evalStages[FINAL_STAGE];
-    std::int16_t* block = coefficientPool.block(record.slot);
+    EvaluationData& data = evaluationData();
+    EvalStage& record = data.stages[FINAL_STAGE];
+    std::int16_t* block = data.pool.block(record.slot);
     for (int t = 0; t < PATTERN_TABLE_COUNT; ++t) {
         const TableShape& shape = TABLE_SHAPES[t];
         const PatternUse& use = PATTERN_USES[shape.definingUse];
@@ -171,6 +179,7 @@ void buildFinalStage() {
 }
 
 DataStatus loadCoefficients(std::span<const std::uint8_t> stream) {
+    EvaluationData& data = evaluationData();
     resetRecords();
     CoefficientReader in(stream);
     StageList list;
@@ -179,29 +188,30 @@ DataStatus loadCoefficients(std::span<const std::uint8_t> stream) {
 
     assignStageRanges(list);
     buildPlyRecordMap(list);
-    if (!coefficientPool.reserve(recordsInMap())) {
+    if (!data.pool.reserve(recordsInMap())) {
         resetRecords();
         return DataStatus::OUT_OF_MEMORY;
     }
     for (int i = 0; i < list.count; ++i) {
-        EvalStage& record = evalStages[list.plies[i]];
+        EvalStage& record = data.stages[list.plies[i]];
         record.loaded = true;
-        giveBlock(record, coefficientPool.take());
+        giveBlock(record, data.pool.take());
     }
     {
         const CanonicalMaps maps;
-        for (int i = 0; i < list.count - 1; ++i) readStage(in, evalStages[list.plies[i]], maps);
+        for (int i = 0; i < list.count - 1; ++i) readStage(in, data.stages[list.plies[i]], maps);
     }
     buildFinalStage();
-    dataReady = true;
+    data.ready = true;
     return DataStatus::READY;
 }
 
-bool evaluationDataReady() { return dataReady; }
+bool evaluationDataReady() { return evaluationData().ready; }
 
 bool prepareStage(int r) {
-    if (!dataReady || r < 0 || r >= STAGE_RECORD_COUNT) return false;
-    EvalStage& record = evalStages[r];
+    EvaluationData& data = evaluationData();
+    if (!data.ready || r < 0 || r >= STAGE_RECORD_COUNT) return false;
+    EvalStage& record = data.stages[r];
     if (!record.loaded && record.slot == NO_SLOT && !interpolateStage(r)) return false;
     setSwappedViews(record);
     record.prepared = true;
@@ -209,12 +219,13 @@ bool prepareStage(int r) {
 }
 
 void releaseEvalRecords(int ply) {
+    EvaluationData& data = evaluationData();
     const int end = ply < STAGE_RECORD_COUNT ? ply : STAGE_RECORD_COUNT;
     for (int r = 0; r < end; ++r) {
-        EvalStage& record = evalStages[r];
+        EvalStage& record = data.stages[r];
         if (!record.prepared) continue;
         if (!record.loaded) {
-            coefficientPool.release(record.slot);
+            data.pool.release(record.slot);
             record.slot = NO_SLOT;
         }
         record.prepared = false;

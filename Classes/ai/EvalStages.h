@@ -4,7 +4,10 @@
 //
 //   loadCoefficients(stream)  fills the records; on any failure every record is left empty
 //                             (evaluationDataReady() false) and the status says why
-//   plyRecord[ply]            the record that evaluates a ply (its own, or a neighbour's)
+//   evaluationData()          the records, the ply map and their pool: the one set the
+//                             process loaded, which every search reads as it reads the table
+//   plyRecord[ply]            (of the data) the record that evaluates a ply: its own, or a
+//                             neighbour's
 //   prepareStage(record)      cold path of the evaluation: interpolates the record if it has no
 //                             tables yet and sets its swapped views; false without data
 //   releaseEvalRecords(ply)   records below `ply` become unprepared; interpolated ones give
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <span>
 
+#include "ai/CoefficientPool.h"
 #include "ai/CoefficientStream.h"
 #include "ai/DataStatus.h"
 #include "ai/PatternTables.h"
@@ -38,8 +42,14 @@ struct EvalStage {
     const std::int16_t* swappedTables[PATTERN_TABLE_COUNT];  // the last entry; [-i] is white's view
 };
 
-extern EvalStage evalStages[STAGE_RECORD_COUNT];
-extern int plyRecord[STAGE_RECORD_COUNT];
+struct EvaluationData {
+    EvalStage stages[STAGE_RECORD_COUNT]{};
+    int plyRecord[STAGE_RECORD_COUNT]{};
+    bool ready = false;
+    CoefficientPool pool;
+};
+
+EvaluationData& evaluationData();
 
 DataStatus loadCoefficients(std::span<const std::uint8_t> stream);
 bool evaluationDataReady();

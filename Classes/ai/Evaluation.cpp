@@ -74,8 +74,9 @@ inline int evaluateWith(Color c, int ply, int blackDiscs, int whiteDiscs, Sum su
     if (blackDiscs == 0) return c == BLACK ? -WIPEOUT_SCORE : WIPEOUT_SCORE;
     if (whiteDiscs == 0) return c == BLACK ? WIPEOUT_SCORE : -WIPEOUT_SCORE;
 
-    const int r = plyRecord[ply];
-    const EvalStage& record = evalStages[r];
+    const EvaluationData& data = evaluationData();
+    const int r = data.plyRecord[ply];
+    const EvalStage& record = data.stages[r];
     if (!record.prepared && !prepareStage(r)) return 0;
 
     const int constant = ply % 2 == 0 ? record.evenConstant : record.oddConstant;

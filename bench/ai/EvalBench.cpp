@@ -114,7 +114,7 @@ void evaluationFigures(const std::vector<Position>& positions) {
     // The first evaluation at every ply interpolates its record.
     releaseEvalRecords(MAX_PLY + 1);
     const double prepareMs = 1000 * secondsOf([] {
-        for (int ply = 0; ply < MAX_PLY; ++ply) prepareStage(plyRecord[ply]);
+        for (int ply = 0; ply < MAX_PLY; ++ply) prepareStage(evaluationData().plyRecord[ply]);
     });
     long sink = 0;
     const double copyOnly = secondsOf([&] {
@@ -145,7 +145,7 @@ void evaluationFigures(const std::vector<Position>& positions) {
     });
     const double evals = double(EVAL_ROUNDS) * positions.size();
     std::printf("evaluation\n");
-    std::printf("  interpolate all plies      %8.2f ms  (%d records)\n", prepareMs, coefficientPool.slotsInUse());
+    std::printf("  interpolate all plies      %8.2f ms  (%d records)\n", prepareMs, evaluationData().pool.slotsInUse());
     std::printf("  evaluatePosition           %8.1f ns  %6.2f M/s  (positions of all plies; board copy of %.1f ns taken off)\n",
                 1e9 * (withEval - copyOnly) / evals, evals / (withEval - copyOnly) / 1e6, 1e9 * copyOnly / evals);
     std::printf("  make, evaluate, unmake     %8.1f ns  %6.2f M/s  (every move of each position)\n",
@@ -196,10 +196,10 @@ int main(int argc, char** argv) {
     evaluationFigures(positions);
     tableFigures();
 
-    const double blocks = coefficientPool.slotsEverUsed() * double(BLOCK_BYTES) / MIB;
+    const double blocks = evaluationData().pool.slotsEverUsed() * double(BLOCK_BYTES) / MIB;
     std::printf("memory\n");
     std::printf("  coefficient blocks         %8.2f MiB (%d blocks of %zu bytes, room for %d)\n", blocks,
-                coefficientPool.slotsEverUsed(), BLOCK_BYTES, coefficientPool.capacity());
+                evaluationData().pool.slotsEverUsed(), BLOCK_BYTES, evaluationData().pool.capacity());
     std::printf("  transposition table        %8.2f MiB\n",
                 sharedTable().entryCount() * sizeof(TransEntry) / MIB);
     std::printf("  resident: %.1f MiB before start-up, %.1f after, %.1f with every ply prepared\n", rssBefore,

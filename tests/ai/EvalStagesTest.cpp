@@ -64,7 +64,7 @@ TEST(EvalStages, LoadsOnlyACompleteStageListAndReportsWhyNot) {
         EXPECT_EQ(evaluationDataReady(), ready);
         for (int ply = 0; ply <= FINAL_STAGE; ++ply) {
             if (ready) continue;
-            ASSERT_FALSE(evalStages[ply].loaded) << "stale record at ply " << ply;
+            ASSERT_FALSE(evaluationData().stages[ply].loaded) << "stale record at ply " << ply;
             board.ply = ply;
             board.discCount[BLACK][ply] = board.discCount[WHITE][ply] = 2;
             ASSERT_EQ(evaluatePosition(board, BLACK), 0);
@@ -79,27 +79,27 @@ TEST(EvalStages, MapsPliesToRecordsForTwoStagesAt20And60) {
         int expected = ply;
         if (ply < 20) expected = 20;
         if (ply > 20 && ply < 60 && ply % 2 == 1) expected = ply + 1;
-        EXPECT_EQ(plyRecord[ply], expected) << "ply " << ply;
-        EXPECT_EQ(evalStages[ply].loaded, ply == 20 || ply == 60) << "ply " << ply;
+        EXPECT_EQ(evaluationData().plyRecord[ply], expected) << "ply " << ply;
+        EXPECT_EQ(evaluationData().stages[ply].loaded, ply == 20 || ply == 60) << "ply " << ply;
     }
-    EXPECT_EQ(evalStages[20].slot, 0);
-    EXPECT_EQ(evalStages[60].slot, 1);
-    EXPECT_EQ(evalStages[37].lower, 20);
-    EXPECT_EQ(evalStages[37].upper, 60);
+    EXPECT_EQ(evaluationData().stages[20].slot, 0);
+    EXPECT_EQ(evaluationData().stages[60].slot, 1);
+    EXPECT_EQ(evaluationData().stages[37].lower, 20);
+    EXPECT_EQ(evaluationData().stages[37].upper, 60);
 }
 
 TEST(EvalStages, MapsPliesToRecordsAroundCloseStages) {
     ASSERT_EQ(loadCoefficients(streamOf({4, 5, 6, 9}, 3 * STAGE)), DataStatus::READY);
     // Counting down from each upper stage: 58, 56, ..., 10 own; 8 shares 9; 7 own.
     const int expected[] = {5, 5, 5, 5, 5, 5, 6, 7, 9, 9, 10, 12, 12};
-    for (int ply = 0; ply < 13; ++ply) EXPECT_EQ(plyRecord[ply], expected[ply]) << "ply " << ply;
-    EXPECT_EQ(plyRecord[59], 60);
-    EXPECT_EQ(plyRecord[58], 58);
+    for (int ply = 0; ply < 13; ++ply) EXPECT_EQ(evaluationData().plyRecord[ply], expected[ply]) << "ply " << ply;
+    EXPECT_EQ(evaluationData().plyRecord[59], 60);
+    EXPECT_EQ(evaluationData().plyRecord[58], 58);
 }
 
 TEST(EvalStages, SynthesisesThePly60Tables) {
     ASSERT_EQ(loadCoefficients(streamOf({2, 20}, STAGE)), DataStatus::READY);
-    const EvalStage& last = evalStages[FINAL_STAGE];
+    const EvalStage& last = evaluationData().stages[FINAL_STAGE];
     const int allOwn = 0, allEmpty = 1 + 3 + 9 + 27, allOther = 2 * allEmpty;
     EXPECT_EQ(last.tables[diagonal4][allOwn], 85);
     EXPECT_EQ(last.tables[diagonal4][allOther], -85);
@@ -122,7 +122,7 @@ TEST(EvalStages, CoverageOfEverySquareByThe46Uses) {
 TEST(EvalStages, StoresAQuarterOfEachValueTruncatedAndFillsMirrors) {
     const ai_test::TestStream s = randomStream({30}, 11);
     ASSERT_EQ(loadCoefficients(s.bytes), DataStatus::READY);
-    const EvalStage& record = evalStages[30];
+    const EvalStage& record = evaluationData().stages[30];
     EXPECT_EQ(record.baseTerm, s.values[0] / 4);
     EXPECT_EQ(record.parityTerm, s.values[1] / 4);
     EXPECT_EQ(record.evenConstant, record.baseTerm);
@@ -150,12 +150,12 @@ TEST(EvalStages, TruncatesTowardZero) {
         for (long i = 0; i < STAGE - 2; ++i) writeCoefficient(b, 0);
     }
     ASSERT_EQ(loadCoefficients(b), DataStatus::READY);
-    EXPECT_EQ(evalStages[20].baseTerm, -7);
-    EXPECT_EQ(evalStages[20].parityTerm, 2);
+    EXPECT_EQ(evaluationData().stages[20].baseTerm, -7);
+    EXPECT_EQ(evaluationData().stages[20].parityTerm, 2);
     ASSERT_TRUE(prepareStage(26));
     // (6 * 0 + 14 * -7) / 20 = -4.9
-    EXPECT_EQ(evalStages[26].baseTerm, -4);
-    EXPECT_EQ(evalStages[26].oddConstant, -4 + 2);
+    EXPECT_EQ(evaluationData().stages[26].baseTerm, -4);
+    EXPECT_EQ(evaluationData().stages[26].oddConstant, -4 + 2);
 }
 
 class InterpolatedStages : public ::testing::Test {
@@ -173,9 +173,9 @@ protected:
 
 TEST_F(InterpolatedStages, RecordsAreTheWeightedTruncatedMeanOfTheirStages) {
     evaluateAt(26);
-    const EvalStage& r = evalStages[26];
-    const EvalStage& lo = evalStages[20];
-    const EvalStage& hi = evalStages[40];
+    const EvalStage& r = evaluationData().stages[26];
+    const EvalStage& lo = evaluationData().stages[20];
+    const EvalStage& hi = evaluationData().stages[40];
     ASSERT_TRUE(r.prepared);
     ASSERT_FALSE(r.loaded);
     const int wu = 26 - 20, wl = 40 - 26;
@@ -187,7 +187,7 @@ TEST_F(InterpolatedStages, RecordsAreTheWeightedTruncatedMeanOfTheirStages) {
             ASSERT_EQ(r.tables[t][i], mean) << tableName(PatternTable(t)) << " " << i;
         }
     }
-    EXPECT_EQ(plyRecord[25], 26) << "the ply below shares the record";
+    EXPECT_EQ(evaluationData().plyRecord[25], 26) << "the ply below shares the record";
 }
 
 TEST_F(InterpolatedStages, PliesBelowTheFirstStageUseItsTablesUnchanged) {
@@ -203,31 +203,31 @@ TEST_F(InterpolatedStages, PliesBelowTheFirstStageUseItsTablesUnchanged) {
         BLACK);
     const int atStage = evaluateAt(20);
     EXPECT_EQ(evaluateAt(6), atStage);
-    EXPECT_EQ(plyRecord[7], 20);
+    EXPECT_EQ(evaluationData().plyRecord[7], 20);
 }
 
 TEST_F(InterpolatedStages, ReleasedRecordsAreBuiltAgainFromTheLowestFreeSlot) {
     const int at26 = evaluateAt(26);
     evaluateAt(30);
     const int at20 = evaluateAt(20);
-    const int slot26 = evalStages[26].slot;
+    const int slot26 = evaluationData().stages[26].slot;
     EXPECT_EQ(slot26, 3) << "slots 0..2 hold the stages 20, 40 and 60";
-    EXPECT_EQ(evalStages[30].slot, 4);
+    EXPECT_EQ(evaluationData().stages[30].slot, 4);
 
     releaseEvalRecords(28);
-    EXPECT_FALSE(evalStages[26].prepared);
-    EXPECT_EQ(evalStages[26].slot, NO_SLOT);
-    EXPECT_FALSE(evalStages[20].prepared) << "loaded records are unprepared too";
-    EXPECT_EQ(evalStages[20].slot, 0) << "but keep their block";
-    EXPECT_TRUE(evalStages[30].prepared);
-    EXPECT_EQ(coefficientPool.slotsInUse(), 4);
+    EXPECT_FALSE(evaluationData().stages[26].prepared);
+    EXPECT_EQ(evaluationData().stages[26].slot, NO_SLOT);
+    EXPECT_FALSE(evaluationData().stages[20].prepared) << "loaded records are unprepared too";
+    EXPECT_EQ(evaluationData().stages[20].slot, 0) << "but keep their block";
+    EXPECT_TRUE(evaluationData().stages[30].prepared);
+    EXPECT_EQ(evaluationData().pool.slotsInUse(), 4);
 
     evaluateAt(22);
-    EXPECT_EQ(evalStages[22].slot, slot26) << "the freed slot is the lowest free one";
+    EXPECT_EQ(evaluationData().stages[22].slot, slot26) << "the freed slot is the lowest free one";
     EXPECT_EQ(evaluateAt(26), at26);
-    EXPECT_EQ(evalStages[26].slot, 5);
+    EXPECT_EQ(evaluationData().stages[26].slot, 5);
     EXPECT_EQ(evaluateAt(20), at20);
-    EXPECT_TRUE(evalStages[20].prepared);
+    EXPECT_TRUE(evaluationData().stages[20].prepared);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ void loadData(Data data) {
 // The sum written the plain way: a loop per use, digits by powers of three; white's digits
 // exchanged instead of reading the swapped view.
 int referenceEvaluation(Color c) {
-    const EvalStage& r = evalStages[plyRecord[board.ply]];
+    const EvalStage& r = evaluationData().stages[evaluationData().plyRecord[board.ply]];
     int sum = board.ply % 2 == 0 ? r.evenConstant : r.oddConstant;
     for (const PatternUse& use : PATTERN_USES) {
         int index = 0;

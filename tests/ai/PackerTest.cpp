@@ -157,7 +157,7 @@ TEST(Packer, LoadedTablesHoldTheModelsValues) {
     ASSERT_TRUE(checkModel(model, error)) << error;
     ASSERT_EQ(loadCoefficients(encodeStream(model)), DataStatus::READY);
     for (const ModelStage& stage : model.stages) {
-        const EvalStage& record = evalStages[stage.ply];
+        const EvalStage& record = evaluationData().stages[stage.ply];
         ASSERT_TRUE(record.loaded);
         EXPECT_EQ(record.baseTerm, stage.baseTerm);
         EXPECT_EQ(record.parityTerm, stage.parityTerm);

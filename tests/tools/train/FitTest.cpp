@@ -140,7 +140,7 @@ TEST(Fit, TheEngineEvaluatesTheWrittenModelAsTheFitPredicts) {
     // The engine's records per ply as the plan has them.
     for (int ply = 0; ply <= MAX_PLY; ++ply) {
         const PlyMix& m = plan.mix(ply);
-        EXPECT_EQ(plyRecord[ply], m.record) << "ply " << ply;
+        EXPECT_EQ(evaluationData().plyRecord[ply], m.record) << "ply " << ply;
     }
     int checked = 0;
     for (const GamePosition& p : train_test::randomPositions(4000, 21)) {
