@@ -5,12 +5,14 @@
 
 CASE is one of the names in CASES. Exits 0 when it passed, 77 (skipped) when the web build or
 the browser is missing, 1 when it failed. Screenshots go to OUT_DIR."""
+import gzip
 import os
 import re
 import shutil
 import sys
 import tempfile
 import time
+import urllib.request
 
 SKIP = 77
 try:
@@ -628,6 +630,93 @@ def case_two_tabs(page_dir, out):
         s.close()
 
 
+# A first visit's budget, and a slow link for watching the loading screen (10 Mbit/s).
+FIRST_VISIT_BYTES = 2_500_000
+SLOW_LINK = {"offline": False, "latency": 40, "downloadThroughput": 1.25e6,
+             "uploadThroughput": 0.5e6}
+# Set before the page's scripts: every text the loading screen shows, with its bar's width.
+WATCH_LOADING = """
+window.reversiLoading = [];
+document.addEventListener('DOMContentLoaded', function() {
+  var status = document.getElementById('status');
+  new MutationObserver(function() {
+    var done = status.querySelector('.done');
+    window.reversiLoading.push([status.textContent, done ? done.style.width : null]);
+  }).observe(status, {subtree: true, childList: true, characterData: true, attributes: true});
+});
+"""
+TRANSFERS = """
+return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+    .map(e => [e.name.split('/').pop().split('?')[0] || 'index.html', e.transferSize,
+               e.encodedBodySize, e.decodedBodySize]);
+"""
+
+
+def served(url, encoding):
+    request = urllib.request.Request(url, headers={"Accept-Encoding": encoding} if encoding else {})
+    with urllib.request.urlopen(request) as response:
+        return response.headers, response.read()
+
+
+def case_small_page(page_dir, out):
+    """A first visit over a slow link in Japanese: every file comes compressed, the whole
+    visit within its budget, and the loading screen counts up in the device's language."""
+    s = Session(page_dir, out)
+    try:
+        cdp = s.chrome.driver.execute_cdp_cmd
+        cdp("Network.enable", {})
+        cdp("Network.emulateNetworkConditions", SLOW_LINK)
+        cdp("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_LOADING})
+        s.open("lang=ja")
+        transfers = s.chrome.js(TRANSFERS)
+        total = 0
+        for name, sent, encoded, decoded in transfers:
+            print(f"{name}: {sent} bytes sent, {decoded} unpacked")
+            total += sent
+            if name.startswith(("index", "reversi")):
+                check(encoded < decoded, f"{name} came uncompressed ({encoded} bytes)")
+        print(f"first visit: {total} bytes")
+        check(total <= FIRST_VISIT_BYTES, f"the first visit took {total} bytes")
+        shown = s.chrome.js("return window.reversiLoading")
+        shares = [int(m.group(1)) for text, _ in shown
+                  for m in [re.fullmatch(r"読み込み中… (\d+)%", text)] if m]
+        widths = [int(width[:-1]) for _, width in shown if width]
+        print("loading screen:", sorted(set(shares)))
+        check(len(set(shares)) >= 3, f"the loading screen did not count up: {shown[:8]}")
+        check(shares == sorted(shares) and shares[-1] <= 100, f"the share went back: {shares}")
+        check(widths and max(widths) == max(shares), f"the bar does not follow: {widths}")
+        check(not any(re.search(r"\d+/\d+|Loading|Downloading", t) for t, _ in shown),
+              f"raw bytes or English on the loading screen: {shown[:8]}")
+        check(s.chrome.js("return getComputedStyle(document.getElementById('status')).display")
+              == "none", "the loading screen stayed over the title")
+    finally:
+        s.close()
+    # The server: compressed copies only for browsers that take them, and cache lifetimes by
+    # name. A versioned copy of the script is served from a scratch copy of the page.
+    copy = damaged_copy(page_dir, lambda folder: shutil.copy2(
+        os.path.join(folder, "reversi.js"), os.path.join(folder, "reversi.0123abcd.js")))
+    server = browser.Server(copy)
+    try:
+        plain = open(os.path.join(page_dir, "reversi.wasm"), "rb").read()
+        for encoding, expected in (("br", "br"), ("gzip", "gzip"), ("gzip, br", "br"),
+                                   ("br;q=0, gzip", "gzip"), (None, None)):
+            headers, body = served(server.url + "reversi.wasm", encoding)
+            check(headers.get("Content-Encoding") == expected,
+                  f"asked {encoding}, sent {headers.get('Content-Encoding')}")
+            check(headers.get("Content-Type") == "application/wasm", headers.get("Content-Type"))
+            if expected == "gzip":
+                body = gzip.decompress(body)
+            if expected != "br":
+                check(body == plain, f"{encoding}: not the page's wasm")
+        headers, _ = served(server.url + "reversi.0123abcd.js", "gzip")
+        check("immutable" in headers.get("Cache-Control", ""), headers.get("Cache-Control"))
+        headers, _ = served(server.url + "index.html", "gzip")
+        check(headers.get("Cache-Control") == "no-cache", headers.get("Cache-Control"))
+    finally:
+        server.stop()
+        shutil.rmtree(copy, ignore_errors=True)
+
+
 CASES = {
     "game_en": lambda p, o: case_game(p, o, "lang=en", "en"),
     "game_ja": lambda p, o: case_game(p, o, "lang=ja", "ja"),
@@ -638,6 +727,7 @@ CASES = {
     "missing_asset": case_missing_asset,
     "storage": case_storage,
     "two_tabs": case_two_tabs,
+    "small_page": case_small_page,
 }
 
 
