@@ -224,10 +224,14 @@ std::string DesktopServices::checkedPicture(const std::string& picture) const {
 }
 
 void DesktopServices::share(const std::string& text, const std::string& picture) {
+    std::string source = checkedPicture(picture);
+    if (!source.empty() && config_.shell->offerShareSheet(text, source)) {
+        fw::logTagged(fw::LogPriority::Info, "host", "shared through the system's share sheet");
+        return;
+    }
     std::string message = config_.shell->setClipboardText(text)
                               ? HostTexts::get(Key::ShareTextCopied)
                               : HostTexts::get(Key::ShareTextNotCopied) + "\n" + text;
-    std::string source = checkedPicture(picture);
     if (!picture.empty()) {
         std::string saved;
         if (!source.empty()) {
@@ -243,7 +247,7 @@ void DesktopServices::share(const std::string& text, const std::string& picture)
                           picture.c_str());
         }
         message += "\n" + (saved.empty() ? HostTexts::get(Key::SharePictureNotSaved)
-                                         : HostTexts::get(Key::SharePictureSaved) + "\n" + saved);
+                                         : config_.shell->savedPictureText(saved));
     }
     fw::logTagged(fw::LogPriority::Info, "host", "shared: %s", message.c_str());
     tell(HostTexts::get(Key::ShareTitle), message);

@@ -17,6 +17,12 @@ class DesktopShell {
     // as a desktop window has not: a box of its own would run its own loop and stop the
     // game's, which also answers other programs' requests for the clipboard.
     virtual bool inform(const std::string& title, const std::string& message);
+    // Hands the text and the picture to the system's share sheet; false where there is none
+    // (a desktop's), and the result is shared by the clipboard and a saved copy instead.
+    virtual bool offerShareSheet(const std::string& text, const std::string& picture);
+    // What the share's message says of the picture's copy at `saved`: its path, where the
+    // player can open it.
+    virtual std::string savedPictureText(const std::string& saved);
 };
 
 }  // namespace host

@@ -17,6 +17,9 @@ std::string HostTexts::get(Key key, fw::Language language) {
             return ja ? "画像を保存しました:" : "The picture was saved as:";
         case Key::SharePictureNotSaved:
             return ja ? "画像を保存できませんでした。" : "The picture could not be saved.";
+        case Key::SharePictureDownloaded:
+            return ja ? "画像はダウンロードフォルダーに保存しました。"
+                      : "The picture went to your downloads folder.";
         case Key::BoardsTitle:
             return ja ? "ランキング" : "Leaderboards";
         case Key::BoardsPlayer:
@@ -44,8 +47,7 @@ std::string HostTexts::get(Key key, fw::Language language) {
         case Key::EndedTitle:
             return ja ? "終了しました" : "The game has ended";
         case Key::Ended:
-            return ja ? "もう一度遊ぶには再読み込みしてください。"
-                      : "Reload the page to play again.";
+            return ja ? "遊んでくれてありがとうございました。" : "Thank you for playing.";
         case Key::StorageRefusedTitle:
             return ja ? "データを保存できません" : "Progress cannot be kept";
         case Key::StorageRefused:

@@ -16,6 +16,7 @@ class HostTexts {
         ShareTextNotCopied,  // ... could not be put there; it follows on the next line
         SharePictureSaved,   // the picture's path follows on the next line
         SharePictureNotSaved,
+        SharePictureDownloaded,  // a page's copy went to the browser's downloads folder
         BoardsTitle,
         BoardsPlayer,  // the player's name follows
         BoardLevel,

@@ -121,7 +121,7 @@ void frame() {
     WebShell::deliverDownloads();
     if (director->hasEnded()) {
         l.phase = Phase::Ended;
-        WebPage::notice(WebPage::Notice::Fatal, HostTexts::get(HostTexts::Key::EndedTitle),
+        WebPage::notice(WebPage::Notice::Ended, HostTexts::get(HostTexts::Key::EndedTitle),
                         HostTexts::get(HostTexts::Key::Ended));
     }
 }

@@ -5,6 +5,7 @@ extern "C" {
 void reversi_notice(const char* kind, const char* title, const char* text);
 int reversi_copy_text(const char* text);
 int reversi_download(const char* path, const char* name);
+int reversi_share(const char* text, const char* path, const char* name);
 void reversi_publish(const char* key, double value);
 void reversi_language(char* buffer, int capacity);
 int reversi_page_width();
@@ -14,7 +15,7 @@ int reversi_page_height();
 namespace host::web {
 
 void WebPage::notice(Notice kind, const std::string& title, const std::string& message) {
-    static constexpr const char* kKinds[] = {"info", "warning", "fatal"};
+    static constexpr const char* kKinds[] = {"info", "warning", "fatal", "ended"};
     reversi_notice(kKinds[static_cast<int>(kind)], title.c_str(), message.c_str());
 }
 
@@ -24,6 +25,10 @@ bool WebPage::copyText(const std::string& text) {
 
 bool WebPage::download(const std::string& path, const std::string& name) {
     return reversi_download(path.c_str(), name.c_str()) != 0;
+}
+
+bool WebPage::share(const std::string& text, const std::string& path, const std::string& name) {
+    return reversi_share(text.c_str(), path.c_str(), name.c_str()) != 0;
 }
 
 void WebPage::publish(const std::string& key, double value) {

@@ -30,25 +30,50 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  reversi_download__deps: ['$FS'],
-  // The browser has fetched a download long before this.
-  reversi_download__postset: 'var DOWNLOAD_KEPT_MS = 60000;',
+  // Hands a picture's bytes to the browser as a download named `file`.
+  $reversiDownloadBytes__postset: 'var DOWNLOAD_KEPT_MS = 60000;',
+  $reversiDownloadBytes: function(data, file) {
+    var url = URL.createObjectURL(new Blob([data], {type: 'image/jpeg'}));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = file;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // The browser has fetched a download long before this.
+    setTimeout(function() { URL.revokeObjectURL(url); }, DOWNLOAD_KEPT_MS);
+    (Module['reversiDownloads'] = Module['reversiDownloads'] || []).push(file);
+  },
+
+  reversi_download__deps: ['$FS', '$reversiDownloadBytes'],
   reversi_download: function(path, name) {
     try {
-      var data = FS.readFile(UTF8ToString(path));
-      var file = UTF8ToString(name);
-      var url = URL.createObjectURL(new Blob([data], {type: 'image/jpeg'}));
-      var link = document.createElement('a');
-      link.href = url;
-      link.download = file;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(function() { URL.revokeObjectURL(url); }, DOWNLOAD_KEPT_MS);
-      (Module['reversiDownloads'] = Module['reversiDownloads'] || []).push(file);
+      reversiDownloadBytes(FS.readFile(UTF8ToString(path)), UTF8ToString(name));
       return 1;
     } catch (e) {
       console.log('download: ' + e);
+      return 0;
+    }
+  },
+
+  // The system's share sheet (Web Share with files), where the browser has one. A sheet the
+  // player closes shares nothing; one the browser refuses leaves the picture as a download.
+  reversi_share__deps: ['$FS', '$reversiDownloadBytes'],
+  reversi_share: function(text, path, name) {
+    if (!navigator.share || !navigator.canShare || typeof File === 'undefined') return 0;
+    try {
+      var value = UTF8ToString(text), file = UTF8ToString(name);
+      var data = FS.readFile(UTF8ToString(path));
+      var shared = {files: [new File([data], file, {type: 'image/jpeg'})], text: value};
+      if (!navigator.canShare(shared)) return 0;
+      Module['reversiShared'] = {text: value, file: file};
+      navigator.share(shared).catch(function(e) {
+        console.log('share: ' + e);
+        if (e && e.name !== 'AbortError') reversiDownloadBytes(data, file);
+      });
+      return 1;
+    } catch (e) {
+      console.log('share: ' + e);
       return 0;
     }
   },

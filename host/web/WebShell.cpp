@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WebPage.h"
+#include "services/HostTexts.h"
 
 namespace host::web {
 
@@ -15,6 +16,14 @@ bool WebShell::setClipboardText(const std::string& text) {
 bool WebShell::inform(const std::string& title, const std::string& message) {
     WebPage::notice(WebPage::Notice::Info, title, message);
     return true;
+}
+
+bool WebShell::offerShareSheet(const std::string& text, const std::string& picture) {
+    return WebPage::share(text, picture, std::filesystem::path(picture).filename().string());
+}
+
+std::string WebShell::savedPictureText(const std::string&) {
+    return HostTexts::get(HostTexts::Key::SharePictureDownloaded);
 }
 
 void WebShell::deliverDownloads() {

@@ -15,6 +15,10 @@ class WebShell : public DesktopShell {
 
     bool setClipboardText(const std::string& text) override;
     bool inform(const std::string& title, const std::string& message) override;
+    // The browser's share sheet (Web Share with files) where it has one.
+    bool offerShareSheet(const std::string& text, const std::string& picture) override;
+    // The copy is the browser's download: its path in the page's memory means nothing.
+    std::string savedPictureText(const std::string& saved) override;
 
     // Hands every file in the downloads folder to the browser, then removes it.
     static void deliverDownloads();

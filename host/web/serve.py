@@ -40,7 +40,8 @@ def accepted(header):
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".data": "application/octet-stream"}
+                      ".data": "application/octet-stream",
+                      ".webmanifest": "application/manifest+json"}
 
     def end_headers(self):
         name = self.path.split("?", 1)[0].rsplit("/", 1)[-1]

@@ -158,6 +158,34 @@ TEST_F(DesktopServicesTest, ShareCopiesTheTextAndThePictureAndSaysWhere) {
                   pictures_ + "/reversi-20240305-060708.jpg");
 }
 
+// A page's browser has a share sheet, or its copy of the picture is a download whose path in
+// the page's memory means nothing to the player.
+TEST_F(DesktopServicesTest, ShareGoesToTheSystemsShareSheetWhereThereIsOne) {
+    writeFile(writable() + "screenshot.jpg", "jpeg");
+    shell_->hasShareSheet = true;
+    Platform::tweet("Won at level 3", writable() + "screenshot.jpg");
+    ASSERT_EQ(shell_->sheet.size(), 1u);
+    EXPECT_EQ(shell_->sheet[0].title, "Won at level 3");
+    EXPECT_EQ(fs::path(shell_->sheet[0].text), fs::canonical(writable() + "screenshot.jpg"));
+    EXPECT_TRUE(shell_->messages.empty()) << "the sheet is what the player sees";
+    EXPECT_TRUE(shell_->clipboard.empty());
+    EXPECT_TRUE(picturesSaved().empty());
+
+    // A picture that may not be shared never reaches the sheet.
+    Platform::tweet("text", writable() + "../outside.jpg");
+    EXPECT_EQ(shell_->sheet.size(), 1u);
+    ASSERT_EQ(shell_->messages.size(), 1u);
+
+    shell_->hasShareSheet = false;
+    shell_->savedText = "The picture went to your downloads folder.";
+    shell_->messages.clear();
+    Platform::tweet("Again", writable() + "screenshot.jpg");
+    ASSERT_EQ(shell_->messages.size(), 1u);
+    EXPECT_EQ(shell_->messages[0].text,
+              "The result text is on the clipboard.\nThe picture went to your downloads folder.");
+    EXPECT_EQ(picturesSaved().size(), 1u);
+}
+
 TEST_F(DesktopServicesTest, ShareNeverCopiesFromOutsideTheAppsDirectoryAndSaysSo) {
     const std::string outside = writable() + "../outside.jpg";
     writeFile(outside, "secret");

@@ -349,13 +349,21 @@ void drawBox(cairo_t* cr, int step, bool outline) {
     }
 }
 
-void drawAppIcon(cairo_t* cr, int size) {
+void drawAppIcon(cairo_t* cr, int size, IconShape shape) {
     const double s = size, margin = s / 16, side = s - 2 * margin;
     cairo_set_source_rgb(cr, 9 / 255.0, 173 / 255.0, 113 / 255.0);
-    roundedRect(cr, margin, margin, side, side, side / 5);
-    cairo_fill(cr);
-    // Two by two cells with the house's thin lines between them.
-    const double line = std::max(1.0, s / 64), board = side * 0.76;
+    if (shape == IconShape::Rounded) {
+        roundedRect(cr, margin, margin, side, side, side / 5);
+        cairo_fill(cr);
+    } else {
+        cairo_paint(cr);
+    }
+    // Two by two cells with the house's thin lines between them. A launcher may cut a full
+    // square down to the circle of 80% of its side: the board's corners stay inside it.
+    constexpr double kRoundedBoard = 0.76, kSafeCircle = 0.8;
+    const double line = std::max(1.0, s / 64);
+    const double board =
+        shape == IconShape::Rounded ? side * kRoundedBoard : s * kSafeCircle / std::sqrt(2.0);
     const double cell = (board - line) / 2, x0 = (s - board) / 2, y0 = (s - board) / 2;
     cairo_set_source_rgb(cr, 37 / 255.0, 203 / 255.0, 146 / 255.0);
     for (int y = 0; y < 2; ++y)

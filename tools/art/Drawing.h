@@ -29,8 +29,10 @@ void drawBox(cairo_t* cr, int step, bool outline);
 // The size steps of the boxes.
 const std::vector<int>& boxSteps();
 
-// The app's icon for desktop menus, size x size pixels: the start position's four discs on
-// board cells, on a rounded square in the background colour.
-void drawAppIcon(cairo_t* cr, int size);
+// The app's icon, size x size pixels: the start position's four discs on board cells, on a
+// rounded square in the background colour (desktop menus, a page's tab), or on the whole
+// square with the board inside the circle a launcher may cut it to (a phone's home screen).
+enum class IconShape { Rounded, FullBleed };
+void drawAppIcon(cairo_t* cr, int size, IconShape shape = IconShape::Rounded);
 
 }  // namespace art

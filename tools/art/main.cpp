@@ -1,6 +1,6 @@
 // Draws the game's images and sprite sheets:
 //   reversi_art OUTPUT_DIR [--preview FILE]
-//   reversi_art --icon FILE SIZE
+//   reversi_art --icon FILE SIZE [--full-bleed]
 // writes rect%d.png and frame%d.png for every box step, game.pvr.ccz (the encrypted atlas of
 // every frame) with its list game.plist, and Game.plist, the game scene's list over the same
 // atlas. --preview also writes a mock-up of the frames as the screens tint and place them.
@@ -205,24 +205,34 @@ bool writePreview(const std::string& path) {
     return save(path, art::encodePng(s.surface, kGenerator));
 }
 
-bool writeIcon(const std::string& path, const std::string& sizeText) {
+bool writeIcon(const std::string& path, const std::string& sizeText, art::IconShape shape) {
     int size = std::atoi(sizeText.c_str());
     if (size < 16 || size > 1024 || std::to_string(size) != sizeText) {
         std::fprintf(stderr, "reversi_art: icon size %s is not 16..1024\n", sizeText.c_str());
         return false;
     }
     Surface s(size, size);
-    art::drawAppIcon(s.cr, size);
+    art::drawAppIcon(s.cr, size, shape);
     return save(path, art::encodePng(s.surface, kGenerator));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--icon") == 0) return writeIcon(argv[2], argv[3]) ? 0 : 1;
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--icon") == 0) {
+        const bool fullBleed = argc == 5 && std::strcmp(argv[4], "--full-bleed") == 0;
+        if (argc == 5 && !fullBleed) {
+            std::fprintf(stderr, "reversi_art: unknown icon option %s\n", argv[4]);
+            return 2;
+        }
+        return writeIcon(argv[2], argv[3],
+                         fullBleed ? art::IconShape::FullBleed : art::IconShape::Rounded)
+                   ? 0
+                   : 1;
+    }
     if (argc != 2 && !(argc == 4 && std::strcmp(argv[2], "--preview") == 0)) {
         std::fprintf(stderr, "usage: reversi_art OUTPUT_DIR [--preview FILE]\n"
-                             "       reversi_art --icon FILE SIZE\n");
+                             "       reversi_art --icon FILE SIZE [--full-bleed]\n");
         return 2;
     }
     const std::string dir = argv[1];
