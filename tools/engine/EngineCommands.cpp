@@ -318,7 +318,10 @@ int searchCommand(const Arguments& args) {
     const auto depth = options.value->number(
         "--depth", seconds ? std::optional<long>(MAX_TIMED_DEPTH) : std::nullopt,
         MIN_SEARCH_DEPTH, MAX_SEARCH_DEPTH);
-    if (!depth) return usageError(depth.error + " (or --time SECONDS)", SEARCH_USAGE);
+    if (!depth) {
+        const bool absent = !options.value->value("--depth");
+        return usageError(absent ? "--depth or --time is required" : depth.error, SEARCH_USAGE);
+    }
     if (isFinished(*position.value)) return reportFinished(*position.value);
     // One seed, so that the same position always gives the same answer and node count.
     Engine* engine = startMeasuringEngine(*options.value);
@@ -346,7 +349,11 @@ int moveCommand(const Arguments& args) {
         return usageError("--level and --time exclude each other", MOVE_USAGE);
     const auto levelOption = options.value->number(
         "--level", seconds ? std::optional<long>(MAX_LEVEL) : std::nullopt, MIN_LEVEL, MAX_LEVEL);
-    if (!levelOption) return usageError(levelOption.error + " (or --time SECONDS)", MOVE_USAGE);
+    if (!levelOption) {
+        const bool absent = !options.value->value("--level");
+        return usageError(absent ? "--level or --time is required" : levelOption.error,
+                          MOVE_USAGE);
+    }
     const Position* position = &*parsed.value;
     const int level = static_cast<int>(*levelOption.value);
     if (isFinished(*position)) return reportFinished(*position);
