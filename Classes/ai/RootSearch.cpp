@@ -466,7 +466,8 @@ Square rankMovesTimed(SearchContext& context, const BoardState& position, Color 
     }
     const int e = empties(board);
     std::array<Candidate, MAX_CANDIDATES> finished{};
-    for (int d = TIMED_RANKING_START; d <= std::max(e, TIMED_RANKING_START) && ply + d <= LAST_HORIZON_PLY + 1; ++d) {
+    for (int d = TIMED_RANKING_START;
+         d <= std::max(e, TIMED_RANKING_START) && ply + d <= LAST_HORIZON_PLY + 1; ++d) {
         if (d > TIMED_RANKING_START && timeIsUp(context)) break;
         const bool exact = d > TIMED_RANKING_START && e <= d + EXACT_JUMP_MARGIN;
         const int depth = exact ? e : d, limit = exact ? e : 0;
@@ -478,8 +479,8 @@ Square rankMovesTimed(SearchContext& context, const BoardState& position, Color 
             Candidate& cand = root.candidates[i];
             board.makeMove(c, cand.move, true);
             int variationLength = 0;
-            const SearchReport r =
-                searchAfterMove(context, c, depth, limit, limit, cand.variation + 1, variationLength);
+            const SearchReport r = searchAfterMove(context, c, depth, limit, limit,
+                                                   cand.variation + 1, variationLength);
             board.unmakeMove(c, cand.move);
             if (context.deadline.expired) break;
             cand.report = r;

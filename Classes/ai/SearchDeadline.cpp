@@ -1,10 +1,10 @@
 #include "ai/SearchDeadline.h"
 
 void armDeadline(SearchDeadline& deadline, double seconds, std::uint64_t nodes) {
-    const auto budget = std::chrono::duration_cast<SearchClock::duration>(
-        std::chrono::duration<double>(seconds));
-    deadline = {.at = SearchClock::now() + budget, .nextPoll = nodes, .active = true,
-                .expired = false};
+    const auto budget =
+        std::chrono::duration_cast<SearchClock::duration>(std::chrono::duration<double>(seconds));
+    deadline = {
+        .at = SearchClock::now() + budget, .nextPoll = nodes, .active = true, .expired = false};
 }
 
 void disarmDeadline(SearchDeadline& deadline) {

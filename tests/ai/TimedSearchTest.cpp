@@ -86,8 +86,8 @@ TEST_F(TimedSearchTest, AGenerousBudgetPlaysTheUnboundedSearchsMove) {
     setPosition(OPENING, BLACK);
     auto unbounded = std::make_unique<SearchContext>();
     SearchReport expected{};
-    const Square expectedMove = computeMove(*unbounded, board, BLACK, SUB_SEARCH, DEPTH, 0, 0,
-                                            &expected);
+    const Square expectedMove =
+        computeMove(*unbounded, board, BLACK, SUB_SEARCH, DEPTH, 0, 0, &expected);
     initSearchEngine();
     setPosition(OPENING, BLACK);
     auto timed = std::make_unique<SearchContext>();

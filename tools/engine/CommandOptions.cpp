@@ -82,8 +82,8 @@ Parsed<std::optional<double>> CommandOptions::seconds(std::string_view name) con
         v < MIN_BUDGET_SECONDS || v > MAX_BUDGET_SECONDS) {
         return Result::failure(std::string(name) + " wants seconds from " +
                                std::to_string(MIN_BUDGET_SECONDS).substr(0, 5) + " to " +
-                               std::to_string(static_cast<long>(MAX_BUDGET_SECONDS)) +
-                               ", not '" + printable(*text) + "'");
+                               std::to_string(static_cast<long>(MAX_BUDGET_SECONDS)) + ", not '" +
+                               printable(*text) + "'");
     }
     return {std::optional<double>(v), {}};
 }

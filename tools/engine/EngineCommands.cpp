@@ -316,8 +316,8 @@ int searchCommand(const Arguments& args) {
     if (!budget) return usageError(budget.error, SEARCH_USAGE);
     const std::optional<double> seconds = *budget.value;
     const auto depth = options.value->number(
-        "--depth", seconds ? std::optional<long>(MAX_TIMED_DEPTH) : std::nullopt,
-        MIN_SEARCH_DEPTH, MAX_SEARCH_DEPTH);
+        "--depth", seconds ? std::optional<long>(MAX_TIMED_DEPTH) : std::nullopt, MIN_SEARCH_DEPTH,
+        MAX_SEARCH_DEPTH);
     if (!depth) {
         const bool absent = !options.value->value("--depth");
         return usageError(absent ? "--depth or --time is required" : depth.error, SEARCH_USAGE);
@@ -328,12 +328,11 @@ int searchCommand(const Arguments& args) {
     engine->setPosition(position.value->cells, position.value->side);
     setNoise(gameSearchContext(), false);
     const auto start = Clock::now();
-    const Square move =
-        seconds ? timedMove(gameSearchContext(), position.value->side, *seconds,
-                            static_cast<int>(*depth.value))
-                : computeMove(gameSearchContext(), board, position.value->side,
-                              {.keepHistory = true, .useBook = false},
-                              static_cast<int>(*depth.value), 0, 0, nullptr);
+    const Square move = seconds ? timedMove(gameSearchContext(), position.value->side, *seconds,
+                                            static_cast<int>(*depth.value))
+                                : computeMove(gameSearchContext(), board, position.value->side,
+                                              {.keepHistory = true, .useBook = false},
+                                              static_cast<int>(*depth.value), 0, 0, nullptr);
     return reportMove(move, secondsSince(start));
 }
 
@@ -351,8 +350,7 @@ int moveCommand(const Arguments& args) {
         "--level", seconds ? std::optional<long>(MAX_LEVEL) : std::nullopt, MIN_LEVEL, MAX_LEVEL);
     if (!levelOption) {
         const bool absent = !options.value->value("--level");
-        return usageError(absent ? "--level or --time is required" : levelOption.error,
-                          MOVE_USAGE);
+        return usageError(absent ? "--level or --time is required" : levelOption.error, MOVE_USAGE);
     }
     const Position* position = &*parsed.value;
     const int level = static_cast<int>(*levelOption.value);
@@ -367,9 +365,9 @@ int moveCommand(const Arguments& args) {
     engine->setLevel(position->side, level);
     gameSearchContext().state.nodes = 0;
     const auto start = Clock::now();
-    const Square move = seconds ? timedMove(gameSearchContext(), position->side, *seconds,
-                                            MAX_TIMED_DEPTH)
-                                : engine->playCom();
+    const Square move =
+        seconds ? timedMove(gameSearchContext(), position->side, *seconds, MAX_TIMED_DEPTH)
+                : engine->playCom();
     return reportMove(move, secondsSince(start));
 }
 

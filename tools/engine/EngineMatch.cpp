@@ -147,9 +147,9 @@ void printTable(std::ostream& out, const MatchOptions& options, const std::strin
     std::snprintf(header, sizeof header, "%-28s %5s %5s %5s %6s %8s %9s", "engine", "games", "wins",
                   "draws", "losses", "margin", "s/move");
     out << header << '\n'
-        << tableRow(std::string(ENGINE_NAME) +
-                        (options.seconds > 0 ? formatted(" time %gs", options.seconds)
-                                             : " depth " + std::to_string(options.depth)),
+        << tableRow(std::string(ENGINE_NAME) + (options.seconds > 0
+                                                    ? formatted(" time %gs", options.seconds)
+                                                    : " depth " + std::to_string(options.depth)),
                     t.games, t.wins, t.draws, t.losses, margin, ourPace)
         << '\n'
         << tableRow(peerName + " depth " + std::to_string(options.peerDepth), t.games, t.losses,

@@ -43,9 +43,8 @@ MoveAnswer answerOf(const GamePosition& p, Square move, const SearchReport& r, c
 Square timedMove(SearchContext& context, Color side, double seconds, int maxDepth) {
     const bool noise = context.root.noiseOn;
     setNoise(context, false);
-    const Square move = computeTimedMove(context, board, side,
-                                         {.keepHistory = true, .useBook = false}, seconds,
-                                         maxDepth, nullptr);
+    const Square move = computeTimedMove(
+        context, board, side, {.keepHistory = true, .useBook = false}, seconds, maxDepth, nullptr);
     setNoise(context, noise);
     return move;
 }
@@ -87,11 +86,10 @@ MoveAnswer chooseMove(Engine& engine, const GamePosition& p, const SearchLimits&
     gameSearchContext().state.variationLength[0] = 0;
     gameSearchContext().state.nodes = 0;
     const auto start = Clock::now();
-    // A budget searches for the best move as the level's fixed profile would, without noise.
-    const Square move =
-        limits.seconds > 0
-            ? timedMove(gameSearchContext(), p.side(), limits.seconds, MAX_TIMED_DEPTH)
-            : engine.playCom();
+    // With a budget: the best move found within it, without noise or book.
+    const Square move = limits.seconds > 0 ? timedMove(gameSearchContext(), p.side(),
+                                                       limits.seconds, MAX_TIMED_DEPTH)
+                                           : engine.playCom();
     if (cost) *cost = {gameSearchContext().state.nodes, secondsSince(start)};
     return answerOf(p, move, gameSearchContext().state.lastReport,
                     gameSearchContext().state.variation[0],
@@ -115,7 +113,7 @@ std::vector<MoveAnswer> rankAllMoves(Engine& engine, const GamePosition& p,
         const Candidate c = getCandidate(gameSearchContext(), i);
         MoveAnswer a = answerOf(p, c.move, c.report, c.variation, c.variationLength);
         // A candidate's report is of the search after its move: one ply more from here.
-        a.depth = a.exact                                        ? p.empties()
+        a.depth = a.exact                                           ? p.empties()
                   : limits.seconds <= 0 && limits.midgameDepth <= 1 ? 1
                                                                     : c.report.depth + 1;
         ranked.push_back(std::move(a));

@@ -45,7 +45,8 @@ constexpr OptionSpec ANALYZE_OPTIONS[] = {{"--depth", true}, TIME_OPTION, DATA_O
 constexpr OptionSpec MATCH_OPTIONS[] = {
     {"--engine", true}, {"--depth", true},    {"--engine-depth", true},
     {"--games", true},  {"--openings", true}, {"--opening-plies", true},
-    {"--seed", true},   {"--timeout", true},  TIME_OPTION, DATA_OPTION};
+    {"--seed", true},   {"--timeout", true},  TIME_OPTION,
+    DATA_OPTION};
 
 // A name that can only be a file's: game text holds no '/', and no '.' before a file
 // extension ('.' alone is an empty cell, "X" or "O" after it a side to move).
