@@ -320,7 +320,7 @@ int searchCommand(const Arguments& args) {
         MAX_SEARCH_DEPTH);
     if (!depth) {
         const bool absent = !options.value->value("--depth");
-        return usageError(absent ? "--depth or --time is required" : depth.error, SEARCH_USAGE);
+        return usageError(absent ? "--depth is required (or --time SECONDS)" : depth.error, SEARCH_USAGE);
     }
     if (isFinished(*position.value)) return reportFinished(*position.value);
     // One seed, so that the same position always gives the same answer and node count.
@@ -350,7 +350,7 @@ int moveCommand(const Arguments& args) {
         "--level", seconds ? std::optional<long>(MAX_LEVEL) : std::nullopt, MIN_LEVEL, MAX_LEVEL);
     if (!levelOption) {
         const bool absent = !options.value->value("--level");
-        return usageError(absent ? "--level or --time is required" : levelOption.error, MOVE_USAGE);
+        return usageError(absent ? "--level is required (or --time SECONDS)" : levelOption.error, MOVE_USAGE);
     }
     const Position* position = &*parsed.value;
     const int level = static_cast<int>(*levelOption.value);
