@@ -122,6 +122,8 @@ TEST_F(TimedSearchTest, StoppedSearchesLeaveTheBoardAndTableSound) {
     EXPECT_EQ(searchMidgameAtDepth(*context, BLACK, 20, false), NO_MOVE);
     EXPECT_TRUE(context->deadline.expired);
     before.expectUnchanged(context->board);
+    // The table was fresh: the root, never finished, has no entry.
+    EXPECT_FALSE(context->table->probe(context->board, MIDGAME_SEARCH, context->salt).found);
 
     // The solve's selective steps, then a proven solve alone.
     armDeadline(context->deadline, TOO_SHORT, context->state.nodes);

@@ -339,8 +339,9 @@ TEST(NboardProgram, AnswersOverPipesAndSurvivesBadInput) {
         ASSERT_EQ(engine.readLine(line, 10s), PeerProcess::Read::LINE) << command;
         EXPECT_EQ(line.rfind(answer, 0), 0u) << command << " -> " << line;
         if (command == "go") {
-            EXPECT_TRUE(
-                GameRecord(gameOf("f5")).current().isLegal(*notation::parseMove(line.substr(4, 2))))
+            EXPECT_TRUE(GameRecord(gameOf("f5"))
+                            .current()
+                            .isLegal(*notation::parseMove(line.substr(4, 2))))
                 << line;
             ASSERT_EQ(engine.readLine(line, 10s), PeerProcess::Read::LINE);
             EXPECT_EQ(line.rfind("nodestats ", 0), 0u) << line;
