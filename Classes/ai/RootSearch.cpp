@@ -466,8 +466,8 @@ Square rankMovesTimed(SearchContext& context, const BoardState& position, Color 
     }
     const int e = empties(board);
     std::array<Candidate, MAX_CANDIDATES> finished{};
-    for (int d = TIMED_RANKING_START;
-         d <= std::max(e, TIMED_RANKING_START) && ply + d <= LAST_HORIZON_PLY + 1; ++d) {
+    // The sub-searches keep their own horizons within the game.
+    for (int d = TIMED_RANKING_START; d <= std::max(e, TIMED_RANKING_START); ++d) {
         if (d > TIMED_RANKING_START && timeIsUp(context)) break;
         const bool exact = d > TIMED_RANKING_START && e <= d + EXACT_JUMP_MARGIN;
         const int depth = exact ? e : d, limit = exact ? e : 0;
