@@ -678,6 +678,10 @@ int selectiveCut(SearchContext& context, int plyOffset, Color c, int alpha, int 
     const int low = DISC_SCORE * alpha + shift - margin;
     const int v = searchMidgameNode(context, plyOffset, plyOffset + depth, c, low, high,
                                     {.useTable = true, .selective = false, .passAllowed = true});
+    if (context.deadline.expired) {
+        cut = true;  // unfinished: the caller returns without storing
+        return alpha;
+    }
     if (v >= high) {
         endgameStore(context, beta, hint, ENDGAME_ENTRY | LOWER_BOUND, empties, selectivity);
         cut = true;
@@ -812,6 +816,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
     }
 
     countNode(context.state);
+    if (outOfTime(context.deadline, context.state.nodes)) return alpha;
     const ProbeResult endgameHit = endgameProbe(context);
     if (usableEndgameEntry(endgameHit, empties, selectivity, mover, opp, alpha, beta)) {
         if (endgameHit.selectivity > 0) selectiveUsed = true;
@@ -875,6 +880,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
             }
         }
         board.unmakeMove(c, m.square);
+        if (context.deadline.expired) return alpha;  // unfinished: nothing stored
         if (v > best) {
             pushBestMove(bestList, m.square, bestListPosition(bestList, m.square));
             best = v;
@@ -894,11 +900,11 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
 int solveAround(SearchContext& context, Color c, int estimate, int selectivity) {
     int center = estimate;
     int v = solveFromPosition(context, c, center - 1, center + 1, selectivity);
-    while (v >= center + 1 && center < BOARD_DISCS) {
+    while (v >= center + 1 && center < BOARD_DISCS && !context.deadline.expired) {
         center += 2;
         v = solveFromPosition(context, c, center - 1, center + 1, selectivity);
     }
-    while (v <= center - 1 && center > -BOARD_DISCS) {
+    while (v <= center - 1 && center > -BOARD_DISCS && !context.deadline.expired) {
         center -= 2;
         v = solveFromPosition(context, c, center - 1, center + 1, selectivity);
     }
@@ -941,12 +947,27 @@ Square solveEndgame(SearchContext& context, Color c, bool wldOnly) {
     auto solveAt = [&](int selectivity) {
         const int v = wldOnly ? solveFromPosition(context, c, -1, 1, selectivity)
                               : solveAround(context, c, estimate, selectivity);
-        if (context.solver.rootMove != NO_MOVE) move = context.solver.rootMove;
+        if (context.solver.rootMove != NO_MOVE && !context.deadline.expired) {
+            move = context.solver.rootMove;
+        }
         return v;
+    };
+    // Out of time, the report and the move stay those of the last finished step (none: the
+    // caller's), and the table use is restored.
+    auto stopped = [&] {
+        if (!context.deadline.expired) return false;
+        context.midgameTable = {.probing = true, .storing = true};
+        if (move != NO_MOVE) {
+            setVariation(context.state, 0, move);
+            context.state.variationLength[0] = 1;
+        }
+        return true;
     };
     if (empties > SELECTIVE_ABOVE_EMPTIES) {
         for (int selectivity = SELECTIVITY_STEPS - 1; selectivity >= 1; --selectivity) {
-            estimate = solveAt(selectivity);
+            const int v = solveAt(selectivity);
+            if (stopped()) return move;
+            estimate = v;
             context.state.report = {REPORT_SELECTIVE,
                                     resultCode(estimate),
                                     estimate * DISC_SCORE,
@@ -956,6 +977,7 @@ Square solveEndgame(SearchContext& context, Color c, bool wldOnly) {
         }
     }
     int score = solveAt(0);
+    if (stopped()) return move;
     if (!wldOnly && score % 2 != 0) score += score > 0 ? 1 : -1;
     context.state.report = {wldOnly ? REPORT_WLD : REPORT_EXACT,
                             resultCode(score),

@@ -190,6 +190,7 @@ int searchMoves(SearchContext& context, MoveSet& set, int plyOffset, int horizon
             if (v > a && v < beta) v = child(childBound(beta), SCORE_INFINITE);
         }
         board.unmakeMove(c, s);
+        if (context.deadline.expired) return best;  // unfinished: the caller drops it
         context.state.moveScore[ply][s] = v;
         if (v > best) {
             best = v;
@@ -294,6 +295,10 @@ bool forwardCut(SearchContext& context, int plyOffset, int remaining, Color c, s
             cutLow = shallow(low, low + 1) <= low;
         } else {
             cutHigh = shallow(high - 1, high) >= high;
+        }
+        if (context.deadline.expired) {
+            result = alpha;  // unfinished: the caller drops it
+            return true;
         }
         if (cutHigh || cutLow) {
             result = cutHigh ? beta : alpha;
@@ -480,6 +485,7 @@ int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, i
         }
     }
     countNode(context.state);
+    if (outOfTime(context.deadline, context.state.nodes)) return 0;
     const std::uint64_t legal = searchMoveBits(board, context.rows, c);
     ProbeResult stored{};
     stored.found = false;
@@ -520,6 +526,7 @@ int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, i
     Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
     const int best =
         searchMoves(context, set, plyOffset, horizon, c, alpha, beta, o, AT_ROOT, bestList);
+    if (context.deadline.expired) return best;
     promoteSquare(board, bestList[0]);
     storeResult(context, o, best, bestList, alpha, beta, remaining);
     return best;
@@ -567,6 +574,8 @@ Square searchMidgameAtDepth(SearchContext& context, Color c, int depth, bool kee
             context, 0, depth, c, -SCORE_INFINITE, SCORE_INFINITE,
             {.useTable = true, .selective = depth >= FIRST_SELECTIVE_DEPTH, .passAllowed = true});
         bestMove = context.state.variationLength[0] > 0 ? context.state.variation[0][0] : NO_MOVE;
+        // A stopped iteration leaves the history and the report as they were.
+        if (context.deadline.expired) return NO_MOVE;
     }
 
     // Scores of odd and even depths swing; the mean of two successive horizons is steadier.

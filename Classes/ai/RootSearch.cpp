@@ -1,6 +1,7 @@
 #include "ai/RootSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "ai/EndgameSolver.h"
@@ -10,6 +11,7 @@
 #include "ai/OpeningBook.h"
 #include "ai/Scores.h"
 #include "ai/SearchContext.h"
+#include "ai/SearchDeadline.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
 #include "engine/Board.h"
@@ -30,6 +32,7 @@ constexpr int DEEP_ENDGAME_ABOVE = 16, SOLVER_REACH = 12;
 constexpr int MIDGAME_START = 4, MIDGAME_START_ABOVE = 9;
 constexpr int WLD_JUMP_MARGIN = 9, EXACT_JUMP_MARGIN = 7;
 constexpr int PROVEN_WIN_BONUS = 100000;
+constexpr int TIMED_RANKING_START = 2;  // its sub-searches are one ply deep: they always finish
 
 Square searchMove(SearchContext& context, Color c, MoveOptions options, int midgameDepth,
                   int exactEmpties, int wldEmpties, SearchReport* out);
@@ -345,4 +348,161 @@ Candidate getCandidate(const SearchContext& context, int index) {
     const RootState& root = context.root;
     if (index < 0 || index >= root.candidateCount) return {EMPTY_REPORT, EMPTY, NO_MOVE, 0, {}};
     return root.candidates[index];
+}
+
+namespace {
+
+// The root variation of a finished iteration, kept while a later one may be stopped.
+struct KeptVariation {
+    Square squares[VARIATION_ROWS];
+    int length = 0;
+
+    void take(const SearchState& state) {
+        length = state.variationLength[0];
+        std::copy_n(state.variation[0], length, squares);
+    }
+    void restore(SearchState& state) const {
+        std::copy_n(squares, length, state.variation[0]);
+        state.variationLength[0] = length;
+    }
+};
+
+bool timeIsUp(SearchContext& context) {
+    return pollDeadline(context.deadline, context.state.nodes);
+}
+
+}  // namespace
+
+Square computeTimedMove(SearchContext& context, const BoardState& position, Color c,
+                        MoveOptions options, double seconds, int maxDepth, SearchReport* out) {
+    BoardState& board = context.board;
+    board.copyPosition(position);
+    const int ply = board.ply;
+    board.recordDiscCounts();
+    board.generateMoves(c);
+    board.computeHash(c);
+    fillNoise(context);
+    if (options.keepHistory) context.state.nodes = 0;
+    std::fill(std::begin(context.state.moveScore[ply]), std::end(context.state.moveScore[ply]), 0);
+    context.state.currentDepth = 1;
+    releaseEvalRecords(ply);
+
+    SearchReport report = EMPTY_REPORT;
+    Square move = NO_MOVE;
+    KeptVariation kept;
+    auto keep = [&](Square m) {
+        move = m;
+        report = context.state.report;
+        kept.take(context.state);
+    };
+    auto finish = [&]() {
+        disarmDeadline(context.deadline);
+        context.midgameTable = {.probing = true, .storing = true};
+        kept.restore(context.state);
+        publishReport(context.state, report);
+        if (out) *out = report;
+        return move;
+    };
+    if (board.moveListLength[ply] == 0) {
+        report.type = REPORT_NO_MOVE;
+        return finish();
+    }
+    const RootState& root = context.root;
+    if (root.book && root.bookAllowed && options.useBook) {
+        const Square m = root.book->lookup(board, c, context.random);
+        if (m != NO_MOVE) {
+            move = m;
+            report = {REPORT_NO_SEARCH, RESULT_UNKNOWN, 0, 0.0, 0, 1};
+            kept.squares[0] = m;
+            kept.length = 1;
+            return finish();
+        }
+    }
+
+    armDeadline(context.deadline, seconds, context.state.nodes);
+    const int e = empties(board);
+    bool solve = false;
+    for (int d = 1; d <= std::min(maxDepth, e) && ply + d <= LAST_HORIZON_PLY; ++d) {
+        if (d > 1 && timeIsUp(context)) return finish();
+        context.midgameTable = {.probing = true, .storing = true};
+        context.state.currentDepth = d;
+        const Square m = searchMidgameAtDepth(context, c, d, options.keepHistory);
+        if (context.deadline.expired) return finish();
+        if (m != NO_MOVE) keep(m);
+        if (e <= d + EXACT_JUMP_MARGIN) {
+            solve = true;
+            break;
+        }
+    }
+    if (solve && !timeIsUp(context)) {
+        context.state.currentDepth = e;
+        // A stopped solve answers only the steps it finished (none: no move).
+        const Square m = solveEndgame(context, c, false);
+        if (m != NO_MOVE) keep(m);
+    }
+    return finish();
+}
+
+Square rankMovesTimed(SearchContext& context, const BoardState& position, Color c, double seconds) {
+    BoardState& board = context.board;
+    RootState& root = context.root;
+    board.copyPosition(position);
+    const int ply = board.ply;
+    setNoise(context, false);
+    board.computeHash(c);
+    context.state.nodes = 0;
+    root.candidateCount = 0;
+    board.generateMoves(c);
+    context.state.negateReports = true;
+    armDeadline(context.deadline, seconds, context.state.nodes);
+
+    const int count = std::min(board.moveListLength[ply], MAX_CANDIDATES);
+    for (int i = 0; i < count; ++i) {
+        const Square s = board.moveList[ply][i];
+        Candidate& cand = root.candidates[i];
+        cand = {EMPTY_REPORT, c, s, 1, {}};
+        cand.variation[0] = s;
+        root.salt[i][0] = root.salt[i][1] = 0;
+    }
+    const int e = empties(board);
+    std::array<Candidate, MAX_CANDIDATES> finished{};
+    // The sub-searches keep their own horizons within the game.
+    for (int d = TIMED_RANKING_START; d <= std::max(e, TIMED_RANKING_START); ++d) {
+        if (d > TIMED_RANKING_START && timeIsUp(context)) break;
+        const bool exact = d > TIMED_RANKING_START && e <= d + EXACT_JUMP_MARGIN;
+        const int depth = exact ? e : d, limit = exact ? e : 0;
+        Square order[MAX_CANDIDATES];
+        for (int i = 0; i < count; ++i) order[i] = root.candidates[i].move;
+        for (int k = 0; k < count && !context.deadline.expired; ++k) {
+            int i = 0;
+            while (root.candidates[i].move != order[k]) ++i;
+            Candidate& cand = root.candidates[i];
+            board.makeMove(c, cand.move, true);
+            int variationLength = 0;
+            const SearchReport r = searchAfterMove(context, c, depth, limit, limit,
+                                                   cand.variation + 1, variationLength);
+            board.unmakeMove(c, cand.move);
+            if (context.deadline.expired) break;
+            cand.report = r;
+            cand.variationLength = 1 + variationLength;
+            bubbleSortCandidates(root, count);
+        }
+        if (context.deadline.expired) {
+            std::copy_n(finished.begin(), count, root.candidates);
+            break;
+        }
+        std::copy_n(root.candidates, count, finished.begin());
+        if (exact) break;
+    }
+
+    disarmDeadline(context.deadline);
+    context.midgameTable = {.probing = true, .storing = true};
+    context.state.negateReports = false;
+    setNoise(context, true);
+    root.candidateCount = count;
+    if (count == 0) return NO_MOVE;
+    const Candidate& best = root.candidates[0];
+    std::copy_n(best.variation, best.variationLength, context.state.variation[0]);
+    context.state.variationLength[0] = best.variationLength;
+    return best.move;
 }

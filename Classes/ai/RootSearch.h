@@ -30,6 +30,21 @@ Square computeMove(SearchContext& context, const BoardState& position, Color c, 
                    int midgameDepth, int exactEmpties, int wldEmpties, SearchReport* report);
 Square rankMoves(SearchContext& context, const BoardState& position, Color c, int midgameDepth,
                  int exactEmpties, int wldEmpties);
+
+// The same within a time budget instead of a level's limits: iterative deepening of the
+// mid-game search from depth 1 (up to maxDepth plies) and the exact solve once the depth
+// reached comes close enough to the empties, each stopped when the budget runs out. The answer
+// is that of the last finished iteration, or of the solve when it finished; depth 1 always
+// finishes, so even a budget too short for it answers a legal move. The context's deadline is
+// armed for the search and disarmed after it.
+constexpr int MAX_TIMED_DEPTH = 60;
+Square computeTimedMove(SearchContext& context, const BoardState& position, Color c,
+                        MoveOptions options, double seconds, int maxDepth, SearchReport* report);
+// rankMoves within a time budget: every move ranked at depths 2, 3, ... and solved exactly
+// once near enough to the end; the ranking left is that of the last finished iteration (the
+// first, two plies deep, always finishes).
+Square rankMovesTimed(SearchContext& context, const BoardState& position, Color c, double seconds);
+
 int candidateCount(const SearchContext& context);
 Candidate getCandidate(const SearchContext& context, int index);
 

@@ -1,12 +1,14 @@
 // The state a search works on besides the shared transposition table, so that each search
 // owns its own: the board it plays on (a copy of the position it is asked about, with its own
 // move orders and flip stack), node count, variation, move scores and report, the endgame
-// solver's state, and what a game's mid-game searches keep from one move to the next (the
-// score history, which plies' move orders are set up). Some 100 KB: keep it off small stacks.
+// solver's state, what a game's mid-game searches keep from one move to the next (the score
+// history, which plies' move orders are set up), and its time budget, if any. Some 100 KB:
+// keep it off small stacks.
 #pragma once
 
 #include "ai/ScoreHistory.h"
 #include "ai/SearchBoard.h"
+#include "ai/SearchDeadline.h"
 #include "ai/SearchReport.h"
 #include "ai/SearchState.h"
 #include "ai/SolverState.h"
@@ -47,5 +49,6 @@ struct SearchContext {
     TranspositionTable* table = &sharedTable();  // shared with every other context
     TableSalt salt{};                            // folded into this context's table keys
     RootState root{};
-    RandomSource random{};  // the root noise, the ranking salts and the book's choices
+    RandomSource random{};      // the root noise, the ranking salts and the book's choices
+    SearchDeadline deadline{};  // none unless the search was given a time budget
 };

@@ -1,6 +1,8 @@
 #include "CommandOptions.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "MoveText.h"
 #include "engine/Notation.h"
@@ -67,4 +69,21 @@ Parsed<long> wholeNumber(std::string_view what, std::string_view text, long low,
     return Parsed<long>::failure(std::string(what) + " wants a whole number from " +
                                  std::to_string(low) + " to " + std::to_string(high) + ", not '" +
                                  printable(text) + "'");
+}
+
+Parsed<std::optional<double>> CommandOptions::seconds(std::string_view name) const {
+    using Result = Parsed<std::optional<double>>;
+    const auto text = value(name);
+    if (!text) return {std::optional<double>(), {}};
+    double v = 0;
+    const char* end = text->data() + text->size();
+    const auto [ptr, ec] = std::from_chars(text->data(), end, v);
+    if (text->empty() || ec != std::errc() || ptr != end || !std::isfinite(v) ||
+        v < MIN_BUDGET_SECONDS || v > MAX_BUDGET_SECONDS) {
+        return Result::failure(std::string(name) + " wants seconds from " +
+                               std::to_string(MIN_BUDGET_SECONDS).substr(0, 5) + " to " +
+                               std::to_string(static_cast<long>(MAX_BUDGET_SECONDS)) + ", not '" +
+                               printable(*text) + "'");
+    }
+    return {std::optional<double>(v), {}};
 }

@@ -17,6 +17,11 @@ struct OptionSpec {
     bool takesValue;
 };
 
+// A time budget in seconds, where a command takes one.
+constexpr OptionSpec TIME_OPTION = {"--time", true};
+constexpr double MIN_BUDGET_SECONDS = 0.001;
+constexpr double MAX_BUDGET_SECONDS = 24 * 3600;
+
 class CommandOptions {
   public:
     // Unknown options, a missing value and an option given twice are errors. A word is an
@@ -32,6 +37,10 @@ class CommandOptions {
     // absent without one.
     Parsed<long> number(std::string_view name, std::optional<long> fallback, long low,
                         long high) const;
+
+    // The option as a time in seconds, a decimal number from MIN_BUDGET_SECONDS to
+    // MAX_BUDGET_SECONDS; nullopt when absent.
+    Parsed<std::optional<double>> seconds(std::string_view name) const;
 
   private:
     std::vector<std::pair<std::string, std::string>> given_;  // name and value ("" for flags)

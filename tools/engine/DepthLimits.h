@@ -15,6 +15,7 @@ struct SearchLimits {
     int midgameDepth;
     int exactEmpties;
     int wldEmpties;
+    double seconds = 0;  // above 0: a time budget, which replaces the limits above
 };
 
 // depth is clamped to MIN..MAX_PROTOCOL_DEPTH.

@@ -16,6 +16,7 @@
 
 #include "CommandOptions.h"
 #include "EngineMatch.h"
+#include "EngineSearch.h"
 #include "FileBytes.h"
 #include "MidgameBench.h"
 #include "MoveText.h"
@@ -54,9 +55,12 @@ constexpr std::size_t MAX_OPENINGS_FILE_BYTES = 1 << 22;
 constexpr const char* SOLVE_USAGE =
     "usage: reversi-engine solve FILE.obf [--wld] [--first N] [--data FILE]\n";
 constexpr const char* SEARCH_USAGE =
-    "usage: reversi-engine search POSITION --depth D (1..60) [--data FILE]\n";
+    "usage: reversi-engine search POSITION --depth D (1..60) | --time SECONDS [--data FILE]\n"
+    "  --time: the best move found within SECONDS (deepening up to D plies when --depth is\n"
+    "  given too, and solving exactly when that fits)\n";
 constexpr const char* MOVE_USAGE =
-    "usage: reversi-engine move POSITION --level L (0..100) [--data FILE]\n";
+    "usage: reversi-engine move POSITION --level L (0..100) | --time SECONDS [--data FILE]\n"
+    "  --time: the best move found within SECONDS instead of a level's\n";
 constexpr const char* MATCH_USAGE =
     "usage: reversi-engine match --black L --white L --games N [--openings FILE] [--data FILE]\n";
 constexpr const char* PERFT_USAGE = "usage: reversi-engine perft D (1..20)\n";
@@ -65,8 +69,8 @@ constexpr const char* EVAL_USAGE = "usage: reversi-engine eval POSITION | FILE.o
 constexpr std::string_view SUITE_SUFFIX = ".obf";
 
 constexpr OptionSpec SOLVE_OPTIONS[] = {{"--wld", false}, {"--first", true}, DATA_OPTION};
-constexpr OptionSpec SEARCH_OPTIONS[] = {{"--depth", true}, DATA_OPTION};
-constexpr OptionSpec MOVE_OPTIONS[] = {{"--level", true}, DATA_OPTION};
+constexpr OptionSpec SEARCH_OPTIONS[] = {{"--depth", true}, TIME_OPTION, DATA_OPTION};
+constexpr OptionSpec MOVE_OPTIONS[] = {{"--level", true}, TIME_OPTION, DATA_OPTION};
 constexpr OptionSpec MATCH_OPTIONS[] = {
     {"--black", true}, {"--white", true}, {"--games", true}, {"--openings", true}, DATA_OPTION};
 constexpr OptionSpec BENCH_OPTIONS[] = {DATA_OPTION};
@@ -308,17 +312,27 @@ int searchCommand(const Arguments& args) {
     if (!options) return usageError(options.error, SEARCH_USAGE);
     const auto position = positionOperand(options.value->operands());
     if (!position) return usageError(position.error, SEARCH_USAGE);
-    const auto depth =
-        options.value->number("--depth", std::nullopt, MIN_SEARCH_DEPTH, MAX_SEARCH_DEPTH);
-    if (!depth) return usageError(depth.error, SEARCH_USAGE);
+    const auto budget = options.value->seconds(TIME_OPTION.name);
+    if (!budget) return usageError(budget.error, SEARCH_USAGE);
+    const std::optional<double> seconds = *budget.value;
+    const auto depth = options.value->number(
+        "--depth", seconds ? std::optional<long>(MAX_TIMED_DEPTH) : std::nullopt, MIN_SEARCH_DEPTH,
+        MAX_SEARCH_DEPTH);
+    if (!depth) {
+        const bool absent = !options.value->value("--depth");
+        return usageError(absent ? "--depth is required (or --time SECONDS)" : depth.error, SEARCH_USAGE);
+    }
     if (isFinished(*position.value)) return reportFinished(*position.value);
     // One seed, so that the same position always gives the same answer and node count.
     Engine* engine = startMeasuringEngine(*options.value);
     engine->setPosition(position.value->cells, position.value->side);
     setNoise(gameSearchContext(), false);
     const auto start = Clock::now();
-    const Square move = computeMove(gameSearchContext(), board, position.value->side, {.keepHistory = true, .useBook = false},
-                                    static_cast<int>(*depth.value), 0, 0, nullptr);
+    const Square move = seconds ? timedMove(gameSearchContext(), position.value->side, *seconds,
+                                            static_cast<int>(*depth.value))
+                                : computeMove(gameSearchContext(), board, position.value->side,
+                                              {.keepHistory = true, .useBook = false},
+                                              static_cast<int>(*depth.value), 0, 0, nullptr);
     return reportMove(move, secondsSince(start));
 }
 
@@ -327,8 +341,17 @@ int moveCommand(const Arguments& args) {
     if (!options) return usageError(options.error, MOVE_USAGE);
     const auto parsed = positionOperand(options.value->operands());
     if (!parsed) return usageError(parsed.error, MOVE_USAGE);
-    const auto levelOption = options.value->number("--level", std::nullopt, MIN_LEVEL, MAX_LEVEL);
-    if (!levelOption) return usageError(levelOption.error, MOVE_USAGE);
+    const auto budget = options.value->seconds(TIME_OPTION.name);
+    if (!budget) return usageError(budget.error, MOVE_USAGE);
+    const std::optional<double> seconds = *budget.value;
+    if (seconds && options.value->value("--level"))
+        return usageError("--level and --time exclude each other", MOVE_USAGE);
+    const auto levelOption = options.value->number(
+        "--level", seconds ? std::optional<long>(MAX_LEVEL) : std::nullopt, MIN_LEVEL, MAX_LEVEL);
+    if (!levelOption) {
+        const bool absent = !options.value->value("--level");
+        return usageError(absent ? "--level is required (or --time SECONDS)" : levelOption.error, MOVE_USAGE);
+    }
     const Position* position = &*parsed.value;
     const int level = static_cast<int>(*levelOption.value);
     if (isFinished(*position)) return reportFinished(*position);
@@ -342,7 +365,9 @@ int moveCommand(const Arguments& args) {
     engine->setLevel(position->side, level);
     gameSearchContext().state.nodes = 0;
     const auto start = Clock::now();
-    const Square move = engine->playCom();
+    const Square move =
+        seconds ? timedMove(gameSearchContext(), position->side, *seconds, MAX_TIMED_DEPTH)
+                : engine->playCom();
     return reportMove(move, secondsSince(start));
 }
 

@@ -45,7 +45,9 @@ std::string formatted(const char* format, double value) {
 class MatchPlayer {
   public:
     MatchPlayer(Engine& engine, NboardPeer& peer, const MatchOptions& options, MatchTotals& totals)
-        : engine_(engine), peer_(peer), limits_(limitsForDepth(options.depth)), totals_(totals) {}
+        : engine_(engine), peer_(peer), limits_(limitsForDepth(options.depth)), totals_(totals) {
+        limits_.seconds = options.seconds;
+    }
 
     GameOutcome play(const GameRecord& opening, Color ours);
 
@@ -145,8 +147,10 @@ void printTable(std::ostream& out, const MatchOptions& options, const std::strin
     std::snprintf(header, sizeof header, "%-28s %5s %5s %5s %6s %8s %9s", "engine", "games", "wins",
                   "draws", "losses", "margin", "s/move");
     out << header << '\n'
-        << tableRow(std::string(ENGINE_NAME) + " depth " + std::to_string(options.depth), t.games,
-                    t.wins, t.draws, t.losses, margin, ourPace)
+        << tableRow(std::string(ENGINE_NAME) + (options.seconds > 0
+                                                    ? formatted(" time %gs", options.seconds)
+                                                    : " depth " + std::to_string(options.depth)),
+                    t.games, t.wins, t.draws, t.losses, margin, ourPace)
         << '\n'
         << tableRow(peerName + " depth " + std::to_string(options.peerDepth), t.games, t.losses,
                     t.draws, t.wins, -margin, peerPace)

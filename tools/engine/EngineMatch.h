@@ -20,8 +20,9 @@ constexpr long openingsForGames(long games) {
 
 struct MatchOptions {
     std::vector<std::string> peerCommand;
-    int depth = 4;      // ours
-    int peerDepth = 4;  // sent to the peer with "set depth"
+    int depth = 4;       // ours
+    double seconds = 0;  // ours: above 0, a time budget per move instead of the depth
+    int peerDepth = 4;   // sent to the peer with "set depth"
     int games = 2;
     std::vector<GameRecord> openings;  // empty: random ones
     int openingPlies = 8;

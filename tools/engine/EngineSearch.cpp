@@ -38,6 +38,19 @@ MoveAnswer answerOf(const GamePosition& p, Square move, const SearchReport& r, c
     return a;
 }
 
+}  // namespace
+
+Square timedMove(SearchContext& context, Color side, double seconds, int maxDepth) {
+    const bool noise = context.root.noiseOn;
+    setNoise(context, false);
+    const Square move = computeTimedMove(
+        context, board, side, {.keepHistory = true, .useBook = false}, seconds, maxDepth, nullptr);
+    setNoise(context, noise);
+    return move;
+}
+
+namespace {
+
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -73,7 +86,10 @@ MoveAnswer chooseMove(Engine& engine, const GamePosition& p, const SearchLimits&
     gameSearchContext().state.variationLength[0] = 0;
     gameSearchContext().state.nodes = 0;
     const auto start = Clock::now();
-    const Square move = engine.playCom();
+    // With a budget: the best move found within it, without noise or book.
+    const Square move = limits.seconds > 0 ? timedMove(gameSearchContext(), p.side(),
+                                                       limits.seconds, MAX_TIMED_DEPTH)
+                                           : engine.playCom();
     if (cost) *cost = {gameSearchContext().state.nodes, secondsSince(start)};
     return answerOf(p, move, gameSearchContext().state.lastReport,
                     gameSearchContext().state.variation[0],
@@ -86,14 +102,20 @@ std::vector<MoveAnswer> rankAllMoves(Engine& engine, const GamePosition& p,
     if (!p.hasFilledCentre() || p.legalMoves() == 0) return ranked;
     placeOnBoard(engine, p);
     const auto start = Clock::now();
-    rankMoves(gameSearchContext(), board, p.side(), limits.midgameDepth, limits.exactEmpties,
-              limits.wldEmpties);
+    if (limits.seconds > 0) {
+        rankMovesTimed(gameSearchContext(), board, p.side(), limits.seconds);
+    } else {
+        rankMoves(gameSearchContext(), board, p.side(), limits.midgameDepth, limits.exactEmpties,
+                  limits.wldEmpties);
+    }
     if (cost) *cost = {gameSearchContext().state.nodes, secondsSince(start)};
     for (int i = 0; i < candidateCount(gameSearchContext()); ++i) {
         const Candidate c = getCandidate(gameSearchContext(), i);
         MoveAnswer a = answerOf(p, c.move, c.report, c.variation, c.variationLength);
         // A candidate's report is of the search after its move: one ply more from here.
-        a.depth = a.exact ? p.empties() : limits.midgameDepth <= 1 ? 1 : c.report.depth + 1;
+        a.depth = a.exact                                           ? p.empties()
+                  : limits.seconds <= 0 && limits.midgameDepth <= 1 ? 1
+                                                                    : c.report.depth + 1;
         ranked.push_back(std::move(a));
     }
     return ranked;

@@ -28,11 +28,18 @@ struct SearchCost {
 
 // Positions without a filled centre get an empty answer: the engine takes none of them.
 
-// The move the level of `limits` plays, searched as the game searches it.
+struct SearchContext;
+
+// The best move of the engine's board for `side` within `seconds`, deepening up to maxDepth
+// plies and solving when it fits, without noise or book; the report is the context's last.
+Square timedMove(SearchContext& context, Color side, double seconds, int maxDepth);
+
+// The move the level of `limits` plays, searched as the game searches it; with a time budget
+// in `limits`, the best move found within it instead.
 MoveAnswer chooseMove(Engine& engine, const GamePosition& p, const SearchLimits& limits,
                       SearchCost* cost = nullptr);
 
-// Every legal move with its score under `limits`, best first.
+// Every legal move with its score under `limits` (or within its time budget), best first.
 std::vector<MoveAnswer> rankAllMoves(Engine& engine, const GamePosition& p,
                                      const SearchLimits& limits, SearchCost* cost = nullptr);
 

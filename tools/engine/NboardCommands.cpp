@@ -27,22 +27,26 @@ constexpr std::size_t MAX_FILE_NAME_EXTENSION = 8;
 constexpr std::string_view CELL_AND_SIDE_MARKS = "XxOo*";
 
 constexpr const char* ANALYZE_USAGE =
-    "usage: reversi-engine analyze GAME [--depth D] [--data FILE]\n"
+    "usage: reversi-engine analyze GAME [--depth D | --time SECONDS] [--data FILE]\n"
     "  GAME: a file or the text itself (- for standard input): a GGF game, a move list\n"
     "  such as f5d6c3, or a position (64 cells of X O -, then X or O) followed by moves or\n"
-    "  by the positions after each move\n";
+    "  by the positions after each move\n"
+    "  --time: each position ranked within SECONDS instead of to a depth\n";
 constexpr const char* MATCH_USAGE =
-    "usage: reversi-engine match --engine \"PROGRAM ARGS\" [--depth D] [--engine-depth D]\n"
-    "       [--games N] [--openings FILE | --opening-plies N --seed S] [--timeout SECONDS]\n"
-    "       [--data FILE]\n";
+    "usage: reversi-engine match --engine \"PROGRAM ARGS\" [--depth D | --time SECONDS]\n"
+    "       [--engine-depth D]"
+    " [--games N] [--openings FILE | --opening-plies N --seed S] [--timeout SECONDS]\n"
+    "       [--data FILE]\n"
+    "  --time: our side's moves searched within SECONDS each instead of to a depth\n";
 constexpr const char* NBOARD_USAGE = "usage: reversi-engine nboard [--depths] [--data FILE]\n";
 
 constexpr OptionSpec NBOARD_OPTIONS[] = {{"--depths", false}, DATA_OPTION};
-constexpr OptionSpec ANALYZE_OPTIONS[] = {{"--depth", true}, DATA_OPTION};
+constexpr OptionSpec ANALYZE_OPTIONS[] = {{"--depth", true}, TIME_OPTION, DATA_OPTION};
 constexpr OptionSpec MATCH_OPTIONS[] = {
     {"--engine", true}, {"--depth", true},    {"--engine-depth", true},
     {"--games", true},  {"--openings", true}, {"--opening-plies", true},
-    {"--seed", true},   {"--timeout", true},  DATA_OPTION};
+    {"--seed", true},   {"--timeout", true},  TIME_OPTION,
+    DATA_OPTION};
 
 // A name that can only be a file's: game text holds no '/', and no '.' before a file
 // extension ('.' alone is an empty cell, "X" or "O" after it a side to move).
@@ -100,6 +104,10 @@ int analyzeCommand(const Arguments& args) {
     const auto depth = options.value->number("--depth", DEFAULT_ANALYSIS_DEPTH, MIN_PROTOCOL_DEPTH,
                                              MAX_PROTOCOL_DEPTH);
     if (!depth) return usageError(depth.error, ANALYZE_USAGE);
+    const auto budget = options.value->seconds(TIME_OPTION.name);
+    if (!budget) return usageError(budget.error, ANALYZE_USAGE);
+    if (*budget.value && options.value->value("--depth"))
+        return usageError("--depth and --time exclude each other", ANALYZE_USAGE);
     if (options.value->operands().size() != 1)
         return usageError("analyze takes one game", ANALYZE_USAGE);
     const auto text = gameArgument(options.value->operands()[0]);
@@ -113,7 +121,8 @@ int analyzeCommand(const Arguments& args) {
         return 1;
     }
     Engine* engine = startEngine(*options.value);
-    const SearchLimits limits = scoringLimits(limitsForDepth(static_cast<int>(*depth.value)));
+    SearchLimits limits = scoringLimits(limitsForDepth(static_cast<int>(*depth.value)));
+    limits.seconds = budget.value->value_or(0);
     printAnalysis(std::cout, analyzeGame(*engine, *record.value, limits));
     return 0;
 }
@@ -138,6 +147,11 @@ int engineMatchCommand(const Arguments& args) {
     for (const Parsed<long>* n : {&depth, &peerDepth, &games, &plies, &seed, &timeout}) {
         if (!*n) return usageError(n->error, MATCH_USAGE);
     }
+    const auto budget = options.seconds(TIME_OPTION.name);
+    if (!budget) return usageError(budget.error, MATCH_USAGE);
+    if (*budget.value && options.value("--depth"))
+        return usageError("--depth and --time exclude each other", MATCH_USAGE);
+    o.seconds = budget.value->value_or(0);
     auto argv = splitCommandLine(*command);
     if (!argv) {
         std::cerr << "error: --engine: " << argv.error << "\n";

@@ -20,39 +20,46 @@ GameRecord endOf(const char* moves) {
     return end;
 }
 
+// Ample for a solve of 7 empties: a ranking within it ends solved.
+constexpr double AMPLE_SECONDS = 1000;
+
 TEST(Analysis, EndgameScoresAreTheExactValuesOfPlayedAndBestMoves) {
     Engine& engine = testEngine();
-    for (const char* moves : {GAME_WITH_TWO_PASSES, GAME_WITH_EARLY_PASS}) {
-        const GameRecord end = endOf(moves);
-        const GameAnalysis a = analyzeGame(engine, end, scoringLimits(limitsForDepth(EXACT_DEPTH)));
-        ASSERT_EQ(a.moves.size(), end.moves().size());
-        SideTotals totals[3];
-        for (std::size_t i = 0; i < a.moves.size(); ++i) {
-            const MoveAnalysis& m = a.moves[i];
-            const GamePosition p = end.positionBefore(i);
-            EXPECT_EQ(m.number, static_cast<int>(i) + 1);
-            EXPECT_EQ(m.side, p.side());
-            EXPECT_EQ(m.played, end.moves()[i]);
-            if (m.played == NO_MOVE) continue;
-            GamePosition after = p;
-            after.play(m.played);
-            EXPECT_TRUE(m.exact) << i;
-            EXPECT_EQ(m.bestScore, 128 * exactValue(p)) << i;
-            EXPECT_EQ(m.playedScore, -128 * exactValue(after)) << i;
-            EXPECT_EQ(m.error, m.bestScore - m.playedScore) << i;
-            GamePosition best = p;
-            ASSERT_TRUE(best.play(m.best));
-            EXPECT_EQ(-exactValue(best), exactValue(p)) << i;
-            totals[m.side].moves += 1;
-            totals[m.side].error += m.error;
-            totals[m.side].mistakes += m.error > 0;
+    SearchLimits timed = scoringLimits(limitsForDepth(EXACT_DEPTH));
+    timed.seconds = AMPLE_SECONDS;
+    for (const SearchLimits& limits : {scoringLimits(limitsForDepth(EXACT_DEPTH)), timed})
+        for (const char* moves : {GAME_WITH_TWO_PASSES, GAME_WITH_EARLY_PASS}) {
+            SCOPED_TRACE(limits.seconds > 0 ? "within a time budget" : "to a depth");
+            const GameRecord end = endOf(moves);
+            const GameAnalysis a = analyzeGame(engine, end, limits);
+            ASSERT_EQ(a.moves.size(), end.moves().size());
+            SideTotals totals[3];
+            for (std::size_t i = 0; i < a.moves.size(); ++i) {
+                const MoveAnalysis& m = a.moves[i];
+                const GamePosition p = end.positionBefore(i);
+                EXPECT_EQ(m.number, static_cast<int>(i) + 1);
+                EXPECT_EQ(m.side, p.side());
+                EXPECT_EQ(m.played, end.moves()[i]);
+                if (m.played == NO_MOVE) continue;
+                GamePosition after = p;
+                after.play(m.played);
+                EXPECT_TRUE(m.exact) << i;
+                EXPECT_EQ(m.bestScore, 128 * exactValue(p)) << i;
+                EXPECT_EQ(m.playedScore, -128 * exactValue(after)) << i;
+                EXPECT_EQ(m.error, m.bestScore - m.playedScore) << i;
+                GamePosition best = p;
+                ASSERT_TRUE(best.play(m.best));
+                EXPECT_EQ(-exactValue(best), exactValue(p)) << i;
+                totals[m.side].moves += 1;
+                totals[m.side].error += m.error;
+                totals[m.side].mistakes += m.error > 0;
+            }
+            for (Color c : {BLACK, WHITE}) {
+                EXPECT_EQ(a.totals[c].moves, totals[c].moves);
+                EXPECT_EQ(a.totals[c].error, totals[c].error);
+                EXPECT_EQ(a.totals[c].mistakes, totals[c].mistakes);
+            }
         }
-        for (Color c : {BLACK, WHITE}) {
-            EXPECT_EQ(a.totals[c].moves, totals[c].moves);
-            EXPECT_EQ(a.totals[c].error, totals[c].error);
-            EXPECT_EQ(a.totals[c].mistakes, totals[c].mistakes);
-        }
-    }
 }
 
 TEST(Analysis, MidgameErrorsAreNeverNegativeZeroForTheBestMoveAndMadeByRandomPlay) {

@@ -117,6 +117,23 @@ TEST(EngineMatch, AgainstItselfOverPipesWithColoursSwapped) {
     EXPECT_EQ(text[7].rfind("result games=4 wins=" + std::to_string(t.wins), 0), 0u) << text[7];
 }
 
+TEST(EngineMatch, OurMovesWithinATimeBudget) {
+    constexpr double BUDGET = 0.01;
+    MatchOptions o = selfMatch(2);
+    o.seconds = BUDGET;
+    std::ostringstream out;
+    MatchTotals t;
+    std::string error;
+    ASSERT_TRUE(runEngineMatch(testEngine(), o, out, t, error)) << error;
+    EXPECT_EQ(t.games, 2);
+    EXPECT_EQ(t.ourForfeits + t.peerForfeits, 0);
+    EXPECT_GT(t.ourMoves, 0);
+    const std::vector<std::string> text = lines(out.str());
+    ASSERT_EQ(text.size(), 2u + 4u) << out.str();
+    EXPECT_EQ(text[3].rfind("reversi-engine time 0.01s", 0), 0u) << text[3];
+    EXPECT_EQ(text[4].rfind("reversi-engine depth 2", 0), 0u) << text[4];
+}
+
 struct ScriptedPeer {
     const char* style;    // how it writes its "===" answer
     const char* version;  // the newest protocol version it takes

@@ -177,6 +177,15 @@ TEST(EngineTool, NumbersAreWholeTokensWithinTheirRange) {
         {"match --black 1 --white 1 --games -2", "--games wants a whole number from 1 to"},
         {"analyze f5 --depth 99", "--depth wants a whole number from 1 to 60, not '99'"},
         {"match --engine " + self + " --seed 1e3", "--seed wants a whole number from 0 to"},
+        {"search " + START + " --time abc", "--time wants seconds from 0.001 to 86400, not 'abc'"},
+        {"search " + START + " --time 0", "--time wants seconds from 0.001 to 86400, not '0'"},
+        {"move " + START + " --time -1", "--time wants seconds from 0.001 to 86400, not '-1'"},
+        {"analyze f5 --time 1e9", "--time wants seconds from 0.001 to 86400, not '1e9'"},
+        {"move " + START, "--level is required (or --time SECONDS)"},
+        {"move " + START + " --time 1 --level 3", "--level and --time exclude each other"},
+        {"analyze f5 --time 1 --depth 3", "--depth and --time exclude each other"},
+        {"match --engine " + self + " --time 0.1 --depth 3",
+         "--depth and --time exclude each other"},
     };
     for (const auto& c : cases) {
         const ToolRun r = runTool(c.arguments);
