@@ -163,11 +163,21 @@ void Director::runFrame(float dt) {
         if (runningScene_) runningScene_->visit(*renderer, renderer->getRootTransform());
         view_->present();
     }
+    // What the after-frame tasks change asks again.
+    redrawRequested_ = false;
     ++frames_;
     std::vector<std::function<void()>> tasks;
     tasks.swap(afterFrame_);
     for (auto& task : tasks) task();
     ReleasePool::instance().drain();
+}
+
+bool Director::isFramePending() const {
+    if (ended_) return false;
+    if (endRequested_) return true;
+    if (!animating_) return false;
+    return redrawRequested_ || nextScene_ || !afterFrame_.empty() ||
+           actionManager_->hasActiveActions() || scheduler_->hasWantedUpdates();
 }
 
 void Director::runAfterNextFrame(std::function<void()> task) {

@@ -17,6 +17,11 @@ class FramePacer {
 
     // The clock's time of the last frame, from which the next one counts.
     void start(double now) { last_ = now; }
+    // After frames were skipped because nothing changed: a frame is due at `now` and steps
+    // the game by one interval, not by the time it stood still.
+    void resume(double now, double animationInterval) {
+        last_ = now - boundInterval(animationInterval);
+    }
     // The seconds a frame at `now` steps the game by when one is due, else none. A due frame
     // counts from `now` on.
     std::optional<float> step(double now, double animationInterval);

@@ -23,7 +23,7 @@ TEST(HostOptions, ReadsTheCommandLine) {
     Options o;
     std::string error;
     ASSERT_TRUE(Options::parse({"--size", "540x960", "--lang", "ja", "--assets", "/a", "--assets",
-                                "/b", "--data", "/d", "--frames", "30"},
+                                "/b", "--data", "/d", "--frames", "30", "--stats"},
                                o, error))
         << error;
     EXPECT_EQ(o.size, Size(540, 960));
@@ -31,7 +31,9 @@ TEST(HostOptions, ReadsTheCommandLine) {
     EXPECT_EQ(o.assetDirs, (std::vector<std::string>{"/a", "/b"}));
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_EQ(o.frames, 30);
+    EXPECT_TRUE(o.stats);
     ASSERT_TRUE(Options::parse({}, o, error));
+    EXPECT_FALSE(o.stats);
     EXPECT_EQ(o.size, Size());
     EXPECT_TRUE(o.assetDirs.empty());
 }
