@@ -69,6 +69,7 @@ void Director::purge() {
         scene->release();
     }
     afterFrame_.clear();
+    afterEveryFrame_.clear();
     ReleasePool::instance().drain();
     // Everything drawn with the renderer goes before the view that owns it.
     SpriteFrameCache::destroyInstance();
@@ -169,6 +170,11 @@ void Director::runFrame(float dt) {
     std::vector<std::function<void()>> tasks;
     tasks.swap(afterFrame_);
     for (auto& task : tasks) task();
+    // By index: a task may add another.
+    for (size_t i = 0; i < afterEveryFrame_.size(); ++i) {
+        std::function<void()> task = afterEveryFrame_[i];
+        task();
+    }
     ReleasePool::instance().drain();
 }
 
@@ -182,6 +188,10 @@ bool Director::isFramePending() const {
 
 void Director::runAfterNextFrame(std::function<void()> task) {
     afterFrame_.push_back(std::move(task));
+}
+
+void Director::runAfterEveryFrame(std::function<void()> task) {
+    afterEveryFrame_.push_back(std::move(task));
 }
 
 }  // namespace fw

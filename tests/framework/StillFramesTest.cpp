@@ -135,6 +135,12 @@ TEST(StillFrames, WaitingActionsAndUnwantedUpdatesDrawNothingButAnEndIsTaken) {
     Counter* done = Counter::make(0);
     scene->addChild(done);
     done->scheduleUpdate();
+    // A task after every frame asks for none, and runs after each frame drawn.
+    int watched = 0;
+    director->runAfterEveryFrame([&watched] { ++watched; });
+    EXPECT_FALSE(director->isFramePending());
+    h.step(3);
+    EXPECT_EQ(watched, 3);
     EXPECT_FALSE(director->isFramePending());
     paused->resume();
     EXPECT_TRUE(director->isFramePending());

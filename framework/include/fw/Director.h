@@ -72,6 +72,9 @@ class Director {
     void requestRedraw() { redrawRequested_ = true; }
     // Runs once, after the next frame has been drawn.
     void runAfterNextFrame(std::function<void()> task);
+    // Runs after every frame drawn from now on, until the director ends; unlike a task for
+    // the next frame it asks for no frame itself (what it watches changes only in frames).
+    void runAfterEveryFrame(std::function<void()> task);
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
@@ -95,6 +98,7 @@ class Director {
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
     std::vector<std::function<void()>> afterFrame_;
+    std::vector<std::function<void()>> afterEveryFrame_;
     double animationInterval_ = 1.0 / 60;
     bool animating_ = true;
     bool endRequested_ = false;
