@@ -42,9 +42,10 @@ class EventPump {
         while (SDL_PollEvent(&e)) handle(e);
     }
 
-    // Sleeps until an event comes or `seconds` pass, then takes every waiting event.
+    // Sleeps until an event comes or `seconds` pass (a millisecond at least), then takes
+    // every waiting event.
     void wait(double seconds) {
-        int ms = static_cast<int>(std::clamp(seconds * kMsPerSecond, 1.0, kLongestWaitMs));
+        int ms = static_cast<int>(std::max(seconds * kMsPerSecond, 1.0));
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, ms) == 0) return;
         handle(e);
@@ -52,8 +53,6 @@ class EventPump {
     }
 
   private:
-    // A wait is cut after this long, as a guard against a wake-up nobody sends.
-    static constexpr double kLongestWaitMs = 500;
     static constexpr double kMsPerSecond = 1000;
 
     void handle(const SDL_Event& e) {
@@ -70,8 +69,8 @@ class EventPump {
     bool ended_ = false;
 };
 
-// Waits this long at most at a time (EventPump bounds every wait).
-constexpr double kForever = 3600;
+// While still, the loop looks again this often, as a guard against a wake-up nobody sends.
+constexpr double kStillWaitSeconds = 0.5;
 
 double seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -182,7 +181,7 @@ int Host::run(fw::Application& app, const Options& options, const Letterbox& let
                 // frames that pass still count, undrawn.
                 still = true;
                 if (options.frames == 0) {
-                    events.wait(kForever);
+                    events.wait(kStillWaitSeconds);
                 } else if (pacer.step(now, interval)) {
                     framePassed();
                 } else {

@@ -110,13 +110,13 @@ void frame() {
     while (SDL_PollEvent(&e))
         if (e.type != SDL_QUIT) l.input->handle(e);
     fw::Director* director = fw::Director::getInstance();
-    WebStorage::syncIfChanged();
-    WebShell::deliverDownloads();
     double now = emscripten_get_now();
     double interval = director->getAnimationInterval();
     // While nothing would change the picture the canvas keeps the last frame.
     if (!director->isFramePending()) {
         l.still = true;
+        // Another tab's writes are still read in.
+        WebStorage::syncIfChanged();
         return;
     }
     if (l.still) {
@@ -132,6 +132,8 @@ void frame() {
     WebPage::publish("longestFrameMs", l.longestFrameMs);
     WebPage::publish("lastFrameMs", took);
     WebPage::publish("frames", l.frames);
+    WebStorage::syncIfChanged();
+    WebShell::deliverDownloads();
     if (director->hasEnded()) {
         l.phase = Phase::Ended;
         WebPage::notice(WebPage::Notice::Fatal, HostTexts::get(HostTexts::Key::EndedTitle),
