@@ -66,10 +66,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::watchProgress() {
     // The title changes the sound switch and the sign-in flag in place; each frame that
     // changed a stored value saves it.
-    fw::Director::getInstance()->runAfterNextFrame([] {
-        GameData::getInstance()->saveIfChanged();
-        watchProgress();
-    });
+    fw::Director::getInstance()->runAfterEveryFrame(
+        [] { GameData::getInstance()->saveIfChanged(); });
 }
 
 void GameApplication::applicationDidEnterBackground() {

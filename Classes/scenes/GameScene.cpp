@@ -206,6 +206,10 @@ void GameScene::nextStateAfterMove(bool computerMoved) {
         turnState = PASS_WAIT;
 }
 
+bool GameScene::wantsUpdate() const {
+    return turnState != USER_TURN && turnState != RESULT_SHOWN;
+}
+
 void GameScene::update(float dt) {
     elapsed += dt;
     Engine* engine = Engine::getInstance();

@@ -48,6 +48,8 @@ class GameScene : public fw::Layer {
 
     bool init() override;
     void update(float dt) override;
+    // Only the waits and moves need the frames; the player's turn and the result wait for input.
+    bool wantsUpdate() const override;
     // Pushes the engine's position into the board and the counters; moveCode is the move
     // just played (its flipped discs turn over), or -1 for a plain refresh.
     void updateBoard(int moveCode);

@@ -105,7 +105,6 @@ bool LevelSelectScene::init() {
     home->setPosition(-222 * u, (365 + f) * u);
     addChild(fw::Menu::create({home}));
 
-    scheduleUpdate();
     return true;
 }
 
@@ -124,8 +123,6 @@ void LevelSelectScene::onExit() {
 void LevelSelectScene::onKeyReleased(fw::KeyCode keyCode, fw::Event*) {
     if (keyCode == fw::KeyCode::Back) goHome();
 }
-
-void LevelSelectScene::update(float) {}
 
 void LevelSelectScene::selectLevel(int level) {
     fw::Vec2 rest = pageView->positionForPageWithNumber(pageView->getCurrentScreen());

@@ -23,7 +23,6 @@ class LevelSelectScene : public fw::Layer {
     void onEnter() override;
     void onExit() override;
     void onKeyReleased(fw::KeyCode keyCode, fw::Event* event);
-    void update(float delta) override;
 
     PageView* getPageView() const { return pageView; }
 

@@ -1,7 +1,7 @@
 // The game's own screens headless at a phone's frame size: for the title, the level select
 // and a game waiting for the player's move, the time to build the screen (its scene made
-// and its first frame drawn), frames per second while nothing changes and the heap
-// allocations such a frame makes. Usage: game_screens_bench [frames] (default 300).
+// and its first frame drawn), frames per second while nothing changes, the heap
+// allocations such a frame makes, and the frames per second a host draws of a still screen. Usage: game_screens_bench [frames] (default 300).
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -46,13 +46,22 @@ void measure(fw::Harness& h, const Screen& screen, int frames) {
     }
     std::sort(builds.begin(), builds.end());
     h.step(SETTLE_FRAMES);
+    // What a host draws of the same time: only the frames the director has pending.
+    fw::Director* director = fw::Director::getInstance();
+    int pending = 0;
+    for (int i = 0; i < frames; ++i) {
+        if (director->isFramePending()) ++pending;
+        h.step();
+    }
+    const double seconds = frames * static_cast<double>(h.getFrameDelta());
     const long allocations = g_allocations;
     const auto start = Clock::now();
     h.step(frames);
     const double ms = msSince(start);
-    std::printf("screen %-12s build_ms=%.2f fps=%.1f allocations_per_frame=%.2f\n", screen.name,
-                builds[BUILDS / 2], frames * 1000.0 / ms,
-                static_cast<double>(g_allocations - allocations) / frames);
+    std::printf("screen %-12s build_ms=%.2f fps=%.1f allocations_per_frame=%.2f "
+                "host_drawn_per_s=%.1f\n",
+                screen.name, builds[BUILDS / 2], frames * 1000.0 / ms,
+                static_cast<double>(g_allocations - allocations) / frames, pending / seconds);
     std::fflush(stdout);
 }
 

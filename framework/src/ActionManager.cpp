@@ -62,6 +62,11 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     }));
 }
 
+bool ActionManager::hasActiveActions() const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [](const Entry& e) { return e.action && e.target->isActive(); });
+}
+
 void ActionManager::update(float dt) {
     // Actions may add or remove actions while they step: removed ones leave empty entries
     // until the walk ends, so indices stay put. Actions added during this frame go after the

@@ -69,6 +69,7 @@ void Director::purge() {
         scene->release();
     }
     afterFrame_.clear();
+    afterEveryFrame_.clear();
     ReleasePool::instance().drain();
     // Everything drawn with the renderer goes before the view that owns it.
     SpriteFrameCache::destroyInstance();
@@ -163,15 +164,34 @@ void Director::runFrame(float dt) {
         if (runningScene_) runningScene_->visit(*renderer, renderer->getRootTransform());
         view_->present();
     }
+    // What the after-frame tasks change asks again.
+    redrawRequested_ = false;
     ++frames_;
     std::vector<std::function<void()>> tasks;
     tasks.swap(afterFrame_);
     for (auto& task : tasks) task();
+    // By index: a task may add another.
+    for (size_t i = 0; i < afterEveryFrame_.size(); ++i) {
+        std::function<void()> task = afterEveryFrame_[i];
+        task();
+    }
     ReleasePool::instance().drain();
+}
+
+bool Director::isFramePending() const {
+    if (ended_) return false;
+    if (endRequested_) return true;
+    if (!animating_) return false;
+    return redrawRequested_ || nextScene_ || !afterFrame_.empty() ||
+           actionManager_->hasActiveActions() || scheduler_->hasWantedUpdates();
 }
 
 void Director::runAfterNextFrame(std::function<void()> task) {
     afterFrame_.push_back(std::move(task));
+}
+
+void Director::runAfterEveryFrame(std::function<void()> task) {
+    afterEveryFrame_.push_back(std::move(task));
 }
 
 }  // namespace fw

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "fw/Director.h"
 #include "fw/Files.h"
 #include "fw/Log.h"
 #include "fw/Renderer.h"
@@ -147,6 +148,7 @@ void Label::setLineSpacing(float pixels) {
 }
 
 void Label::renderText() {
+    if (Director* director = Director::existing()) director->requestRedraw();
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
     if (texture_) texture_->release();

@@ -20,6 +20,12 @@ bool Scheduler::isScheduled(const Node* node) const {
     return std::find(nodes_.begin(), nodes_.end(), node) != nodes_.end();
 }
 
+bool Scheduler::hasWantedUpdates() const {
+    return std::any_of(nodes_.begin(), nodes_.end(), [](const Node* node) {
+        return node && node->isActive() && node->wantsUpdate();
+    });
+}
+
 void Scheduler::update(float dt) {
     size_t count = nodes_.size();
     for (size_t i = 0; i < count && i < nodes_.size(); ++i) {

@@ -64,6 +64,7 @@ bool Sprite::setFrame(const std::string& frameName) {
 }
 
 bool Sprite::setFrame(SpriteFrame* frame) {
+    if (Director* director = Director::existing()) director->requestRedraw();
     return initWithFrame(frame);
 }
 

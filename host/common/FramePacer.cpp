@@ -7,7 +7,8 @@ namespace host {
 std::optional<float> FramePacer::step(double now, double animationInterval) {
     double interval = boundInterval(animationInterval);
     double elapsed = now - last_;
-    if (elapsed + slack_ < interval) return std::nullopt;
+    if (elapsed + slack_ < interval && !resumed_) return std::nullopt;
+    resumed_ = false;
     last_ = now;
     return static_cast<float>(std::min(elapsed, kMaxIntervalsPerStep * interval));
 }

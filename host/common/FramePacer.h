@@ -17,6 +17,12 @@ class FramePacer {
 
     // The clock's time of the last frame, from which the next one counts.
     void start(double now) { last_ = now; }
+    // After frames were skipped because nothing changed: a frame is due at `now` and steps
+    // the game by one interval, not by the time it stood still.
+    void resume(double now, double animationInterval) {
+        last_ = now - boundInterval(animationInterval);
+        resumed_ = true;
+    }
     // The seconds a frame at `now` steps the game by when one is due, else none. A due frame
     // counts from `now` on.
     std::optional<float> step(double now, double animationInterval);
@@ -29,6 +35,7 @@ class FramePacer {
   private:
     double slack_;
     double last_ = 0;
+    bool resumed_ = false;  // the next step is due whatever the clock's rounding says
 };
 
 }  // namespace host

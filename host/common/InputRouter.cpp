@@ -18,6 +18,7 @@ int touchId(SDL_FingerID finger) {
 InputRouter::InputRouter(fw::Application& app, fw::View& view) : app_(app), view_(view) {}
 
 void InputRouter::handle(const SDL_Event& e) {
+    if (reachesApp(e)) fw::Director::getInstance()->requestRedraw();
     float x = 0, y = 0;
     fw::Size frame = view_.getDrawableSize();
     switch (e.type) {
@@ -73,9 +74,32 @@ void InputRouter::handle(const SDL_Event& e) {
     }
 }
 
+bool InputRouter::reachesApp(const SDL_Event& e) const {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT;
+        case SDL_MOUSEMOTION:
+            return e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return !e.key.repeat && keyFor(e.key.keysym.sym).has_value();
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        case SDL_WINDOWEVENT:
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void InputRouter::setBackground(bool background) {
     if (background == background_) return;
     background_ = background;
+    fw::Director::getInstance()->requestRedraw();
     if (background) {
         cancelTouches();
         app_.applicationDidEnterBackground();

@@ -21,7 +21,8 @@ class InputRouter {
   public:
     InputRouter(fw::Application& app, fw::View& view);
 
-    // Every event but the quit, which each host answers its own way.
+    // Every event but the quit, which each host answers its own way. What reaches the app
+    // or the window asks the director for a redraw; a hovering mouse does not.
     void handle(const SDL_Event& event);
     // Sends the app to the background or brings it back, once each way.
     void setBackground(bool background);
@@ -30,6 +31,7 @@ class InputRouter {
     static std::optional<fw::KeyCode> keyFor(SDL_Keycode key);
 
   private:
+    bool reachesApp(const SDL_Event& event) const;
     void toFrame(int x, int y, float& fx, float& fy) const;
     void key(const SDL_KeyboardEvent& event);
     void window(const SDL_WindowEvent& event);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "common/FramePacer.h"
@@ -38,21 +39,38 @@ class EventPump {
 
     void pump() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type != SDL_QUIT)
-                input_.handle(e);
-            else if (!ended_) {
-                ended_ = true;
-                app_.hostEnd();
-            }
-        }
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+
+    // Sleeps until an event comes or `seconds` pass (a millisecond at least), then takes
+    // every waiting event.
+    void wait(double seconds) {
+        int ms = static_cast<int>(std::max(seconds * kMsPerSecond, 1.0));
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, ms) == 0) return;
+        handle(e);
+        pump();
     }
 
   private:
+    static constexpr double kMsPerSecond = 1000;
+
+    void handle(const SDL_Event& e) {
+        if (e.type != SDL_QUIT)
+            input_.handle(e);
+        else if (!ended_) {
+            ended_ = true;
+            app_.hostEnd();
+        }
+    }
+
     fw::Application& app_;
     InputRouter input_;
     bool ended_ = false;
 };
+
+// While still, the loop looks again this often, as a guard against a wake-up nobody sends.
+constexpr double kStillWaitSeconds = 0.5;
 
 double seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -146,21 +164,47 @@ int Host::run(fw::Application& app, const Options& options, const Letterbox& let
     } else {
         EventPump events(app, *view);
         FramePacer pacer;
-        pacer.start(seconds());
-        int frames = 0;
+        double startTime = seconds();
+        pacer.start(startTime);
+        // Frames' time passed (drawn or skipped), and those drawn.
+        int frames = 0, drawn = 0;
+        bool still = false;
+        auto framePassed = [&] {
+            if (options.frames > 0 && ++frames == options.frames) app.hostEnd();
+        };
         while (!director->hasEnded()) {
             events.pump();
             double interval = director->getAnimationInterval();
             double now = seconds();
+            if (!director->isFramePending()) {
+                // Nothing would change the picture: sleep until an event. With --frames the
+                // frames that pass still count, undrawn.
+                still = true;
+                if (options.frames == 0) {
+                    events.wait(kStillWaitSeconds);
+                } else if (pacer.step(now, interval)) {
+                    framePassed();
+                } else {
+                    events.wait(pacer.untilDue(now, interval));
+                }
+                continue;
+            }
+            if (still) {
+                pacer.resume(now, interval);
+                still = false;
+            }
             std::optional<float> step = pacer.step(now, interval);
             if (!step) {
-                double wait = pacer.untilDue(now, interval);
-                SDL_Delay(static_cast<Uint32>(std::max(1.0, wait * 1000 - 0.5)));
+                events.wait(pacer.untilDue(now, interval));
                 continue;
             }
             director->runFrame(*step);
-            if (options.frames > 0 && ++frames == options.frames) app.hostEnd();
+            ++drawn;
+            framePassed();
         }
+        if (options.stats)
+            std::printf("frames: %d drawn, %d skipped while still, in %.2f s\n", drawn,
+                        std::max(0, frames - drawn), seconds() - startTime);
     }
     fw::Director::destroyInstance();
     fw::Audio::destroyInstance();

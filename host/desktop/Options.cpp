@@ -35,14 +35,15 @@ bool isLanguageCode(const std::string& text) {
 
 const char* Options::usage() {
     return "usage: reversi [--size WxH] [--lang CODE] [--assets DIR]... [--data DIR]\n"
-           "               [--frames N]\n"
+           "               [--frames N] [--stats]\n"
            "  --size WxH    window size in pixels, made smaller to fit the screen\n"
            "                (default: 9:16, fitting the screen)\n"
            "  --lang CODE   device language, e.g. ja or en (default: from the environment)\n"
            "  --assets DIR  where the game's resources are; may be given more than once\n"
            "  --data DIR    where settings and pictures are saved\n"
            "                (default: $XDG_DATA_HOME/reversi or ~/.local/share/reversi)\n"
-           "  --frames N    end after N frames\n";
+           "  --frames N    end after N frames' time, drawn or skipped while still\n"
+           "  --stats       at the end, print how many frames were drawn and skipped\n";
 }
 
 bool Options::parse(const std::vector<std::string>& args, Options& options, std::string& error) {
@@ -52,6 +53,8 @@ bool Options::parse(const std::vector<std::string>& args, Options& options, std:
         bool hasValue = i + 1 < args.size();
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--size" && hasValue) {
             if (!parseSize(args[++i], options.size)) {
                 error = "--size wants WIDTHxHEIGHT, e.g. 540x960, not '" + args[i] + "'";

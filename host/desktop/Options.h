@@ -13,7 +13,8 @@ struct Options {
     std::string language;                // device language override, e.g. "ja"
     std::vector<std::string> assetDirs;  // searched in order; empty: the build's resources
     std::string dataDir;                 // writable directory override
-    int frames = 0;                      // end after this many frames (0: run until closed)
+    int frames = 0;                      // end after this many frames' time (0: run until closed)
+    bool stats = false;                  // at the end, print the frames drawn and skipped
     bool help = false;
 
     // False, with a message, for arguments it does not understand.

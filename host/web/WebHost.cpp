@@ -41,6 +41,8 @@ struct Loop {
     FramePacer pacer{kFrameSlackSeconds};
     double longestFrameMs = 0;
     int frames = 0;
+    // The last callback drew nothing: the next drawn frame steps by one interval.
+    bool still = false;
 };
 
 Loop& loop() {
@@ -68,6 +70,7 @@ void fitCanvas() {
     if (cw == w && ch == h) return;
     SDL_SetWindowSize(l.view->getWindow(), w, h);
     l.view->updateFrameSize();
+    fw::Director::getInstance()->requestRedraw();
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
@@ -108,7 +111,19 @@ void frame() {
         if (e.type != SDL_QUIT) l.input->handle(e);
     fw::Director* director = fw::Director::getInstance();
     double now = emscripten_get_now();
-    std::optional<float> step = l.pacer.step(now / kMsPerSecond, director->getAnimationInterval());
+    double interval = director->getAnimationInterval();
+    // While nothing would change the picture the canvas keeps the last frame.
+    if (!director->isFramePending()) {
+        l.still = true;
+        // Another tab's writes are still read in.
+        WebStorage::syncIfChanged();
+        return;
+    }
+    if (l.still) {
+        l.pacer.resume(now / kMsPerSecond, interval);
+        l.still = false;
+    }
+    std::optional<float> step = l.pacer.step(now / kMsPerSecond, interval);
     if (!step) return;
     director->runFrame(*step);
     double took = emscripten_get_now() - now;

@@ -14,14 +14,13 @@
 
 namespace {
 
-// The page's tests read the progress the game holds in memory.
+// The page's tests read the progress the game holds in memory; it changes only in frames.
 void publishProgress() {
-    fw::Director::getInstance()->runAfterNextFrame([] {
+    fw::Director::getInstance()->runAfterEveryFrame([] {
         GameData* data = GameData::getInstance();
         host::web::WebPage::publish("highestLevel", data->highestLevel);
         host::web::WebPage::publish("games", data->getGames());
         host::web::WebPage::publish("sound", data->sound ? 1 : 0);
-        publishProgress();
     });
 }
 
@@ -40,7 +39,10 @@ int main() {
     // The progress lasts only once the page's storage has it, and another tab may replace
     // the files meanwhile: the game merges and saves again.
     GameData::getInstance()->durableOnFlush = false;
-    host::web::WebStorage::onReplaced([] { GameData::getInstance()->refresh(); });
+    host::web::WebStorage::onReplaced([] {
+        GameData::getInstance()->refresh();
+        fw::Director::getInstance()->requestRedraw();
+    });
     host::web::WebStorage::onLasted([] { GameData::getInstance()->markDurable(); });
     host::web::WebHost::start(*app, {layout::MIN_ASPECT, layout::MAX_ASPECT, layout::BACKGROUND});
     publishProgress();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "Harness.h"
@@ -23,7 +24,7 @@ TEST(HostOptions, ReadsTheCommandLine) {
     Options o;
     std::string error;
     ASSERT_TRUE(Options::parse({"--size", "540x960", "--lang", "ja", "--assets", "/a", "--assets",
-                                "/b", "--data", "/d", "--frames", "30"},
+                                "/b", "--data", "/d", "--frames", "30", "--stats"},
                                o, error))
         << error;
     EXPECT_EQ(o.size, Size(540, 960));
@@ -31,7 +32,9 @@ TEST(HostOptions, ReadsTheCommandLine) {
     EXPECT_EQ(o.assetDirs, (std::vector<std::string>{"/a", "/b"}));
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_EQ(o.frames, 30);
+    EXPECT_TRUE(o.stats);
     ASSERT_TRUE(Options::parse({}, o, error));
+    EXPECT_FALSE(o.stats);
     EXPECT_EQ(o.size, Size());
     EXPECT_TRUE(o.assetDirs.empty());
 }
@@ -217,6 +220,57 @@ TEST(HostInput, ALostFocusLiftsThePressAndTheBackgroundComesAndGoesOnce) {
     EXPECT_FALSE(director->isAnimating()) << "the app came back a second time";
 }
 
+// What reaches the app or the window draws a frame; a hovering mouse, the mouse's copies of
+// touches, other buttons and keys the app does not know leave a still scene still.
+TEST(HostInput, WhatReachesTheAppOrTheWindowAsksForAFrame) {
+    RoutedTapScene s;
+    ASSERT_NE(s.layer, nullptr);
+    Director* director = Director::getInstance();
+    auto settle = [&] {
+        for (int frame = 0; frame < 600 && director->isFramePending(); ++frame) s.h.step();
+        return !director->isFramePending();
+    };
+    ASSERT_TRUE(settle());
+    auto motion = [&](bool pressed) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<Sint32>(s.buttonX);
+        e.motion.y = static_cast<Sint32>(s.buttonY);
+        if (pressed) s.mouse(SDL_MOUSEBUTTONDOWN);
+        s.input->handle(e);
+        if (pressed) s.mouse(SDL_MOUSEBUTTONUP);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> send;
+        bool draws;
+    } events[] = {
+        {"hovering mouse", [&] { motion(false); }, false},
+        {"touch's mouse copy", [&] { s.mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID); }, false},
+        {"right button", [&] { s.mouse(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_RIGHT); }, false},
+        {"unknown key", [&] { s.key(SDL_KEYDOWN, SDLK_a); }, false},
+        {"held key's repeat", [&] { s.key(SDL_KEYDOWN, SDLK_ESCAPE, 1); }, false},
+        {"dragging mouse", [&] { motion(true); }, true},
+        {"click", [&] { s.mouse(SDL_MOUSEBUTTONDOWN); s.mouse(SDL_MOUSEBUTTONUP); }, true},
+        {"finger", [&] { s.finger(SDL_FINGERDOWN, 2); s.finger(SDL_FINGERUP, 2); }, true},
+        {"back key", [&] { s.key(SDL_KEYDOWN, SDLK_ESCAPE); s.key(SDL_KEYUP, SDLK_ESCAPE); }, true},
+        {"exposed window", [&] { s.window(SDL_WINDOWEVENT_EXPOSED); }, true},
+        {"resized window", [&] { s.window(SDL_WINDOWEVENT_SIZE_CHANGED); }, true},
+        {"back from the background",
+         [&] {
+             s.input->setBackground(true);
+             ASSERT_TRUE(settle());
+             s.input->setBackground(false);
+         },
+         true},
+    };
+    for (const auto& event : events) {
+        event.send();
+        EXPECT_EQ(director->isFramePending(), event.draws) << event.name;
+        EXPECT_TRUE(settle()) << event.name;
+    }
+}
+
 // The pacer is fed the clock's times, so nothing here waits.
 TEST(HostFramePacer, RunsAFrameEachIntervalAndCapsTheStepAfterAStall) {
     host::FramePacer pacer;
@@ -233,6 +287,23 @@ TEST(HostFramePacer, RunsAFrameEachIntervalAndCapsTheStepAfterAStall) {
     step = pacer.step(11.0 + interval, interval);
     ASSERT_TRUE(step);
     EXPECT_NEAR(*step, 4 * interval, 1e-6);
+}
+
+TEST(HostFramePacer, AfterAStillSpellTheFirstFrameIsDueAtOnceAndStepsByOneInterval) {
+    host::FramePacer pacer;
+    const double interval = 1.0 / 60;
+    pacer.start(10.0);
+    ASSERT_TRUE(pacer.step(10.0 + interval, interval));
+    // Nothing drawn for a minute: the movement that starts then begins at its first frame.
+    pacer.resume(70.0, interval);
+    std::optional<float> step = pacer.step(70.0, interval);
+    ASSERT_TRUE(step);
+    EXPECT_NEAR(*step, interval, 1e-6);
+    EXPECT_EQ(pacer.step(70.0 + interval / 2, interval), std::nullopt);
+    // Then at the interval again (a little late, as a clock's frames come).
+    step = pacer.step(70.0 + interval * 1.01, interval);
+    ASSERT_TRUE(step);
+    EXPECT_NEAR(*step, interval * 1.01, 1e-6);
 }
 
 TEST(HostFramePacer, TakesAFrameThatComesWithinItsSlackAndBoundsTheInterval) {

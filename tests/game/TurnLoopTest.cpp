@@ -318,4 +318,38 @@ TEST_F(TurnLoop, LeavingTheGameByYesGoesHomeAndSavesNothingOfIt) {
     EXPECT_EQ(GameData::getInstance()->getGames(), 0);
 }
 
+// Frames a host draws: steps while the director has one pending; the frames, or -1 when the
+// scene never settles.
+int framesWhilePending(fw::Harness& h) {
+    fw::Director* director = fw::Director::getInstance();
+    for (int frames = 0; frames < 2000; ++frames) {
+        if (!director->isFramePending()) return frames;
+        h.step();
+    }
+    return -1;
+}
+
+TEST_F(TurnLoop, TheWaitingBoardAndTheResultDrawNothingAndAMoveDrawsEveryFrameUntilTheTurnIsBack) {
+    GameScene* scene = startGame();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_GE(framesWhilePending(h), 0) << "the board waiting for the player keeps drawing";
+    EXPECT_EQ(scene->getTurnState(), GameScene::USER_TURN);
+
+    // The player's move: the flip, the computer's wait, its move and flips and the player's
+    // wait are drawn in one run of frames, and the board is still again on the player's turn.
+    tapCell(scene, 2 * 8 + 3);
+    const int frames = framesWhilePending(h);
+    EXPECT_EQ(scene->getTurnState(), GameScene::USER_TURN);
+    const float waits = GameScene::COM_DELAY + GameScene::USER_DELAY;
+    EXPECT_GE(frames, static_cast<int>(waits / h.getFrameDelta()));
+
+    // The last move: the wait for the result and its dialog are drawn, then nothing.
+    putPosition(scene, kOneEdge);
+    EXPECT_GE(framesWhilePending(h), 0);
+    tapCell(scene, 0);
+    EXPECT_GE(framesWhilePending(h), static_cast<int>(GameScene::OVER_DELAY / h.getFrameDelta()));
+    EXPECT_EQ(scene->getTurnState(), GameScene::RESULT_SHOWN);
+    EXPECT_EQ(fw::Harness::findAll<ResultDialog>(scene).size(), 1u);
+}
+
 }  // namespace

@@ -21,6 +21,9 @@ class ActionManager {
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t getNumberOfRunningActions() const { return entries_.size() - removedWhileUpdating_; }
 
+    // Whether an action of a node in the running scene (not paused) steps next frame.
+    bool hasActiveActions() const;
+
     void update(float dt);
 
   private:

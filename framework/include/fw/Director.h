@@ -63,8 +63,18 @@ class Director {
     // animation is stopped or after end().
     void runFrame(float dt);
     unsigned getTotalFrames() const { return frames_; }
+    // Whether the next frame may change the picture: an end or scene change asked for, an
+    // action or a wanted update of a node in the running scene, a task for after the next
+    // frame, or a redraw asked for (input, a window change, a new text or texture). When
+    // not, a host may skip the frame and sleep until an event; time stands still meanwhile.
+    bool isFramePending() const;
+    // The next frame draws even when nothing else is pending; the frame's drawing takes it.
+    void requestRedraw() { redrawRequested_ = true; }
     // Runs once, after the next frame has been drawn.
     void runAfterNextFrame(std::function<void()> task);
+    // Runs after every frame drawn from now on, until the director ends; unlike a task for
+    // the next frame it asks for no frame itself (what it watches changes only in frames).
+    void runAfterEveryFrame(std::function<void()> task);
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
@@ -88,10 +98,12 @@ class Director {
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
     std::vector<std::function<void()>> afterFrame_;
+    std::vector<std::function<void()>> afterEveryFrame_;
     double animationInterval_ = 1.0 / 60;
     bool animating_ = true;
     bool endRequested_ = false;
     bool ended_ = false;
+    bool redrawRequested_ = true;
     unsigned frames_ = 0;
 };
 

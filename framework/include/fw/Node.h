@@ -123,6 +123,10 @@ class Node : public Ref {
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
+    // Whether the next update may change something. A node that only waits for input says
+    // no, so a host may stop drawing until something happens; input that ends the wait
+    // asks for frames again by changing what this answers.
+    virtual bool wantsUpdate() const { return true; }
 
     EventDispatcher* getEventDispatcher() const;
 

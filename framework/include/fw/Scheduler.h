@@ -14,6 +14,8 @@ class Scheduler {
     void scheduleUpdate(Node* node);
     void unscheduleUpdate(const Node* node);
     bool isScheduled(const Node* node) const;
+    // Whether an active node wants its next update (see Node::wantsUpdate).
+    bool hasWantedUpdates() const;
     void update(float dt);
 
   private:
