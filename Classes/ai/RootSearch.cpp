@@ -131,6 +131,48 @@ int quickScore(SearchContext& context, Color c, Square move, int quickDepth) {
     return score;
 }
 
+// A move search's start on the position of the context's board: its disc counts, moves,
+// hash and noise, a new node count for a move of the game, and this ply's scores cleared.
+void prepareMoveSearch(SearchContext& context, Color c, bool keepHistory) {
+    BoardState& board = context.board;
+    const int ply = board.ply;
+    board.recordDiscCounts();
+    board.generateMoves(c);
+    board.computeHash(c);
+    fillNoise(context);
+    if (keepHistory) context.state.nodes = 0;
+    std::fill(std::begin(context.state.moveScore[ply]), std::end(context.state.moveScore[ply]), 0);
+    context.state.currentDepth = 1;
+    releaseEvalRecords(ply);
+}
+
+// A ranking's start: the position copied in, no noise, reports for the opponent.
+void prepareRanking(SearchContext& context, const BoardState& position, Color c) {
+    BoardState& board = context.board;
+    board.copyPosition(position);
+    setNoise(context, false);
+    board.computeHash(c);
+    context.state.nodes = 0;
+    context.root.candidateCount = 0;
+    board.generateMoves(c);
+    context.state.negateReports = true;
+}
+
+// A ranking's end: its `count` candidates published, the best move's variation the
+// context's. The best move is the first of the last, deepest ranking: a higher score of a
+// shallower iteration is not comparable with it.
+Square finishRanking(SearchContext& context, int count) {
+    RootState& root = context.root;
+    context.state.negateReports = false;
+    setNoise(context, true);
+    root.candidateCount = count;
+    if (count == 0) return NO_MOVE;
+    const Candidate& best = root.candidates[0];
+    std::copy_n(best.variation, best.variationLength, context.state.variation[0]);
+    context.state.variationLength[0] = best.variationLength;
+    return best.move;
+}
+
 }  // namespace
 
 void setNoiseAmplitude(SearchContext& context, int amplitude) {
@@ -171,14 +213,7 @@ Square searchMove(SearchContext& context, Color c, MoveOptions options, int midg
     RootState& root = context.root;
     const bool keepHistory = options.keepHistory;
     const int ply = board.ply;
-    board.recordDiscCounts();
-    board.generateMoves(c);
-    board.computeHash(c);
-    fillNoise(context);
-    if (keepHistory) context.state.nodes = 0;
-    std::fill(std::begin(context.state.moveScore[ply]), std::end(context.state.moveScore[ply]), 0);
-    context.state.currentDepth = 1;
-    releaseEvalRecords(ply);
+    prepareMoveSearch(context, c, keepHistory);
 
     SearchReport report = EMPTY_REPORT;
     Square move = NO_MOVE;
@@ -238,14 +273,8 @@ Square rankMoves(SearchContext& context, const BoardState& position, Color c, in
                  int exactEmpties, int wldEmpties) {
     BoardState& board = context.board;
     RootState& root = context.root;
-    board.copyPosition(position);
+    prepareRanking(context, position, c);
     const int ply = board.ply;
-    setNoise(context, false);
-    board.computeHash(c);
-    context.state.nodes = 0;
-    root.candidateCount = 0;
-    board.generateMoves(c);
-    context.state.negateReports = true;
 
     const int count = std::min(board.moveListLength[ply], MAX_CANDIDATES);
     Square moves[MAX_CANDIDATES];
@@ -328,16 +357,7 @@ Square rankMoves(SearchContext& context, const BoardState& position, Color c, in
     }
 
     context.salt = NO_SALT;
-    context.state.negateReports = false;
-    setNoise(context, true);
-    root.candidateCount = count;
-    // The best move is the first of the last, deepest ranking: a higher score of a shallower
-    // iteration is not comparable with it.
-    if (count == 0) return NO_MOVE;
-    const Candidate& best = root.candidates[0];
-    std::copy_n(best.variation, best.variationLength, context.state.variation[0]);
-    context.state.variationLength[0] = best.variationLength;
-    return best.move;
+    return finishRanking(context, count);
 }
 
 int candidateCount(const SearchContext& context) {
@@ -378,14 +398,7 @@ Square computeTimedMove(SearchContext& context, const BoardState& position, Colo
     BoardState& board = context.board;
     board.copyPosition(position);
     const int ply = board.ply;
-    board.recordDiscCounts();
-    board.generateMoves(c);
-    board.computeHash(c);
-    fillNoise(context);
-    if (options.keepHistory) context.state.nodes = 0;
-    std::fill(std::begin(context.state.moveScore[ply]), std::end(context.state.moveScore[ply]), 0);
-    context.state.currentDepth = 1;
-    releaseEvalRecords(ply);
+    prepareMoveSearch(context, c, options.keepHistory);
 
     SearchReport report = EMPTY_REPORT;
     Square move = NO_MOVE;
@@ -446,14 +459,8 @@ Square computeTimedMove(SearchContext& context, const BoardState& position, Colo
 Square rankMovesTimed(SearchContext& context, const BoardState& position, Color c, double seconds) {
     BoardState& board = context.board;
     RootState& root = context.root;
-    board.copyPosition(position);
+    prepareRanking(context, position, c);
     const int ply = board.ply;
-    setNoise(context, false);
-    board.computeHash(c);
-    context.state.nodes = 0;
-    root.candidateCount = 0;
-    board.generateMoves(c);
-    context.state.negateReports = true;
     armDeadline(context.deadline, seconds, context.state.nodes);
 
     const int count = std::min(board.moveListLength[ply], MAX_CANDIDATES);
@@ -497,12 +504,5 @@ Square rankMovesTimed(SearchContext& context, const BoardState& position, Color 
 
     disarmDeadline(context.deadline);
     context.midgameTable = {.probing = true, .storing = true};
-    context.state.negateReports = false;
-    setNoise(context, true);
-    root.candidateCount = count;
-    if (count == 0) return NO_MOVE;
-    const Candidate& best = root.candidates[0];
-    std::copy_n(best.variation, best.variationLength, context.state.variation[0]);
-    context.state.variationLength[0] = best.variationLength;
-    return best.move;
+    return finishRanking(context, count);
 }
