@@ -13,7 +13,7 @@ import tempfile
 import time
 
 import test_page
-from test_page import PHONE, UNIT, SKIP, Session, check, near, play_level_one
+from test_page import PHONE, UNIT, Session, check, near, play_level_one
 
 from PIL import Image
 
@@ -355,25 +355,5 @@ CASES = {
 }
 
 
-def main():
-    name, page_dir, out = sys.argv[1:4]
-    if not os.path.exists(os.path.join(page_dir, "reversi.js")):
-        print(f"skipped: no web build in {page_dir} (scripts/web makes it)")
-        return SKIP
-    try:
-        test_page.browser.chromium_path()
-    except RuntimeError as missing:
-        print(f"skipped: {missing}")
-        return SKIP
-    os.makedirs(out, exist_ok=True)
-    try:
-        CASES[name](page_dir, out)
-    except test_page.Failure as failure:
-        print(f"FAILED {name}: {failure}")
-        return 1
-    print(f"passed {name}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(test_page.run(CASES))

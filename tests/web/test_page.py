@@ -731,7 +731,8 @@ CASES = {
 }
 
 
-def main():
+def run(cases):
+    """Runs the case named on the command line (NAME PAGE_DIR OUT); 77 when it cannot run here."""
     name, page_dir, out = sys.argv[1:4]
     if not os.path.exists(os.path.join(page_dir, "reversi.js")):
         print(f"skipped: no web build in {page_dir} (scripts/web makes it)")
@@ -743,7 +744,7 @@ def main():
         return SKIP
     os.makedirs(out, exist_ok=True)
     try:
-        CASES[name](page_dir, out)
+        cases[name](page_dir, out)
     except Failure as failure:
         print(f"FAILED {name}: {failure}")
         return 1
@@ -752,4 +753,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(CASES))
