@@ -594,36 +594,31 @@ TEST_P(TitleWindow, ItsDialogsDimTheWholeWindowAndCoverItsButtons) {
         return " (the screen is in " + path + (w.savePng(path) ? ")" : ", not saved)");
     };
 
+    // Opened, a dialog dims the window and hides the buttons; closed, the title is back.
+    auto dialogCovers = [&](const char* name, const std::string& shotName, auto open,
+                            KeySym close) {
+        open();
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return w.pixel(static_cast<int>(f.left) + 4, static_cast<int>(f.top) + 4)
+                    .near(kShaded, kShadeTolerance);
+            },
+            5000ms))
+            << "no dimmed " << name << shot(shotName.c_str());
+        ASSERT_TRUE(waitUntilStill(w, 5000ms));
+        expectDimmed(w, f, std::string("the ") + name);
+        EXPECT_EQ(buttonPixelsShowing(w, f, lift), 0) << shot(shotName.c_str());
+        w.pressKey(close);
+        ASSERT_TRUE(waitUntilStill(w, 5000ms));
+        EXPECT_TRUE(w.pixel(static_cast<int>(f.left) + 4, 4).near(kLine, 6))
+            << shot(("after-" + shotName).c_str());
+    };
     w.focus();
-    w.pressKey(XK_Escape);
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return w.pixel(static_cast<int>(f.left) + 4, static_cast<int>(f.top) + 4)
-                .near(kShaded, kShadeTolerance);
-        },
-        5000ms))
-        << "no dimmed question" << shot("quit");
-    ASSERT_TRUE(waitUntilStill(w, 5000ms));
-    expectDimmed(w, f, "the question");
-    EXPECT_EQ(buttonPixelsShowing(w, f, lift), 0) << shot("quit");
-    w.pressKey(XK_Escape);  // no
-    ASSERT_TRUE(waitUntilStill(w, 5000ms));
-    EXPECT_TRUE(w.pixel(static_cast<int>(f.left) + 4, 4).near(kLine, 6)) << shot("after-quit");
-
-    w.click(f.x(0), f.y(-210 + lift));  // More Apps
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return w.pixel(static_cast<int>(f.left) + 4, static_cast<int>(f.top) + 4)
-                .near(kShaded, kShadeTolerance);
-        },
-        5000ms))
-        << "no dimmed message" << shot("more-apps");
-    ASSERT_TRUE(waitUntilStill(w, 5000ms));
-    expectDimmed(w, f, "the message");
-    EXPECT_EQ(buttonPixelsShowing(w, f, lift), 0) << shot("more-apps");
-    w.pressKey(XK_Return);  // OK
-    ASSERT_TRUE(waitUntilStill(w, 5000ms));
-    EXPECT_TRUE(w.pixel(static_cast<int>(f.left) + 4, 4).near(kLine, 6)) << shot("after-more-apps");
+    // The question before leaving, answered no; the message of More Apps, closed with OK.
+    ASSERT_NO_FATAL_FAILURE(
+        dialogCovers("question", "quit", [&] { w.pressKey(XK_Escape); }, XK_Escape));
+    ASSERT_NO_FATAL_FAILURE(dialogCovers(
+        "message", "more-apps", [&] { w.click(f.x(0), f.y(-210 + lift)); }, XK_Return));
     if (f.bars()) {
         EXPECT_TRUE(w.pixel(2, c.height / 2).near(kLine, 6)) << "the bars stay dim";
     }
