@@ -615,8 +615,8 @@ TEST_P(TitleWindow, ItsDialogsDimTheWholeWindowAndCoverItsButtons) {
     };
     w.focus();
     // The question before leaving, answered no; the message of More Apps, closed with OK.
-    ASSERT_NO_FATAL_FAILURE(
-        dialogCovers("question", "quit", [&] { w.pressKey(XK_Escape); }, XK_Escape));
+    ASSERT_NO_FATAL_FAILURE(dialogCovers(
+        "question", "quit", [&] { w.pressKey(XK_Escape); }, XK_Escape));
     ASSERT_NO_FATAL_FAILURE(dialogCovers(
         "message", "more-apps", [&] { w.click(f.x(0), f.y(-210 + lift)); }, XK_Return));
     if (f.bars()) {
