@@ -5,14 +5,14 @@
 #include <bit>
 #include <cmath>
 
-#include "ai/LastFlips.h"
 #include "ai/MidgameSearch.h"
 #include "ai/MoveOrder.h"
 #include "ai/Scores.h"
 #include "ai/SearchContext.h"
 #include "ai/SearchState.h"
 #include "ai/SelectivityData.h"
-#include "ai/Stability.h"
+#include "ai/SmallSolvers.h"
+#include "ai/SolverShared.h"
 #include "ai/TranspositionTable.h"
 #include "engine/BitMoves.h"
 #include "engine/Bitboard.h"
@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr int BOARD_DISCS = 64;
-constexpr Square LIST_HEAD = 0;
-constexpr Square LIST_END = 99;
-constexpr int FIXED_ORDER_EMPTIES = 4;  // solved by solveTwo .. solveFour, which keep no move
+using namespace solver;
+
+constexpr int FIXED_ORDER_EMPTIES = 4;  // solved without a move of their own below the root
+constexpr int ORDERED_MIN_EMPTIES = 9;  // the small solvers' layer with the table
 
 constexpr Square sq(const char* name) {
     return toSquare(name[0] - 'a', name[1] - '1');
@@ -40,19 +40,6 @@ constexpr Square EMPTIES_ORDER[MOVE_ORDER_LENGTH] = {
     sq("g4"), sq("b4"), sq("e2"), sq("d2"), sq("f7"), sq("c7"), sq("g6"), sq("b6"), sq("g3"),
     sq("b3"), sq("f2"), sq("c2"), sq("g8"), sq("b8"), sq("h7"), sq("a7"), sq("h2"), sq("a2"),
     sq("g1"), sq("b1"), sq("g7"), sq("b7"), sq("g2"), sq("b2")};
-
-// Minimum alpha at which the stability test is worth its cost, by empties. Set by hand with the
-// first solver; no measurement of them is kept, so a change is judged by search_bench.
-constexpr int NEVER = SOLVE_INFINITE;
-constexpr int stabilityThreshold(int empties) {
-    if (empties <= 4) return NEVER;
-    if (empties == 5) return 46;
-    if (empties == 6) return 38;
-    if (empties == 7) return 30;
-    if (empties <= 11) return 24;
-    if (empties == 12) return 0;
-    return 24;
-}
 
 // The selective check's margin in standard deviations of the fitted error (SelectivityData) by
 // selectivity; 0 is proven (a margin no shallow search reaches). Set by hand with the first
@@ -101,65 +88,6 @@ constexpr int preSearchDepth(int empties, bool root) {
     return 6 + (root ? 2 : 0);
 }
 
-// Ordering bonus by square kind for a quadrant with odd / even parity, against the opponent's
-// weighted mobility (128 a move). Set by hand with the first solver, no measurement kept.
-struct SquareWeight {
-    int odd, even;
-};
-constexpr SquareWeight CORNER_WEIGHT = {128, 24}, B1_WEIGHT = {86, 1}, C1_WEIGHT = {122, 0},
-                       D1_WEIGHT = {125, 25}, B2_WEIGHT = {117, 0}, INNER_WEIGHT = {128, 0};
-
-constexpr SquareWeight squareWeight(Square s) {
-    const int x = std::min(squareColumn(s), 7 - squareColumn(s));
-    const int y = std::min(squareRow(s), 7 - squareRow(s));
-    const int edge = std::min(x, y), along = std::max(x, y);
-    if (edge == 0) {
-        constexpr SquareWeight byPlace[4] = {CORNER_WEIGHT, B1_WEIGHT, C1_WEIGHT, D1_WEIGHT};
-        return byPlace[along];
-    }
-    return (x == 1 && y == 1) ? B2_WEIGHT : INNER_WEIGHT;
-}
-
-// Bit index and quadrant bit by square code (0 for the frame, which is never looked up).
-struct SquareBits {
-    std::array<int, MAILBOX_SIZE> index;
-    std::array<unsigned, MAILBOX_SIZE> quadrant;
-};
-
-constexpr SquareBits SQUARE_BITS = [] {
-    SquareBits t{};
-    for (Square s = 0; s < MAILBOX_SIZE; ++s) {
-        if (!isPlayable(s)) continue;
-        t.index[s] = bitIndex(s);
-        t.quadrant[s] = 1u << ((squareColumn(s) >= 4 ? 1 : 0) + (squareRow(s) >= 4 ? 2 : 0));
-    }
-    return t;
-}();
-constexpr const std::array<int, MAILBOX_SIZE>& SQUARE_BIT = SQUARE_BITS.index;
-
-constexpr unsigned quadrantOf(Square s) {
-    return SQUARE_BITS.quadrant[s];
-}
-
-constexpr std::uint64_t bitOf(Square s) {
-    return std::uint64_t{1} << SQUARE_BIT[s];
-}
-
-constexpr std::uint64_t CORNER_BITS = 0x8100000000000081ull;
-constexpr int MOVE_WEIGHT = 128;
-
-// The squares next to each square (none for the frame).
-constexpr std::array<std::uint64_t, MAILBOX_SIZE> NEIGHBOURS = [] {
-    std::array<std::uint64_t, MAILBOX_SIZE> masks{};
-    for (Square s = 0; s < MAILBOX_SIZE; ++s) {
-        if (!isPlayable(s)) continue;
-        for (int d : DIRECTION_OFFSETS) {
-            if (isPlayable(s + d)) masks[s] |= bitOf(s + d);
-        }
-    }
-    return masks;
-}();
-
 // The pre-search score from which a move's cut is likely, by ply and pre-search depth: the
 // fitted mean plus ORDERING_DEVIATIONS deviations of the nearest usable ply at or after it.
 // Made once at start-up from the compiled statistics.
@@ -192,36 +120,12 @@ const OrderingThresholds ORDERING_THRESHOLDS = [] {
 
 const bool VECTOR_FLIPS = vectorflips::available();  // asked once: the answer never changes
 
-ProbeResult endgameProbe(SearchContext& context) {
-    BoardState& board = context.board;
-    if (!context.solver.options.table)
-        return {false, UPPER_BOUND, 0, 0, SCORE_INFINITE, {MISS_MOVE, 0, 0, 0}, 0};
-    return context.table->probe(board, ENDGAME_SEARCH, context.salt);
-}
-
-void endgameStore(SearchContext& context, int score, Square move, int flags, int depth,
-                  int selectivity) {
-    BoardState& board = context.board;
-    if (context.solver.options.table)
-        context.table->store(board, ENDGAME_SEARCH, score, move, flags, depth, selectivity, context.salt);
-}
-
 void endgameStoreMoves(SearchContext& context, int score, const Square* moves, int flags, int depth,
                        int selectivity) {
     BoardState& board = context.board;
     if (context.solver.options.table)
         context.table->storeMoves(board, ENDGAME_SEARCH, score, moves, flags, depth, selectivity,
                                   context.salt);
-}
-
-void unlink(SearchContext& context, Square s) {
-    context.solver.empties.next[context.solver.empties.prev[s]] = context.solver.empties.next[s];
-    context.solver.empties.prev[context.solver.empties.next[s]] = context.solver.empties.prev[s];
-}
-
-void relink(SearchContext& context, Square s) {
-    context.solver.empties.next[context.solver.empties.prev[s]] = s;
-    context.solver.empties.prev[context.solver.empties.next[s]] = s;
 }
 
 void buildEmptyList(SearchContext& context, std::uint64_t filled) {
@@ -242,12 +146,6 @@ int popCount(std::uint64_t b) {
     return countBits(b);
 }
 
-// As weightedMobility: 128 per move, corners twice.
-inline int weightedMoves(std::uint64_t own, std::uint64_t opp) {
-    const std::uint64_t moves = bitmoves::moveSet(own, opp);
-    return MOVE_WEIGHT * (popCount(moves) + popCount(moves & CORNER_BITS));
-}
-
 // The keys may be drawn anew at every game; a solve takes the current ones.
 void copyHashKeys(SearchContext& context) {
     BoardState& board = context.board;
@@ -262,301 +160,12 @@ void copyHashKeys(SearchContext& context) {
     }
 }
 
-void noteRootMove(SearchContext& context, int empties, Square move) {
-    if (empties == context.solver.rootEmpties) context.solver.rootMove = move;
-}
-
-// Stability: when even every unstable disc of the opponent turning ours cannot lift the
-// score above alpha, the node fails low; otherwise the bound may still tighten beta.
-bool stabilityCut(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
-                  int& beta, int empties) {
-    if (!context.solver.options.stabilityCuts || alpha < stabilityThreshold(empties)) return false;
-    if (alpha >= BOARD_DISCS - 2 * edgeStability(opp, mover)) return true;
-    const int bound = BOARD_DISCS - 2 * stableDiscs(opp, mover);
-    if (alpha >= bound) return true;
-    if (bound < beta) beta = bound + 1;
-    return false;
-}
-
-// A stored move is trusted only when it is a playable empty square that flips.
-bool storedMoveLegal(Square s, std::uint64_t mover, std::uint64_t opp) {
-    return isPlayable(s) && !((mover | opp) & bitOf(s)) &&
-           bitmoves::flipSet(SQUARE_BIT[s], mover, opp) != 0;
-}
-
-// A stored endgame result usable at this node, or false.
-bool usableEndgameEntry(const ProbeResult& r, int empties, int maxSelectivity, std::uint64_t mover,
-                        std::uint64_t opp, int alpha, int beta) {
-    return settlesNode(r, ENDGAME_SEARCH, r.depth == empties, maxSelectivity, alpha, beta) &&
-           storedMoveLegal(r.moves[0], mover, opp);
-}
-
 // The opponent discs a move at s flips, 0 when it is illegal; only tried next to an opponent
 // disc.
 inline std::uint64_t flipsAt(Square s, std::uint64_t mover, std::uint64_t opp) {
     if (!(NEIGHBOURS[s] & opp)) return 0;
     if (VECTOR_FLIPS) return vectorflips::flipSet(SQUARE_BIT[s], mover, opp);
     return bitmoves::flipSet(SQUARE_BIT[s], mover, opp);
-}
-
-// The mover's set after a move at s with these flips.
-inline std::uint64_t movedSet(Square s, std::uint64_t mover, std::uint64_t flips) {
-    return mover | flips | bitOf(s);
-}
-
-// The last square: its flips for the mover, else for the opponent, else nobody's.
-inline int lastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin) {
-    const int i = SQUARE_BIT[s];
-    if (const int f = lastflips::countAt(i, mover)) return margin + 2 * f + 1;
-    if (const int f = lastflips::countAt(i, opp)) return margin - 2 * f - 1;
-    return margin > 0 ? margin + 1 : margin < 0 ? margin - 1 : 0;
-}
-
-int solveTwo(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-             int margin, Square s1, Square s2, bool passAllowed) {
-    countNode(context.state);
-    int best = -SOLVE_INFINITE;
-    if (const std::uint64_t f = flipsAt(s1, mover, opp)) {
-        best = -lastSquare(opp & ~f, movedSet(s1, mover, f), s2,
-                           -(margin + 1 + 2 * popCount(f)));
-        if (best >= beta) return best;
-    }
-    if (const std::uint64_t f = flipsAt(s2, mover, opp)) {
-        const int v = -lastSquare(opp & ~f, movedSet(s2, mover, f), s1,
-                                  -(margin + 1 + 2 * popCount(f)));
-        if (v > best) best = v;
-    }
-    if (best != -SOLVE_INFINITE) return best;
-    if (passAllowed) return -solveTwo(context, opp, mover, -beta, -alpha, -margin, s1, s2, false);
-    return finalMargin(margin, 2);
-}
-
-int solveThree(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-               int margin, Square s1, Square s2, Square s3, bool passAllowed) {
-    countNode(context.state);
-    int best = -SOLVE_INFINITE;
-    // Each move in list order, the other two squares keeping theirs.
-    auto play = [&](Square s, Square a, Square b) {
-        const std::uint64_t f = flipsAt(s, mover, opp);
-        if (!f) return false;
-        const int v =
-            -solveTwo(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
-                      -(margin + 1 + 2 * popCount(f)), a, b, true);
-        if (v > best) best = v;
-        return best >= beta;
-    };
-    if (play(s1, s2, s3) || play(s2, s1, s3) || play(s3, s1, s2)) return best;
-    if (best != -SOLVE_INFINITE) return best;
-    if (passAllowed)
-        return -solveThree(context, opp, mover, -beta, -alpha, -margin, s1, s2, s3, false);
-    return finalMargin(margin, 3);
-}
-
-int solveFour(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-              int margin, Square s1, Square s2, Square s3, Square s4, bool passAllowed) {
-    countNode(context.state);
-    int best = -SOLVE_INFINITE;
-    auto play = [&](Square s, Square a, Square b, Square d) {
-        const std::uint64_t f = flipsAt(s, mover, opp);
-        if (!f) return false;
-        const int v =
-            -solveThree(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
-                        -(margin + 1 + 2 * popCount(f)), a, b, d, true);
-        if (v > best) best = v;
-        return best >= beta;
-    };
-    if (play(s1, s2, s3, s4) || play(s2, s1, s3, s4) || play(s3, s1, s2, s4) ||
-        play(s4, s1, s2, s3)) {
-        return best;
-    }
-    if (best != -SOLVE_INFINITE) return best;
-    if (passAllowed)
-        return -solveFour(context, opp, mover, -beta, -alpha, -margin, s1, s2, s3, s4, false);
-    return finalMargin(margin, 4);
-}
-
-constexpr int PARITY_MIN_EMPTIES = FIXED_ORDER_EMPTIES + 1;
-constexpr int PARITY_MAX_EMPTIES = 8;
-
-template <int Empties>
-int solveParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-                int margin, bool passAllowed);
-
-// A child of a parity solver, its solver chosen when compiled.
-template <int Empties>
-int solveChild(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-               int margin) {
-    if constexpr (Empties == FIXED_ORDER_EMPTIES) {
-        const Square* next = context.solver.empties.next;
-        const Square s1 = next[LIST_HEAD], s2 = next[s1], s3 = next[s2];
-        return solveFour(context, mover, opp, alpha, beta, margin, s1, s2, s3, next[s3], true);
-    } else {
-        return solveParity<Empties>(context, mover, opp, alpha, beta, margin, true);
-    }
-}
-
-// Dispatch for the fixed-order and parity solvers, from the empties list.
-int solveSmall(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-               int margin, int empties, bool passAllowed) {
-    const Square* next = context.solver.empties.next;
-    const Square s1 = next[LIST_HEAD];
-    switch (empties) {
-        case 0:
-            return finalMargin(margin, 0);
-        case 1:
-            return lastSquare(mover, opp, s1, margin);
-        case 2:
-            return solveTwo(context, mover, opp, alpha, beta, margin, s1, next[s1], passAllowed);
-        case 3:
-            return solveThree(context, mover, opp, alpha, beta, margin, s1, next[s1],
-                              next[next[s1]], passAllowed);
-        case 4: {
-            const Square s3 = next[next[s1]];
-            return solveFour(context, mover, opp, alpha, beta, margin, s1, next[s1], s3, next[s3],
-                             passAllowed);
-        }
-        case 5:
-            return solveParity<5>(context, mover, opp, alpha, beta, margin, passAllowed);
-        case 6:
-            return solveParity<6>(context, mover, opp, alpha, beta, margin, passAllowed);
-        case 7:
-            return solveParity<7>(context, mover, opp, alpha, beta, margin, passAllowed);
-        default:
-            return solveParity<PARITY_MAX_EMPTIES>(context, mover, opp, alpha, beta, margin,
-                                                   passAllowed);
-    }
-}
-
-// The fixed-order solvers keep no move; a solve of four or fewer empties tries the root's
-// moves here so that it returns one like every larger solve.
-int solveSmallRoot(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
-                   int beta, int margin, int empties) {
-    countNode(context.state);
-    int best = -SOLVE_INFINITE;
-    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
-         s = context.solver.empties.next[s]) {
-        const std::uint64_t f = flipsAt(s, mover, opp);
-        if (!f) continue;
-        unlink(context, s);
-        const int v =
-            -solveSmall(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
-                        -(margin + 1 + 2 * popCount(f)), empties - 1, true);
-        relink(context, s);
-        if (v > best) {
-            best = v;
-            context.solver.rootMove = s;
-            if (best >= beta) break;
-        }
-    }
-    if (best != -SOLVE_INFINITE) return best;
-    return -solveSmall(context, opp, mover, -beta, -alpha, -margin, empties, false);
-}
-
-// The moves of the parity solvers: those in quadrants with an odd number of empties first.
-// Returns the best score, with the move that reached it (NO_MOVE when the mover has none).
-template <int Empties>
-int solveByParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
-                  int beta, int margin, Square& bestMove) {
-    static_assert(Empties >= PARITY_MIN_EMPTIES && Empties <= PARITY_MAX_EMPTIES);
-    int best = -SOLVE_INFINITE;
-    bestMove = NO_MOVE;
-    // One walk of the list: squares of odd quadrants are searched as met, the others kept.
-    Square evenSquares[Empties];
-    int evenCount = 0;
-    auto play = [&](Square s) {
-        const std::uint64_t f = flipsAt(s, mover, opp);
-        if (!f) return false;
-        const unsigned quadrant = quadrantOf(s);
-        unlink(context, s);
-        context.solver.parity ^= quadrant;
-        const int v =
-            -solveChild<Empties - 1>(context, opp & ~f, movedSet(s, mover, f), -beta,
-                                     -std::max(alpha, best), -(margin + 1 + 2 * popCount(f)));
-        context.solver.parity ^= quadrant;
-        relink(context, s);
-        if (v <= best) return false;
-        best = v;
-        bestMove = s;
-        noteRootMove(context, Empties, s);
-        return best >= beta;
-    };
-    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
-         s = context.solver.empties.next[s]) {
-        if (!(context.solver.parity & quadrantOf(s))) {
-            evenSquares[evenCount++] = s;
-        } else if (play(s)) {
-            return best;
-        }
-    }
-    for (int i = 0; i < evenCount; ++i) {
-        if (play(evenSquares[i])) return best;
-    }
-    return best;
-}
-
-template <int Empties>
-int solveParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-                int margin, bool passAllowed) {
-    countNode(context.state);
-    if (stabilityCut(context, mover, opp, alpha, beta, Empties)) return alpha;
-    Square bestMove;
-    const int best = solveByParity<Empties>(context, mover, opp, alpha, beta, margin, bestMove);
-    if (bestMove != NO_MOVE) return best;
-    if (passAllowed)
-        return -solveParity<Empties>(context, opp, mover, -beta, -alpha, -margin, false);
-    return finalMargin(margin, Empties);
-}
-
-// The hash words after a move of c at s with these flips, as the board's make would leave them.
-struct HashWords {
-    std::uint32_t a, b;
-};
-
-inline HashWords hashAfter(SearchContext& context, HashWords h, Color c, Square s,
-                           std::uint64_t flips) {
-    const int i = SQUARE_BIT[s];
-    h.a ^= context.solver.keys.placeA[c][i];
-    h.b ^= context.solver.keys.placeB[c][i];
-    for (; flips; flips &= flips - 1) {
-        const int t = std::countr_zero(flips);
-        h.a ^= context.solver.keys.flipA[t];
-        h.b ^= context.solver.keys.flipB[t];
-    }
-    return h;
-}
-
-inline HashWords boardHash(const BoardState& board) {
-    return {board.hashA, board.hashB};
-}
-
-inline void setBoardHash(BoardState& board, HashWords h) {
-    board.hashA = h.a;
-    board.hashB = h.b;
-}
-
-// 8 empties: the parity solver with the table, on the hash words the caller set.
-int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
-                   int beta, Color c, int margin, bool passAllowed) {
-    BoardState& board = context.board;
-    constexpr int EMPTIES = PARITY_MAX_EMPTIES;
-    countNode(context.state);
-    const ProbeResult hit = endgameProbe(context);
-    if (usableEndgameEntry(hit, EMPTIES, 0, mover, opp, alpha, beta)) {
-        noteRootMove(context, EMPTIES, hit.moves[0]);
-        return hit.score;
-    }
-    if (stabilityCut(context, mover, opp, alpha, beta, EMPTIES)) return alpha;
-    Square bestMove;
-    const int best = solveByParity<EMPTIES>(context, mover, opp, alpha, beta, margin, bestMove);
-    if (bestMove == NO_MOVE) {
-        if (!passAllowed) return finalMargin(margin, EMPTIES);
-        return scoreAfterPass(board, [&] {
-            return solveWithTable(context, opp, mover, -beta, -alpha, opponent(c), -margin, false);
-        });
-    }
-    endgameStore(context, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), EMPTIES,
-                 0);
-    return best;
 }
 
 struct KeyedMove {
@@ -579,81 +188,6 @@ KeyedMove keyedMove(SearchContext& context, Square s, Color c, std::uint64_t mov
 template <typename Move>
 void selectNext(Move* moves, int from, int count) {
     selectBest(moves, from, count, [](const Move& m) { return m.key; });
-}
-
-struct OrderedMove {
-    Square square;
-    int key;
-    std::uint64_t flips;
-    HashWords hash;  // the child's hash words
-};
-
-// 9 to 12 empties: fastest-first ordering on the bitboards. The mailbox is left alone (nothing
-// below reads it); the hash words are moved along so that the table sees the right keys, and
-// each child's bucket is fetched while the moves are ordered.
-int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
-                 int beta, Color c, int empties, int margin, bool passAllowed) {
-    BoardState& board = context.board;
-    countNode(context.state);
-    const ProbeResult hit = endgameProbe(context);
-    if (usableEndgameEntry(hit, empties, 0, mover, opp, alpha, beta)) {
-        noteRootMove(context, empties, hit.moves[0]);
-        return hit.score;
-    }
-    if (stabilityCut(context, mover, opp, alpha, beta, empties)) return alpha;
-
-    const HashWords here = boardHash(context.board);
-    OrderedMove moves[SOLVER_SMALL_EMPTIES];
-    int count = 0;
-    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
-         s = context.solver.empties.next[s]) {
-        const std::uint64_t f = flipsAt(s, mover, opp);
-        if (!f) continue;
-        const HashWords child = hashAfter(context, here, c, s, f);
-        context.table->prefetch(ENDGAME_SEARCH, child.a, child.b, context.salt);
-        const SquareWeight w = squareWeight(s);
-        const int weight = (context.solver.parity & quadrantOf(s)) ? w.odd : w.even;
-        const int key = weight - weightedMoves(opp & ~f, movedSet(s, mover, f));
-        moves[count++] = {s, key, f, child};
-    }
-    if (count == 0) {
-        if (!passAllowed) return finalMargin(margin, empties);
-        return scoreAfterPass(board, [&] {
-            return solveOrdered(context, opp, mover, -beta, -alpha, opponent(c), empties, -margin,
-                                false);
-        });
-    }
-
-    int best = -SOLVE_INFINITE;
-    Square bestMove = NO_MOVE;
-    for (int i = 0; i < count; ++i) {
-        selectNext(moves, i, count);
-        const OrderedMove& m = moves[i];
-        const unsigned quadrant = quadrantOf(m.square);
-        const std::uint64_t childMover = opp & ~m.flips;
-        const std::uint64_t childOpp = movedSet(m.square, mover, m.flips);
-        setBoardHash(context.board, m.hash);
-        unlink(context, m.square);
-        context.solver.parity ^= quadrant;
-        const int childMargin = -(margin + 1 + 2 * popCount(m.flips));
-        const int lower = std::max(alpha, best);
-        const int v = empties - 1 >= 9 ? -solveOrdered(context, childMover, childOpp, -beta, -lower,
-                                                       opponent(c), empties - 1, childMargin, true)
-                                       : -solveWithTable(context, childMover, childOpp, -beta,
-                                                         -lower, opponent(c), childMargin, true);
-        context.solver.parity ^= quadrant;
-        relink(context, m.square);
-        setBoardHash(context.board, here);
-        if (v > best) {
-            best = v;
-            bestMove = m.square;
-            noteRootMove(context, empties, m.square);
-            if (best >= beta) break;
-        }
-    }
-    endgameStore(context, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), empties,
-                 0);
-    return best;
 }
 
 int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
@@ -808,11 +342,14 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
     if (empties <= SOLVER_SMALL_EMPTIES) {
         endVariation(context.state, plyOffset);
         buildEmptyList(context, filled);
-        if (empties >= 9)
-            return solveOrdered(context, mover, opp, alpha, beta, c, empties, margin, passAllowed);
+        const SmallSolverPath& path = context.solver.options.smallSolvers
+                                          ? *context.solver.options.smallSolvers
+                                          : smallsolvers::chosenPath();
+        if (empties >= ORDERED_MIN_EMPTIES)
+            return path.ordered(context, mover, opp, alpha, beta, c, empties, margin, passAllowed);
         if (plyOffset == 0 && empties <= FIXED_ORDER_EMPTIES && empties > 0 && passAllowed)
-            return solveSmallRoot(context, mover, opp, alpha, beta, margin, empties);
-        return solveSmall(context, mover, opp, alpha, beta, margin, empties, passAllowed);
+            return path.smallRoot(context, mover, opp, alpha, beta, margin, empties);
+        return path.small(context, mover, opp, alpha, beta, margin, empties, passAllowed);
     }
 
     countNode(context.state);

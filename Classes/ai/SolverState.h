@@ -22,10 +22,14 @@ struct EmptyList {
     Square prev[MAILBOX_SIZE];
 };
 
-// For tests: the stability cut and the table can be switched off; neither changes a score.
+struct SmallSolverPath;
+
+// For tests: the stability cut and the table can be switched off, and the small solvers'
+// processor path chosen (none: the one chosen for this processor); none changes a score.
 struct SolverOptions {
     bool stabilityCuts = true;
     bool table = true;
+    const SmallSolverPath* smallSolvers = nullptr;
 };
 
 struct SolverState {

@@ -2,7 +2,8 @@
 // and on positions with 20 empty squares taken from tournament games held out of training
 // (the same ones on every run), then the mid-game search at depths 8, 10 and 12 on the
 // positions of `reversi-engine bench`. Each set prints its nodes, seconds and nodes per
-// second; node counts repeat from run to run. The suites are the repository's (data/ffo); the
+// second; node counts repeat from run to run. The first line names the processor path the
+// solver chose (SmallSolvers.h). The suites are the repository's (data/ffo); the
 // records file defaults to the 2025 archive of the records folder $REVERSI_RECORDS, and without
 // either a full run skips the 20-empty set with a note (--only endgame or records refuses).
 //
@@ -25,10 +26,10 @@
 #include "ai/RootSearch.h"
 #include "ai/SearchContext.h"
 #include "ai/SearchState.h"
+#include "ai/SmallSolvers.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
 #include "engine/RandomSource.h"
-#include "engine/VectorFlips.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ bool solveSuite(Engine& engine, const std::string& path, const char* set) {
         return false;
     }
     Figures f;
-    for (const SuiteEntry& e : *suite.value) solveOne(engine, e.position.cells, e.position.side, e.bestScore, f);
+    for (const SuiteEntry& e : *suite.value)
+        solveOne(engine, e.position.cells, e.position.side, e.bestScore, f);
     print(set, f);
     return true;
 }
@@ -181,12 +183,11 @@ int main(int argc, char** argv) {
     Engine* started = bench::startEngine();
     if (!started) return 1;
     Engine& engine = *started;
-    std::printf("bench flips path=%s\n", vectorflips::pathName());
-    const bool ok =
-        (!settings.suites ||
-         (solveSuite(engine, settings.ffo + "/fforum-1-19.obf", "ffo-1-19") &&
-          solveSuite(engine, settings.ffo + "/fforum-20-39.obf", "ffo-20-39"))) &&
-        (!settings.recordSet || solveRecords(engine, settings));
+    std::printf("bench path=%s\n", smallsolvers::chosenPath().name);
+    const bool ok = (!settings.suites ||
+                     (solveSuite(engine, settings.ffo + "/fforum-1-19.obf", "ffo-1-19") &&
+                      solveSuite(engine, settings.ffo + "/fforum-20-39.obf", "ffo-20-39"))) &&
+                    (!settings.recordSet || solveRecords(engine, settings));
     if (settings.midgame) searchMidgame(engine);
     return ok ? 0 : 1;
 }

@@ -1,11 +1,14 @@
 // The solver's fast paths against plain ones on random positions (fixed seeds): flips, moves
 // and last-square counts against loops over the eight directions, the whole solver against
-// a plain alpha-beta over every square, and the hash words the solver moves along against
-// the board's own.
+// a plain alpha-beta over every square, each processor path of the small solvers against the
+// portable one, and the hash words the solver moves along against the board's own.
 #include "SearchFixture.h"
+
+#include <memory>
 
 #include "ai/LastFlips.h"
 #include "ai/SearchContext.h"
+#include "ai/SmallSolvers.h"
 #include "engine/BitMoves.h"
 #include "engine/VectorFlips.h"
 
@@ -152,6 +155,47 @@ TEST_F(SolverDifferentialTest, SolverEqualsPlainAlphaBeta) {
             context.board.copyPosition(board);
             const int v = solveFromPosition(context, side, a, a + 1, 0);
             EXPECT_EQ(v > a, expected > a) << empties << " window " << a;
+        }
+    }
+}
+
+// Random positions by empties, reached by random play from a seed: every layer of the small
+// solvers (last square, fixed order, parity, ordered with the table) and the general solver
+// above them.
+struct PathCase {
+    unsigned seed;
+    int empties;
+};
+constexpr PathCase PATH_CASES[] = {{31, 2},  {32, 3},  {33, 4},  {34, 5},  {35, 6},
+                                   {36, 7},  {37, 8},  {38, 8},  {39, 9},  {40, 10},
+                                   {41, 11}, {42, 12}, {43, 13}, {44, 14}, {45, 16}};
+constexpr int PATH_WINDOW_SPREAD = 2;  // null windows this far either side of the score
+
+// Every processor path this machine runs scores as the portable one, with full and null
+// windows (the table cleared before each solve, so that no path reads another's results).
+TEST_F(SolverDifferentialTest, EveryProcessorPathScoresAsThePortableOne) {
+    const auto paths = smallsolvers::supportedPaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_STREQ(paths.front()->name, "portable");
+    EXPECT_EQ(&smallsolvers::chosenPath(), paths.back());
+    const auto context = std::make_unique<SearchContext>();
+    auto solve = [&](const SmallSolverPath* path, Color side, int alpha, int beta) {
+        sharedTable().clear();
+        context->solver.options.smallSolvers = path;
+        context->board.copyPosition(board);
+        return solveFromPosition(*context, side, alpha, beta, 0);
+    };
+    for (const PathCase& c : PATH_CASES) {
+        std::mt19937 rng(c.seed);
+        Color side = EMPTY;
+        while (side == EMPTY) side = playRandomly(rng, c.empties);
+        const int expected = solve(paths.front(), side, -FULL, FULL);
+        for (const SmallSolverPath* path : paths) {
+            EXPECT_EQ(solve(path, side, -FULL, FULL), expected) << path->name << " " << c.empties;
+            for (int a = expected - PATH_WINDOW_SPREAD; a <= expected + PATH_WINDOW_SPREAD; ++a) {
+                EXPECT_EQ(solve(path, side, a, a + 1) > a, expected > a)
+                    << path->name << " " << c.empties << " window " << a;
+            }
         }
     }
 }

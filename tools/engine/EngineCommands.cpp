@@ -28,6 +28,7 @@
 #include "ai/Scores.h"
 #include "ai/SearchContext.h"
 #include "ai/SearchState.h"
+#include "ai/SmallSolvers.h"
 #include "engine/Board.h"
 #include "engine/Engine.h"
 #include "engine/GamePosition.h"
@@ -504,6 +505,7 @@ int benchCommand(const Arguments& args) {
         return usageError("bench takes no arguments", BENCH_USAGE);
     Engine* engine = startMeasuringEngine(*options.value);
     const std::vector<Position> positions = midgameBenchPositions(*engine);
+    std::printf("bench path=%s\n", smallsolvers::chosenPath().name);
     for (int depth : MIDGAME_BENCH_DEPTHS) {
         const MidgameFigures f = searchMidgameBench(*engine, positions, depth);
         std::printf("bench midgame depth=%d positions=%zu nodes=%llu seconds=%.3f nps=%.0f "

@@ -1,0 +1,456 @@
+#include "ai/SmallSolvers.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "ai/LastFlips.h"
+#include "ai/MoveOrder.h"
+#include "ai/Scores.h"
+#include "ai/SearchContext.h"
+#include "ai/SearchState.h"
+#include "ai/SolverShared.h"
+#include "ai/TranspositionTable.h"
+#include "engine/BitMoves.h"
+#include "engine/Bitboard.h"
+#include "engine/Board.h"
+#include "engine/VectorFlips.h"
+
+// This file is compiled once per processor type; the build names the type. Everything the
+// headers above define stays portable (any copy of an inline function the linker keeps must
+// run anywhere); only what follows is compiled for the type, in a namespace of its own.
+#if defined(REVERSI_SOLVER_PATH_AVX512)
+#pragma GCC target("avx2,bmi,bmi2,lzcnt,popcnt,avx512f,avx512vl,avx512cd,avx512bw,avx512dq")
+#define SOLVER_PATH avx512
+#elif defined(REVERSI_SOLVER_PATH_AVX2)
+#pragma GCC target("avx2,bmi,bmi2,lzcnt,popcnt")
+#define SOLVER_PATH avx2
+#else
+#define SOLVER_PATH portable
+#endif
+
+namespace smallsolvers::SOLVER_PATH {
+
+extern const SmallSolverPath PATH;
+
+}  // namespace smallsolvers::SOLVER_PATH
+
+namespace {
+
+using namespace solver;
+
+constexpr int FIXED_ORDER_EMPTIES = 4;  // solved by solveTwo .. solveFour, which keep no move
+
+// The count the build's processor type has an instruction for.
+inline int popCount(std::uint64_t b) {
+#if defined(__POPCNT__)
+    return __builtin_popcountll(b);
+#else
+    return countBitsPortable(b);
+#endif
+}
+
+// The opponent discs a move at s flips, 0 when it is illegal; only tried next to an opponent
+// disc.
+inline std::uint64_t flipsAt(Square s, std::uint64_t mover, std::uint64_t opp) {
+    if (!(NEIGHBOURS[s] & opp)) return 0;
+#if defined(REVERSI_SOLVER_PATH_AVX512)
+    return vectorflips::flipSetInline(SQUARE_BIT[s], mover, opp);
+#else
+    return bitmoves::flipSet(SQUARE_BIT[s], mover, opp);
+#endif
+}
+
+// As weightedMobility: 128 per move, corners twice.
+inline int weightedMoves(std::uint64_t own, std::uint64_t opp) {
+    const std::uint64_t moves = bitmoves::moveSet(own, opp);
+    return MOVE_WEIGHT * (popCount(moves) + popCount(moves & CORNER_BITS));
+}
+
+// Ordering bonus by square kind for a quadrant with odd / even parity, against the opponent's
+// weighted mobility (128 a move). Set by hand with the first solver, no measurement kept.
+struct SquareWeight {
+    int odd, even;
+};
+constexpr SquareWeight CORNER_WEIGHT = {128, 24}, B1_WEIGHT = {86, 1}, C1_WEIGHT = {122, 0},
+                       D1_WEIGHT = {125, 25}, B2_WEIGHT = {117, 0}, INNER_WEIGHT = {128, 0};
+
+constexpr SquareWeight squareWeight(Square s) {
+    const int x = std::min(squareColumn(s), 7 - squareColumn(s));
+    const int y = std::min(squareRow(s), 7 - squareRow(s));
+    const int edge = std::min(x, y), along = std::max(x, y);
+    if (edge == 0) {
+        constexpr SquareWeight byPlace[4] = {CORNER_WEIGHT, B1_WEIGHT, C1_WEIGHT, D1_WEIGHT};
+        return byPlace[along];
+    }
+    return (x == 1 && y == 1) ? B2_WEIGHT : INNER_WEIGHT;
+}
+
+// The last square: its flips for the mover, else for the opponent, else nobody's.
+inline int lastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin) {
+    const int i = SQUARE_BIT[s];
+    if (const int f = lastflips::countAt(i, mover)) return margin + 2 * f + 1;
+    if (const int f = lastflips::countAt(i, opp)) return margin - 2 * f - 1;
+    return margin > 0 ? margin + 1 : margin < 0 ? margin - 1 : 0;
+}
+
+int solveTwo(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+             int margin, Square s1, Square s2, bool passAllowed) {
+    countNode(context.state);
+    int best = -SOLVE_INFINITE;
+    if (const std::uint64_t f = flipsAt(s1, mover, opp)) {
+        best = -lastSquare(opp & ~f, movedSet(s1, mover, f), s2, -(margin + 1 + 2 * popCount(f)));
+        if (best >= beta) return best;
+    }
+    if (const std::uint64_t f = flipsAt(s2, mover, opp)) {
+        const int v =
+            -lastSquare(opp & ~f, movedSet(s2, mover, f), s1, -(margin + 1 + 2 * popCount(f)));
+        if (v > best) best = v;
+    }
+    if (best != -SOLVE_INFINITE) return best;
+    if (passAllowed) return -solveTwo(context, opp, mover, -beta, -alpha, -margin, s1, s2, false);
+    return finalMargin(margin, 2);
+}
+
+int solveThree(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+               int margin, Square s1, Square s2, Square s3, bool passAllowed) {
+    countNode(context.state);
+    int best = -SOLVE_INFINITE;
+    // Each move in list order, the other two squares keeping theirs.
+    auto play = [&](Square s, Square a, Square b) {
+        const std::uint64_t f = flipsAt(s, mover, opp);
+        if (!f) return false;
+        const int v =
+            -solveTwo(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+                      -(margin + 1 + 2 * popCount(f)), a, b, true);
+        if (v > best) best = v;
+        return best >= beta;
+    };
+    if (play(s1, s2, s3) || play(s2, s1, s3) || play(s3, s1, s2)) return best;
+    if (best != -SOLVE_INFINITE) return best;
+    if (passAllowed)
+        return -solveThree(context, opp, mover, -beta, -alpha, -margin, s1, s2, s3, false);
+    return finalMargin(margin, 3);
+}
+
+int solveFour(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+              int margin, Square s1, Square s2, Square s3, Square s4, bool passAllowed) {
+    countNode(context.state);
+    int best = -SOLVE_INFINITE;
+    auto play = [&](Square s, Square a, Square b, Square d) {
+        const std::uint64_t f = flipsAt(s, mover, opp);
+        if (!f) return false;
+        const int v =
+            -solveThree(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+                        -(margin + 1 + 2 * popCount(f)), a, b, d, true);
+        if (v > best) best = v;
+        return best >= beta;
+    };
+    if (play(s1, s2, s3, s4) || play(s2, s1, s3, s4) || play(s3, s1, s2, s4) ||
+        play(s4, s1, s2, s3)) {
+        return best;
+    }
+    if (best != -SOLVE_INFINITE) return best;
+    if (passAllowed)
+        return -solveFour(context, opp, mover, -beta, -alpha, -margin, s1, s2, s3, s4, false);
+    return finalMargin(margin, 4);
+}
+
+constexpr int PARITY_MIN_EMPTIES = FIXED_ORDER_EMPTIES + 1;
+constexpr int PARITY_MAX_EMPTIES = 8;
+
+template <int Empties>
+int solveParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+                int margin, bool passAllowed);
+
+// A child of a parity solver, its solver chosen when compiled.
+template <int Empties>
+int solveChild(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+               int margin) {
+    if constexpr (Empties == FIXED_ORDER_EMPTIES) {
+        const Square* next = context.solver.empties.next;
+        const Square s1 = next[LIST_HEAD], s2 = next[s1], s3 = next[s2];
+        return solveFour(context, mover, opp, alpha, beta, margin, s1, s2, s3, next[s3], true);
+    } else {
+        return solveParity<Empties>(context, mover, opp, alpha, beta, margin, true);
+    }
+}
+
+// Dispatch for the fixed-order and parity solvers, from the empties list.
+int solveSmall(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+               int margin, int empties, bool passAllowed) {
+    const Square* next = context.solver.empties.next;
+    const Square s1 = next[LIST_HEAD];
+    switch (empties) {
+        case 0:
+            return finalMargin(margin, 0);
+        case 1:
+            return lastSquare(mover, opp, s1, margin);
+        case 2:
+            return solveTwo(context, mover, opp, alpha, beta, margin, s1, next[s1], passAllowed);
+        case 3:
+            return solveThree(context, mover, opp, alpha, beta, margin, s1, next[s1],
+                              next[next[s1]], passAllowed);
+        case 4: {
+            const Square s3 = next[next[s1]];
+            return solveFour(context, mover, opp, alpha, beta, margin, s1, next[s1], s3, next[s3],
+                             passAllowed);
+        }
+        case 5:
+            return solveParity<5>(context, mover, opp, alpha, beta, margin, passAllowed);
+        case 6:
+            return solveParity<6>(context, mover, opp, alpha, beta, margin, passAllowed);
+        case 7:
+            return solveParity<7>(context, mover, opp, alpha, beta, margin, passAllowed);
+        default:
+            return solveParity<PARITY_MAX_EMPTIES>(context, mover, opp, alpha, beta, margin,
+                                                   passAllowed);
+    }
+}
+
+// The fixed-order solvers keep no move; a solve of four or fewer empties tries the root's
+// moves here so that it returns one like every larger solve.
+int solveSmallRoot(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                   int beta, int margin, int empties) {
+    countNode(context.state);
+    int best = -SOLVE_INFINITE;
+    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
+         s = context.solver.empties.next[s]) {
+        const std::uint64_t f = flipsAt(s, mover, opp);
+        if (!f) continue;
+        unlink(context, s);
+        const int v =
+            -solveSmall(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+                        -(margin + 1 + 2 * popCount(f)), empties - 1, true);
+        relink(context, s);
+        if (v > best) {
+            best = v;
+            context.solver.rootMove = s;
+            if (best >= beta) break;
+        }
+    }
+    if (best != -SOLVE_INFINITE) return best;
+    return -solveSmall(context, opp, mover, -beta, -alpha, -margin, empties, false);
+}
+
+// The moves of the parity solvers: those in quadrants with an odd number of empties first.
+// Returns the best score, with the move that reached it (NO_MOVE when the mover has none).
+template <int Empties>
+int solveByParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                  int beta, int margin, Square& bestMove) {
+    static_assert(Empties >= PARITY_MIN_EMPTIES && Empties <= PARITY_MAX_EMPTIES);
+    int best = -SOLVE_INFINITE;
+    bestMove = NO_MOVE;
+    // One walk of the list: squares of odd quadrants are searched as met, the others kept.
+    Square evenSquares[Empties];
+    int evenCount = 0;
+    auto play = [&](Square s) {
+        const std::uint64_t f = flipsAt(s, mover, opp);
+        if (!f) return false;
+        const unsigned quadrant = quadrantOf(s);
+        unlink(context, s);
+        context.solver.parity ^= quadrant;
+        const int v =
+            -solveChild<Empties - 1>(context, opp & ~f, movedSet(s, mover, f), -beta,
+                                     -std::max(alpha, best), -(margin + 1 + 2 * popCount(f)));
+        context.solver.parity ^= quadrant;
+        relink(context, s);
+        if (v <= best) return false;
+        best = v;
+        bestMove = s;
+        noteRootMove(context, Empties, s);
+        return best >= beta;
+    };
+    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
+         s = context.solver.empties.next[s]) {
+        if (!(context.solver.parity & quadrantOf(s))) {
+            evenSquares[evenCount++] = s;
+        } else if (play(s)) {
+            return best;
+        }
+    }
+    for (int i = 0; i < evenCount; ++i) {
+        if (play(evenSquares[i])) return best;
+    }
+    return best;
+}
+
+template <int Empties>
+int solveParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+                int margin, bool passAllowed) {
+    countNode(context.state);
+    if (stabilityCut(context, mover, opp, alpha, beta, Empties)) return alpha;
+    Square bestMove;
+    const int best = solveByParity<Empties>(context, mover, opp, alpha, beta, margin, bestMove);
+    if (bestMove != NO_MOVE) return best;
+    if (passAllowed)
+        return -solveParity<Empties>(context, opp, mover, -beta, -alpha, -margin, false);
+    return finalMargin(margin, Empties);
+}
+
+// 8 empties: the parity solver with the table, on the hash words the caller set.
+int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                   int beta, Color c, int margin, bool passAllowed) {
+    BoardState& board = context.board;
+    constexpr int EMPTIES = PARITY_MAX_EMPTIES;
+    countNode(context.state);
+    const ProbeResult hit = endgameProbe(context);
+    if (usableEndgameEntry(hit, EMPTIES, 0, mover, opp, alpha, beta)) {
+        noteRootMove(context, EMPTIES, hit.moves[0]);
+        return hit.score;
+    }
+    if (stabilityCut(context, mover, opp, alpha, beta, EMPTIES)) return alpha;
+    Square bestMove;
+    const int best = solveByParity<EMPTIES>(context, mover, opp, alpha, beta, margin, bestMove);
+    if (bestMove == NO_MOVE) {
+        if (!passAllowed) return finalMargin(margin, EMPTIES);
+        return scoreAfterPass(board, [&] {
+            return solveWithTable(context, opp, mover, -beta, -alpha, opponent(c), -margin, false);
+        });
+    }
+    endgameStore(context, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), EMPTIES,
+                 0);
+    return best;
+}
+
+// The next move of an ordered loop: the one of the highest key left.
+template <typename Move>
+void selectNext(Move* moves, int from, int count) {
+    selectBest(moves, from, count, [](const Move& m) { return m.key; });
+}
+
+struct OrderedMove {
+    Square square;
+    int key;
+    std::uint64_t flips;
+    HashWords hash;  // the child's hash words
+};
+
+// 9 to 12 empties: fastest-first ordering on the bitboards. The mailbox is left alone (nothing
+// below reads it); the hash words are moved along so that the table sees the right keys, and
+// each child's bucket is fetched while the moves are ordered.
+int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                 int beta, Color c, int empties, int margin, bool passAllowed) {
+    BoardState& board = context.board;
+    countNode(context.state);
+    const ProbeResult hit = endgameProbe(context);
+    if (usableEndgameEntry(hit, empties, 0, mover, opp, alpha, beta)) {
+        noteRootMove(context, empties, hit.moves[0]);
+        return hit.score;
+    }
+    if (stabilityCut(context, mover, opp, alpha, beta, empties)) return alpha;
+
+    const HashWords here = boardHash(context.board);
+    OrderedMove moves[SOLVER_SMALL_EMPTIES];
+    int count = 0;
+    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
+         s = context.solver.empties.next[s]) {
+        const std::uint64_t f = flipsAt(s, mover, opp);
+        if (!f) continue;
+        const HashWords child = hashAfter(context, here, c, s, f);
+        context.table->prefetch(ENDGAME_SEARCH, child.a, child.b, context.salt);
+        const SquareWeight w = squareWeight(s);
+        const int weight = (context.solver.parity & quadrantOf(s)) ? w.odd : w.even;
+        const int key = weight - weightedMoves(opp & ~f, movedSet(s, mover, f));
+        moves[count++] = {s, key, f, child};
+    }
+    if (count == 0) {
+        if (!passAllowed) return finalMargin(margin, empties);
+        return scoreAfterPass(board, [&] {
+            return solveOrdered(context, opp, mover, -beta, -alpha, opponent(c), empties, -margin,
+                                false);
+        });
+    }
+
+    int best = -SOLVE_INFINITE;
+    Square bestMove = NO_MOVE;
+    for (int i = 0; i < count; ++i) {
+        selectNext(moves, i, count);
+        const OrderedMove& m = moves[i];
+        const unsigned quadrant = quadrantOf(m.square);
+        const std::uint64_t childMover = opp & ~m.flips;
+        const std::uint64_t childOpp = movedSet(m.square, mover, m.flips);
+        setBoardHash(context.board, m.hash);
+        unlink(context, m.square);
+        context.solver.parity ^= quadrant;
+        const int childMargin = -(margin + 1 + 2 * popCount(m.flips));
+        const int lower = std::max(alpha, best);
+        const int v = empties - 1 >= 9 ? -solveOrdered(context, childMover, childOpp, -beta, -lower,
+                                                       opponent(c), empties - 1, childMargin, true)
+                                       : -solveWithTable(context, childMover, childOpp, -beta,
+                                                         -lower, opponent(c), childMargin, true);
+        context.solver.parity ^= quadrant;
+        relink(context, m.square);
+        setBoardHash(context.board, here);
+        if (v > best) {
+            best = v;
+            bestMove = m.square;
+            noteRootMove(context, empties, m.square);
+            if (best >= beta) break;
+        }
+    }
+    endgameStore(context, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), empties,
+                 0);
+    return best;
+}
+}  // namespace
+
+namespace smallsolvers::SOLVER_PATH {
+
+#define SOLVER_PATH_TEXT(path) #path
+#define SOLVER_PATH_NAME(path) SOLVER_PATH_TEXT(path)
+
+const SmallSolverPath PATH = {SOLVER_PATH_NAME(SOLVER_PATH), &solveOrdered, &solveSmall,
+                              &solveSmallRoot};
+
+}  // namespace smallsolvers::SOLVER_PATH
+
+#if !defined(REVERSI_SOLVER_PATH_AVX512) && !defined(REVERSI_SOLVER_PATH_AVX2)
+
+#ifdef REVERSI_SOLVER_PATHS
+namespace smallsolvers::avx2 {
+extern const SmallSolverPath PATH;
+}
+namespace smallsolvers::avx512 {
+extern const SmallSolverPath PATH;
+}
+#endif
+
+namespace smallsolvers {
+
+namespace {
+
+struct SupportedPaths {
+    std::array<const SmallSolverPath*, 3> paths{};
+    std::size_t count = 0;
+};
+
+SupportedPaths findPaths() {
+    SupportedPaths found;
+    found.paths[found.count++] = &portable::PATH;
+#ifdef REVERSI_SOLVER_PATHS
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("x86-64-v3")) found.paths[found.count++] = &avx2::PATH;
+    if (__builtin_cpu_supports("x86-64-v4")) found.paths[found.count++] = &avx512::PATH;
+#endif
+    return found;
+}
+
+const SupportedPaths& paths() {
+    static const SupportedPaths found = findPaths();
+    return found;
+}
+
+}  // namespace
+
+std::span<const SmallSolverPath* const> supportedPaths() {
+    return {paths().paths.data(), paths().count};
+}
+
+const SmallSolverPath& chosenPath() {
+    return *paths().paths[paths().count - 1];
+}
+
+}  // namespace smallsolvers
+
+#endif
