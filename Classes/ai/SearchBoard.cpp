@@ -40,6 +40,25 @@ inline void changeForMove(std::uint16_t* index, int placedBit, std::uint64_t fli
     for (; flips != 0; flips &= flips - 1) changeDigits<C>(index, DIGIT_WEIGHTS.doubled[std::countr_zero(flips)]);
 }
 
+// One use's index from the cells, its squares known when compiled: no loop over the uses'
+// lengths, whose branches the row loads would otherwise mispredict.
+template <int U, int... K>
+inline std::uint16_t useIndexFromCells(const Color* cells, std::integer_sequence<int, K...>) {
+    constexpr const PatternUse& use = PATTERN_USES[U];
+    int value = 0;
+    ((value = value * DIGIT_BASE + cells[use.squares[use.length - 1 - K]]), ...);
+    return static_cast<std::uint16_t>(value);
+}
+
+template <int... U>
+inline void indicesFromCells(const Color* cells, std::uint16_t* index,
+                             std::integer_sequence<int, U...>) {
+    ((index[U] = useIndexFromCells<U>(cells,
+                                      std::make_integer_sequence<int, PATTERN_USES[U].length>{})),
+     ...);
+    for (int u = PATTERN_USE_COUNT; u < INDEX_SLOTS; ++u) index[u] = 0;
+}
+
 }  // namespace
 
 void computePatternIndices(const Color* cells, std::uint16_t* index) {
@@ -55,12 +74,17 @@ void computePatternIndices(const Color* cells, std::uint16_t* index) {
 void loadSearchRow(const BoardState& board, SearchRow* rows) {
     if (static_cast<unsigned>(board.ply) >= static_cast<unsigned>(PLY_ROWS)) return;
     SearchRow& row = rows[board.ply];
-    row.discs[BLACK] = row.discs[EMPTY] = row.discs[WHITE] = 0;
+    // Without a branch per square: which squares hold discs is what a search does not predict.
+    std::uint64_t black = 0, white = 0;
     for (int i = 0; i < BOARD_SQUARES; ++i) {
         const Color cell = board.cells[bitSquare(i)];
-        if (cell == BLACK || cell == WHITE) row.discs[cell] |= std::uint64_t{1} << i;
+        black |= std::uint64_t{cell == BLACK} << i;
+        white |= std::uint64_t{cell == WHITE} << i;
     }
-    computePatternIndices(board.cells, row.index);
+    row.discs[BLACK] = black;
+    row.discs[EMPTY] = 0;
+    row.discs[WHITE] = white;
+    indicesFromCells(board.cells, row.index, std::make_integer_sequence<int, PATTERN_USE_COUNT>{});
 }
 
 void advanceSearchRow(const BoardState& board, SearchRow* rows, Color c, Square s) {
