@@ -51,11 +51,12 @@ inline int popCount(std::uint64_t b) {
 }
 
 // The opponent discs a move at s flips, 0 when it is illegal; only tried next to an opponent
-// disc.
+// disc. The AVX-512 path calls the vector flips: inline, their vector registers cost the
+// recursive solvers more than the call (ffo-20-39: 34.4 against 35.3 M nodes/s).
 inline std::uint64_t flipsAt(Square s, std::uint64_t mover, std::uint64_t opp) {
     if (!(NEIGHBOURS[s] & opp)) return 0;
 #if defined(REVERSI_SOLVER_PATH_AVX512)
-    return vectorflips::flipSetInline(SQUARE_BIT[s], mover, opp);
+    return vectorflips::flipSet(SQUARE_BIT[s], mover, opp);
 #else
     return bitmoves::flipSet(SQUARE_BIT[s], mover, opp);
 #endif
