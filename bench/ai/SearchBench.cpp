@@ -9,6 +9,7 @@
 //
 //   search_bench [--ffo DIR] [--records FILE.pgn|.wtb] [--positions N]
 //                [--only endgame|ffo|records|midgame]   (endgame: ffo and records)
+//                [--path portable|avx2|avx512]          (another path this processor runs)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,7 @@ struct Settings {
     bool recordSet = true;
     bool midgame = true;
     bool onlyAsked = false;  // a set asked for by --only must run: no records is then an error
+    const SmallSolverPath* path = &smallsolvers::chosenPath();  // --path: another one to measure
 };
 
 struct Figures {
@@ -63,12 +65,13 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void solveOne(Engine& engine, const Color cells[64], Color side, std::optional<int> expected,
-              Figures& f) {
+void solveOne(Engine& engine, const Settings& s, const Color cells[64], Color side,
+              std::optional<int> expected, Figures& f) {
     engine.setPosition(cells, side);
     const auto context = std::make_unique<SearchContext>();  // the solve's own
     const auto start = Clock::now();
     context->board.copyPosition(board);
+    context->solver.options.smallSolvers = s.path;
     solveEndgame(*context, side, false);
     f.seconds += secondsSince(start);
     f.nodes += context->state.nodes;
@@ -76,7 +79,7 @@ void solveOne(Engine& engine, const Color cells[64], Color side, std::optional<i
     if (expected && context->state.report.score != *expected * 128) ++f.wrong;
 }
 
-bool solveSuite(Engine& engine, const std::string& path, const char* set) {
+bool solveSuite(Engine& engine, const Settings& s, const std::string& path, const char* set) {
     const FileBytes file = readFileBytes(path, 1 << 20);
     if (!file) {
         std::fprintf(stderr, "error: %s\n", file.error.c_str());
@@ -90,7 +93,7 @@ bool solveSuite(Engine& engine, const std::string& path, const char* set) {
     }
     Figures f;
     for (const SuiteEntry& e : *suite.value)
-        solveOne(engine, e.position.cells, e.position.side, e.bestScore, f);
+        solveOne(engine, s, e.position.cells, e.position.side, e.bestScore, f);
     print(set, f);
     return true;
 }
@@ -119,7 +122,7 @@ bool solveRecords(Engine& engine, const Settings& s) {
         }
         Color cells[64];
         for (int i = 0; i < 64; ++i) cells[i] = board.cells[toSquare(i % 8, i / 8)];
-        solveOne(engine, cells, engine.turnColor, std::nullopt, f);
+        solveOne(engine, s, cells, engine.turnColor, std::nullopt, f);
     }
     print("endgame-20-empties", f);
     return true;
@@ -154,6 +157,13 @@ bool parse(int argc, char** argv, Settings& s) {
             const long n = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || n < 1 || n > 10000) return false;
             s.positions = static_cast<int>(n);
+        } else if (a == "--path") {
+            const std::string name = argv[++i];
+            s.path = nullptr;
+            for (const SmallSolverPath* p : smallsolvers::supportedPaths()) {
+                if (name == p->name) s.path = p;
+            }
+            if (!s.path) return false;
         } else if (a == "--only") {
             const std::string set = argv[++i];
             if (set != "endgame" && set != "ffo" && set != "records" && set != "midgame") {
@@ -177,17 +187,19 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, settings)) {
         std::fprintf(stderr,
                      "usage: search_bench [--ffo DIR] [--records FILE.pgn|.wtb] [--positions N] "
-                     "[--only endgame|ffo|records|midgame]\n");
+                     "[--only endgame|ffo|records|midgame] [--path portable|avx2|avx512]\n"
+                     "(--path: one this processor runs)\n");
         return 2;
     }
     Engine* started = bench::startEngine();
     if (!started) return 1;
     Engine& engine = *started;
-    std::printf("bench path=%s\n", smallsolvers::chosenPath().name);
-    const bool ok = (!settings.suites ||
-                     (solveSuite(engine, settings.ffo + "/fforum-1-19.obf", "ffo-1-19") &&
-                      solveSuite(engine, settings.ffo + "/fforum-20-39.obf", "ffo-20-39"))) &&
-                    (!settings.recordSet || solveRecords(engine, settings));
+    std::printf("bench path=%s\n", settings.path->name);
+    const bool ok =
+        (!settings.suites ||
+         (solveSuite(engine, settings, settings.ffo + "/fforum-1-19.obf", "ffo-1-19") &&
+          solveSuite(engine, settings, settings.ffo + "/fforum-20-39.obf", "ffo-20-39"))) &&
+        (!settings.recordSet || solveRecords(engine, settings));
     if (settings.midgame) searchMidgame(engine);
     return ok ? 0 : 1;
 }
