@@ -50,16 +50,24 @@ inline int popCount(std::uint64_t b) {
 #endif
 }
 
+// The flips of a move at bit i, out of line on every path: inline, they cost the recursive
+// solvers more (registers, code size) than the call saves. ffo-20-39, M nodes/s, inline
+// against called: portable 28.7 / 30.6, avx2 30.7 / 31.9, avx512 34.4 / 35.3.
+#if defined(REVERSI_SOLVER_PATH_AVX512)
+inline std::uint64_t flipsOf(int i, std::uint64_t mover, std::uint64_t opp) {
+    return vectorflips::flipSet(i, mover, opp);
+}
+#else
+[[gnu::noinline]] std::uint64_t flipsOf(int i, std::uint64_t mover, std::uint64_t opp) {
+    return bitmoves::flipSet(i, mover, opp);
+}
+#endif
+
 // The opponent discs a move at s flips, 0 when it is illegal; only tried next to an opponent
-// disc. The AVX-512 path calls the vector flips: inline, their vector registers cost the
-// recursive solvers more than the call (ffo-20-39: 34.4 against 35.3 M nodes/s).
+// disc.
 inline std::uint64_t flipsAt(Square s, std::uint64_t mover, std::uint64_t opp) {
     if (!(NEIGHBOURS[s] & opp)) return 0;
-#if defined(REVERSI_SOLVER_PATH_AVX512)
-    return vectorflips::flipSet(SQUARE_BIT[s], mover, opp);
-#else
-    return bitmoves::flipSet(SQUARE_BIT[s], mover, opp);
-#endif
+    return flipsOf(SQUARE_BIT[s], mover, opp);
 }
 
 // As weightedMobility: 128 per move, corners twice.

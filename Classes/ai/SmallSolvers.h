@@ -1,9 +1,9 @@
 // The endgame solver's layers for 12 empties and fewer: ordered solvers with the table from 12
 // down to 8, quadrant-parity solvers from 7 down to 5, fixed-order solvers for 4, 3 and 2 and
 // the last square. They hold most of a solve's nodes, so they are compiled once per processor
-// type (portable x86-64; AVX2 with BMI2, the scalar flips inline with its bit instructions;
-// AVX-512, with the vector flips), and the general solver calls the one chosen once at start
-// for the processor it runs on. A build for another processor (the browser's) has the
+// type (portable x86-64; AVX2 with BMI2, whose bit instructions the scalar flips and counts
+// use; AVX-512, with the vector flips), and the general solver calls the one chosen once at
+// start for the processor it runs on. A build for another processor (the browser's) has the
 // portable one only.
 //
 // Each entry takes the empties list and parity of the context's solver state as the general
