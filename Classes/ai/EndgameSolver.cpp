@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <mutex>
-#include <cstdlib>
 
 #include "ai/EvalStages.h"
 #include "ai/LastFlips.h"
@@ -91,7 +90,7 @@ constexpr int MIDGAME_HINT_LIMIT = 7679;
 
 // Parallel solves: a node shares its moves out from this many empties (below, a move's solve
 // costs less than the helpers' start-up) and when at least this many are left after the first.
-static int SPLIT_MIN_EMPTIES = getenv("SPLITE") ? atoi(getenv("SPLITE")) : 15;  // TEMP
+constexpr int SPLIT_MIN_EMPTIES = 15;
 constexpr int SPLIT_MIN_MOVES = 2;
 
 // Shallow depth of the selective check by empties (plies 33..47).
@@ -1133,18 +1132,18 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
             if (plyOffset == 0) context.solver.rootMove = m.square;
             if (best >= beta) break;
         }
-        if (i == 0 && worthSplitting(empties, count - 1)) {
-            // Young brothers wait: the first move searched alone, the others shared out, in
-            // the order the sequential loop would take them.
+        if (worthSplitting(empties, count - i - 1)) {
+            // Young brothers wait: once the first move is searched alone, the others left are
+            // shared out, in the order the sequential loop would take them.
             if (!keyed && headCount < count) {
                 keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves,
                         headCount, count);
                 keyed = true;
             }
-            for (int j = std::max(headCount, 1); j < count; ++j) selectNext(moves, j, count);
+            for (int j = std::max(headCount, i + 1); j < count; ++j) selectNext(moves, j, count);
             const SplitOutcome outcome =
                 searchSplit(context, plyOffset, opp, c, alpha, beta, selectivity, empties, moves,
-                            1, count, best, bestList, usedBelow);
+                            i + 1, count, best, bestList, usedBelow);
             if (outcome == SplitOutcome::UNFINISHED) return alpha;
             if (outcome == SplitOutcome::DONE) break;
         }

@@ -53,6 +53,7 @@ bool SearchPool::open(SplitPoint& split) {
     split.listed = true;
     openSplits.push_back(&split);
     listedCount.fetch_add(1, std::memory_order_relaxed);
+    listings.fetch_add(1, std::memory_order_relaxed);
     if (sleeping > 0) workArrived.notify_all();
     return true;
 }
@@ -87,11 +88,14 @@ void SearchPool::leave(SplitPoint& split) {
 
 void SearchPool::close(SplitPoint& split, SearchContext& master) {
     unlist(split);
+    unsigned looked = listings.load(std::memory_order_relaxed) - 1;
     while (split.helpers.load(std::memory_order_acquire) > 0) {
         SplitPoint* below = nullptr;
-        if (listedCount.load(std::memory_order_relaxed) > 0) {
+        const unsigned now = listings.load(std::memory_order_relaxed);
+        if (now != looked && listedCount.load(std::memory_order_relaxed) > 0) {
             std::lock_guard<std::mutex> guard(lock);
             below = joinLocked(&split);
+            if (!below) looked = now;
         }
         if (below) {
             below->help(*below, master);
@@ -106,14 +110,20 @@ void SearchPool::serve(SearchContext& context) {
     using Clock = std::chrono::steady_clock;
     auto lookedSince = Clock::now();
     int spins = 0;
+    unsigned looked = listings.load(std::memory_order_relaxed) - 1;
     idle.fetch_add(1, std::memory_order_relaxed);
     for (;;) {
         SplitPoint* split = nullptr;
-        if (listedCount.load(std::memory_order_relaxed) > 0) {
+        const unsigned now = listings.load(std::memory_order_relaxed);
+        if (now != looked && listedCount.load(std::memory_order_relaxed) > 0) {
             std::lock_guard<std::mutex> guard(lock);
             if (quitting) return;
             split = joinLocked(nullptr);
-            if (split) idle.fetch_sub(1, std::memory_order_relaxed);
+            if (split) {
+                idle.fetch_sub(1, std::memory_order_relaxed);
+            } else {
+                looked = now;
+            }
         }
         if (split) {
             split->help(*split, context);

@@ -79,6 +79,9 @@ class SearchPool {
     std::condition_variable workArrived;
     std::vector<SplitPoint*> openSplits;
     std::atomic<int> listedCount{0};
+    // Counts the splits ever listed: a thread that found nothing to join looks again, under
+    // the lock, only once another has been listed.
+    std::atomic<unsigned> listings{0};
     std::vector<std::thread> helperThreads;
     std::vector<std::unique_ptr<SearchContext>> helperContexts;
     std::atomic<int> idle{0};
