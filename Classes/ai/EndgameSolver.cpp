@@ -920,13 +920,17 @@ void helpSplit(SplitPoint& point, SearchContext& context) {
     const SearchDeadline homeDeadline = context.deadline;
     const int homeRootEmpties = context.solver.rootEmpties;
     standAt(board, split.node);
-    board.keys = master.board.keys;
-    context.solver.keys = master.solver.keys;
-    context.solver.options = master.solver.options;
+    // A master helping below its own split has the solve's settings already, and other
+    // helpers may be copying them from it.
+    if (!homeSplit) {
+        board.keys = master.board.keys;
+        context.solver.keys = master.solver.keys;
+        context.solver.options = master.solver.options;
+        context.table = master.table;
+        context.salt = master.salt;
+        context.midgameTable = master.midgameTable;
+    }
     context.solver.rootEmpties = -1;  // the root is the master's
-    context.table = master.table;
-    context.salt = master.salt;
-    context.midgameTable = master.midgameTable;
     context.split = &point;
     const std::uint64_t startNodes = context.state.nodes;
     context.deadline = split.deadline;

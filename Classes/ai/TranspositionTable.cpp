@@ -37,8 +37,11 @@ struct EntryView {
     std::uint32_t info;
 };
 
+// The data word hashed to 32 bits: two different data words fold alike once in 2^32, so a
+// read that pairs one write's lock word with another's data word fails its check.
+constexpr std::uint64_t FOLD_MULTIPLIER = 0x9e3779b97f4a7c15ull;
 constexpr std::uint32_t fold(std::uint64_t data) {
-    return static_cast<std::uint32_t>(data ^ data >> WORD_BITS);
+    return static_cast<std::uint32_t>((data * FOLD_MULTIPLIER) >> WORD_BITS);
 }
 
 EntryView load(const TransEntry& e) {

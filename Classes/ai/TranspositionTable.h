@@ -52,8 +52,8 @@ class BoardState;
 // An entry is two words that searches on other threads may read and write at any time: the
 // data word holds the moves (one square code, or four packed one per byte, first in the low
 // byte) and the info (depth | flags << 8 | selectivity << 16 | top byte of the index key); the
-// lock word holds the score and the check key folded with the data word, so that a read that
-// mixes the words of two writes fails its check instead of passing for either. Relaxed
+// lock word holds the score and the check key folded with a hash of the data word, so that a
+// read that mixes the words of two writes fails its check instead of passing for either. Relaxed
 // loads and stores: on x86-64 plain moves, so one thread pays nothing for the safety.
 struct TransEntry {
     std::atomic<std::uint64_t> lock;  // (check ^ fold(data)) << 32 | score
