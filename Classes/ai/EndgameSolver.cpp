@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <mutex>
 
 #include "ai/EvalStages.h"
 #include "ai/LastFlips.h"
@@ -13,6 +12,7 @@
 #include "ai/Scores.h"
 #include "ai/SearchContext.h"
 #include "ai/SearchPool.h"
+#include "ai/SplitNode.h"
 #include "ai/SearchState.h"
 #include "ai/SelectivityData.h"
 #include "ai/Stability.h"
@@ -802,71 +802,15 @@ void keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, 
     }
 }
 
-// Where a context stands: what a helper's part changes and gives back.
-struct StandPoint {
-    Color cells[CELL_BLOCK_SIZE];
-    int ply;
-    int discs[KEY_COLOR_ROWS];
-    std::uint32_t hashA, hashB;
-};
-
-StandPoint standPointOf(const BoardState& board) {
-    StandPoint p;
-    std::copy_n(board.cells, CELL_BLOCK_SIZE, p.cells);
-    p.ply = board.ply;
-    for (Color side : {BLACK, WHITE}) p.discs[side] = board.discCount[side][board.ply];
-    p.hashA = board.hashA;
-    p.hashB = board.hashB;
-    return p;
-}
-
-// The flip stack is left as it is: the moves a helper makes are taken back on top of it.
-void standAt(BoardState& board, const StandPoint& p) {
-    std::copy_n(p.cells, CELL_BLOCK_SIZE, board.cells);
-    board.ply = p.ply;
-    for (Color side : {BLACK, WHITE}) board.discCount[side][p.ply] = p.discs[side];
-    board.hashA = p.hashA;
-    board.hashB = p.hashB;
-}
-
-// A node whose moves after the first are searched by several threads (SearchPool). The
-// record lives on the master's stack until every helper has left it.
+// A solver node whose moves after the first are searched by several threads.
 struct EndgameSplit {
-    SplitPoint point;
-    std::mutex lock;  // guards what the searchers share below
-    // The node, fixed while the split is open: the position, the moves in their order, the
-    // window's upper end and the master's context, whose solve settings the helpers copy.
-    const SearchContext* master;
-    StandPoint node;
-    int plyOffset, selectivity, beta, count;
+    SplitNode shared;
+    // The node, fixed while the split is open.
+    int plyOffset, selectivity;
     std::uint64_t opp;
     Color c;
     const KeyedMove* moves;
-    SearchDeadline deadline;
-    // Shared:
-    int next;  // the next move to hand out
-    int alpha;
-    int best;
-    Square bestList[BEST_MOVES];
-    Square bestMove;
-    bool usedBelow = false;
-    bool cutoff = false;      // a move reached beta
-    bool interrupted = false;  // a helper ran out of time on a move: the node is unfinished
-    std::uint64_t helperNodes = 0;
 };
-
-// The next move to search and the window's lower end now; false when none is left.
-bool claimMove(EndgameSplit& split, int& index, int& alpha) {
-    std::lock_guard<std::mutex> guard(split.lock);
-    if (split.point.stop.load(std::memory_order_relaxed) || split.next >= split.count) {
-        searchPool().unlist(split.point);
-        return false;
-    }
-    index = split.next++;
-    if (split.next == split.count) searchPool().unlist(split.point);
-    alpha = std::max(split.alpha, split.best);
-    return true;
-}
 
 // As the sequential loop searches a move after the first: a null window, then the full one
 // if the move may be better.
@@ -874,94 +818,41 @@ int searchSplitMove(SearchContext& context, const EndgameSplit& split, int index
                     bool& usedBelow) {
     const KeyedMove& m = split.moves[index];
     const Color other = opponent(split.c);
+    const int beta = split.shared.beta;
     context.board.makeMove(split.c, m.square, true);
     const std::uint64_t childMover = split.opp & ~m.own, childOpp = m.own;
     int v = -solveNode(context, split.plyOffset + 1, childMover, childOpp, other, -alpha - 1,
                        -alpha, split.selectivity, usedBelow, true);
-    if (v > alpha && v < split.beta && !context.deadline.expired) {
+    if (v > alpha && v < beta && !context.deadline.expired) {
         const int upper = split.selectivity > 0 ? SOLVE_INFINITE : -v;
-        v = -solveNode(context, split.plyOffset + 1, childMover, childOpp, other, -split.beta,
-                       upper, split.selectivity, usedBelow, true);
+        v = -solveNode(context, split.plyOffset + 1, childMover, childOpp, other, -beta, upper,
+                       split.selectivity, usedBelow, true);
     }
     context.board.unmakeMove(split.c, m.square);
     return v;
 }
 
-void reportMove(EndgameSplit& split, int index, int v, bool usedBelow) {
-    std::lock_guard<std::mutex> guard(split.lock);
-    if (split.point.stop.load(std::memory_order_relaxed)) return;
-    split.usedBelow |= usedBelow;
-    if (v <= split.best) return;
-    const Square s = split.moves[index].square;
-    pushBestMove(split.bestList, s, bestListPosition(split.bestList, s));
-    split.best = v;
-    split.bestMove = s;
-    if (v >= split.beta) {
-        split.cutoff = true;
-        split.point.stop.store(true, std::memory_order_relaxed);
-        searchPool().unlist(split.point);
-    }
-}
-
-void stopSplit(EndgameSplit& split, bool unfinished) {
-    std::lock_guard<std::mutex> guard(split.lock);
-    split.interrupted |= unfinished;
-    split.point.stop.store(true, std::memory_order_relaxed);
-}
-
-// A helper's part: the node's position and the master's solve settings on the helper's
-// context, then moves until none is left; the nodes searched go to the split's master.
-void helpSplit(SplitPoint& point, SearchContext& context) {
-    EndgameSplit& split = *static_cast<EndgameSplit*>(point.node);
-    const SearchContext& master = *split.master;
-    BoardState& board = context.board;
-    const StandPoint home = standPointOf(board);
-    const SplitPoint* homeSplit = context.split;
-    const SearchDeadline homeDeadline = context.deadline;
-    const int homeRootEmpties = context.solver.rootEmpties;
-    standAt(board, split.node);
-    // A master helping below its own split has the solve's settings already, and other
-    // helpers may be copying them from it.
-    if (!homeSplit) {
-        board.keys = master.board.keys;
-        context.solver.keys = master.solver.keys;
-        context.solver.options = master.solver.options;
-        context.table = master.table;
-        context.salt = master.salt;
-        context.midgameTable = master.midgameTable;
-    }
-    context.solver.rootEmpties = -1;  // the root is the master's
-    context.split = &point;
-    const std::uint64_t startNodes = context.state.nodes;
-    context.deadline = split.deadline;
-    if (context.deadline.active) context.deadline.nextPoll = startNodes;
+// Moves of the split until none is left, on the master's context or a helper's.
+void searchSplitMoves(SearchContext& context, EndgameSplit& split, bool helper) {
     int index = 0, alpha = 0;
-    while (claimMove(split, index, alpha)) {
+    while (split.shared.claim(index, alpha)) {
         bool usedBelow = false;
         const int v = searchSplitMove(context, split, index, alpha, usedBelow);
         if (context.deadline.expired) {
-            // Stopped from above, or out of time on a move nobody else will search.
-            if (!splitStopped(&point)) stopSplit(split, true);
+            // A helper stopped from above, or out of time on a move nobody else will search.
+            if (helper && !splitStopped(&split.shared.point)) split.shared.stop(true);
             break;
         }
-        reportMove(split, index, v, usedBelow);
+        split.shared.report(split.moves[index].square, v, usedBelow, context.state,
+                            split.plyOffset);
     }
-    {
-        std::lock_guard<std::mutex> guard(split.lock);
-        split.helperNodes += context.state.nodes - startNodes;
-    }
-    context.state.nodes = startNodes;
-    standAt(board, home);
-    context.split = homeSplit;
-    context.deadline = homeDeadline;
-    context.solver.rootEmpties = homeRootEmpties;
 }
 
-// A stop of the split the context works for unwinds it as the deadline does.
-bool stoppedFromAbove(SearchContext& context) {
-    if (!context.split || !splitStopped(context.split)) return false;
-    context.deadline.expired = true;
-    return true;
+void helpSplit(SplitPoint& point, SearchContext& context) {
+    EndgameSplit& split = *static_cast<EndgameSplit*>(point.node);
+    const SplitNode::Home home = split.shared.enter(context);
+    searchSplitMoves(context, split, true);
+    split.shared.leave(context, home);
 }
 
 // Whether the node is worth the helpers' start-up: enough empties and moves left, and a
@@ -980,63 +871,19 @@ SplitOutcome searchSplit(SearchContext& context, int plyOffset, std::uint64_t op
                          int alpha, int beta, int selectivity, int empties,
                          const KeyedMove* moves, int first, int count, int& best,
                          Square* bestList, bool& usedBelow) {
-    BoardState& board = context.board;
-    EndgameSplit split;
-    split.point.parent = context.split;
-    split.point.weight = empties;
-    split.point.help = helpSplit;
-    split.point.node = &split;
-    split.master = &context;
-    split.node = standPointOf(board);
-    split.plyOffset = plyOffset;
-    split.selectivity = selectivity;
-    split.beta = beta;
-    split.count = count;
-    split.opp = opp;
-    split.c = c;
-    split.moves = moves;
-    split.deadline = context.deadline;
-    split.next = first;
-    split.alpha = alpha;
-    split.best = best;
-    std::copy_n(bestList, BEST_MOVES, split.bestList);
-    split.bestMove = NO_MOVE;
-    if (!searchPool().open(split.point)) return SplitOutcome::NOT_OPENED;
-
+    EndgameSplit split{{context, helpSplit, empties, alpha, beta, best, bestList, first, count},
+                       plyOffset, selectivity, opp, c, moves};
+    split.shared.point.node = &split;
+    if (!searchPool().open(split.shared.point)) return SplitOutcome::NOT_OPENED;
     const SplitPoint* outer = context.split;
-    context.split = &split.point;
-    int index = 0, a = 0;
-    while (claimMove(split, index, a)) {
-        bool below = false;
-        const int v = searchSplitMove(context, split, index, a, below);
-        if (context.deadline.expired) break;
-        reportMove(split, index, v, below);
+    context.split = &split.shared.point;
+    searchSplitMoves(context, split, false);
+    const int before = best;
+    if (!split.shared.finish(context, outer, plyOffset, best, bestList, usedBelow)) {
+        return SplitOutcome::UNFINISHED;
     }
-    if (context.deadline.expired) stopSplit(split, false);
-    searchPool().close(split.point, context);
-    context.split = outer;
-    context.state.nodes += split.helperNodes;
-
-    if (split.cutoff) {
-        // The cut-off stopped the split's searchers, the master among them: that stop ends
-        // here, unless an outer split stopped too. Time is read again at the next poll.
-        if (!splitStopped(outer)) {
-            context.deadline.expired = false;
-            if (context.deadline.active) context.deadline.nextPoll = 0;
-        }
-    } else if (split.interrupted) {
-        context.deadline.expired = true;
-    }
-    if (context.deadline.expired) return SplitOutcome::UNFINISHED;
-    usedBelow |= split.usedBelow;
-    best = split.best;
-    std::copy_n(split.bestList, BEST_MOVES, bestList);
-    if (split.bestMove != NO_MOVE) {
-        // The variation below the move was another search's: the move alone.
-        endVariation(context.state, plyOffset + 1);
-        setVariation(context.state, plyOffset, split.bestMove);
-        if (plyOffset == 0) context.solver.rootMove = split.bestMove;
-    }
+    // The best list leads with the best move.
+    if (plyOffset == 0 && best > before) context.solver.rootMove = bestList[0];
     return SplitOutcome::DONE;
 }
 

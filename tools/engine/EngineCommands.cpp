@@ -60,11 +60,13 @@ constexpr const char* SEARCH_USAGE =
     "usage: reversi-engine search POSITION --depth D (1..60) | --time SECONDS [--threads N]\n"
     "       [--data FILE]\n"
     "  --time: the best move found within SECONDS (deepening up to D plies when --depth is\n"
-    "  given too, and solving exactly when that fits)\n";
+    "  given too, and solving exactly when that fits)\n"
+    "  --threads: searching threads, every core by default\n";
 constexpr const char* MOVE_USAGE =
     "usage: reversi-engine move POSITION --level L (0..100) | --time SECONDS [--threads N]\n"
     "       [--data FILE]\n"
-    "  --time: the best move found within SECONDS instead of a level's\n";
+    "  --time: the best move found within SECONDS instead of a level's\n"
+    "  --threads: searching threads, every core by default\n";
 constexpr const char* MATCH_USAGE =
     "usage: reversi-engine match --black L --white L --games N [--openings FILE] [--data FILE]\n";
 constexpr const char* PERFT_USAGE = "usage: reversi-engine perft D (1..20)\n";
