@@ -862,8 +862,6 @@ bool worthSplitting(int empties, int movesLeft) {
            searchPool().helperIdle();
 }
 
-enum class SplitOutcome { NOT_OPENED, DONE, UNFINISHED };
-
 // The moves from `first` on searched with the helpers, best and the best list updated as the
 // sequential loop would. UNFINISHED: out of time or stopped from above, the caller returns
 // without storing; NOT_OPENED: no helper was free, the caller goes on alone.

@@ -89,6 +89,10 @@ class SplitNode {
     std::uint64_t helperNodes = 0;
 };
 
+// How a node's try to share its moves ended. UNFINISHED: out of time or stopped from above,
+// the caller returns without storing; NOT_OPENED: no helper was free, the caller goes on alone.
+enum class SplitOutcome { NOT_OPENED, DONE, UNFINISHED };
+
 // A stop of the split the context works for (or of one it works for in turn) unwinds the
 // context's search as an expired deadline does.
 bool stoppedFromAbove(SearchContext& context);

@@ -82,7 +82,7 @@ TEST_F(ParallelSolveTest, StoppedSolvesLeaveTheBoardAndTableSound) {
 TEST_F(ParallelSolveTest, MoveSearchesPlayLegalMovesScoredAsOnOneThread) {
     constexpr int GAMES = 4;
     constexpr int EMPTIES[] = {30, 24, 20};
-    constexpr int DEPTH = 6, EXACT_EMPTIES = 20;
+    constexpr int DEPTH = 8, EXACT_EMPTIES = 20;
     std::mt19937 rng(7);
     for (int game = 0; game < GAMES; ++game) {
         for (int empties : EMPTIES) {
