@@ -1,6 +1,7 @@
 // The searches on many threads (the engine tool's --threads): the exact scores and best moves
-// of one thread, searches stopped by their deadline that leave the board and the table sound,
-// and depth-limited move searches that play legal moves scored as on one thread.
+// of one thread, solves and mid-game searches stopped by their deadline that leave the board
+// and the table sound, and depth-limited move searches that play legal moves scored as on one
+// thread.
 #include "SearchFixture.h"
 
 #include <memory>
@@ -22,6 +23,8 @@ constexpr int MANY_THREADS = 8;
 constexpr const char* HARD_ENDGAME =
     "--OOOO----OOOO---XOXXOOXOOXOOOOX-OOOOOXXXOOXXXXX--X-X-----------";
 constexpr int HARD_ENDGAME_SCORE = 4;
+// An early mid-game position, whose deep searches take minutes.
+constexpr const char* OPENING = "------------------XO-------OX------OXX-----O--------------------";
 
 class ParallelSolveTest : public ::testing::Test {
   protected:
@@ -75,6 +78,24 @@ TEST_F(ParallelSolveTest, StoppedSolvesLeaveTheBoardAndTableSound) {
     EXPECT_EQ(context->state.report.score, HARD_ENDGAME_SCORE * DISC_SCORE);
     EXPECT_EQ(squareName(move), "b2");
     before.expectUnchanged(context->board);
+}
+
+// Timed mid-game searches whose deadline falls while helpers search below the root: a legal
+// move of the last finished iteration, the board as it was.
+TEST_F(ParallelSolveTest, TimedMidgameSearchesAnswerALegalMoveWithTheBoardUnchanged) {
+    constexpr double BUDGETS[] = {0.01, 0.05, 0.2};
+    setPosition(OPENING, BLACK);
+    auto context = std::make_unique<SearchContext>();
+    setNoise(*context, false);
+    for (double seconds : BUDGETS) {
+        SCOPED_TRACE(std::to_string(seconds) + " s");
+        const BoardSnapshot before = BoardSnapshot::take(board);
+        const Square move = computeTimedMove(*context, board, BLACK, SUB_SEARCH, seconds,
+                                             MAX_TIMED_DEPTH, nullptr);
+        before.expectUnchanged(board);
+        EXPECT_TRUE(move != NO_MOVE && board.isLegalMove(move, BLACK)) << squareName(move);
+        EXPECT_FALSE(context->deadline.active);
+    }
 }
 
 // A level's move searches (mid-game depth, then the solver near the end) from random games:
