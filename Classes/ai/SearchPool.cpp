@@ -88,6 +88,9 @@ void SearchPool::leave(SplitPoint& split) {
 
 void SearchPool::close(SplitPoint& split, SearchContext& master) {
     unlist(split);
+    if (split.helpers.load(std::memory_order_acquire) == 0) return;
+    // A waiting master counts as idle, so that its helpers share their moves with it.
+    idle.fetch_add(1, std::memory_order_relaxed);
     unsigned looked = listings.load(std::memory_order_relaxed) - 1;
     while (split.helpers.load(std::memory_order_acquire) > 0) {
         SplitPoint* below = nullptr;
@@ -98,12 +101,15 @@ void SearchPool::close(SplitPoint& split, SearchContext& master) {
             if (!below) looked = now;
         }
         if (below) {
+            idle.fetch_sub(1, std::memory_order_relaxed);
             below->help(*below, master);
             leave(*below);
+            idle.fetch_add(1, std::memory_order_relaxed);
         } else {
             std::this_thread::yield();
         }
     }
+    idle.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void SearchPool::serve(SearchContext& context) {
