@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,7 @@
 struct SearchContext;
 
 constexpr int MAX_SEARCH_THREADS = 256;
+constexpr std::size_t CACHE_LINE = 64;
 
 struct SplitPoint {
     const SplitPoint* parent = nullptr;  // the split its master works for; none at the top
@@ -78,14 +80,15 @@ class SearchPool {
     std::mutex lock;
     std::condition_variable workArrived;
     std::vector<SplitPoint*> openSplits;
-    std::atomic<int> listedCount{0};
+    // The counters every searcher reads all the time, each on a cache line of its own.
+    alignas(CACHE_LINE) std::atomic<int> listedCount{0};
     // Counts the splits ever listed: a thread that found nothing to join looks again, under
     // the lock, only once another has been listed.
-    std::atomic<unsigned> listings{0};
+    alignas(CACHE_LINE) std::atomic<unsigned> listings{0};
     std::vector<std::thread> helperThreads;
     std::vector<std::unique_ptr<SearchContext>> helperContexts;
-    std::atomic<int> idle{0};
-    int sleeping = 0;
+    alignas(CACHE_LINE) std::atomic<int> idle{0};
+    alignas(CACHE_LINE) int sleeping = 0;
     bool quitting = false;
 };
 
