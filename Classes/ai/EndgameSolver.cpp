@@ -5,16 +5,15 @@
 #include <bit>
 #include <cmath>
 
-#include "ai/EvalStages.h"
 #include "ai/LastFlips.h"
 #include "ai/MidgameSearch.h"
 #include "ai/MoveOrder.h"
 #include "ai/Scores.h"
 #include "ai/SearchContext.h"
 #include "ai/SearchPool.h"
-#include "ai/SplitNode.h"
 #include "ai/SearchState.h"
 #include "ai/SelectivityData.h"
+#include "ai/SplitNode.h"
 #include "ai/Stability.h"
 #include "ai/TranspositionTable.h"
 #include "engine/BitMoves.h"
@@ -1034,8 +1033,7 @@ int solveFromPosition(SearchContext& context, Color c, int alpha, int beta, int 
     context.solver.rootEmpties = BOARD_DISCS - popCount(mover | opp);
     copyHashKeys(context);
     context.solver.rootMove = NO_MOVE;
-    // Helpers only read the evaluation: every record the solve may use is made now.
-    if (searchPool().threads() > 1) prepareEvalRecords(board.ply);
+    prepareForHelpers(context);
     bool selectiveUsed = false;
     const int v =
         solveNode(context, 0, mover, opp, c, alpha, beta, selectivity, selectiveUsed, true);

@@ -638,6 +638,7 @@ int midgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int
 int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
                       int beta, SearchOptions options) {
     BoardState& board = context.board;
+    prepareForHelpers(context);
     loadSearchRow(board, context.rows);
     return midgameNode(context, plyOffset, horizon, c, alpha, beta, options);
 }
@@ -645,6 +646,7 @@ int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color 
 int searchMidgameRoot(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
                       int beta, SearchOptions options) {
     BoardState& board = context.board;
+    prepareForHelpers(context);
     loadSearchRow(board, context.rows);
     return fullWidthNode<NodeKind::ROOT>(context, plyOffset, horizon, c, alpha, beta, options);
 }

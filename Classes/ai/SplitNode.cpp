@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/EvalStages.h"
 #include "ai/MoveOrder.h"
 #include "ai/SearchContext.h"
 #include "engine/Board.h"
@@ -142,6 +143,10 @@ bool SplitNode::finish(SearchContext& context, const SplitPoint* outer, int plyO
         setVariation(state, plyOffset, bestMove);
     }
     return true;
+}
+
+void prepareForHelpers(const SearchContext& context) {
+    if (!context.split && searchPool().threads() > 1) prepareEvalRecords(context.board.ply);
 }
 
 bool stoppedFromAbove(SearchContext& context) {

@@ -93,6 +93,11 @@ class SplitNode {
 // the caller returns without storing; NOT_OPENED: no helper was free, the caller goes on alone.
 enum class SplitOutcome { NOT_OPENED, DONE, UNFINISHED };
 
+// At the start of a search that helpers may join (a context that works for no split, with
+// more than one thread): every evaluation record from the board's ply on is made now, as
+// helpers only read them.
+void prepareForHelpers(const SearchContext& context);
+
 // A stop of the split the context works for (or of one it works for in turn) unwinds the
 // context's search as an expired deadline does.
 bool stoppedFromAbove(SearchContext& context);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FfoCases.h"
+#include "ai/EvalStages.h"
 #include "ai/RootSearch.h"
 #include "ai/Scores.h"
 #include "ai/SearchDeadline.h"
@@ -84,6 +85,9 @@ TEST_F(ParallelSolveTest, StoppedSolvesLeaveTheBoardAndTableSound) {
 // move of the last finished iteration, the board as it was.
 TEST_F(ParallelSolveTest, TimedMidgameSearchesAnswerALegalMoveWithTheBoardUnchanged) {
     constexpr double BUDGETS[] = {0.01, 0.05, 0.2};
+    // Every evaluation record unprepared, as at a game's start: the search must make them
+    // before helpers read them.
+    releaseEvalRecords(STAGE_RECORD_COUNT);
     setPosition(OPENING, BLACK);
     auto context = std::make_unique<SearchContext>();
     setNoise(*context, false);
