@@ -35,9 +35,9 @@ struct SplitPoint {
     // context's own position and settings as they were (a master helps on its own).
     void (*help)(SplitPoint& split, SearchContext& helper) = nullptr;
     void* node = nullptr;  // the searching code's own record of the node
-    // Kept by the pool under its lock:
+    // Counted up under the pool's lock as a helper joins, down as it leaves.
     std::atomic<int> helpers{0};
-    bool listed = false;
+    bool listed = false;  // under the pool's lock
 };
 
 // Whether the split or one it works for has been told to stop.
