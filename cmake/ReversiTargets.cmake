@@ -4,7 +4,7 @@
 # (The sanitizer build keeps the warnings but not as errors: GCC's flow warnings misfire on
 # instrumented code, and the normal build already holds the line.)
 function(reversi_defaults target)
-    if(REVERSI_SANITIZE)
+    if(REVERSI_SANITIZE OR REVERSI_THREAD_SANITIZE)
         target_compile_options(${target} PRIVATE -Wall -Wextra)
     else()
         target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

@@ -9,10 +9,13 @@
 #include "ai/MoveOrder.h"
 #include "ai/Scores.h"
 #include "ai/SearchContext.h"
+#include "ai/SearchPool.h"
 #include "ai/SearchState.h"
 #include "ai/SelectivityData.h"
 #include "ai/SmallSolvers.h"
 #include "ai/SolverShared.h"
+#include "ai/SplitNode.h"
+#include "ai/Stability.h"
 #include "ai/TranspositionTable.h"
 #include "engine/BitMoves.h"
 #include "engine/Bitboard.h"
@@ -71,6 +74,11 @@ constexpr int KEY_SURE_LIMIT = 7680;
 constexpr int KEY_SURE_BONUS = 2000000;
 constexpr int KEY_LIKELY_BONUS = 1000000;
 constexpr int MIDGAME_HINT_LIMIT = 7679;
+
+// Parallel solves: a node shares its moves out from this many empties (below, a move's solve
+// costs less than the helpers' start-up) and when at least this many are left after the first.
+constexpr int SPLIT_MIN_EMPTIES = 15;
+constexpr int SPLIT_MIN_MOVES = 2;
 
 // Shallow depth of the selective check by empties (plies 33..47).
 constexpr int selectiveCheckDepth(int empties) {
@@ -328,6 +336,89 @@ void keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, 
     }
 }
 
+// A solver node whose moves after the first are searched by several threads.
+struct EndgameSplit {
+    SplitNode shared;
+    // The node, fixed while the split is open.
+    int plyOffset, selectivity;
+    std::uint64_t opp;
+    Color c;
+    const KeyedMove* moves;
+};
+
+// As the sequential loop searches a move after the first: a null window, then the full one
+// if the move may be better.
+int searchSplitMove(SearchContext& context, const EndgameSplit& split, int index, int alpha,
+                    bool& usedBelow) {
+    const KeyedMove& m = split.moves[index];
+    const Color other = opponent(split.c);
+    const int beta = split.shared.beta;
+    context.board.makeMove(split.c, m.square, true);
+    const std::uint64_t childMover = split.opp & ~m.own, childOpp = m.own;
+    int v = -solveNode(context, split.plyOffset + 1, childMover, childOpp, other, -alpha - 1,
+                       -alpha, split.selectivity, usedBelow, true);
+    if (v > alpha && v < beta && !context.deadline.expired) {
+        const int upper = split.selectivity > 0 ? SOLVE_INFINITE : -v;
+        v = -solveNode(context, split.plyOffset + 1, childMover, childOpp, other, -beta, upper,
+                       split.selectivity, usedBelow, true);
+    }
+    context.board.unmakeMove(split.c, m.square);
+    return v;
+}
+
+// Moves of the split until none is left, on the master's context or a helper's.
+void searchSplitMoves(SearchContext& context, EndgameSplit& split, bool helper) {
+    int index = 0, alpha = 0;
+    while (split.shared.claim(index, alpha)) {
+        bool usedBelow = false;
+        const int v = searchSplitMove(context, split, index, alpha, usedBelow);
+        if (context.deadline.expired) {
+            // A helper stopped from above, or out of time on a move nobody else will search.
+            if (helper && !splitStopped(&split.shared.point)) split.shared.stop(true);
+            break;
+        }
+        split.shared.report(split.moves[index].square, v, usedBelow, context.state,
+                            split.plyOffset);
+    }
+}
+
+void helpSplit(SplitPoint& point, SearchContext& context) {
+    EndgameSplit& split = *static_cast<EndgameSplit*>(point.node);
+    const SplitNode::Home home = split.shared.enter(context);
+    searchSplitMoves(context, split, true);
+    split.shared.leave(context, home);
+}
+
+// Whether the node is worth the helpers' start-up: enough empties and moves left, and a
+// helper free to take one.
+bool worthSplitting(int empties, int movesLeft) {
+    return empties >= SPLIT_MIN_EMPTIES && movesLeft >= SPLIT_MIN_MOVES &&
+           searchPool().helperIdle();
+}
+
+// The moves from `first` on searched with the helpers, best and the best list updated as the
+// sequential loop would. UNFINISHED: out of time or stopped from above, the caller returns
+// without storing; NOT_OPENED: no helper was free, the caller goes on alone.
+SplitOutcome searchSplit(SearchContext& context, int plyOffset, std::uint64_t opp, Color c,
+                         int alpha, int beta, int selectivity, int empties,
+                         const KeyedMove* moves, int first, int count, int& best,
+                         Square* bestList, bool& usedBelow) {
+    EndgameSplit split{{context, helpSplit, empties, alpha, beta, best, bestList, first, count},
+                       plyOffset, selectivity, opp, c, moves};
+    split.shared.point.node = &split;
+    if (!searchPool().open(split.shared.point)) return SplitOutcome::NOT_OPENED;
+    const SplitPoint* outer = context.split;
+    context.split = &split.shared.point;
+    searchSplitMoves(context, split, false);
+    const int before = best;
+    if (!split.shared.finish(context, outer, plyOffset, best, bestList, usedBelow)) {
+        return SplitOutcome::UNFINISHED;
+    }
+    // The best list leads with the best move.
+    if (plyOffset == 0 && best > before) context.solver.rootMove = bestList[0];
+    return SplitOutcome::DONE;
+}
+
 int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
               Color c, int alpha, int beta, int selectivity, bool& selectiveUsed,
               bool passAllowed) {
@@ -353,7 +444,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
     }
 
     countNode(context.state);
-    if (outOfTime(context.deadline, context.state.nodes)) return alpha;
+    if (outOfTime(context.deadline, context.state.nodes) || stoppedFromAbove(context)) return alpha;
     const ProbeResult endgameHit = endgameProbe(context);
     if (usableEndgameEntry(endgameHit, empties, selectivity, mover, opp, alpha, beta)) {
         if (endgameHit.selectivity > 0) selectiveUsed = true;
@@ -393,10 +484,12 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
     Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
     int best = -SOLVE_INFINITE;
     bool usedBelow = false;
+    bool keyed = false;
     for (int i = 0; i < count; ++i) {
-        if (i == headCount) {
+        if (i == headCount && !keyed) {
             keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves, headCount,
                     count);
+            keyed = true;
         }
         if (i >= headCount) selectNext(moves, i, count);
         const KeyedMove& m = moves[i];
@@ -424,6 +517,21 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
             setVariation(context.state, plyOffset, m.square);
             if (plyOffset == 0) context.solver.rootMove = m.square;
             if (best >= beta) break;
+        }
+        if (worthSplitting(empties, count - i - 1)) {
+            // Young brothers wait: once the first move is searched alone, the others left are
+            // shared out, in the order the sequential loop would take them.
+            if (!keyed && headCount < count) {
+                keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves,
+                        headCount, count);
+                keyed = true;
+            }
+            for (int j = std::max(headCount, i + 1); j < count; ++j) selectNext(moves, j, count);
+            const SplitOutcome outcome =
+                searchSplit(context, plyOffset, opp, c, alpha, beta, selectivity, empties, moves,
+                            i + 1, count, best, bestList, usedBelow);
+            if (outcome == SplitOutcome::UNFINISHED) return alpha;
+            if (outcome == SplitOutcome::DONE) break;
         }
     }
     if (usedBelow) selectiveUsed = true;
@@ -463,6 +571,7 @@ int solveFromPosition(SearchContext& context, Color c, int alpha, int beta, int 
     context.solver.rootEmpties = BOARD_DISCS - popCount(mover | opp);
     copyHashKeys(context);
     context.solver.rootMove = NO_MOVE;
+    prepareForHelpers(context);
     bool selectiveUsed = false;
     const int v =
         solveNode(context, 0, mover, opp, c, alpha, beta, selectivity, selectiveUsed, true);

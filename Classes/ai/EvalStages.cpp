@@ -1,5 +1,6 @@
 #include "ai/EvalStages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -216,6 +217,14 @@ bool prepareStage(int r) {
     setSwappedViews(record);
     record.prepared = true;
     return true;
+}
+
+void prepareEvalRecords(int ply) {
+    EvaluationData& data = evaluationData();
+    for (int p = std::max(ply, 0); p < STAGE_RECORD_COUNT; ++p) {
+        const int r = data.plyRecord[p];
+        if (!data.stages[r].prepared) prepareStage(r);
+    }
 }
 
 void releaseEvalRecords(int ply) {

@@ -68,6 +68,9 @@ void buildFinalStage();
 void buildPlyRecords(const int* stagePlies, int stageCount, int* records);
 
 bool prepareStage(int record);
+// Prepares the records of every ply from `ply` on, so that searches on several threads only
+// read them.
+void prepareEvalRecords(int ply);
 void releaseEvalRecords(int ply);
 
 // destination[i] = (upperWeight * upper[i] + lowerWeight * lower[i]) / (sum of weights),

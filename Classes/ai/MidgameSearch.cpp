@@ -11,6 +11,7 @@
 #include "ai/SearchBoard.h"
 #include "ai/SearchContext.h"
 #include "ai/SearchState.h"
+#include "ai/SplitNode.h"
 #include "ai/SelectivityData.h"
 #include "ai/TranspositionTable.h"
 #include "engine/Bitboard.h"
@@ -25,6 +26,11 @@ constexpr int CUT_FROM_PLY_OFFSET = 8;  // a check's ply offset + D must reach t
 constexpr int HASH_MOVE_BONUS = 10000;
 constexpr std::uint64_t COMPACT_EVERY_MASK = 4095;
 constexpr int SELECTIVE_FLAG = 1;
+// Parallel searches: a node shares its moves out from this many plies before the horizon
+// (nearer, a move's search costs less than the helpers' start-up) and when at least this many
+// are left.
+constexpr int SPLIT_MIN_DEPTH = 6;
+constexpr int SPLIT_MIN_MOVES = 2;
 
 struct CutRow {
     int remaining;
@@ -160,6 +166,97 @@ int gameOver(SearchContext& context, int plyOffset, Color c) {
     return finalScore(board, c);
 }
 
+// A finished game's score takes no noise, so a bound in that range asks the child about the
+// score itself, and only an estimate's bound is shifted by the noise (the root's, else 0).
+int childBound(int bound, int noise) {
+    return std::abs(bound) < FINISHED_SCORE_THRESHOLD ? noise - bound : -bound;
+}
+
+// The score for c of the child after c's move, searched with the child's window a..b.
+int childScore(SearchContext& context, int plyOffset, int horizon, Color c, int a, int b,
+               int noise, SearchOptions o) {
+    const int r = midgameNode(context, plyOffset + 1, horizon, opponent(c), a, b, o.afterMove());
+    return std::abs(r) < FINISHED_SCORE_THRESHOLD ? -r + noise : -r;
+}
+
+// A move after the first as the principal-variation loop searches it: a null window, then
+// the full one if the move may be better.
+int searchLaterMove(SearchContext& context, int plyOffset, int horizon, Color c, Square s,
+                    int alpha, int beta, int noise, SearchOptions o) {
+    play(context, c, s);
+    int v = childScore(context, plyOffset, horizon, c, childBound(alpha + 1, noise),
+                       childBound(alpha, noise), noise, o);
+    if (v > alpha && v < beta && !context.deadline.expired) {
+        v = childScore(context, plyOffset, horizon, c, childBound(beta, noise), SCORE_INFINITE,
+                       noise, o);
+    }
+    context.board.unmakeMove(c, s);
+    return v;
+}
+
+// A node whose moves after the first are searched by several threads.
+struct MidgameSplit {
+    SplitNode shared;
+    // The node, fixed while the split is open.
+    int plyOffset, horizon;
+    Color c;
+    SearchOptions o;
+    const Square* moves;
+    const int* noise;  // by square, the root's; null elsewhere
+    int* moveScore;    // the master's scores of the node's moves, one writer a move
+};
+
+// Moves of the split until none is left, on the master's context or a helper's.
+void searchSplitMoves(SearchContext& context, MidgameSplit& split, bool helper) {
+    int index = 0, alpha = 0;
+    while (split.shared.claim(index, alpha)) {
+        const Square s = split.moves[index];
+        const int v = searchLaterMove(context, split.plyOffset, split.horizon, split.c, s, alpha,
+                                      split.shared.beta, split.noise ? split.noise[s] : 0,
+                                      split.o);
+        if (context.deadline.expired) {
+            // A helper stopped from above, or out of time on a move nobody else will search.
+            if (helper && !splitStopped(&split.shared.point)) split.shared.stop(true);
+            break;
+        }
+        split.moveScore[s] = v;
+        split.shared.report(s, v, false, context.state, split.plyOffset);
+    }
+}
+
+void helpSplit(SplitPoint& point, SearchContext& context) {
+    MidgameSplit& split = *static_cast<MidgameSplit*>(point.node);
+    const SplitNode::Home home = split.shared.enter(context);
+    loadSearchRow(context.board, context.rows);
+    searchSplitMoves(context, split, true);
+    split.shared.leave(context, home);
+}
+
+// The moves of the set from `first` on shared out, in the order the loop would take them.
+SplitOutcome searchSplit(SearchContext& context, MoveSet& set, int first, int plyOffset,
+                         int horizon, Color c, int alpha, int beta, SearchOptions o,
+                         bool withNoise, int& best, Square* bestList) {
+    for (int j = first; j < set.count; ++j) selectNext(context, set, j);
+    MidgameSplit split{
+        {context, helpSplit, horizon - plyOffset, alpha, beta, best, bestList, first, set.count},
+        plyOffset,
+        horizon,
+        c,
+        o,
+        set.moves,
+        withNoise ? context.state.rootNoise : nullptr,
+        context.state.moveScore[context.board.ply]};
+    split.shared.point.node = &split;
+    if (!searchPool().open(split.shared.point)) return SplitOutcome::NOT_OPENED;
+    const SplitPoint* outer = context.split;
+    context.split = &split.shared.point;
+    searchSplitMoves(context, split, false);
+    bool usedBelow = false;
+    return split.shared.finish(context, outer, plyOffset, best, bestList, usedBelow)
+               ? SplitOutcome::DONE
+               : SplitOutcome::UNFINISHED;
+}
+
 // The principal-variation loop shared by the root and interior nodes; noise only at the root.
 int searchMoves(SearchContext& context, MoveSet& set, int plyOffset, int horizon, Color c,
                 int alpha, int beta, SearchOptions o, bool withNoise, Square* bestList) {
@@ -170,26 +267,16 @@ int searchMoves(SearchContext& context, MoveSet& set, int plyOffset, int horizon
         selectNext(context, set, i);
         const Square s = set.moves[i];
         const int noise = withNoise ? context.state.rootNoise[s] : 0;
-        play(context, c, s);
-        // A finished game's score takes no noise, so a bound in that range asks the child
-        // about the score itself, and only an estimate's bound is shifted by the noise.
-        auto childBound = [noise](int bound) {
-            return std::abs(bound) < FINISHED_SCORE_THRESHOLD ? noise - bound : -bound;
-        };
-        auto child = [&](int a, int b) {
-            const int r =
-                midgameNode(context, plyOffset + 1, horizon, opponent(c), a, b, o.afterMove());
-            return std::abs(r) < FINISHED_SCORE_THRESHOLD ? -r + noise : -r;
-        };
         int v;
         if (i == 0) {
-            v = child(childBound(beta), childBound(alpha));
+            play(context, c, s);
+            v = childScore(context, plyOffset, horizon, c, childBound(beta, noise),
+                           childBound(alpha, noise), noise, o);
+            board.unmakeMove(c, s);
         } else {
-            const int a = std::max(alpha, best);
-            v = child(childBound(a + 1), childBound(a));
-            if (v > a && v < beta) v = child(childBound(beta), SCORE_INFINITE);
+            v = searchLaterMove(context, plyOffset, horizon, c, s, std::max(alpha, best), beta,
+                                noise, o);
         }
-        board.unmakeMove(c, s);
         if (context.deadline.expired) return best;  // unfinished: the caller drops it
         context.state.moveScore[ply][s] = v;
         if (v > best) {
@@ -197,6 +284,14 @@ int searchMoves(SearchContext& context, MoveSet& set, int plyOffset, int horizon
             pushBestMove(bestList, s, bestListPosition(bestList, s));
             setVariation(context.state, plyOffset, s);
             if (best >= beta) break;
+        }
+        // Young brothers wait: once the first move is searched alone, the others left may be
+        // shared out.
+        if (horizon - plyOffset >= SPLIT_MIN_DEPTH && set.count - i - 1 >= SPLIT_MIN_MOVES &&
+            searchPool().helperIdle()) {
+            const SplitOutcome outcome = searchSplit(context, set, i + 1, plyOffset, horizon, c,
+                                                     alpha, beta, o, withNoise, best, bestList);
+            if (outcome != SplitOutcome::NOT_OPENED) return best;
         }
     }
     return best;
@@ -485,7 +580,7 @@ int fullWidthNode(SearchContext& context, int plyOffset, int horizon, Color c, i
         }
     }
     countNode(context.state);
-    if (outOfTime(context.deadline, context.state.nodes)) return 0;
+    if (outOfTime(context.deadline, context.state.nodes) || stoppedFromAbove(context)) return 0;
     const std::uint64_t legal = searchMoveBits(board, context.rows, c);
     ProbeResult stored{};
     stored.found = false;
@@ -543,6 +638,7 @@ int midgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int
 int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
                       int beta, SearchOptions options) {
     BoardState& board = context.board;
+    prepareForHelpers(context);
     loadSearchRow(board, context.rows);
     return midgameNode(context, plyOffset, horizon, c, alpha, beta, options);
 }
@@ -550,6 +646,7 @@ int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color 
 int searchMidgameRoot(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
                       int beta, SearchOptions options) {
     BoardState& board = context.board;
+    prepareForHelpers(context);
     loadSearchRow(board, context.rows);
     return fullWidthNode<NodeKind::ROOT>(context, plyOffset, horizon, c, alpha, beta, options);
 }

@@ -17,6 +17,7 @@
 #include "engine/Types.h"
 
 class OpeningBook;
+struct SplitPoint;
 
 // Whether the context's mid-game searches read and write the shared table: a solve's
 // pre-searches read it only.
@@ -51,4 +52,7 @@ struct SearchContext {
     RootState root{};
     RandomSource random{};      // the root noise, the ranking salts and the book's choices
     SearchDeadline deadline{};  // none unless the search was given a time budget
+    // The split of a parallel search this context works for (SearchPool), none at the top:
+    // its stop, or an outer one's, unwinds the search like an expired deadline.
+    const SplitPoint* split = nullptr;
 };

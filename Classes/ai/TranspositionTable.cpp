@@ -26,7 +26,41 @@ inline void prefetchForRead(const void* p) {
 #endif
 }
 
-int entryDepth(const TransEntry& e) { return e.info & BYTE_MASK; }
+constexpr int WORD_BITS = 32;
+constexpr std::uint64_t LOW_WORD = 0xffffffffu;
+
+// One entry's fields as one read saw them.
+struct EntryView {
+    std::uint32_t check;
+    std::int32_t score;
+    std::uint32_t moves;
+    std::uint32_t info;
+};
+
+// The data word hashed to 32 bits: two different data words fold alike once in 2^32, so a
+// read that pairs one write's lock word with another's data word fails its check.
+constexpr std::uint64_t FOLD_MULTIPLIER = 0x9e3779b97f4a7c15ull;
+constexpr std::uint32_t fold(std::uint64_t data) {
+    return static_cast<std::uint32_t>((data * FOLD_MULTIPLIER) >> WORD_BITS);
+}
+
+EntryView load(const TransEntry& e) {
+    const std::uint64_t lock = e.lock.load(std::memory_order_relaxed);
+    const std::uint64_t data = e.data.load(std::memory_order_relaxed);
+    return {static_cast<std::uint32_t>(lock >> WORD_BITS) ^ fold(data),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(lock & LOW_WORD)),
+            static_cast<std::uint32_t>(data & LOW_WORD), static_cast<std::uint32_t>(data >> WORD_BITS)};
+}
+
+void save(TransEntry& e, const EntryView& v) {
+    const std::uint64_t data = std::uint64_t{v.info} << WORD_BITS | v.moves;
+    const std::uint64_t lock = std::uint64_t{v.check ^ fold(data)} << WORD_BITS |
+                               static_cast<std::uint32_t>(v.score);
+    e.lock.store(lock, std::memory_order_relaxed);
+    e.data.store(data, std::memory_order_relaxed);
+}
+
+int entryDepth(const EntryView& e) { return e.info & BYTE_MASK; }
 
 std::uint32_t packInfo(std::uint32_t index, int flags, int depth, int selectivity) {
     return (index & INDEX_TOP_MASK) | (std::uint32_t(selectivity) & BYTE_MASK) << SELECTIVITY_SHIFT |
@@ -51,22 +85,18 @@ void TranspositionTable::write(const BoardState& board, int kind, int score, std
                                int selectivity, TableSalt salt) {
     const Keys k = keysOf(board, kind, salt);
     const std::uint32_t b = k.index & mask;
-    TransEntry* first = &slots[b];
-    TransEntry* partner = &slots[b ^ 1];
-    TransEntry* slot;
-    bool samePosition = true;
-    if (first->check == k.check) {
-        slot = first;
-    } else if (partner->check == k.check) {
-        slot = partner;
-    } else {
-        slot = entryDepth(*partner) < entryDepth(*first) ? partner : first;
-        samePosition = false;
-    }
+    const EntryView first = load(slots[b]);
+    const EntryView partner = load(slots[b ^ 1]);
+    const bool firstHolds = first.check == k.check;
+    const bool samePosition = firstHolds || partner.check == k.check;
+    const bool usePartner =
+        samePosition ? !firstHolds : entryDepth(partner) < entryDepth(first);
+    const std::uint32_t slot = usePartner ? b ^ 1 : b;
+    const int slotDepth = entryDepth(usePartner ? partner : first);
     const int priority = depth + ((flags & EXACT_SCORE) ? EXACT_BONUS : 0) +
                          (samePosition ? SAME_POSITION_BONUS : OTHER_POSITION_BONUS);
-    if (entryDepth(*slot) > priority) return;
-    *slot = TransEntry{k.check, score, moves, packInfo(k.index, flags, depth, selectivity)};
+    if (slotDepth > priority) return;
+    save(slots[slot], {k.check, score, moves, packInfo(k.index, flags, depth, selectivity)});
 }
 
 bool TranspositionTable::allocate(int bits) {
@@ -90,7 +120,7 @@ bool TranspositionTable::allocate(int bits) {
 void TranspositionTable::clear() {
     // The whole entry, not only check key and depth: a cleared entry then carries no flags
     // that a position whose check key happens to be 0 could pick up.
-    for (std::size_t i = 0; i < entryCount(); ++i) slots[i] = TransEntry{};
+    for (std::size_t i = 0; i < entryCount(); ++i) save(slots[i], {});
 }
 
 std::size_t TranspositionTable::entryCount() const {
@@ -100,14 +130,14 @@ std::size_t TranspositionTable::entryCount() const {
 ProbeResult TranspositionTable::probe(const BoardState& board, int kind, TableSalt salt) const {
     const Keys k = keysOf(board, kind, salt);
     const std::uint32_t b = k.index & mask;
-    const TransEntry* e = &slots[b];
-    if (e->check != k.check) e = &slots[b ^ 1];
-    if (e->check != k.check || (e->info & INDEX_TOP_MASK) != (k.index & INDEX_TOP_MASK)) {
+    EntryView e = load(slots[b]);
+    if (e.check != k.check) e = load(slots[b ^ 1]);
+    if (e.check != k.check || (e.info & INDEX_TOP_MASK) != (k.index & INDEX_TOP_MASK)) {
         return missFor(k.check);
     }
-    ProbeResult r{true, int(e->info >> FLAGS_SHIFT & BYTE_MASK), entryDepth(*e),
-                  int(e->info >> SELECTIVITY_SHIFT & BYTE_MASK), e->score, {}, k.check};
-    for (int i = 0; i < STORED_MOVES; ++i) r.moves[i] = Square(e->moves >> (BYTE_BITS * i) & BYTE_MASK);
+    ProbeResult r{true, int(e.info >> FLAGS_SHIFT & BYTE_MASK), entryDepth(e),
+                  int(e.info >> SELECTIVITY_SHIFT & BYTE_MASK), e.score, {}, k.check};
+    for (int i = 0; i < STORED_MOVES; ++i) r.moves[i] = Square(e.moves >> (BYTE_BITS * i) & BYTE_MASK);
     return r;
 }
 

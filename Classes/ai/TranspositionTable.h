@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -48,11 +49,15 @@ constexpr int MAX_TABLE_BITS = 26;      // 1 GiB
 
 class BoardState;
 
+// An entry is two words that searches on other threads may read and write at any time: the
+// data word holds the moves (one square code, or four packed one per byte, first in the low
+// byte) and the info (depth | flags << 8 | selectivity << 16 | top byte of the index key); the
+// lock word holds the score and the check key folded with a hash of the data word, so that a
+// read that mixes the words of two writes fails its check instead of passing for either. Relaxed
+// loads and stores: on x86-64 plain moves, so one thread pays nothing for the safety.
 struct TransEntry {
-    std::uint32_t check;  // check key
-    std::int32_t score;
-    std::uint32_t moves;  // one square code, or four packed one per byte, first in the low byte
-    std::uint32_t info;   // depth | flags << 8 | selectivity << 16 | top byte of the index key
+    std::atomic<std::uint64_t> lock;  // (check ^ fold(data)) << 32 | score
+    std::atomic<std::uint64_t> data;  // info << 32 | moves
 };
 static_assert(sizeof(TransEntry) == 16);
 
@@ -72,7 +77,8 @@ struct TableSalt {
 constexpr TableSalt NO_SALT{};
 
 // The table: one object, made once and shared by every search context (TranspositionTable&
-// sharedTable()). Not copyable: its fallback bucket is its own.
+// sharedTable()), on any number of threads at once (allocate and clear excepted). Not
+// copyable: its fallback bucket is its own.
 class TranspositionTable {
   public:
     TranspositionTable() = default;

@@ -71,8 +71,4 @@ bool available() {
 
 #endif
 
-const char* pathName() {
-    return available() ? "avx512" : "portable";
-}
-
 }  // namespace vectorflips

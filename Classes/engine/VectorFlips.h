@@ -5,7 +5,6 @@
 //   available()            whether this processor runs the vector path
 //   flipSet(i, own, opp)   as bitmoves::flipSet, on the vector path; call only when
 //                          available() (callers test once and keep the answer)
-//   pathName()             "avx512" or "portable", for benchmarks to report
 #pragma once
 
 #include <cstdint>
@@ -14,6 +13,5 @@ namespace vectorflips {
 
 bool available();
 std::uint64_t flipSet(int i, std::uint64_t own, std::uint64_t opp);
-const char* pathName();
 
 }  // namespace vectorflips

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <thread>
 
 #include "MoveText.h"
+#include "ai/SearchPool.h"
 #include "engine/Notation.h"
 
 namespace {
@@ -62,6 +64,15 @@ Parsed<long> CommandOptions::number(std::string_view name, std::optional<long> f
     if (text) return wholeNumber(name, *text, low, high);
     if (fallback) return {fallback, {}};
     return Parsed<long>::failure(std::string(name) + " is required");
+}
+
+int defaultThreadCount() {
+    const unsigned cores = std::thread::hardware_concurrency();  // 0 when unknown
+    return static_cast<int>(std::clamp<unsigned>(cores, 1, MAX_SEARCH_THREADS));
+}
+
+Parsed<long> CommandOptions::threads() const {
+    return number(THREADS_OPTION.name, defaultThreadCount(), 1, MAX_SEARCH_THREADS);
 }
 
 Parsed<long> wholeNumber(std::string_view what, std::string_view text, long low, long high) {

@@ -22,6 +22,11 @@ constexpr OptionSpec TIME_OPTION = {"--time", true};
 constexpr double MIN_BUDGET_SECONDS = 0.001;
 constexpr double MAX_BUDGET_SECONDS = 24 * 3600;
 
+// The number of searching threads, where a command takes one: from 1 to MAX_SEARCH_THREADS,
+// every core by default.
+constexpr OptionSpec THREADS_OPTION = {"--threads", true};
+int defaultThreadCount();
+
 class CommandOptions {
   public:
     // Unknown options, a missing value and an option given twice are errors. A word is an
@@ -41,6 +46,9 @@ class CommandOptions {
     // The option as a time in seconds, a decimal number from MIN_BUDGET_SECONDS to
     // MAX_BUDGET_SECONDS; nullopt when absent.
     Parsed<std::optional<double>> seconds(std::string_view name) const;
+
+    // --threads as a count of searching threads, defaultThreadCount() when absent.
+    Parsed<long> threads() const;
 
   private:
     std::vector<std::pair<std::string, std::string>> given_;  // name and value ("" for flags)

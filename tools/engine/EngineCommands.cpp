@@ -27,6 +27,7 @@
 #include "ai/RootSearch.h"
 #include "ai/Scores.h"
 #include "ai/SearchContext.h"
+#include "ai/SearchPool.h"
 #include "ai/SearchState.h"
 #include "ai/SmallSolvers.h"
 #include "engine/Board.h"
@@ -54,14 +55,19 @@ constexpr std::size_t MAX_SUITE_FILE_BYTES = 1 << 22;
 constexpr std::size_t MAX_OPENINGS_FILE_BYTES = 1 << 22;
 
 constexpr const char* SOLVE_USAGE =
-    "usage: reversi-engine solve FILE.obf [--wld] [--first N] [--data FILE]\n";
+    "usage: reversi-engine solve FILE.obf [--wld] [--first N] [--threads N] [--data FILE]\n"
+    "  --threads: searching threads, every core by default\n";
 constexpr const char* SEARCH_USAGE =
-    "usage: reversi-engine search POSITION --depth D (1..60) | --time SECONDS [--data FILE]\n"
+    "usage: reversi-engine search POSITION --depth D (1..60) | --time SECONDS [--threads N]\n"
+    "       [--data FILE]\n"
     "  --time: the best move found within SECONDS (deepening up to D plies when --depth is\n"
-    "  given too, and solving exactly when that fits)\n";
+    "  given too, and solving exactly when that fits)\n"
+    "  --threads: searching threads, every core by default\n";
 constexpr const char* MOVE_USAGE =
-    "usage: reversi-engine move POSITION --level L (0..100) | --time SECONDS [--data FILE]\n"
-    "  --time: the best move found within SECONDS instead of a level's\n";
+    "usage: reversi-engine move POSITION --level L (0..100) | --time SECONDS [--threads N]\n"
+    "       [--data FILE]\n"
+    "  --time: the best move found within SECONDS instead of a level's\n"
+    "  --threads: searching threads, every core by default\n";
 constexpr const char* MATCH_USAGE =
     "usage: reversi-engine match --black L --white L --games N [--openings FILE] [--data FILE]\n";
 constexpr const char* PERFT_USAGE = "usage: reversi-engine perft D (1..20)\n";
@@ -69,9 +75,10 @@ constexpr const char* BENCH_USAGE = "usage: reversi-engine bench [--data FILE]\n
 constexpr const char* EVAL_USAGE = "usage: reversi-engine eval POSITION | FILE.obf [--data FILE]\n";
 constexpr std::string_view SUITE_SUFFIX = ".obf";
 
-constexpr OptionSpec SOLVE_OPTIONS[] = {{"--wld", false}, {"--first", true}, DATA_OPTION};
-constexpr OptionSpec SEARCH_OPTIONS[] = {{"--depth", true}, TIME_OPTION, DATA_OPTION};
-constexpr OptionSpec MOVE_OPTIONS[] = {{"--level", true}, TIME_OPTION, DATA_OPTION};
+constexpr OptionSpec SOLVE_OPTIONS[] = {
+    {"--wld", false}, {"--first", true}, THREADS_OPTION, DATA_OPTION};
+constexpr OptionSpec SEARCH_OPTIONS[] = {{"--depth", true}, TIME_OPTION, THREADS_OPTION, DATA_OPTION};
+constexpr OptionSpec MOVE_OPTIONS[] = {{"--level", true}, TIME_OPTION, THREADS_OPTION, DATA_OPTION};
 constexpr OptionSpec MATCH_OPTIONS[] = {
     {"--black", true}, {"--white", true}, {"--games", true}, {"--openings", true}, DATA_OPTION};
 constexpr OptionSpec BENCH_OPTIONS[] = {DATA_OPTION};
@@ -205,6 +212,8 @@ int solveCommand(const Arguments& args) {
     if (!options) return usageError(options.error, SOLVE_USAGE);
     const auto first = options.value->number("--first", INT_MAX, 1, INT_MAX);
     if (!first) return usageError(first.error, SOLVE_USAGE);
+    const auto threads = options.value->threads();
+    if (!threads) return usageError(threads.error, SOLVE_USAGE);
     const Arguments& files = options.value->operands();
     if (files.size() != 1) return usageError("solve takes one suite file", SOLVE_USAGE);
     const auto suite = readSuite(files[0]);
@@ -214,6 +223,7 @@ int solveCommand(const Arguments& args) {
     }
     const bool wld = options.value->flag("--wld");
     Engine* engine = startMeasuringEngine(*options.value);
+    searchPool().setThreads(static_cast<int>(*threads.value));
     int correct = 0, count = 0, unchecked = 0;
     std::uint64_t totalNodes = 0;
     double totalSeconds = 0;
@@ -323,7 +333,10 @@ int searchCommand(const Arguments& args) {
         const bool absent = !options.value->value("--depth");
         return usageError(absent ? "--depth is required (or --time SECONDS)" : depth.error, SEARCH_USAGE);
     }
+    const auto threads = options.value->threads();
+    if (!threads) return usageError(threads.error, SEARCH_USAGE);
     if (isFinished(*position.value)) return reportFinished(*position.value);
+    searchPool().setThreads(static_cast<int>(*threads.value));
     // One seed, so that the same position always gives the same answer and node count.
     Engine* engine = startMeasuringEngine(*options.value);
     engine->setPosition(position.value->cells, position.value->side);
@@ -353,9 +366,12 @@ int moveCommand(const Arguments& args) {
         const bool absent = !options.value->value("--level");
         return usageError(absent ? "--level is required (or --time SECONDS)" : levelOption.error, MOVE_USAGE);
     }
+    const auto threads = options.value->threads();
+    if (!threads) return usageError(threads.error, MOVE_USAGE);
     const Position* position = &*parsed.value;
     const int level = static_cast<int>(*levelOption.value);
     if (isFinished(*position)) return reportFinished(*position);
+    searchPool().setThreads(static_cast<int>(*threads.value));
     Engine* engine = startEngine(*options.value);
     engine->setPosition(position->cells, position->side);
     if (!engine->isCanPlay(position->side)) {

@@ -15,6 +15,7 @@
 #include "GameText.h"
 #include "MoveText.h"
 #include "NboardSession.h"
+#include "ai/SearchPool.h"
 
 namespace {
 
@@ -27,21 +28,25 @@ constexpr std::size_t MAX_FILE_NAME_EXTENSION = 8;
 constexpr std::string_view CELL_AND_SIDE_MARKS = "XxOo*";
 
 constexpr const char* ANALYZE_USAGE =
-    "usage: reversi-engine analyze GAME [--depth D | --time SECONDS] [--data FILE]\n"
+    "usage: reversi-engine analyze GAME [--depth D | --time SECONDS] [--threads N] [--data FILE]\n"
     "  GAME: a file or the text itself (- for standard input): a GGF game, a move list\n"
     "  such as f5d6c3, or a position (64 cells of X O -, then X or O) followed by moves or\n"
     "  by the positions after each move\n"
-    "  --time: each position ranked within SECONDS instead of to a depth\n";
+    "  --time: each position ranked within SECONDS instead of to a depth\n"
+    "  --threads: searching threads, every core by default\n";
 constexpr const char* MATCH_USAGE =
     "usage: reversi-engine match --engine \"PROGRAM ARGS\" [--depth D | --time SECONDS]\n"
     "       [--engine-depth D]"
     " [--games N] [--openings FILE | --opening-plies N --seed S] [--timeout SECONDS]\n"
     "       [--data FILE]\n"
     "  --time: our side's moves searched within SECONDS each instead of to a depth\n";
-constexpr const char* NBOARD_USAGE = "usage: reversi-engine nboard [--depths] [--data FILE]\n";
+constexpr const char* NBOARD_USAGE =
+    "usage: reversi-engine nboard [--depths] [--threads N] [--data FILE]\n"
+    "  --threads: searching threads, every core by default\n";
 
-constexpr OptionSpec NBOARD_OPTIONS[] = {{"--depths", false}, DATA_OPTION};
-constexpr OptionSpec ANALYZE_OPTIONS[] = {{"--depth", true}, TIME_OPTION, DATA_OPTION};
+constexpr OptionSpec NBOARD_OPTIONS[] = {{"--depths", false}, THREADS_OPTION, DATA_OPTION};
+constexpr OptionSpec ANALYZE_OPTIONS[] = {{"--depth", true}, TIME_OPTION, THREADS_OPTION,
+                                          DATA_OPTION};
 constexpr OptionSpec MATCH_OPTIONS[] = {
     {"--engine", true}, {"--depth", true},    {"--engine-depth", true},
     {"--games", true},  {"--openings", true}, {"--opening-plies", true},
@@ -88,10 +93,13 @@ int nboardCommand(const Arguments& args) {
     if (!options) return usageError(options.error, NBOARD_USAGE);
     if (!options.value->operands().empty())
         return usageError("nboard takes no operands", NBOARD_USAGE);
+    const auto threads = options.value->threads();
+    if (!threads) return usageError(threads.error, NBOARD_USAGE);
     if (options.value->flag("--depths")) {
         std::cout << depthMappingText();
         return 0;
     }
+    searchPool().setThreads(static_cast<int>(*threads.value));
     Engine* engine = startEngine(*options.value);
     NboardSession session(*engine, std::cout);
     session.run(std::cin);
@@ -108,6 +116,8 @@ int analyzeCommand(const Arguments& args) {
     if (!budget) return usageError(budget.error, ANALYZE_USAGE);
     if (*budget.value && options.value->value("--depth"))
         return usageError("--depth and --time exclude each other", ANALYZE_USAGE);
+    const auto threads = options.value->threads();
+    if (!threads) return usageError(threads.error, ANALYZE_USAGE);
     if (options.value->operands().size() != 1)
         return usageError("analyze takes one game", ANALYZE_USAGE);
     const auto text = gameArgument(options.value->operands()[0]);
@@ -120,6 +130,7 @@ int analyzeCommand(const Arguments& args) {
         std::cerr << "error: game not read: " << record.error << "\n";
         return 1;
     }
+    searchPool().setThreads(static_cast<int>(*threads.value));
     Engine* engine = startEngine(*options.value);
     SearchLimits limits = scoringLimits(limitsForDepth(static_cast<int>(*depth.value)));
     limits.seconds = budget.value->value_or(0);

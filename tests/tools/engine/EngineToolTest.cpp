@@ -186,6 +186,13 @@ TEST(EngineTool, NumbersAreWholeTokensWithinTheirRange) {
         {"analyze f5 --time 1 --depth 3", "--depth and --time exclude each other"},
         {"match --engine " + self + " --time 0.1 --depth 3",
          "--depth and --time exclude each other"},
+        {"solve x.obf --threads 0", "--threads wants a whole number from 1 to 256, not '0'"},
+        {"search " + START + " --depth 2 --threads 257",
+         "--threads wants a whole number from 1 to 256, not '257'"},
+        {"move " + START + " --level 1 --threads -1",
+         "--threads wants a whole number from 1 to 256, not '-1'"},
+        {"analyze f5 --threads 2x", "--threads wants a whole number from 1 to 256, not '2x'"},
+        {"nboard --threads all", "--threads wants a whole number from 1 to 256, not 'all'"},
     };
     for (const auto& c : cases) {
         const ToolRun r = runTool(c.arguments);

@@ -1,0 +1,139 @@
+// The searches on many threads (the engine tool's --threads): the exact scores and best moves
+// of one thread, solves and mid-game searches stopped by their deadline that leave the board
+// and the table sound, and depth-limited move searches that play legal moves scored as on one
+// thread.
+#include "SearchFixture.h"
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "FfoCases.h"
+#include "ai/EvalStages.h"
+#include "ai/RootSearch.h"
+#include "ai/Scores.h"
+#include "ai/SearchDeadline.h"
+#include "ai/SearchPool.h"
+
+namespace {
+
+constexpr int MANY_THREADS = 8;
+
+// 24 empties, exact score +4 by b2 (the endgame suite's #37): on eight threads a solve takes
+// a few tenths of a second, long enough for deadlines to fall among the helpers.
+constexpr const char* HARD_ENDGAME =
+    "--OOOO----OOOO---XOXXOOXOOXOOOOX-OOOOOXXXOOXXXXX--X-X-----------";
+constexpr int HARD_ENDGAME_SCORE = 4;
+// An early mid-game position, whose deep searches take minutes.
+constexpr const char* OPENING = "------------------XO-------OX------OXX-----O--------------------";
+
+class ParallelSolveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        initSearchEngine();
+        searchPool().setThreads(MANY_THREADS);
+    }
+    void TearDown() override { searchPool().setThreads(1); }
+};
+
+Color sideOf(char c) {
+    return *notation::parseCellMark(c);
+}
+
+TEST_F(ParallelSolveTest, ExactScoresAndBestMovesOfTheEndgameSuite) {
+    for (const FfoCase& c : FFO_CASES) {
+        SCOPED_TRACE("position " + std::to_string(c.number));
+        initSearchEngine();
+        setPosition(c.cells, sideOf(c.side));
+        auto context = std::make_unique<SearchContext>();
+        context->board.copyPosition(board);
+        const BoardSnapshot before = BoardSnapshot::take(context->board);
+        const Square move = solveEndgame(*context, sideOf(c.side), false);
+        before.expectUnchanged(context->board);
+        EXPECT_EQ(context->state.report.type, REPORT_EXACT);
+        EXPECT_EQ(context->state.report.score, c.score * DISC_SCORE);
+        EXPECT_NE(std::string(c.bestMoves).find(squareName(move)), std::string::npos)
+            << squareName(move);
+    }
+}
+
+// Deadlines that fall while the helpers are busy, at several points of the solve: each stop
+// leaves the board as it was and stores nothing unfinished, so the proven solve that follows
+// on the same table still finds the suite's score.
+TEST_F(ParallelSolveTest, StoppedSolvesLeaveTheBoardAndTableSound) {
+    constexpr double BUDGETS[] = {0.001, 0.01, 0.03, 0.1};
+    setPosition(HARD_ENDGAME, BLACK);
+    auto context = std::make_unique<SearchContext>();
+    context->board.copyPosition(board);
+    const BoardSnapshot before = BoardSnapshot::take(context->board);
+    for (double seconds : BUDGETS) {
+        SCOPED_TRACE(std::to_string(seconds) + " s");
+        armDeadline(context->deadline, seconds, context->state.nodes);
+        solveFromPosition(*context, BLACK, -SOLVE_INFINITE, SOLVE_INFINITE, 0);
+        EXPECT_TRUE(context->deadline.expired);
+        before.expectUnchanged(context->board);
+    }
+    disarmDeadline(context->deadline);
+    const Square move = solveEndgame(*context, BLACK, false);
+    EXPECT_EQ(context->state.report.type, REPORT_EXACT);
+    EXPECT_EQ(context->state.report.score, HARD_ENDGAME_SCORE * DISC_SCORE);
+    EXPECT_EQ(squareName(move), "b2");
+    before.expectUnchanged(context->board);
+}
+
+// Timed mid-game searches whose deadline falls while helpers search below the root: a legal
+// move of the last finished iteration, the board as it was.
+TEST_F(ParallelSolveTest, TimedMidgameSearchesAnswerALegalMoveWithTheBoardUnchanged) {
+    constexpr double BUDGETS[] = {0.01, 0.05, 0.2};
+    // Every evaluation record unprepared, as at a game's start: the search must make them
+    // before helpers read them.
+    releaseEvalRecords(STAGE_RECORD_COUNT);
+    setPosition(OPENING, BLACK);
+    auto context = std::make_unique<SearchContext>();
+    setNoise(*context, false);
+    for (double seconds : BUDGETS) {
+        SCOPED_TRACE(std::to_string(seconds) + " s");
+        const BoardSnapshot before = BoardSnapshot::take(board);
+        const Square move = computeTimedMove(*context, board, BLACK, SUB_SEARCH, seconds,
+                                             MAX_TIMED_DEPTH, nullptr);
+        before.expectUnchanged(board);
+        EXPECT_TRUE(move != NO_MOVE && board.isLegalMove(move, BLACK)) << squareName(move);
+        EXPECT_FALSE(context->deadline.active);
+    }
+}
+
+// A level's move searches (mid-game depth, then the solver near the end) from random games:
+// on many threads each move is legal and scored as on one, at the same depth.
+TEST_F(ParallelSolveTest, MoveSearchesPlayLegalMovesScoredAsOnOneThread) {
+    constexpr int GAMES = 4;
+    constexpr int EMPTIES[] = {30, 24, 20};
+    constexpr int DEPTH = 8, EXACT_EMPTIES = 20;
+    std::mt19937 rng(7);
+    for (int game = 0; game < GAMES; ++game) {
+        for (int empties : EMPTIES) {
+            SCOPED_TRACE("game " + std::to_string(game) + ", " + std::to_string(empties) +
+                         " empties");
+            initSearchEngine();
+            const Color side = playRandomly(rng, empties);
+            if (side == EMPTY) continue;
+            board.generateMoves(side);
+            if (board.moveListLength[board.ply] == 0) continue;
+            int scores[2];
+            Square moves[2];
+            for (int run = 0; run < 2; ++run) {
+                searchPool().setThreads(run == 0 ? 1 : MANY_THREADS);
+                sharedTable().clear();
+                auto context = std::make_unique<SearchContext>();
+                setNoise(*context, false);
+                SearchReport report{};
+                moves[run] = computeMove(*context, board, side, SUB_SEARCH, DEPTH, EXACT_EMPTIES,
+                                         EXACT_EMPTIES, &report);
+                scores[run] = report.score;
+            }
+            EXPECT_TRUE(board.isLegalMove(moves[1], side)) << squareName(moves[1]);
+            EXPECT_EQ(scores[1], scores[0]) << squareName(moves[0]) << " " << squareName(moves[1]);
+        }
+    }
+}
+
+}  // namespace
