@@ -239,6 +239,9 @@ def play_level_one(s):
     return board, moves, outcome
 
 
+PAGE_TITLES = {"en": "Reversi", "ja": "リバーシ"}
+
+
 def case_game(page_dir, out, query, language):
     """A whole game by clicks on the marked squares, the result, a share; a reload keeps the
     progress the result wrote."""
@@ -251,6 +254,9 @@ def case_game(page_dir, out, query, language):
         fresh_title = s.look().image.tobytes()
         board, moves, outcome = play_level_one(s)
         s.save(f"result-{language}.png")
+        # The running game leaves the tab its page's title, in the device's language.
+        title = s.chrome.driver.title
+        check(title == PAGE_TITLES[language], f"the tab's title is {title!r}")
         print(f"{moves} moves, {outcome}, last board seen {board.count('black')} to "
               f"{board.count('white')}")
         # The result wrote the progress; the storage takes it within a few frames.
@@ -443,17 +449,18 @@ def damaged_copy(page_dir, damage):
 
 
 def remove_data(folder):
-    os.remove(os.path.join(folder, "reversi.data"))
+    os.remove(os.path.join(folder, browser.page_file(folder, "reversi.data")))
 
 
 def damage_title_data(folder):
     """Scrambles the computer player's data inside the packed assets."""
-    script = open(os.path.join(folder, "reversi.js"), encoding="utf-8").read()
+    script = open(os.path.join(folder, browser.page_file(folder, "reversi.js")),
+                  encoding="utf-8").read()
     m = re.search(r'"filename":\s*"/assets/title.ccz",\s*"start":\s*(\d+),\s*"end":\s*(\d+)',
                   script)
     check(m, "title.ccz is not in the package")
     start, end = int(m.group(1)), int(m.group(2))
-    with open(os.path.join(folder, "reversi.data"), "r+b") as data:
+    with open(os.path.join(folder, browser.page_file(folder, "reversi.data")), "r+b") as data:
         data.seek(start)
         chunk = bytearray(data.read(end - start))
         for i in range(0, len(chunk), 7):
@@ -692,15 +699,18 @@ def case_small_page(page_dir, out):
     finally:
         s.close()
     # The server: compressed copies only for browsers that take them, and cache lifetimes by
-    # name. A versioned copy of the script is served from a scratch copy of the page.
+    # name: the game's files have versioned names, and a plain name of a scratch copy is
+    # checked again on every visit. Every answer isolates the page (the search's thread).
+    wasm = browser.page_file(page_dir, "reversi.wasm")
+    check(wasm, "the page's wasm has no versioned name")
     copy = damaged_copy(page_dir, lambda folder: shutil.copy2(
-        os.path.join(folder, "reversi.js"), os.path.join(folder, "reversi.0123abcd.js")))
+        os.path.join(folder, wasm), os.path.join(folder, "reversi-copy.wasm")))
     server = browser.Server(copy)
     try:
-        plain = open(os.path.join(page_dir, "reversi.wasm"), "rb").read()
+        plain = open(os.path.join(page_dir, wasm), "rb").read()
         for encoding, expected in (("br", "br"), ("gzip", "gzip"), ("gzip, br", "br"),
                                    ("br;q=0, gzip", "gzip"), (None, None)):
-            headers, body = served(server.url + "reversi.wasm", encoding)
+            headers, body = served(server.url + wasm, encoding)
             check(headers.get("Content-Encoding") == expected,
                   f"asked {encoding}, sent {headers.get('Content-Encoding')}")
             check(headers.get("Content-Type") == "application/wasm", headers.get("Content-Type"))
@@ -708,10 +718,20 @@ def case_small_page(page_dir, out):
                 body = gzip.decompress(body)
             if expected != "br":
                 check(body == plain, f"{encoding}: not the page's wasm")
-        headers, _ = served(server.url + "reversi.0123abcd.js", "gzip")
-        check("immutable" in headers.get("Cache-Control", ""), headers.get("Cache-Control"))
-        headers, _ = served(server.url + "index.html", "gzip")
-        check(headers.get("Cache-Control") == "no-cache", headers.get("Cache-Control"))
+        for name in ("reversi.js", "reversi.data", "reversi.worker.js"):
+            versioned = browser.page_file(page_dir, name)
+            check(versioned, f"{name} has no versioned name")
+            headers, _ = served(server.url + versioned, "gzip")
+            check("immutable" in headers.get("Cache-Control", ""), headers.get("Cache-Control"))
+        check(not any(os.path.exists(os.path.join(page_dir, name + suffix))
+                      for name in ("reversi.js", "reversi.wasm", "reversi.data", "reversi.worker.js")
+                      for suffix in ("", ".gz", ".br")), "a plain name is left in the page")
+        for name in ("index.html", "reversi-copy.wasm"):
+            headers, _ = served(server.url + name, "gzip")
+            check(headers.get("Cache-Control") == "no-cache", headers.get("Cache-Control"))
+            for header, value in (("Cross-Origin-Opener-Policy", "same-origin"),
+                                  ("Cross-Origin-Embedder-Policy", "require-corp")):
+                check(headers.get(header) == value, f"{name}: {header} {headers.get(header)}")
     finally:
         server.stop()
         shutil.rmtree(copy, ignore_errors=True)
@@ -734,7 +754,7 @@ CASES = {
 def run(cases):
     """Runs the case named on the command line (NAME PAGE_DIR OUT); 77 when it cannot run here."""
     name, page_dir, out = sys.argv[1:4]
-    if not os.path.exists(os.path.join(page_dir, "reversi.js")):
+    if not browser.page_file(page_dir, "reversi.js"):
         print(f"skipped: no web build in {page_dir} (scripts/web makes it)")
         return SKIP
     try:
