@@ -5,12 +5,15 @@
 
 CASE is one of the names in CASES. Exits 0 when it passed, 77 (skipped) when the web build or
 the browser is missing, 1 when it failed. Screenshots go to OUT_DIR."""
+import functools
 import gzip
+import http.server
 import os
 import re
 import shutil
 import sys
 import tempfile
+import threading
 import time
 import urllib.request
 
@@ -429,16 +432,34 @@ def case_high_density(page_dir, out):
         s.close()
 
 
+def plain_server(page_dir):
+    """The folder served as any web server does, without the isolation headers of serve.py."""
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=page_dir)
+    handler.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
 def case_file_url(page_dir, out):
-    """Opened from the file system: a message, not a blank canvas."""
-    s = Session(page_dir, out)
+    """Opened where the game cannot run, from the file system or served without the
+    cross-origin isolation its search thread needs: a message saying why, not a blank canvas."""
+    plain = plain_server(page_dir)
+    where = (("file", "file://" + os.path.abspath(os.path.join(page_dir, "index.html")), "file"),
+             ("not-isolated", f"http://127.0.0.1:{plain.server_address[1]}/index.html?lang=en",
+              "isolation"))
     try:
-        s.chrome.driver.get("file://" + os.path.abspath(os.path.join(page_dir, "index.html")))
-        check(s.chrome.wait(s.failed, 10), "no message for a page opened from a file")
-        check("file" in s.failed(), s.failed())
-        s.save("file-url.png")
+        for name, url, said in where:
+            s = Session(page_dir, out)
+            try:
+                s.chrome.driver.get(url)
+                check(s.chrome.wait(s.failed, 10), f"no message for a page opened {name}")
+                check(said in s.failed(), s.failed())
+                s.save(f"{name}-url.png")
+            finally:
+                s.close()
     finally:
-        s.close()
+        plain.shutdown()
 
 
 def damaged_copy(page_dir, damage):
