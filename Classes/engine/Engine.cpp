@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -15,6 +16,8 @@
 #include "ai/TranspositionTable.h"
 #include "engine/Board.h"
 #include "engine/LevelTable.h"
+#include "engine/RandomSource.h"
+#include "engine/SearchWorker.h"
 
 Engine* Engine::_engine = nullptr;
 
@@ -30,6 +33,7 @@ void logToStderr(const char* line) {
 }
 
 Engine::DebugLog debugLog = logToStderr;
+bool backgroundSearch = false;
 
 int rowOf(Color c) {
     return c == BLACK ? 0 : 1;
@@ -51,10 +55,32 @@ void shuffle(std::vector<int>& v) {
 
 }  // namespace
 
-Engine::Engine()
-    : context(std::make_unique<SearchContext>()), book(std::make_unique<OpeningBook>()) {}
+// A started computer move: what the search reads, taken when it starts, its answer, and
+// what a stop puts back.
+struct Engine::ComputerMove {
+    Color color = BLACK;
+    int ply = 0;
+    int rank = 0;
+    int profile = 0;
+    int level = MIN_LEVEL;
+    int legalCount = 0;
+    bool cornerChance = false;  // a corner is on offer for the first time in this game
+    BoardState position;
+    Square move = NO_MOVE;
+    std::atomic<bool> stop{false};
+    // The context's state that outlives a game, as it was before the search.
+    RandomSource randomBefore;
+    bool endgameReachedBefore[3] = {};
+};
 
-Engine::~Engine() = default;
+Engine::Engine()
+    : context(std::make_unique<SearchContext>()),
+      book(std::make_unique<OpeningBook>()),
+      comMove(std::make_unique<ComputerMove>()) {}
+
+Engine::~Engine() {
+    cancelCom();
+}
 
 Engine* Engine::getInstance() {
     if (_engine == nullptr) {
@@ -67,6 +93,10 @@ Engine* Engine::getInstance() {
 void Engine::destroyInstance() {
     delete _engine;
     _engine = nullptr;
+}
+
+void Engine::setBackgroundSearch(bool on) {
+    backgroundSearch = on;
 }
 
 void Engine::setDebugLog(DebugLog log) {
@@ -82,6 +112,7 @@ void Engine::init() {
 }
 
 void Engine::newGame() {
+    cancelCom();
     board.resetBoard();
     turnColor = BLACK;
     recordIndex = -1;
@@ -165,10 +196,20 @@ void Engine::playUser(int x, int y) {
 }
 
 int Engine::playCom() {
+    beginComputerMove(false);
+    return finishCom();
+}
+
+void Engine::startCom() {
+    beginComputerMove(backgroundSearch);
+}
+
+void Engine::beginComputerMove(bool inBackground) {
+    cancelCom();
+    ComputerMove& job = *comMove;
     const Color c = turnColor;
     const int ply = board.ply;
     board.generateMoves(c);
-    if (c == BLACK) recordIndex += 1;
 
     // Without a schedule (no setLevel for this colour yet) the computer uses profile 0, rank 0.
     const std::vector<int>& profiles = profileSchedule[c];
@@ -176,32 +217,81 @@ int Engine::playCom() {
     const std::vector<int>& ranks = rankSchedule[c][h];
     int k = ply < static_cast<int>(ranks.size()) ? ranks[ply] : 0;
 
-    if (cornerChancePly[c] > ply && hasCornerMove(ply)) {
-        cornerChancePly[c] = ply;
-        k = 0;
-    }
+    job.cornerChance = cornerChancePly[c] > ply && hasCornerMove(ply);
+    if (job.cornerChance) k = 0;
     if (cornerThreatPly[c] == ply) k = 0;
 
-    Square move = chooseComputerMove(c, ply, k, h);
+    job.color = c;
+    job.ply = ply;
+    job.rank = k;
+    job.profile = h;
+    job.level = level[c];
+    job.legalCount = legalMoveCount[c];
+    job.position = board;
+    job.move = NO_MOVE;
+    job.stop.store(false, std::memory_order_relaxed);
+    job.randomBefore = context->random;
+    std::copy_n(context->root.endgameReached, 3, job.endgameReachedBefore);
+    comStarted = true;
 
-    bool legal = false;
-    for (int i = 0; i < legalMoveCount[c] && i < board.moveListLength[ply]; ++i) {
-        legal = legal || board.moveList[ply][i] == move;
+    if (!inBackground) {
+        searchComputerMove(job);
+        return;
     }
-    if (!legal) move = board.moveList[ply][0];
-
-    storeMove(move);
-    handOver(c);
-    return move;
+    watchStop(context->deadline, &job.stop);
+    if (!worker) worker = std::make_unique<SearchWorker>();
+    worker->start([this] { searchComputerMove(*comMove); });
 }
 
-Square Engine::chooseComputerMove(Color c, int ply, int rank, int profile) {
-    const LevelProfile& limits = levelTable[level[c]][profile];
+bool Engine::isComReady() const {
+    return comStarted && (!worker || worker->isIdle());
+}
+
+int Engine::finishCom() {
+    if (!comStarted) return NO_MOVE;
+    if (worker) worker->waitIdle();  // at once when isComReady, as the frame loop asks first
+    const ComputerMove& job = *comMove;
+    comStarted = false;
+    watchStop(context->deadline, nullptr);
+    const Color c = job.color;
+    if (c == BLACK) recordIndex += 1;
+    if (job.cornerChance) cornerChancePly[c] = job.ply;
+    storeMove(job.move);
+    handOver(c);
+    return job.move;
+}
+
+void Engine::cancelCom() {
+    if (!comStarted) return;
+    ComputerMove& job = *comMove;
+    job.stop.store(true, std::memory_order_relaxed);
+    if (worker) worker->waitIdle();
+    comStarted = false;
+    watchStop(context->deadline, nullptr);
+    context->random = job.randomBefore;
+    std::copy_n(job.endgameReachedBefore, 3, context->root.endgameReached);
+}
+
+void Engine::searchComputerMove(ComputerMove& job) {
+    Square move = chooseComputerMove(job);
+    const BoardState& position = job.position;
+    bool legal = false;
+    for (int i = 0; i < job.legalCount && i < position.moveListLength[job.ply]; ++i) {
+        legal = legal || position.moveList[job.ply][i] == move;
+    }
+    if (!legal) move = position.moveList[job.ply][0];
+    job.move = move;
+}
+
+Square Engine::chooseComputerMove(const ComputerMove& job) {
+    const LevelProfile& limits = levelTable[job.level][job.profile];
     const int m = limits.midgameDepth, x = limits.exactEmpties, w = limits.wldEmpties;
-    if (ply >= FIRST_RANKED_PLY && legalMoveCount[c] > 1 && rank > 0) {
-        const Square best = rankMoves(*context, board, c, m, x, w);
+    const BoardState& position = job.position;
+    const Color c = job.color;
+    if (job.ply >= FIRST_RANKED_PLY && job.legalCount > 1 && job.rank > 0) {
+        const Square best = rankMoves(*context, position, c, m, x, w);
         const int n = candidateCount(*context);
-        const int k = n <= rank ? n - 1 : rank;
+        const int k = n <= job.rank ? n - 1 : job.rank;
         const Candidate candidate = getCandidate(*context, k);
         const int type = candidate.report.type;
         const Square move = type == REPORT_MIDGAME || type == REPORT_EXACT || type == REPORT_WLD
@@ -209,9 +299,9 @@ Square Engine::chooseComputerMove(Color c, int ply, int rank, int profile) {
                                 : best;
         if (move != NO_MOVE) return move;
     }
-    if (legalMoveCount[c] == 1) return board.moveList[ply][0];
-    // The search plays on its context's own board: the game's board is only read.
-    return computeMove(*context, board, c, {.keepHistory = true, .useBook = true}, m, x, w,
+    if (job.legalCount == 1) return position.moveList[job.ply][0];
+    // The search plays on its context's own board: the snapshot is only read.
+    return computeMove(*context, position, c, {.keepHistory = true, .useBook = true}, m, x, w,
                        nullptr);
 }
 

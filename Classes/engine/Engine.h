@@ -8,6 +8,7 @@
 #include "engine/Types.h"
 
 class OpeningBook;
+class SearchWorker;
 struct SearchContext;
 
 class Engine {
@@ -27,7 +28,25 @@ class Engine {
     void setLevel(int color, int level);
     void storeMove(int square);
     void playUser(int x, int y);
+    // The computer's move at once: startCom, the search, finishCom.
     int playCom();
+
+    // The computer's move in steps, so that its search can run beside the frame loop.
+    // startCom takes on this thread everything the search reads, so the search never reads
+    // what this thread may change; the search then runs at once, or on the worker thread in
+    // background mode. Once isComReady, finishCom plays the move found and returns it.
+    void startCom();
+    bool isComStarted() const { return comStarted; }
+    bool isComReady() const;
+    int finishCom();
+    // Stops a started search and drops it: nothing of it is played, and a new game or
+    // position searches as if it had never run. Waits only for the stop, a few thousand
+    // nodes. New games and the engine's end do this themselves.
+    void cancelCom();
+
+    // Whether the computer's searches run on a worker thread; the hosts switch it on, tools
+    // and tests search on their own thread unless they ask for it.
+    static void setBackgroundSearch(bool on);
     void pass();
     bool undo();
     bool isCanUndo() const;
@@ -68,8 +87,12 @@ class Engine {
   private:
     Engine();
     void init();
+    struct ComputerMove;
     void handOver(Color mover);
-    Square chooseComputerMove(Color c, int ply, int rank, int profile);
+    void beginComputerMove(bool inBackground);
+    // The search of a started move: reads only the move's own snapshot and the context.
+    void searchComputerMove(ComputerMove& job);
+    Square chooseComputerMove(const ComputerMove& job);
     void setRecord(Color c, Square square, bool played);
 
     // The computer player's hooks.
@@ -81,6 +104,9 @@ class Engine {
 
     std::unique_ptr<SearchContext> context;
     std::unique_ptr<OpeningBook> book;
+    std::unique_ptr<ComputerMove> comMove;  // the started move; kept for the next one
+    bool comStarted = false;
+    std::unique_ptr<SearchWorker> worker;  // made at the first background search
 
     static Engine* _engine;
 };

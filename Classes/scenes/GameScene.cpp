@@ -207,7 +207,7 @@ void GameScene::nextStateAfterMove(bool computerMoved) {
 }
 
 bool GameScene::wantsUpdate() const {
-    return turnState != USER_TURN && turnState != RESULT_SHOWN;
+    return turnState != USER_TURN && turnState != RESULT_SHOWN && turnState != DROPPED;
 }
 
 void GameScene::update(float dt) {
@@ -217,8 +217,18 @@ void GameScene::update(float dt) {
         case COM_WAIT:
             if (elapsed > COM_DELAY) turnState = COM_MOVE;
             break;
-        case COM_MOVE: {
-            const int m = engine->playCom();
+        case COM_MOVE:
+            engine->startCom();
+            turnState = COM_THINKING;
+            // Without a worker thread the move is ready in this same frame.
+            [[fallthrough]];
+        case COM_THINKING: {
+            if (!engine->isComStarted()) {
+                turnState = DROPPED;
+                break;
+            }
+            if (!engine->isComReady()) break;
+            const int m = engine->finishCom();
             GameSound::play(GameSound::TAP);
             updateBoard(m);
             elapsed = 0;
@@ -335,6 +345,11 @@ void GameScene::onEnter() {
 }
 
 void GameScene::onExit() {
+    // A search still running for this game is dropped, never played into the next one.
+    if (turnState == COM_THINKING) {
+        Engine::getInstance()->cancelCom();
+        turnState = DROPPED;
+    }
     keys.stop();
     Layer::onExit();
     NendIconModuleAB::hideNADIconView();

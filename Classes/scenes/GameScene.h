@@ -30,6 +30,10 @@ class GameScene : public fw::Layer {
         PASS_HOLD = 6,     // the message stays until elapsed > 0.8 s
         OVER_WAIT = 7,     // the game is over; wait until elapsed > 0.7 s
         RESULT_SHOWN = 8,  // the result dialog is up; the loop is done
+        COM_THINKING = 9,  // the computer's search runs beside the frames; its move is
+                           // played in the first frame that finds it ready
+        DROPPED = 10,      // the computer's search was dropped (a new game began); the
+                           // loop is done
     };
     static constexpr float COM_DELAY = 0.4f;
     static constexpr float USER_DELAY = 0.25f;
@@ -48,7 +52,8 @@ class GameScene : public fw::Layer {
 
     bool init() override;
     void update(float dt) override;
-    // Only the waits and moves need the frames; the player's turn and the result wait for input.
+    // Only the waits, moves and searches need the frames; the player's turn and the result
+    // wait for input.
     bool wantsUpdate() const override;
     // Pushes the engine's position into the board and the counters; moveCode is the move
     // just played (its flipped discs turn over), or -1 for a plain refresh.

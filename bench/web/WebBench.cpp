@@ -1,11 +1,15 @@
 // The engine's speed where the browser runs it, with the same source natively for the ratio:
 // FFO #20-#39 solved exactly, then the level-100 player's move times over whole games from
-// random openings (in the browser a move a frame, with the longest frame). Prints one
-// "bench ..." line per figure; the browser's runner reads them from the page.
-//   web_bench DATA_DIR FFO_FILE
-// DATA_DIR holds title.ccz; FFO_FILE is fforum-20-39.obf.
+// random openings (in the browser a move a frame, with the longest frame), and in the
+// browser the same games again with the search on its worker thread while the frames go on
+// (the frame gaps while the computer thinks). Prints one "bench ..." line per figure; the
+// browser's runner reads them from the page.
+//   web_bench DATA_DIR FFO_FILE [GAMES [frames]]
+// DATA_DIR holds title.ccz; FFO_FILE is fforum-20-39.obf; GAMES the level-100 games (4);
+// "frames" skips the solves: only the games run.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
@@ -33,12 +37,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kLevel = 100;
-constexpr int kGames = 4;
+constexpr int kDefaultGames = 4;
 constexpr int kOpeningPlies = 8;
 constexpr unsigned kOpeningSeed = 2026;
 constexpr int kCells = 64;
 constexpr int kScoreUnit = 128;  // reported scores are in 128ths of a disc
 constexpr double kMsPerSecond = 1000.0;
+constexpr double kLongGapMs = 50.0;  // a frame gap a player notices
+constexpr std::uint64_t kDigestStart = 14695981039346656037ull;  // FNV-1a over the moves
+constexpr std::uint64_t kDigestStep = 1099511628211ull;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -98,26 +105,61 @@ bool solveSuite(Engine& engine, const std::string& path) {
 // stands still while the computer thinks.
 class LevelGames {
   public:
-    explicit LevelGames(Engine& engine) : engine_(engine), rng_(kOpeningSeed) {}
+    LevelGames(Engine& engine, int games) : engine_(engine), games_(games), rng_(kOpeningSeed) {}
 
     // Plays the next move; false once every game is over.
     bool step() {
         if (needGame_) {
-            if (game_ == kGames) return false;
+            if (game_ == games_) return false;
             startGame();
         }
         const Color c = engine_.turnColor;
         if (!engine_.isCanPlay(c)) {
             engine_.pass();
+            record(NO_MOVE);
         } else {
             engine_.userColor = opponent(c);
             const auto start = Clock::now();
-            engine_.playCom();
+            record(engine_.playCom());
             times_.push_back(secondsSince(start));
         }
         needGame_ = engine_.isGameOver();
         return true;
     }
+
+    // As step, with the search on the worker thread: starts a move, or asks whether the
+    // started one is ready and plays it. `thinking` says whether a search is running after it.
+    bool stepBeside(bool& thinking) {
+        thinking = false;
+        if (engine_.isComStarted()) {
+            if (!engine_.isComReady()) {
+                thinking = true;
+                return true;
+            }
+            record(engine_.finishCom());
+            times_.push_back(secondsSince(moveStart_));
+            needGame_ = engine_.isGameOver();
+            return true;
+        }
+        if (needGame_) {
+            if (game_ == games_) return false;
+            startGame();
+        }
+        const Color c = engine_.turnColor;
+        if (!engine_.isCanPlay(c)) {
+            engine_.pass();
+            record(NO_MOVE);
+            needGame_ = engine_.isGameOver();
+            return true;
+        }
+        engine_.userColor = opponent(c);
+        moveStart_ = Clock::now();
+        engine_.startCom();
+        thinking = true;
+        return true;
+    }
+
+    std::uint64_t digest() const { return digest_; }
 
     void print() {
         std::sort(times_.begin(), times_.end());
@@ -125,7 +167,7 @@ class LevelGames {
         const double p95 = times_.empty() ? 0 : times_[times_.size() * 95 / 100];
         const double longest = times_.empty() ? 0 : times_.back();
         std::printf("bench level-100-move games=%d moves=%zu median=%.4f p95=%.4f max=%.4f\n",
-                    kGames, times_.size(), median, p95, longest);
+                    games_, times_.size(), median, p95, longest);
         std::fflush(stdout);
     }
 
@@ -134,6 +176,8 @@ class LevelGames {
     }
 
   private:
+    void record(int move) { digest_ = (digest_ ^ static_cast<std::uint64_t>(move + 1)) * kDigestStep; }
+
     void startGame() {
         ++game_;
         needGame_ = false;
@@ -153,41 +197,95 @@ class LevelGames {
     }
 
     Engine& engine_;
+    int games_;
     std::mt19937 rng_;
+    std::uint64_t digest_ = kDigestStart;
+    Clock::time_point moveStart_{};
     std::vector<double> times_;
     int game_ = 0;
     bool needGame_ = true;
 };
 
+// Every run of the games starts from the same seeds, so that the runs play the same games.
+void seedGames() {
+    gameSearchContext().random.seed(FIXED_SEED);
+    srand48(FIXED_SEED);
+}
+
 #ifdef __EMSCRIPTEN__
-// In the browser: a move a frame, the gaps between frames measured.
-struct FrameRun {
-    LevelGames* games = nullptr;
-    bool ok = false;
-    double lastMs = 0, longestGapMs = 0;
-    int frames = 0;
+// In the browser: the move-a-frame games, then the same games with the search beside the
+// frames; the gaps between frames measured.
+struct FrameGaps {
+    double lastMs = 0, longestMs = 0;
+    int frames = 0, long_ = 0;
+
+    // A frame began now; `counted` says whether its gap is one the figures take.
+    void frame(bool counted) {
+        const double now = emscripten_get_now();
+        if (frames++ > 0 && counted) {
+            longestMs = std::max(longestMs, now - lastMs);
+            long_ += now - lastMs > kLongGapMs;
+        }
+        lastMs = now;
+    }
 };
+
+struct FrameRun {
+    LevelGames* here = nullptr;    // a move a frame on the page's thread
+    LevelGames* beside = nullptr;  // the search on the worker thread
+    bool ok = false;
+    FrameGaps hereGaps, besideGaps;
+    bool hereDone = false;
+    int thinkingFrames = 0;
+    bool wasThinking = false;
+};
+
+void finishRun(FrameRun& run) {
+    emscripten_cancel_main_loop();
+    run.here->print();
+    std::printf("bench level-100-frames frames=%d longest_frame=%.4f over_50ms=%d "
+                "longest_move=%.4f digest=%016llx\n",
+                run.hereGaps.frames, run.hereGaps.longestMs / kMsPerSecond, run.hereGaps.long_,
+                run.here->longestMove(), static_cast<unsigned long long>(run.here->digest()));
+    std::printf("bench level-100-beside frames=%d thinking_frames=%d longest_frame=%.4f "
+                "over_50ms=%d longest_move=%.4f digest=%016llx\n",
+                run.besideGaps.frames, run.thinkingFrames, run.besideGaps.longestMs / kMsPerSecond,
+                run.besideGaps.long_, run.beside->longestMove(),
+                static_cast<unsigned long long>(run.beside->digest()));
+    std::printf("bench done ok=%d\n", run.ok ? 1 : 0);
+    std::fflush(stdout);
+}
 
 void frameStep(void* arg) {
     FrameRun& run = *static_cast<FrameRun*>(arg);
-    const double now = emscripten_get_now();
-    if (run.frames++ > 0) run.longestGapMs = std::max(run.longestGapMs, now - run.lastMs);
-    run.lastMs = now;
-    if (run.games->step()) return;
-    emscripten_cancel_main_loop();
-    run.games->print();
-    std::printf("bench level-100-frames frames=%d longest_frame=%.4f longest_move=%.4f\n",
-                run.frames, run.longestGapMs / kMsPerSecond, run.games->longestMove());
-    std::printf("bench done ok=%d\n", run.ok ? 1 : 0);
-    std::fflush(stdout);
+    if (!run.hereDone) {
+        run.hereGaps.frame(true);
+        if (run.here->step()) return;
+        run.hereDone = true;
+        seedGames();
+        Engine::setBackgroundSearch(true);
+    }
+    // Only the gaps that end a frame begun while the computer thought count.
+    run.besideGaps.frame(run.wasThinking);
+    bool thinking = false;
+    const bool more = run.beside->stepBeside(thinking);
+    run.thinkingFrames += thinking;
+    run.wasThinking = thinking;
+    if (!more) finishRun(run);
 }
 #endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: web_bench DATA_DIR FFO_FILE\n", stderr);
+    if (argc < 3 || argc > 5) {
+        std::fputs("usage: web_bench DATA_DIR FFO_FILE [GAMES [frames]]\n", stderr);
+        return 2;
+    }
+    const int gameCount = argc > 3 ? std::atoi(argv[3]) : kDefaultGames;
+    const bool framesOnly = argc > 4 && std::string(argv[4]) == "frames";
+    if (gameCount < 1 || (argc > 4 && !framesOnly)) {
+        std::fputs("usage: web_bench DATA_DIR FFO_FILE [GAMES [frames]]\n", stderr);
         return 2;
     }
     setAssetReader(directoryReader(argv[1]));
@@ -197,10 +295,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     gameSearchContext().random.seed(FIXED_SEED);
-    const bool ok = solveSuite(*engine, argv[2]);
-    static LevelGames games(*engine);
+    const bool ok = framesOnly || solveSuite(*engine, argv[2]);
+    seedGames();
+    static LevelGames games(*engine, gameCount);
 #ifdef __EMSCRIPTEN__
-    static FrameRun run{&games, ok};
+    static LevelGames besideGames(*engine, gameCount);
+    static FrameRun run{
+        .here = &games, .beside = &besideGames, .ok = ok, .hereGaps = {}, .besideGaps = {}};
     emscripten_set_main_loop_arg(frameStep, &run, 0, 0);
     return 0;
 #else

@@ -57,7 +57,7 @@ def main():
         return 2
     page_dir = sys.argv[1]
     seconds = float(sys.argv[2]) if len(sys.argv) == 3 else DEFAULT_SECONDS
-    if not os.path.exists(os.path.join(page_dir, "reversi.js")):
+    if not browser.page_file(page_dir, "reversi.js"):
         print(f"no web build in {page_dir} (scripts/web makes it)", file=sys.stderr)
         return 1
     s = test_page.Session(page_dir, os.path.join(page_dir, "..", "still-frames"))

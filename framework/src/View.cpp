@@ -86,8 +86,14 @@ View* View::createWindow(const std::string& name, Size frameSize) {
     if (!initVideo()) return nullptr;
     // Where the screen has more pixels than the window's size says (a phone's browser), draw
     // with all of them: the frame is the drawable size and touches are mapped into it.
+#ifdef __EMSCRIPTEN__
+    // A window's title would be the page's: the page keeps its own, in the device language.
+    const char* title = nullptr;
+#else
+    const char* title = name.c_str();
+#endif
     SDL_Window* window =
-        SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          static_cast<int>(frameSize.width), static_cast<int>(frameSize.height),
                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {

@@ -7,6 +7,7 @@
 
 #include "desktop/Host.h"
 #include "desktop/Options.h"
+#include "engine/Engine.h"
 #include "platform/HostMethods.h"
 #include "platform/NativeCallbacks.h"
 #include "scenes/Layout.h"
@@ -33,9 +34,14 @@ int main(int argc, char** argv) {
     // host does: through nativeEnd, which saves the progress.
     app->setHostEndHandler(Java_jp_velrune_dralkin_AppActivity_nativeEnd);
     host::DesktopServices::registerAll(*app);
+    // The computer thinks on a thread of its own: the window keeps drawing and answering.
+    Engine::setBackgroundSearch(true);
     int status = host::Host::run(*app, options,
                                  {layout::MIN_ASPECT, layout::MAX_ASPECT, layout::BACKGROUND});
     // The services go with their methods, writing what they still owe.
     HostMethods::clear();
+    // Stops a search still running (the window closed while the computer thought) before
+    // the program's data goes.
+    Engine::destroyInstance();
     return status;
 }

@@ -19,7 +19,11 @@ def main():
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
-    page, names = sys.argv[1], sys.argv[2:]
+    compress(sys.argv[1], sys.argv[2:])
+    return 0
+
+
+def compress(page, names):
     brotli = shutil.which("brotli")
     for name in names:
         path = os.path.join(page, name)
@@ -33,7 +37,6 @@ def main():
             os.utime(path + ".br")  # brotli gives it the file's time; it is newer
         elif os.path.exists(path + ".br"):
             os.remove(path + ".br")  # a stale copy would be sent for a newer file
-    return 0
 
 
 if __name__ == "__main__":

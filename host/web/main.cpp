@@ -7,6 +7,7 @@
 #include "WebShell.h"
 #include "WebStorage.h"
 #include "data/GameData.h"
+#include "engine/Engine.h"
 #include "fw/Director.h"
 #include "platform/NativeCallbacks.h"
 #include "scenes/Layout.h"
@@ -36,6 +37,8 @@ int main() {
     config.picturesDir = host::web::WebShell::kDownloadsDir;
     config.playerName = "Player";
     host::DesktopServices::registerAll(*app, std::move(config));
+    // The computer thinks on the page's worker thread: the page keeps drawing and answering.
+    Engine::setBackgroundSearch(true);
     // The progress lasts only once the page's storage has it, and another tab may replace
     // the files meanwhile: the game merges and saves again.
     GameData::getInstance()->durableOnFlush = false;

@@ -8,7 +8,10 @@ that copy, with its Content-Encoding, to a browser that accepts the encoding. A 
 name (a hex digest of at least 8 digits among its dots, as reversi.1a2b3c4d.wasm) never
 changes its content, so the browser may keep it a year; any other name is checked again on
 every visit (a rebuilt page is never taken stale from the cache, an unchanged one costs a
-short "not modified")."""
+short "not modified").
+
+Every answer says the page is cross-origin isolated (its own opener, no other origin's
+files): the browser then gives it the shared memory its search thread needs."""
 import argparse
 import email.utils
 import functools
@@ -22,6 +25,8 @@ ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 VERSIONED = re.compile(r"\.[0-9a-f]{8,}\.")
 VERSIONED_CACHE = "public, max-age=31536000, immutable"
 UNVERSIONED_CACHE = "no-cache"
+ISOLATION_HEADERS = (("Cross-Origin-Opener-Policy", "same-origin"),
+                     ("Cross-Origin-Embedder-Policy", "require-corp"))
 
 
 def accepted(header):
@@ -47,6 +52,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         name = self.path.split("?", 1)[0].rsplit("/", 1)[-1]
         self.send_header("Cache-Control",
                          VERSIONED_CACHE if VERSIONED.search(name) else UNVERSIONED_CACHE)
+        for header, value in ISOLATION_HEADERS:
+            self.send_header(header, value)
         super().end_headers()
 
     def send_head(self):

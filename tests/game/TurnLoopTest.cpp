@@ -2,10 +2,14 @@
 // the waits of every state, passes on both sides, the end of the game, taps, undo and the
 // back key.
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "ai/SearchContext.h"
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "fw/fw.h"
@@ -350,6 +354,53 @@ TEST_F(TurnLoop, TheWaitingBoardAndTheResultDrawNothingAndAMoveDrawsEveryFrameUn
     EXPECT_GE(framesWhilePending(h), static_cast<int>(GameScene::OVER_DELAY / h.getFrameDelta()));
     EXPECT_EQ(scene->getTurnState(), GameScene::RESULT_SHOWN);
     EXPECT_EQ(fw::Harness::findAll<ResultDialog>(scene).size(), 1u);
+}
+
+// A whole game by the player's first marked square each turn, with the computer's search
+// on the game's thread or beside the frames: the same game, and on the game's thread the
+// move lands in the frame that asked for it. The frames go on while the computer thinks.
+TEST_F(TurnLoop, TheSearchBesideTheFramesPlaysTheSameGameAsOnTheGamesThread) {
+    constexpr int LEVEL = 30;
+    constexpr std::uint32_t SEED = 5;
+    struct Played {
+        std::vector<int> record;
+        int thinkingFrames = 0;
+    };
+    auto play = [&](bool beside) {
+        Engine::setBackgroundSearch(beside);
+        gameSearchContext().random.seed(SEED);
+        srand48(SEED);
+        GameData::getInstance()->colorToggle = 0;  // the player is black
+        GameData::getInstance()->currentLevel = LEVEL;
+        GameScene* scene = startGame();
+        Played played;
+        for (int frames = 0; scene->getTurnState() != GameScene::RESULT_SHOWN; ++frames) {
+            if (frames > 100000) {
+                ADD_FAILURE() << "the game never ends";
+                break;
+            }
+            if (scene->getTurnState() == GameScene::USER_TURN) {
+                tapCell(scene, firstMarkedCell(scene));
+                continue;
+            }
+            h.step();
+            played.thinkingFrames += scene->getTurnState() == GameScene::COM_THINKING;
+        }
+        Engine* engine = Engine::getInstance();
+        for (int row = 0; row < 2; ++row) {
+            played.record.insert(played.record.end(), engine->gameRecord[row],
+                                 engine->gameRecord[row] + Engine::RECORD_PAIRS);
+        }
+        Engine::setBackgroundSearch(false);
+        return played;
+    };
+    const Played here = play(false);
+    const Played beside = play(true);
+    EXPECT_EQ(here.thinkingFrames, 0);
+    EXPECT_EQ(beside.record, here.record);
+    EXPECT_GT(std::count_if(here.record.begin(), here.record.end(),
+                            [](int square) { return square != NO_MOVE; }),
+              40);
 }
 
 }  // namespace

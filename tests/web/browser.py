@@ -4,6 +4,7 @@ Page(folder) serves the folder on a free port of 127.0.0.1 and opens a fresh bro
 profile; Page.open(query) loads index.html. Pixels come from screenshots of the canvas."""
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -17,6 +18,15 @@ from selenium.webdriver.chrome.service import Service
 HERE = os.path.dirname(os.path.abspath(__file__))
 PRESS_S = 0.08  # a click's or a tap's time down
 SERVE = os.path.join(HERE, "..", "..", "host", "web", "serve.py")
+
+
+def page_file(folder, plain):
+    """The page's file of a plain name (reversi.js, reversi.wasm, ...): the build gives each
+    a versioned name, reversi.DIGEST.js; None when the folder has none."""
+    stem, ext = plain.split(".", 1)
+    pattern = re.compile(r"^%s\.[0-9a-f]{8,}\.%s$" % (re.escape(stem), re.escape(ext)))
+    found = sorted(n for n in os.listdir(folder) if pattern.match(n)) if os.path.isdir(folder) else []
+    return found[0] if found else None
 
 
 def chromium_path():

@@ -108,8 +108,9 @@ def case_offline(page_dir, out):
         s.open("lang=en")
         name, files = wait_until_kept(s)
         print("kept", name, len(files), "files")
-        for wanted in ("index.html", "reversi.js", "reversi.wasm", "reversi.data",
-                       "manifest-en.webmanifest", "icon-512.png"):
+        for wanted in ["index.html", "manifest-en.webmanifest", "icon-512.png"] + [
+                test_page.browser.page_file(page_dir, name) for name in
+                ("reversi.js", "reversi.wasm", "reversi.data", "reversi.worker.js")]:
             check(any(f.endswith("/" + wanted) for f in files), f"{wanted} is not kept")
         go_offline(s)
         s.chrome.driver.refresh()

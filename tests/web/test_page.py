@@ -5,12 +5,15 @@
 
 CASE is one of the names in CASES. Exits 0 when it passed, 77 (skipped) when the web build or
 the browser is missing, 1 when it failed. Screenshots go to OUT_DIR."""
+import functools
 import gzip
+import http.server
 import os
 import re
 import shutil
 import sys
 import tempfile
+import threading
 import time
 import urllib.request
 
@@ -239,6 +242,9 @@ def play_level_one(s):
     return board, moves, outcome
 
 
+PAGE_TITLES = {"en": "Reversi", "ja": "リバーシ"}
+
+
 def case_game(page_dir, out, query, language):
     """A whole game by clicks on the marked squares, the result, a share; a reload keeps the
     progress the result wrote."""
@@ -251,6 +257,9 @@ def case_game(page_dir, out, query, language):
         fresh_title = s.look().image.tobytes()
         board, moves, outcome = play_level_one(s)
         s.save(f"result-{language}.png")
+        # The running game leaves the tab its page's title, in the device's language.
+        title = s.chrome.driver.title
+        check(title == PAGE_TITLES[language], f"the tab's title is {title!r}")
         print(f"{moves} moves, {outcome}, last board seen {board.count('black')} to "
               f"{board.count('white')}")
         # The result wrote the progress; the storage takes it within a few frames.
@@ -423,16 +432,34 @@ def case_high_density(page_dir, out):
         s.close()
 
 
+def plain_server(page_dir):
+    """The folder served as any web server does, without the isolation headers of serve.py."""
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=page_dir)
+    handler.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
 def case_file_url(page_dir, out):
-    """Opened from the file system: a message, not a blank canvas."""
-    s = Session(page_dir, out)
+    """Opened where the game cannot run, from the file system or served without the
+    cross-origin isolation its search thread needs: a message saying why, not a blank canvas."""
+    plain = plain_server(page_dir)
+    where = (("file", "file://" + os.path.abspath(os.path.join(page_dir, "index.html")), "file"),
+             ("not-isolated", f"http://127.0.0.1:{plain.server_address[1]}/index.html?lang=en",
+              "isolation"))
     try:
-        s.chrome.driver.get("file://" + os.path.abspath(os.path.join(page_dir, "index.html")))
-        check(s.chrome.wait(s.failed, 10), "no message for a page opened from a file")
-        check("file" in s.failed(), s.failed())
-        s.save("file-url.png")
+        for name, url, said in where:
+            s = Session(page_dir, out)
+            try:
+                s.chrome.driver.get(url)
+                check(s.chrome.wait(s.failed, 10), f"no message for a page opened {name}")
+                check(said in s.failed(), s.failed())
+                s.save(f"{name}-url.png")
+            finally:
+                s.close()
     finally:
-        s.close()
+        plain.shutdown()
 
 
 def damaged_copy(page_dir, damage):
@@ -443,17 +470,18 @@ def damaged_copy(page_dir, damage):
 
 
 def remove_data(folder):
-    os.remove(os.path.join(folder, "reversi.data"))
+    os.remove(os.path.join(folder, browser.page_file(folder, "reversi.data")))
 
 
 def damage_title_data(folder):
     """Scrambles the computer player's data inside the packed assets."""
-    script = open(os.path.join(folder, "reversi.js"), encoding="utf-8").read()
+    script = open(os.path.join(folder, browser.page_file(folder, "reversi.js")),
+                  encoding="utf-8").read()
     m = re.search(r'"filename":\s*"/assets/title.ccz",\s*"start":\s*(\d+),\s*"end":\s*(\d+)',
                   script)
     check(m, "title.ccz is not in the package")
     start, end = int(m.group(1)), int(m.group(2))
-    with open(os.path.join(folder, "reversi.data"), "r+b") as data:
+    with open(os.path.join(folder, browser.page_file(folder, "reversi.data")), "r+b") as data:
         data.seek(start)
         chunk = bytearray(data.read(end - start))
         for i in range(0, len(chunk), 7):
@@ -692,15 +720,18 @@ def case_small_page(page_dir, out):
     finally:
         s.close()
     # The server: compressed copies only for browsers that take them, and cache lifetimes by
-    # name. A versioned copy of the script is served from a scratch copy of the page.
+    # name: the game's files have versioned names, and a plain name of a scratch copy is
+    # checked again on every visit. Every answer isolates the page (the search's thread).
+    wasm = browser.page_file(page_dir, "reversi.wasm")
+    check(wasm, "the page's wasm has no versioned name")
     copy = damaged_copy(page_dir, lambda folder: shutil.copy2(
-        os.path.join(folder, "reversi.js"), os.path.join(folder, "reversi.0123abcd.js")))
+        os.path.join(folder, wasm), os.path.join(folder, "reversi-copy.wasm")))
     server = browser.Server(copy)
     try:
-        plain = open(os.path.join(page_dir, "reversi.wasm"), "rb").read()
+        plain = open(os.path.join(page_dir, wasm), "rb").read()
         for encoding, expected in (("br", "br"), ("gzip", "gzip"), ("gzip, br", "br"),
                                    ("br;q=0, gzip", "gzip"), (None, None)):
-            headers, body = served(server.url + "reversi.wasm", encoding)
+            headers, body = served(server.url + wasm, encoding)
             check(headers.get("Content-Encoding") == expected,
                   f"asked {encoding}, sent {headers.get('Content-Encoding')}")
             check(headers.get("Content-Type") == "application/wasm", headers.get("Content-Type"))
@@ -708,10 +739,20 @@ def case_small_page(page_dir, out):
                 body = gzip.decompress(body)
             if expected != "br":
                 check(body == plain, f"{encoding}: not the page's wasm")
-        headers, _ = served(server.url + "reversi.0123abcd.js", "gzip")
-        check("immutable" in headers.get("Cache-Control", ""), headers.get("Cache-Control"))
-        headers, _ = served(server.url + "index.html", "gzip")
-        check(headers.get("Cache-Control") == "no-cache", headers.get("Cache-Control"))
+        for name in ("reversi.js", "reversi.data", "reversi.worker.js"):
+            versioned = browser.page_file(page_dir, name)
+            check(versioned, f"{name} has no versioned name")
+            headers, _ = served(server.url + versioned, "gzip")
+            check("immutable" in headers.get("Cache-Control", ""), headers.get("Cache-Control"))
+        check(not any(os.path.exists(os.path.join(page_dir, name + suffix))
+                      for name in ("reversi.js", "reversi.wasm", "reversi.data", "reversi.worker.js")
+                      for suffix in ("", ".gz", ".br")), "a plain name is left in the page")
+        for name in ("index.html", "reversi-copy.wasm"):
+            headers, _ = served(server.url + name, "gzip")
+            check(headers.get("Cache-Control") == "no-cache", headers.get("Cache-Control"))
+            for header, value in (("Cross-Origin-Opener-Policy", "same-origin"),
+                                  ("Cross-Origin-Embedder-Policy", "require-corp")):
+                check(headers.get(header) == value, f"{name}: {header} {headers.get(header)}")
     finally:
         server.stop()
         shutil.rmtree(copy, ignore_errors=True)
@@ -734,7 +775,7 @@ CASES = {
 def run(cases):
     """Runs the case named on the command line (NAME PAGE_DIR OUT); 77 when it cannot run here."""
     name, page_dir, out = sys.argv[1:4]
-    if not os.path.exists(os.path.join(page_dir, "reversi.js")):
+    if not browser.page_file(page_dir, "reversi.js"):
         print(f"skipped: no web build in {page_dir} (scripts/web makes it)")
         return SKIP
     try:
