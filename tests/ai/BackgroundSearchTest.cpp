@@ -76,27 +76,31 @@ class BackgroundSearchTest : public ::testing::Test {
     int framesWaited = 0;
 };
 
-TEST_F(BackgroundSearchTest, EveryWayOfAskingPlaysTheSameMoves) {
-    const FixedGame games[] = {
-        {5, 40, 11, 0x31fc93adc9232fb6},
-        {70, 30, 12, 0x67761867a4c4cb1b},
-        {100, 95, 13, 0xc05754ac1ad388ef},
-        {90, 100, 14, 0x6053176a552a41cb},
-    };
-    for (const FixedGame& game : games) {
-        for (MoveMode mode : {MoveMode::AT_ONCE, MoveMode::STEPS_HERE, MoveMode::STEPS_BESIDE}) {
-            SCOPED_TRACE("black " + std::to_string(game.blackLevel) + ", white " +
-                         std::to_string(game.whiteLevel) + ", mode " +
-                         std::to_string(static_cast<int>(mode)));
-            framesWaited = 0;
-            const std::uint64_t digest = playFixedGame(game, mode);
-            EXPECT_EQ(digest, game.digest) << std::hex << digest;
-            if (mode != MoveMode::STEPS_BESIDE) {
-                EXPECT_EQ(framesWaited, 0) << "on the game's thread every move is ready at once";
-            }
+// One fixed game a case, so that a slow build (the thread sanitizer's) can take the first.
+class FixedGameTest : public BackgroundSearchTest, public ::testing::WithParamInterface<FixedGame> {};
+
+TEST_P(FixedGameTest, EveryWayOfAskingPlaysTheSameMoves) {
+    const FixedGame& game = GetParam();
+    for (MoveMode mode : {MoveMode::AT_ONCE, MoveMode::STEPS_HERE, MoveMode::STEPS_BESIDE}) {
+        SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)));
+        framesWaited = 0;
+        const std::uint64_t digest = playFixedGame(game, mode);
+        EXPECT_EQ(digest, game.digest) << std::hex << digest;
+        if (mode != MoveMode::STEPS_BESIDE) {
+            EXPECT_EQ(framesWaited, 0) << "on the game's thread every move is ready at once";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, FixedGameTest,
+                         ::testing::Values(FixedGame{5, 40, 11, 0x31fc93adc9232fb6},
+                                           FixedGame{70, 30, 12, 0x67761867a4c4cb1b},
+                                           FixedGame{100, 95, 13, 0xc05754ac1ad388ef},
+                                           FixedGame{90, 100, 14, 0x6053176a552a41cb}),
+                         [](const ::testing::TestParamInfo<FixedGame>& info) {
+                             return "Black" + std::to_string(info.param.blackLevel) + "White" +
+                                    std::to_string(info.param.whiteLevel);
+                         });
 
 // Stopped at once or part-way (after the worker has had some time: the outcome is the same
 // whenever the stop lands), a search plays nothing, changes nothing of the game, and the
