@@ -70,6 +70,36 @@ inline std::uint64_t flipsAt(Square s, std::uint64_t mover, std::uint64_t opp) {
     return flipsOf(SQUARE_BIT[s], mover, opp);
 }
 
+// The fixed-order solvers below work on bit indices: converted once where they are entered,
+// the squares cost no lookup on each move tried.
+inline constexpr std::array<std::uint64_t, BOARD_SQUARES> NEIGHBOUR_BITS = [] {
+    std::array<std::uint64_t, BOARD_SQUARES> masks{};
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
+        const int x = i % bitmoves::BOARD_SIDE, y = i / bitmoves::BOARD_SIDE;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if ((dx || dy) && nx >= 0 && nx < bitmoves::BOARD_SIDE && ny >= 0 &&
+                    ny < bitmoves::BOARD_SIDE) {
+                    masks[i] |= std::uint64_t{1} << (bitmoves::BOARD_SIDE * ny + nx);
+                }
+            }
+        }
+    }
+    return masks;
+}();
+
+// As flipsAt, by bit index.
+inline std::uint64_t flipsAtBit(int i, std::uint64_t mover, std::uint64_t opp) {
+    if (!(NEIGHBOUR_BITS[i] & opp)) return 0;
+    return flipsOf(i, mover, opp);
+}
+
+// As movedSet, by bit index.
+inline std::uint64_t movedSetAt(int i, std::uint64_t mover, std::uint64_t flips) {
+    return mover | flips | (std::uint64_t{1} << i);
+}
+
 // As weightedMobility: 128 per move, corners twice.
 inline int weightedMoves(std::uint64_t own, std::uint64_t opp) {
     const std::uint64_t moves = bitmoves::moveSet(own, opp);
@@ -96,24 +126,23 @@ constexpr SquareWeight squareWeight(Square s) {
 }
 
 // The last square: its flips for the mover, else for the opponent, else nobody's.
-inline int lastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin) {
-    const int i = SQUARE_BIT[s];
+inline int lastSquare(std::uint64_t mover, std::uint64_t opp, int i, int margin) {
     if (const int f = lastflips::countAt(i, mover)) return margin + 2 * f + 1;
     if (const int f = lastflips::countAt(i, opp)) return margin - 2 * f - 1;
     return margin > 0 ? margin + 1 : margin < 0 ? margin - 1 : 0;
 }
 
 int solveTwo(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-             int margin, Square s1, Square s2, bool passAllowed) {
+             int margin, int s1, int s2, bool passAllowed) {
     countNode(context.state);
     int best = -SOLVE_INFINITE;
-    if (const std::uint64_t f = flipsAt(s1, mover, opp)) {
-        best = -lastSquare(opp & ~f, movedSet(s1, mover, f), s2, -(margin + 1 + 2 * popCount(f)));
+    if (const std::uint64_t f = flipsAtBit(s1, mover, opp)) {
+        best = -lastSquare(opp & ~f, movedSetAt(s1, mover, f), s2, -(margin + 1 + 2 * popCount(f)));
         if (best >= beta) return best;
     }
-    if (const std::uint64_t f = flipsAt(s2, mover, opp)) {
+    if (const std::uint64_t f = flipsAtBit(s2, mover, opp)) {
         const int v =
-            -lastSquare(opp & ~f, movedSet(s2, mover, f), s1, -(margin + 1 + 2 * popCount(f)));
+            -lastSquare(opp & ~f, movedSetAt(s2, mover, f), s1, -(margin + 1 + 2 * popCount(f)));
         if (v > best) best = v;
     }
     if (best != -SOLVE_INFINITE) return best;
@@ -122,15 +151,15 @@ int solveTwo(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int
 }
 
 int solveThree(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-               int margin, Square s1, Square s2, Square s3, bool passAllowed) {
+               int margin, int s1, int s2, int s3, bool passAllowed) {
     countNode(context.state);
     int best = -SOLVE_INFINITE;
     // Each move in list order, the other two squares keeping theirs.
-    auto play = [&](Square s, Square a, Square b) {
-        const std::uint64_t f = flipsAt(s, mover, opp);
+    auto play = [&](int s, int a, int b) {
+        const std::uint64_t f = flipsAtBit(s, mover, opp);
         if (!f) return false;
         const int v =
-            -solveTwo(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+            -solveTwo(context, opp & ~f, movedSetAt(s, mover, f), -beta, -std::max(alpha, best),
                       -(margin + 1 + 2 * popCount(f)), a, b, true);
         if (v > best) best = v;
         return best >= beta;
@@ -143,14 +172,14 @@ int solveThree(SearchContext& context, std::uint64_t mover, std::uint64_t opp, i
 }
 
 int solveFour(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-              int margin, Square s1, Square s2, Square s3, Square s4, bool passAllowed) {
+              int margin, int s1, int s2, int s3, int s4, bool passAllowed) {
     countNode(context.state);
     int best = -SOLVE_INFINITE;
-    auto play = [&](Square s, Square a, Square b, Square d) {
-        const std::uint64_t f = flipsAt(s, mover, opp);
+    auto play = [&](int s, int a, int b, int d) {
+        const std::uint64_t f = flipsAtBit(s, mover, opp);
         if (!f) return false;
         const int v =
-            -solveThree(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+            -solveThree(context, opp & ~f, movedSetAt(s, mover, f), -beta, -std::max(alpha, best),
                         -(margin + 1 + 2 * popCount(f)), a, b, d, true);
         if (v > best) best = v;
         return best >= beta;
@@ -179,7 +208,8 @@ int solveChild(SearchContext& context, std::uint64_t mover, std::uint64_t opp, i
     if constexpr (Empties == FIXED_ORDER_EMPTIES) {
         const Square* next = context.solver.empties.next;
         const Square s1 = next[LIST_HEAD], s2 = next[s1], s3 = next[s2];
-        return solveFour(context, mover, opp, alpha, beta, margin, s1, s2, s3, next[s3], true);
+        return solveFour(context, mover, opp, alpha, beta, margin, SQUARE_BIT[s1], SQUARE_BIT[s2],
+                         SQUARE_BIT[s3], SQUARE_BIT[next[s3]], true);
     } else {
         return solveParity<Empties>(context, mover, opp, alpha, beta, margin, true);
     }
@@ -194,15 +224,17 @@ int solveSmall(SearchContext& context, std::uint64_t mover, std::uint64_t opp, i
         case 0:
             return finalMargin(margin, 0);
         case 1:
-            return lastSquare(mover, opp, s1, margin);
+            return lastSquare(mover, opp, SQUARE_BIT[s1], margin);
         case 2:
-            return solveTwo(context, mover, opp, alpha, beta, margin, s1, next[s1], passAllowed);
+            return solveTwo(context, mover, opp, alpha, beta, margin, SQUARE_BIT[s1],
+                            SQUARE_BIT[next[s1]], passAllowed);
         case 3:
-            return solveThree(context, mover, opp, alpha, beta, margin, s1, next[s1],
-                              next[next[s1]], passAllowed);
+            return solveThree(context, mover, opp, alpha, beta, margin, SQUARE_BIT[s1],
+                              SQUARE_BIT[next[s1]], SQUARE_BIT[next[next[s1]]], passAllowed);
         case 4: {
             const Square s3 = next[next[s1]];
-            return solveFour(context, mover, opp, alpha, beta, margin, s1, next[s1], s3, next[s3],
+            return solveFour(context, mover, opp, alpha, beta, margin, SQUARE_BIT[s1],
+                             SQUARE_BIT[next[s1]], SQUARE_BIT[s3], SQUARE_BIT[next[s3]],
                              passAllowed);
         }
         case 5:
