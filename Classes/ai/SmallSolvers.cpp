@@ -4,6 +4,10 @@
 #include <array>
 #include <bit>
 
+#if defined(REVERSI_SOLVER_PATH_AVX512)
+#include <immintrin.h>
+#endif
+
 #include "ai/LastFlips.h"
 #include "ai/MoveOrder.h"
 #include "ai/Scores.h"
@@ -125,10 +129,58 @@ constexpr SquareWeight squareWeight(Square s) {
     return (x == 1 && y == 1) ? B2_WEIGHT : INNER_WEIGHT;
 }
 
+#if defined(REVERSI_SOLVER_PATH_AVX512)
+// lastflips::countAt with the column and diagonals gathered by bit extraction: a diagonal's
+// discs come out packed from its first square, the square at its place among them. AVX-512
+// path only: some processors of the AVX2 path extract bits in microcode, many times slower.
+struct GatheredLines {
+    std::uint64_t column, mainDiagonal, antiDiagonal;
+    std::uint8_t x, y, mainPlace, antiPlace;
+};
+
+// The squares of the line through bit i with steps (dx, dy) both ways, i included.
+constexpr std::uint64_t lineThrough(int i, int dx, int dy) {
+    const int x = i % lastflips::LINE, y = i / lastflips::LINE;
+    return bitmoves::rayFrom(i, dx, dy) | bitmoves::rayFrom(i, -dx, -dy) |
+           (std::uint64_t{1} << (lastflips::LINE * y + x));
+}
+
+inline constexpr std::array<GatheredLines, BOARD_SQUARES> GATHERED_LINES = [] {
+    std::array<GatheredLines, BOARD_SQUARES> lines{};
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
+        const std::uint64_t below = (std::uint64_t{1} << i) - 1;
+        const std::uint64_t mainDiagonal = lineThrough(i, 1, 1),
+                            antiDiagonal = lineThrough(i, -1, 1);
+        lines[i] = {lineThrough(i, 0, 1),
+                    mainDiagonal,
+                    antiDiagonal,
+                    static_cast<std::uint8_t>(i % lastflips::LINE),
+                    static_cast<std::uint8_t>(i / lastflips::LINE),
+                    static_cast<std::uint8_t>(std::popcount(mainDiagonal & below)),
+                    static_cast<std::uint8_t>(std::popcount(antiDiagonal & below))};
+    }
+    return lines;
+}();
+
+inline int lastFlipCount(int i, std::uint64_t mover) {
+    const GatheredLines& l = GATHERED_LINES[i];
+    const auto& flips = lastflips::LINE_FLIPS;
+    const unsigned row =
+        static_cast<unsigned>(mover >> (lastflips::LINE * l.y)) & (lastflips::PATTERNS - 1);
+    return flips[l.x][row] + flips[l.y][_pext_u64(mover, l.column)] +
+           flips[l.mainPlace][_pext_u64(mover, l.mainDiagonal)] +
+           flips[l.antiPlace][_pext_u64(mover, l.antiDiagonal)];
+}
+#else
+inline int lastFlipCount(int i, std::uint64_t mover) {
+    return lastflips::countAt(i, mover);
+}
+#endif
+
 // The last square: its flips for the mover, else for the opponent, else nobody's.
 inline int lastSquare(std::uint64_t mover, std::uint64_t opp, int i, int margin) {
-    if (const int f = lastflips::countAt(i, mover)) return margin + 2 * f + 1;
-    if (const int f = lastflips::countAt(i, opp)) return margin - 2 * f - 1;
+    if (const int f = lastFlipCount(i, mover)) return margin + 2 * f + 1;
+    if (const int f = lastFlipCount(i, opp)) return margin - 2 * f - 1;
     return margin > 0 ? margin + 1 : margin < 0 ? margin - 1 : 0;
 }
 
