@@ -9,7 +9,6 @@
 #endif
 
 #include "ai/LastFlips.h"
-#include "ai/MoveOrder.h"
 #include "ai/Scores.h"
 #include "ai/SearchContext.h"
 #include "ai/SearchState.h"
@@ -406,18 +405,26 @@ int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t op
     return best;
 }
 
-// The next move of an ordered loop: the one of the highest key left.
-template <typename Move>
-void selectNext(Move* moves, int from, int count) {
-    selectBest(moves, from, count, [](const Move& m) { return m.key; });
-}
-
 struct OrderedMove {
     Square square;
     int key;
     std::uint64_t flips;
     HashWords hash;  // the child's hash words
 };
+
+// The next move of an ordered loop: the one of the highest key left, as selectBest picks it.
+// Written out here: selectBest's key function, compiled for this file's processor type, does
+// not inline into the header's portable copy, and a call per comparison costs more than the
+// comparison.
+void selectNext(OrderedMove* moves, int from, int count) {
+    int best = from;
+    for (int i = from + 1; i < count; ++i) {
+        if (moves[i].key > moves[best].key) best = i;
+    }
+    const OrderedMove chosen = moves[best];
+    for (int i = best; i > from; --i) moves[i] = moves[i - 1];
+    moves[from] = chosen;
+}
 
 // 9 to 12 empties: fastest-first ordering on the bitboards. The mailbox is left alone (nothing
 // below reads it); the hash words are moved along so that the table sees the right keys, and
