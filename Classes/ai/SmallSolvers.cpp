@@ -128,6 +128,15 @@ constexpr SquareWeight squareWeight(Square s) {
     return (x == 1 && y == 1) ? B2_WEIGHT : INNER_WEIGHT;
 }
 
+// By square code, looked up where moves are ordered.
+inline constexpr std::array<SquareWeight, MAILBOX_SIZE> SQUARE_WEIGHTS = [] {
+    std::array<SquareWeight, MAILBOX_SIZE> weights{};
+    for (Square s = 0; s < MAILBOX_SIZE; ++s) {
+        if (isPlayable(s)) weights[s] = squareWeight(s);
+    }
+    return weights;
+}();
+
 #if defined(REVERSI_SOLVER_PATH_AVX512)
 // lastflips::countAt with the column and diagonals gathered by bit extraction: a diagonal's
 // discs come out packed from its first square, the square at its place among them. AVX-512
@@ -449,7 +458,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
         if (!f) continue;
         const HashWords child = hashAfter(context, here, c, s, f);
         context.table->prefetch(ENDGAME_SEARCH, child.a, child.b, context.salt);
-        const SquareWeight w = squareWeight(s);
+        const SquareWeight w = SQUARE_WEIGHTS[s];
         const int weight = (context.solver.parity & quadrantOf(s)) ? w.odd : w.even;
         const int key = weight - weightedMoves(opp & ~f, movedSet(s, mover, f));
         moves[count++] = {s, key, f, child};
