@@ -4,8 +4,11 @@
 #include <array>
 #include <bit>
 
+#if defined(REVERSI_SOLVER_PATH_AVX512)
+#include <immintrin.h>
+#endif
+
 #include "ai/LastFlips.h"
-#include "ai/MoveOrder.h"
 #include "ai/Scores.h"
 #include "ai/SearchContext.h"
 #include "ai/SearchState.h"
@@ -70,6 +73,36 @@ inline std::uint64_t flipsAt(Square s, std::uint64_t mover, std::uint64_t opp) {
     return flipsOf(SQUARE_BIT[s], mover, opp);
 }
 
+// The fixed-order solvers below work on bit indices: converted once where they are entered,
+// the squares cost no lookup on each move tried.
+inline constexpr std::array<std::uint64_t, BOARD_SQUARES> NEIGHBOUR_BITS = [] {
+    std::array<std::uint64_t, BOARD_SQUARES> masks{};
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
+        const int x = i % bitmoves::BOARD_SIDE, y = i / bitmoves::BOARD_SIDE;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if ((dx || dy) && nx >= 0 && nx < bitmoves::BOARD_SIDE && ny >= 0 &&
+                    ny < bitmoves::BOARD_SIDE) {
+                    masks[i] |= std::uint64_t{1} << (bitmoves::BOARD_SIDE * ny + nx);
+                }
+            }
+        }
+    }
+    return masks;
+}();
+
+// As flipsAt, by bit index.
+inline std::uint64_t flipsAtBit(int i, std::uint64_t mover, std::uint64_t opp) {
+    if (!(NEIGHBOUR_BITS[i] & opp)) return 0;
+    return flipsOf(i, mover, opp);
+}
+
+// As movedSet, by bit index.
+inline std::uint64_t movedSetAt(int i, std::uint64_t mover, std::uint64_t flips) {
+    return mover | flips | (std::uint64_t{1} << i);
+}
+
 // As weightedMobility: 128 per move, corners twice.
 inline int weightedMoves(std::uint64_t own, std::uint64_t opp) {
     const std::uint64_t moves = bitmoves::moveSet(own, opp);
@@ -95,25 +128,81 @@ constexpr SquareWeight squareWeight(Square s) {
     return (x == 1 && y == 1) ? B2_WEIGHT : INNER_WEIGHT;
 }
 
+// By square code, looked up where moves are ordered.
+inline constexpr std::array<SquareWeight, MAILBOX_SIZE> SQUARE_WEIGHTS = [] {
+    std::array<SquareWeight, MAILBOX_SIZE> weights{};
+    for (Square s = 0; s < MAILBOX_SIZE; ++s) {
+        if (isPlayable(s)) weights[s] = squareWeight(s);
+    }
+    return weights;
+}();
+
+#if defined(REVERSI_SOLVER_PATH_AVX512)
+// lastflips::countAt with the column and diagonals gathered by bit extraction: a diagonal's
+// discs come out packed from its first square, the square at its place among them. AVX-512
+// path only: some processors of the AVX2 path extract bits in microcode, many times slower.
+struct GatheredLines {
+    std::uint64_t column, mainDiagonal, antiDiagonal;
+    std::uint8_t x, y, mainPlace, antiPlace;
+};
+
+// The squares of the line through bit i with steps (dx, dy) both ways, i included.
+constexpr std::uint64_t lineThrough(int i, int dx, int dy) {
+    const int x = i % lastflips::LINE, y = i / lastflips::LINE;
+    return bitmoves::rayFrom(i, dx, dy) | bitmoves::rayFrom(i, -dx, -dy) |
+           (std::uint64_t{1} << (lastflips::LINE * y + x));
+}
+
+inline constexpr std::array<GatheredLines, BOARD_SQUARES> GATHERED_LINES = [] {
+    std::array<GatheredLines, BOARD_SQUARES> lines{};
+    for (int i = 0; i < BOARD_SQUARES; ++i) {
+        const std::uint64_t below = (std::uint64_t{1} << i) - 1;
+        const std::uint64_t mainDiagonal = lineThrough(i, 1, 1),
+                            antiDiagonal = lineThrough(i, -1, 1);
+        lines[i] = {lineThrough(i, 0, 1),
+                    mainDiagonal,
+                    antiDiagonal,
+                    static_cast<std::uint8_t>(i % lastflips::LINE),
+                    static_cast<std::uint8_t>(i / lastflips::LINE),
+                    static_cast<std::uint8_t>(std::popcount(mainDiagonal & below)),
+                    static_cast<std::uint8_t>(std::popcount(antiDiagonal & below))};
+    }
+    return lines;
+}();
+
+inline int lastFlipCount(int i, std::uint64_t mover) {
+    const GatheredLines& l = GATHERED_LINES[i];
+    const auto& flips = lastflips::LINE_FLIPS;
+    const unsigned row =
+        static_cast<unsigned>(mover >> (lastflips::LINE * l.y)) & (lastflips::PATTERNS - 1);
+    return flips[l.x][row] + flips[l.y][_pext_u64(mover, l.column)] +
+           flips[l.mainPlace][_pext_u64(mover, l.mainDiagonal)] +
+           flips[l.antiPlace][_pext_u64(mover, l.antiDiagonal)];
+}
+#else
+inline int lastFlipCount(int i, std::uint64_t mover) {
+    return lastflips::countAt(i, mover);
+}
+#endif
+
 // The last square: its flips for the mover, else for the opponent, else nobody's.
-inline int lastSquare(std::uint64_t mover, std::uint64_t opp, Square s, int margin) {
-    const int i = SQUARE_BIT[s];
-    if (const int f = lastflips::countAt(i, mover)) return margin + 2 * f + 1;
-    if (const int f = lastflips::countAt(i, opp)) return margin - 2 * f - 1;
+inline int lastSquare(std::uint64_t mover, std::uint64_t opp, int i, int margin) {
+    if (const int f = lastFlipCount(i, mover)) return margin + 2 * f + 1;
+    if (const int f = lastFlipCount(i, opp)) return margin - 2 * f - 1;
     return margin > 0 ? margin + 1 : margin < 0 ? margin - 1 : 0;
 }
 
 int solveTwo(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-             int margin, Square s1, Square s2, bool passAllowed) {
+             int margin, int s1, int s2, bool passAllowed) {
     countNode(context.state);
     int best = -SOLVE_INFINITE;
-    if (const std::uint64_t f = flipsAt(s1, mover, opp)) {
-        best = -lastSquare(opp & ~f, movedSet(s1, mover, f), s2, -(margin + 1 + 2 * popCount(f)));
+    if (const std::uint64_t f = flipsAtBit(s1, mover, opp)) {
+        best = -lastSquare(opp & ~f, movedSetAt(s1, mover, f), s2, -(margin + 1 + 2 * popCount(f)));
         if (best >= beta) return best;
     }
-    if (const std::uint64_t f = flipsAt(s2, mover, opp)) {
+    if (const std::uint64_t f = flipsAtBit(s2, mover, opp)) {
         const int v =
-            -lastSquare(opp & ~f, movedSet(s2, mover, f), s1, -(margin + 1 + 2 * popCount(f)));
+            -lastSquare(opp & ~f, movedSetAt(s2, mover, f), s1, -(margin + 1 + 2 * popCount(f)));
         if (v > best) best = v;
     }
     if (best != -SOLVE_INFINITE) return best;
@@ -122,15 +211,15 @@ int solveTwo(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int
 }
 
 int solveThree(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-               int margin, Square s1, Square s2, Square s3, bool passAllowed) {
+               int margin, int s1, int s2, int s3, bool passAllowed) {
     countNode(context.state);
     int best = -SOLVE_INFINITE;
     // Each move in list order, the other two squares keeping theirs.
-    auto play = [&](Square s, Square a, Square b) {
-        const std::uint64_t f = flipsAt(s, mover, opp);
+    auto play = [&](int s, int a, int b) {
+        const std::uint64_t f = flipsAtBit(s, mover, opp);
         if (!f) return false;
         const int v =
-            -solveTwo(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+            -solveTwo(context, opp & ~f, movedSetAt(s, mover, f), -beta, -std::max(alpha, best),
                       -(margin + 1 + 2 * popCount(f)), a, b, true);
         if (v > best) best = v;
         return best >= beta;
@@ -143,14 +232,14 @@ int solveThree(SearchContext& context, std::uint64_t mover, std::uint64_t opp, i
 }
 
 int solveFour(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-              int margin, Square s1, Square s2, Square s3, Square s4, bool passAllowed) {
+              int margin, int s1, int s2, int s3, int s4, bool passAllowed) {
     countNode(context.state);
     int best = -SOLVE_INFINITE;
-    auto play = [&](Square s, Square a, Square b, Square d) {
-        const std::uint64_t f = flipsAt(s, mover, opp);
+    auto play = [&](int s, int a, int b, int d) {
+        const std::uint64_t f = flipsAtBit(s, mover, opp);
         if (!f) return false;
         const int v =
-            -solveThree(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
+            -solveThree(context, opp & ~f, movedSetAt(s, mover, f), -beta, -std::max(alpha, best),
                         -(margin + 1 + 2 * popCount(f)), a, b, d, true);
         if (v > best) best = v;
         return best >= beta;
@@ -179,7 +268,8 @@ int solveChild(SearchContext& context, std::uint64_t mover, std::uint64_t opp, i
     if constexpr (Empties == FIXED_ORDER_EMPTIES) {
         const Square* next = context.solver.empties.next;
         const Square s1 = next[LIST_HEAD], s2 = next[s1], s3 = next[s2];
-        return solveFour(context, mover, opp, alpha, beta, margin, s1, s2, s3, next[s3], true);
+        return solveFour(context, mover, opp, alpha, beta, margin, SQUARE_BIT[s1], SQUARE_BIT[s2],
+                         SQUARE_BIT[s3], SQUARE_BIT[next[s3]], true);
     } else {
         return solveParity<Empties>(context, mover, opp, alpha, beta, margin, true);
     }
@@ -194,15 +284,17 @@ int solveSmall(SearchContext& context, std::uint64_t mover, std::uint64_t opp, i
         case 0:
             return finalMargin(margin, 0);
         case 1:
-            return lastSquare(mover, opp, s1, margin);
+            return lastSquare(mover, opp, SQUARE_BIT[s1], margin);
         case 2:
-            return solveTwo(context, mover, opp, alpha, beta, margin, s1, next[s1], passAllowed);
+            return solveTwo(context, mover, opp, alpha, beta, margin, SQUARE_BIT[s1],
+                            SQUARE_BIT[next[s1]], passAllowed);
         case 3:
-            return solveThree(context, mover, opp, alpha, beta, margin, s1, next[s1],
-                              next[next[s1]], passAllowed);
+            return solveThree(context, mover, opp, alpha, beta, margin, SQUARE_BIT[s1],
+                              SQUARE_BIT[next[s1]], SQUARE_BIT[next[next[s1]]], passAllowed);
         case 4: {
             const Square s3 = next[next[s1]];
-            return solveFour(context, mover, opp, alpha, beta, margin, s1, next[s1], s3, next[s3],
+            return solveFour(context, mover, opp, alpha, beta, margin, SQUARE_BIT[s1],
+                             SQUARE_BIT[next[s1]], SQUARE_BIT[s3], SQUARE_BIT[next[s3]],
                              passAllowed);
         }
         case 5:
@@ -322,18 +414,26 @@ int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t op
     return best;
 }
 
-// The next move of an ordered loop: the one of the highest key left.
-template <typename Move>
-void selectNext(Move* moves, int from, int count) {
-    selectBest(moves, from, count, [](const Move& m) { return m.key; });
-}
-
 struct OrderedMove {
     Square square;
     int key;
     std::uint64_t flips;
     HashWords hash;  // the child's hash words
 };
+
+// The next move of an ordered loop: the one of the highest key left, as selectBest picks it.
+// Written out here: selectBest's key function, compiled for this file's processor type, does
+// not inline into the header's portable copy, and a call per comparison costs more than the
+// comparison.
+void selectNext(OrderedMove* moves, int from, int count) {
+    int best = from;
+    for (int i = from + 1; i < count; ++i) {
+        if (moves[i].key > moves[best].key) best = i;
+    }
+    const OrderedMove chosen = moves[best];
+    for (int i = best; i > from; --i) moves[i] = moves[i - 1];
+    moves[from] = chosen;
+}
 
 // 9 to 12 empties: fastest-first ordering on the bitboards. The mailbox is left alone (nothing
 // below reads it); the hash words are moved along so that the table sees the right keys, and
@@ -358,7 +458,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
         if (!f) continue;
         const HashWords child = hashAfter(context, here, c, s, f);
         context.table->prefetch(ENDGAME_SEARCH, child.a, child.b, context.salt);
-        const SquareWeight w = squareWeight(s);
+        const SquareWeight w = SQUARE_WEIGHTS[s];
         const int weight = (context.solver.parity & quadrantOf(s)) ? w.odd : w.even;
         const int key = weight - weightedMoves(opp & ~f, movedSet(s, mover, f));
         moves[count++] = {s, key, f, child};

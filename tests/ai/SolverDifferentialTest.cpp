@@ -172,7 +172,8 @@ constexpr PathCase PATH_CASES[] = {{31, 2},  {32, 3},  {33, 4},  {34, 5},  {35, 
 constexpr int PATH_WINDOW_SPREAD = 2;  // null windows this far either side of the score
 
 // Every processor path this machine runs scores as the portable one, with full and null
-// windows (the table cleared before each solve, so that no path reads another's results).
+// windows (the table cleared before each solve, so that no path reads another's results),
+// and searches the same tree: a path whose ordering or cuts drift visits other nodes.
 TEST_F(SolverDifferentialTest, EveryProcessorPathScoresAsThePortableOne) {
     const auto paths = smallsolvers::supportedPaths();
     ASSERT_FALSE(paths.empty());
@@ -185,13 +186,25 @@ TEST_F(SolverDifferentialTest, EveryProcessorPathScoresAsThePortableOne) {
         context->board.copyPosition(board);
         return solveFromPosition(*context, side, alpha, beta, 0);
     };
+    // The nodes of a full-window solve in a context of its own: a used one keeps ordering
+    // state that shapes the next tree.
+    auto freshSolveNodes = [&](const SmallSolverPath* path, Color side) {
+        sharedTable().clear();
+        const auto fresh = std::make_unique<SearchContext>();
+        fresh->solver.options.smallSolvers = path;
+        fresh->board.copyPosition(board);
+        solveFromPosition(*fresh, side, -FULL, FULL, 0);
+        return fresh->state.nodes;
+    };
     for (const PathCase& c : PATH_CASES) {
         std::mt19937 rng(c.seed);
         Color side = EMPTY;
         while (side == EMPTY) side = playRandomly(rng, c.empties);
         const int expected = solve(paths.front(), side, -FULL, FULL);
+        const std::uint64_t portableNodes = freshSolveNodes(paths.front(), side);
         for (const SmallSolverPath* path : paths) {
             EXPECT_EQ(solve(path, side, -FULL, FULL), expected) << path->name << " " << c.empties;
+            EXPECT_EQ(freshSolveNodes(path, side), portableNodes) << path->name << " " << c.empties;
             for (int a = expected - PATH_WINDOW_SPREAD; a <= expected + PATH_WINDOW_SPREAD; ++a) {
                 EXPECT_EQ(solve(path, side, a, a + 1) > a, expected > a)
                     << path->name << " " << c.empties << " window " << a;
