@@ -656,7 +656,10 @@ Square solveEndgame(SearchContext& context, Color c, bool wldOnly) {
     const int ply = board.ply;
     board.discCount[BLACK][ply] = board.countDiscs(BLACK);
     board.discCount[WHITE][ply] = board.countDiscs(WHITE);
-    context.midgameTable = {.probing = true, .storing = false};
+    // Alone, a solve leaves the mid-game entries as they were. With helpers it keeps its
+    // ordering pre-searches': the root's repeat at every window and selectivity, and the
+    // table is larger then (3-5% less time on FFO #20-#39 and at 24 empties, 15 threads).
+    context.midgameTable = {.probing = true, .storing = searchPool().threads() > 1};
     const int empties = BOARD_DISCS - board.discCount[BLACK][ply] - board.discCount[WHITE][ply];
 
     int estimate = 0;
