@@ -379,8 +379,8 @@ bool keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, 
              int count) {
     const RestKeying keying =
         restKeying(context, plyOffset, opp, c, alpha, beta, empties, midgameMove);
-    if (keying.preDepth >= SHARED_KEYING_MIN_DEPTH && count - headCount >= SPLIT_MIN_MOVES &&
-        searchPool().helperIdle()) {
+    if (keying.preDepth >= SHARED_KEYING_MIN_DEPTH && empties >= SPLIT_MIN_EMPTIES &&
+        count - headCount >= SPLIT_MIN_MOVES && searchPool().helperIdle()) {
         const Square noBest[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
         // No score is reported: the window never closes and the split ends when the moves do.
         KeyingSplit split{{context, helpKeying, empties, alpha, beta, -SOLVE_INFINITE, noBest,
@@ -656,11 +656,13 @@ Square solveEndgame(SearchContext& context, Color c, bool wldOnly) {
     const int ply = board.ply;
     board.discCount[BLACK][ply] = board.countDiscs(BLACK);
     board.discCount[WHITE][ply] = board.countDiscs(WHITE);
+    const int empties = BOARD_DISCS - board.discCount[BLACK][ply] - board.discCount[WHITE][ply];
     // Alone, a solve leaves the mid-game entries as they were. With helpers it keeps its
     // ordering pre-searches': the root's repeat at every window and selectivity, and the
-    // table is larger then (3-5% less time on FFO #20-#39 and at 24 empties, 15 threads).
-    context.midgameTable = {.probing = true, .storing = searchPool().threads() > 1};
-    const int empties = BOARD_DISCS - board.discCount[BLACK][ply] - board.discCount[WHITE][ply];
+    // table is larger then (3-5% less time on FFO #20-#39 and at 24 empties, 15 threads). A
+    // solve too small to share out runs as on one thread.
+    const bool shared = searchPool().threads() > 1 && empties >= SPLIT_MIN_EMPTIES;
+    context.midgameTable = {.probing = true, .storing = shared};
 
     int estimate = 0;
     Square move = NO_MOVE;
