@@ -299,41 +299,108 @@ int orderMoves(SearchContext& context, int plyOffset, std::uint64_t mover, std::
 // The keys of the moves after the head ones: a refuted child first, then by the mid-game
 // pre-search with bonuses for sure and likely cuts. Only computed once the head moves failed
 // to cut, so that a node the table's move refutes costs no pre-search.
-void keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, int alpha, int beta,
-             int empties, Square midgameMove, KeyedMove* moves, int headCount, int count) {
-    BoardState& board = context.board;
-    const bool root = plyOffset == 0;
-    const int preDepth = preSearchDepth(empties, root);
+struct RestKeying {
+    int plyOffset, alpha, beta, empties, preDepth, likely;
+    std::uint64_t opp;
+    Color c;
+    Square midgameMove;
+};
+
+RestKeying restKeying(const SearchContext& context, int plyOffset, std::uint64_t opp, Color c,
+                      int alpha, int beta, int empties, Square midgameMove) {
+    const int preDepth = preSearchDepth(empties, plyOffset == 0);
     const int threshold =
-        ORDERING_THRESHOLDS.score[board.ply][std::min(preDepth, ORDERING_DEPTHS - 1)];
+        ORDERING_THRESHOLDS.score[context.board.ply][std::min(preDepth, ORDERING_DEPTHS - 1)];
     const int likely = std::min(DISC_SCORE * alpha + threshold, KEY_SURE_LIMIT);
-    const Color other = opponent(c);
-    for (int i = headCount; i < count; ++i) {
-        KeyedMove& m = moves[i];
-        board.makeMove(c, m.square, true);
-        const ProbeResult child = endgameProbe(context);
-        int key = KEY_START;
-        if (childRefutes(child, empties, beta)) {
-            key = KEY_REFUTED;
-        } else {
-            if (child.found && (child.flags & ENDGAME_ENTRY) && child.depth == empties - 1 &&
-                (child.flags & LOWER_BOUND) && child.score >= -alpha) {
-                key -= KEY_CHILD_FAILS_HIGH;
-            }
-            key -= searchMidgameNode(context, plyOffset + 1, plyOffset + preDepth, other,
-                                     -SOLVE_INFINITE, DISC_SCORE * (8 - alpha),
-                                     {.useTable = true, .selective = true, .passAllowed = true});
+    return {plyOffset, alpha, beta, empties, preDepth, likely, opp, c, midgameMove};
+}
+
+void keyMove(SearchContext& context, const RestKeying& k, KeyedMove& m) {
+    BoardState& board = context.board;
+    board.makeMove(k.c, m.square, true);
+    const ProbeResult child = endgameProbe(context);
+    int key = KEY_START;
+    if (childRefutes(child, k.empties, k.beta)) {
+        key = KEY_REFUTED;
+    } else {
+        if (child.found && (child.flags & ENDGAME_ENTRY) && child.depth == k.empties - 1 &&
+            (child.flags & LOWER_BOUND) && child.score >= -k.alpha) {
+            key -= KEY_CHILD_FAILS_HIGH;
         }
-        board.unmakeMove(c, m.square);
-        const int mobility = popCount(bitmoves::moveSet(opp & ~m.own, m.own));
-        if (key > KEY_SURE_LIMIT) {
-            key += KEY_SURE_BONUS;
-            if (key < KEY_REFUTED) key -= 2 * MOBILITY_WEIGHT * mobility;
-        } else if (key > likely || m.square == midgameMove) {
-            key += KEY_LIKELY_BONUS - MOBILITY_WEIGHT * mobility;
-        }
-        m.key = key;
+        key -= searchMidgameNode(context, k.plyOffset + 1, k.plyOffset + k.preDepth,
+                                 opponent(k.c), -SOLVE_INFINITE, DISC_SCORE * (8 - k.alpha),
+                                 {.useTable = true, .selective = true, .passAllowed = true});
     }
+    board.unmakeMove(k.c, m.square);
+    const int mobility = popCount(bitmoves::moveSet(k.opp & ~m.own, m.own));
+    if (key > KEY_SURE_LIMIT) {
+        key += KEY_SURE_BONUS;
+        if (key < KEY_REFUTED) key -= 2 * MOBILITY_WEIGHT * mobility;
+    } else if (key > k.likely || m.square == k.midgameMove) {
+        key += KEY_LIKELY_BONUS - MOBILITY_WEIGHT * mobility;
+    }
+    m.key = key;
+}
+
+// Pre-searches this deep are shared out when helpers are free: shallower ones cost less than
+// a hand-off.
+constexpr int SHARED_KEYING_MIN_DEPTH = 4;
+
+// The pre-searches of a node's moves shared with the helpers: each searcher keys the moves it
+// claims; the keys are those one searcher would give (their order is kept).
+struct KeyingSplit {
+    SplitNode shared;
+    RestKeying keying;
+    KeyedMove* moves;
+};
+
+void keySplitMoves(SearchContext& context, KeyingSplit& split, bool helper) {
+    int index = 0, unusedAlpha = 0;
+    while (split.shared.claim(index, unusedAlpha)) {
+        keyMove(context, split.keying, split.moves[index]);
+        if (context.deadline.expired) {
+            if (helper && !splitStopped(&split.shared.point)) split.shared.stop(true);
+            break;
+        }
+    }
+}
+
+void helpKeying(SplitPoint& point, SearchContext& context) {
+    KeyingSplit& split = *static_cast<KeyingSplit*>(point.node);
+    const SplitNode::Home home = split.shared.enter(context);
+    keySplitMoves(context, split, true);
+    split.shared.leave(context, home);
+}
+
+// False when the keying was left unfinished (out of time or stopped from above): the caller
+// returns without storing.
+bool keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, int alpha,
+             int beta, int empties, Square midgameMove, KeyedMove* moves, int headCount,
+             int count) {
+    const RestKeying keying =
+        restKeying(context, plyOffset, opp, c, alpha, beta, empties, midgameMove);
+    if (keying.preDepth >= SHARED_KEYING_MIN_DEPTH && empties >= SPLIT_MIN_EMPTIES &&
+        count - headCount >= SPLIT_MIN_MOVES && searchPool().helperIdle()) {
+        const Square noBest[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
+        // No score is reported: the window never closes and the split ends when the moves do.
+        KeyingSplit split{{context, helpKeying, empties, alpha, beta, -SOLVE_INFINITE, noBest,
+                           headCount, count},
+                          keying,
+                          moves};
+        split.shared.point.node = &split;
+        if (searchPool().open(split.shared.point)) {
+            const SplitPoint* outer = context.split;
+            context.split = &split.shared.point;
+            keySplitMoves(context, split, false);
+            int best = 0;
+            Square bestList[BEST_MOVES];
+            bool usedBelow = false;
+            return split.shared.finish(context, outer, plyOffset, best, bestList, usedBelow);
+        }
+    }
+    // Alone, a pre-search out of time is noticed by the move loop's search that follows.
+    for (int i = headCount; i < count; ++i) keyMove(context, keying, moves[i]);
+    return true;
 }
 
 // A solver node whose moves after the first are searched by several threads.
@@ -487,8 +554,10 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
     bool keyed = false;
     for (int i = 0; i < count; ++i) {
         if (i == headCount && !keyed) {
-            keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves, headCount,
-                    count);
+            if (!keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves,
+                         headCount, count)) {
+                return alpha;  // unfinished: nothing stored
+            }
             keyed = true;
         }
         if (i >= headCount) selectNext(moves, i, count);
@@ -522,8 +591,10 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
             // Young brothers wait: once the first move is searched alone, the others left are
             // shared out, in the order the sequential loop would take them.
             if (!keyed && headCount < count) {
-                keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves,
-                        headCount, count);
+                if (!keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves,
+                             headCount, count)) {
+                    return alpha;  // unfinished: nothing stored
+                }
                 keyed = true;
             }
             for (int j = std::max(headCount, i + 1); j < count; ++j) selectNext(moves, j, count);
@@ -585,8 +656,13 @@ Square solveEndgame(SearchContext& context, Color c, bool wldOnly) {
     const int ply = board.ply;
     board.discCount[BLACK][ply] = board.countDiscs(BLACK);
     board.discCount[WHITE][ply] = board.countDiscs(WHITE);
-    context.midgameTable = {.probing = true, .storing = false};
     const int empties = BOARD_DISCS - board.discCount[BLACK][ply] - board.discCount[WHITE][ply];
+    // Alone, a solve leaves the mid-game entries as they were. With helpers it keeps its
+    // ordering pre-searches': the root's repeat at every window and selectivity, and the
+    // table is larger then (3-5% less time on FFO #20-#39 and at 24 empties, 15 threads). A
+    // solve too small to share out runs as on one thread.
+    const bool shared = searchPool().threads() > 1 && empties >= SPLIT_MIN_EMPTIES;
+    context.midgameTable = {.probing = true, .storing = shared};
 
     int estimate = 0;
     Square move = NO_MOVE;

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "ai/SearchContext.h"
+#include "ai/TranspositionTable.h"
 
 namespace {
 
@@ -22,12 +23,11 @@ bool isBelow(const SplitPoint* split, const SplitPoint* under) {
 }  // namespace
 
 SearchPool::~SearchPool() {
-    setThreads(1);
+    // Only the helpers: the shared table may be gone already at exit.
+    stopHelpers();
 }
 
-void SearchPool::setThreads(int threads) {
-    threads = std::clamp(threads, 1, MAX_SEARCH_THREADS);
-    if (threads == this->threads()) return;
+void SearchPool::stopHelpers() {
     {
         std::lock_guard<std::mutex> guard(lock);
         quitting = true;
@@ -36,6 +36,13 @@ void SearchPool::setThreads(int threads) {
     for (std::thread& t : helperThreads) t.join();
     helperThreads.clear();
     quitting = false;
+}
+
+void SearchPool::setThreads(int threads) {
+    threads = std::clamp(threads, 1, MAX_SEARCH_THREADS);
+    if (threads == this->threads()) return;
+    stopHelpers();
+    sharedTable().setSearchThreads(threads);
     // Contexts are some 100 KB each: made once per helper, on the heap.
     helperContexts.resize(static_cast<std::size_t>(threads - 1));
     for (auto& context : helperContexts) {
@@ -50,7 +57,7 @@ void SearchPool::setThreads(int threads) {
 bool SearchPool::open(SplitPoint& split) {
     std::lock_guard<std::mutex> guard(lock);
     if (idle.load(std::memory_order_relaxed) == 0) return false;
-    split.listed = true;
+    split.listed.store(true, std::memory_order_relaxed);
     openSplits.push_back(&split);
     listedCount.fetch_add(1, std::memory_order_relaxed);
     listings.fetch_add(1, std::memory_order_relaxed);
@@ -59,13 +66,16 @@ bool SearchPool::open(SplitPoint& split) {
 }
 
 void SearchPool::unlistLocked(SplitPoint& split) {
-    if (!split.listed) return;
-    split.listed = false;
+    if (!split.listed.load(std::memory_order_relaxed)) return;
+    split.listed.store(false, std::memory_order_relaxed);
     openSplits.erase(std::find(openSplits.begin(), openSplits.end(), &split));
     listedCount.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void SearchPool::unlist(SplitPoint& split) {
+    // Only its master lists a split, before any other thread can see it: once unlisted, a
+    // split stays so, and the searchers that find out after it need not queue for the lock.
+    if (!split.listed.load(std::memory_order_relaxed)) return;
     std::lock_guard<std::mutex> guard(lock);
     unlistLocked(split);
 }

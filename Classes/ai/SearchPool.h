@@ -37,7 +37,8 @@ struct SplitPoint {
     void* node = nullptr;  // the searching code's own record of the node
     // Counted up under the pool's lock as a helper joins, down as it leaves.
     std::atomic<int> helpers{0};
-    bool listed = false;  // under the pool's lock
+    // Set under the pool's lock; read without it to skip the lock once the split is unlisted.
+    std::atomic<bool> listed{false};
 };
 
 // Whether the split or one it works for has been told to stop.
@@ -56,7 +57,8 @@ class SearchPool {
     ~SearchPool();
 
     // `threads` searching threads in all: the caller's and threads - 1 helpers (1..
-    // MAX_SEARCH_THREADS; out of range: clamped). Never while a search runs.
+    // MAX_SEARCH_THREADS; out of range: clamped), the shared table sized for them
+    // (TranspositionTable::setSearchThreads). Never while a search runs.
     void setThreads(int threads);
     int threads() const { return static_cast<int>(helperThreads.size()) + 1; }
     bool helperIdle() const { return idle.load(std::memory_order_relaxed) > 0; }
@@ -71,6 +73,7 @@ class SearchPool {
     void close(SplitPoint& split, SearchContext& master);
 
   private:
+    void stopHelpers();
     void serve(SearchContext& context);
     void unlistLocked(SplitPoint& split);
     // The heaviest listed split below `under` (any, when null), joined; null when none.

@@ -1,5 +1,8 @@
 #include "ai/TranspositionTable.h"
 
+#include <algorithm>
+#include <bit>
+
 #include <memory>
 #include <new>
 
@@ -99,7 +102,7 @@ void TranspositionTable::write(const BoardState& board, int kind, int score, std
     save(slots[slot], {k.check, score, moves, packInfo(k.index, flags, depth, selectivity)});
 }
 
-bool TranspositionTable::allocate(int bits) {
+bool TranspositionTable::reserve(int bits) {
     owned.reset();
     slots = fallback;
     mask = BUCKET_ENTRIES - 1;
@@ -115,6 +118,25 @@ bool TranspositionTable::allocate(int bits) {
     }
     clear();
     return ok;
+}
+
+bool TranspositionTable::allocate(int bits) {
+    oneThreadBits = bits;
+    const bool ok = reserve(bits);
+    if (!ok || extraBits == 0) return ok;
+    const int shared = std::min(bits + extraBits, MAX_TABLE_BITS);
+    return shared == bits || reserve(shared) || reserve(bits);
+}
+
+void TranspositionTable::setSearchThreads(int threads) {
+    const int doublings = std::bit_width(static_cast<unsigned>(std::max(threads, 1) - 1));
+    const int extra = std::min(doublings, MAX_SHARED_EXTRA_BITS);
+    if (extra == extraBits) return;
+    extraBits = extra;
+    if (oneThreadBits < MIN_TABLE_BITS || oneThreadBits > MAX_TABLE_BITS) return;
+    const int bits = std::min(oneThreadBits + extraBits, MAX_TABLE_BITS);
+    if (static_cast<std::size_t>(mask) + 1 == std::size_t{1} << bits) return;
+    if (!reserve(bits)) reserve(oneThreadBits);
 }
 
 void TranspositionTable::clear() {

@@ -46,6 +46,10 @@ constexpr Square MISS_MOVE = D4;        // a centre square is never empty, so ne
 constexpr int DEFAULT_TABLE_BITS = 18;  // 262144 entries, 4 MiB
 constexpr int MIN_TABLE_BITS = 1;       // one bucket
 constexpr int MAX_TABLE_BITS = 26;      // 1 GiB
+// Searchers sharing the table fill it faster: it doubles with each doubling of the threads up
+// to this many times (8x, 32 MiB by default from five threads). On 10 positions at 26 empties
+// with 15 threads, 8x took 13-16% fewer nodes and some 9% less time than the one-thread size.
+constexpr int MAX_SHARED_EXTRA_BITS = 3;
 
 class BoardState;
 
@@ -85,9 +89,15 @@ class TranspositionTable {
     TranspositionTable(const TranspositionTable&) = delete;
     TranspositionTable& operator=(const TranspositionTable&) = delete;
 
-    // 2^bits entries, emptied. Out of range or out of memory: false, and the table keeps a
-    // single bucket so probes and stores stay safe.
+    // 2^bits entries for one searching thread (more for more: setSearchThreads), emptied. Out
+    // of range or out of memory: false, and the table keeps a single bucket so probes and
+    // stores stay safe.
     bool allocate(int bits);
+    // The size for `threads` searchers at once: the allocated bits plus one per doubling of the
+    // threads, at most MAX_SHARED_EXTRA_BITS more (and MAX_TABLE_BITS); emptied when it
+    // changes. Without the memory for it, the table keeps the one-thread size. Never while a
+    // search runs.
+    void setSearchThreads(int threads);
     void clear();
     std::size_t entryCount() const;
 
@@ -112,6 +122,10 @@ class TranspositionTable {
     static Keys keysOf(const BoardState& board, int kind, TableSalt salt);
     void write(const BoardState& board, int kind, int score, std::uint32_t moves, int flags,
                int depth, int selectivity, TableSalt salt);
+    bool reserve(int bits);
+
+    int oneThreadBits = 0;  // the size asked for by allocate (0: none yet)
+    int extraBits = 0;      // setSearchThreads's
 
     std::unique_ptr<TransEntry[]> owned;
     TransEntry fallback[BUCKET_ENTRIES] = {};

@@ -4,6 +4,7 @@
 // thread.
 #include "SearchFixture.h"
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -55,6 +56,15 @@ TEST_F(ParallelSolveTest, ExactScoresAndBestMovesOfTheEndgameSuite) {
         EXPECT_NE(std::string(c.bestMoves).find(squareName(move)), std::string::npos)
             << squareName(move);
     }
+}
+
+// The helpers share a table of their size; back on one thread the game's size returns, so that
+// one thread's searches repeat.
+TEST_F(ParallelSolveTest, TheSharedTableFollowsTheThreadCount) {
+    const int eightThreadsBits = DEFAULT_TABLE_BITS + std::min(3, MAX_SHARED_EXTRA_BITS);
+    EXPECT_EQ(sharedTable().entryCount(), std::size_t{1} << eightThreadsBits);
+    searchPool().setThreads(1);
+    EXPECT_EQ(sharedTable().entryCount(), std::size_t{1} << DEFAULT_TABLE_BITS);
 }
 
 // Deadlines that fall while the helpers are busy, at several points of the solve: each stop

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
+#include <string>
 
 #include "AiTestSupport.h"
 #include "ai/Scores.h"
@@ -168,6 +170,32 @@ TEST_F(TranspositionTable, SizeAndBadSizes) {
         store(A, 3, true);
         EXPECT_EQ(storedDepth(A), 3);
     }
+}
+
+// Searchers sharing the table get a larger one, one doubling per doubling of the threads up
+// to a cap; one thread always has the size asked for, also when it was asked for meanwhile.
+TEST_F(TranspositionTable, SizeFollowsTheSearchThreads) {
+    struct ThreadsCase {
+        int threads;
+        int extraBits;
+    };
+    constexpr ThreadsCase CASES[] = {{2, 1}, {3, 2}, {4, 2}, {5, 3}, {15, MAX_SHARED_EXTRA_BITS},
+                                     {256, MAX_SHARED_EXTRA_BITS}, {1, 0}};
+    auto table = std::make_unique<::TranspositionTable>();
+    ASSERT_TRUE(table->allocate(TEST_TABLE_BITS));
+    for (const ThreadsCase& c : CASES) {
+        SCOPED_TRACE(std::to_string(c.threads) + " threads");
+        table->setSearchThreads(c.threads);
+        EXPECT_EQ(table->entryCount(), std::size_t{1} << (TEST_TABLE_BITS + c.extraBits));
+        at(A);
+        table->store(board, MIDGAME_SEARCH, 0, toSquare(2, 3), MIDGAME_ENTRY | EXACT_SCORE, 5, 0);
+        EXPECT_TRUE(table->probe(board, MIDGAME_SEARCH).found);
+    }
+    table->setSearchThreads(4);
+    ASSERT_TRUE(table->allocate(TEST_TABLE_BITS - 1));
+    EXPECT_EQ(table->entryCount(), std::size_t{1} << (TEST_TABLE_BITS + 1));
+    table->setSearchThreads(1);
+    EXPECT_EQ(table->entryCount(), std::size_t{1} << (TEST_TABLE_BITS - 1));
 }
 
 TEST_F(TranspositionTable, StoredMovesAreCheckedBeforeUse) {
