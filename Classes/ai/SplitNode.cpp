@@ -119,13 +119,16 @@ bool SplitNode::finish(SearchContext& context, const SplitPoint* outer, int plyO
     context.split = outer;
     // Every helper has left: what they wrote is the master's to read without the lock.
     context.state.nodes += helperNodes;
-    if (cutoff) {
+    if (splitStopped(outer)) {
+        // Stopped from above: the helpers dropped the moves they held, unreported, and the
+        // master may not have seen the stop (its own part was done, or it met the stop while
+        // helping below and left that deadline behind). The best so far is then no bound.
+        context.deadline.expired = true;
+    } else if (cutoff) {
         // The cut-off stopped the split's searchers, the master among them: that stop ends
-        // here, unless an outer split stopped too. The clock is read again at the next poll.
-        if (!splitStopped(outer)) {
-            context.deadline.expired = false;
-            if (context.deadline.active) context.deadline.nextPoll = 0;
-        }
+        // here. The clock is read again at the next poll.
+        context.deadline.expired = false;
+        if (context.deadline.active) context.deadline.nextPoll = 0;
     } else if (interrupted) {
         context.deadline.expired = true;
     }

@@ -68,7 +68,8 @@ class SplitNode {
 
     // The master's end of the split, after its own part: closes it (helping until its helpers
     // have left), restores `outer` as the split the master works for and settles its
-    // deadline. False when the node is unfinished: the caller returns without storing.
+    // deadline. False when the node is unfinished (a split it works for stopped, too): the
+    // caller returns without storing.
     // Otherwise best, bestList and the variation below hold the node's result.
     bool finish(SearchContext& master, const SplitPoint* outer, int plyOffset, int& best,
                 Square* bestList, bool& usedBelow);

@@ -15,6 +15,7 @@
 #include "ai/Scores.h"
 #include "ai/SearchDeadline.h"
 #include "ai/SearchPool.h"
+#include "ai/SplitNode.h"
 
 namespace {
 
@@ -142,6 +143,51 @@ TEST_F(ParallelSolveTest, MoveSearchesPlayLegalMovesScoredAsOnOneThread) {
             }
             EXPECT_TRUE(board.isLegalMove(moves[1], side)) << squareName(moves[1]);
             EXPECT_EQ(scores[1], scores[0]) << squareName(moves[0]) << " " << squareName(moves[1]);
+        }
+    }
+}
+
+// The master's end of a split of two moves: one reported, the other dropped by a helper that a
+// stop from above unwound. Stopped from above, the best so far is no bound and the master
+// unwinds too, even when it had not seen the stop itself; otherwise the node stands.
+TEST_F(ParallelSolveTest, ASplitStoppedFromAboveEndsUnfinished) {
+    constexpr int ALPHA = -1, BETA = 1, MOVES = 2;
+    struct Case {
+        const char* name;
+        bool outerStopped;
+        int reported;
+        bool finished;
+    };
+    constexpr Case CASES[] = {
+        {"outer running, below the window", false, -2, true},
+        {"outer running, a cut-off", false, 2, true},
+        {"outer stopped, below the window", true, -2, false},
+        {"outer stopped, a cut-off", true, 2, false},
+    };
+    setPosition(HARD_ENDGAME, BLACK);
+    const Square move = *notation::parseSquareName("b2");
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        auto context = std::make_unique<SearchContext>();
+        context->board.copyPosition(board);
+        SplitPoint outer;
+        outer.stop.store(c.outerStopped);
+        context->split = &outer;
+        Square bestList[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
+        int best = -SOLVE_INFINITE;
+        SplitNode node(*context, nullptr, 1, ALPHA, BETA, best, bestList, 0, MOVES);
+        context->split = &node.point;
+        for (int i = 0; i < MOVES; ++i) {
+            int index = 0, lowEnd = 0;
+            ASSERT_TRUE(node.claim(index, lowEnd));
+        }
+        node.report(move, c.reported, false, context->state, 0);
+        bool usedBelow = false;
+        EXPECT_EQ(node.finish(*context, &outer, 0, best, bestList, usedBelow), c.finished);
+        EXPECT_EQ(context->deadline.expired, !c.finished);
+        EXPECT_EQ(context->split, &outer);
+        if (c.finished) {
+            EXPECT_EQ(best, c.reported);
         }
     }
 }
