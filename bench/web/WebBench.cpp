@@ -107,28 +107,18 @@ class LevelGames {
   public:
     LevelGames(Engine& engine, int games) : engine_(engine), games_(games), rng_(kOpeningSeed) {}
 
-    // Plays the next move; false once every game is over.
+    // Plays the next move; false once every game is over. Without the background search a
+    // started move is ready at once, so the second stepBeside plays it.
     bool step() {
-        if (needGame_) {
-            if (game_ == games_) return false;
-            startGame();
-        }
-        const Color c = engine_.turnColor;
-        if (!engine_.isCanPlay(c)) {
-            engine_.pass();
-            record(NO_MOVE);
-        } else {
-            engine_.userColor = opponent(c);
-            const auto start = Clock::now();
-            record(engine_.playCom());
-            times_.push_back(secondsSince(start));
-        }
-        needGame_ = engine_.isGameOver();
+        bool thinking = false;
+        if (!stepBeside(thinking)) return false;
+        if (thinking) stepBeside(thinking);
         return true;
     }
 
-    // As step, with the search on the worker thread: starts a move, or asks whether the
-    // started one is ready and plays it. `thinking` says whether a search is running after it.
+    // One step of a move: starts it, or asks whether the started one is ready and plays it.
+    // `thinking` says whether a search is running after it (with the background search, on
+    // the worker thread).
     bool stepBeside(bool& thinking) {
         thinking = false;
         if (engine_.isComStarted()) {
