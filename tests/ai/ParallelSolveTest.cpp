@@ -21,13 +21,6 @@ namespace {
 
 constexpr int MANY_THREADS = 8;
 
-// 24 empties, exact score +4 by b2 (the endgame suite's #37): on eight threads a solve takes
-// a few tenths of a second, long enough for deadlines to fall among the helpers.
-constexpr const char* HARD_ENDGAME =
-    "--OOOO----OOOO---XOXXOOXOOXOOOOX-OOOOOXXXOOXXXXX--X-X-----------";
-constexpr int HARD_ENDGAME_SCORE = 4;
-// An early mid-game position, whose deep searches take minutes.
-constexpr const char* OPENING = "------------------XO-------OX------OXX-----O--------------------";
 
 class ParallelSolveTest : public ::testing::Test {
   protected:
@@ -84,12 +77,7 @@ TEST_F(ParallelSolveTest, StoppedSolvesLeaveTheBoardAndTableSound) {
         EXPECT_TRUE(context->deadline.expired);
         before.expectUnchanged(context->board);
     }
-    disarmDeadline(context->deadline);
-    const Square move = solveEndgame(*context, BLACK, false);
-    EXPECT_EQ(context->state.report.type, REPORT_EXACT);
-    EXPECT_EQ(context->state.report.score, HARD_ENDGAME_SCORE * DISC_SCORE);
-    EXPECT_EQ(squareName(move), "b2");
-    before.expectUnchanged(context->board);
+    expectHardEndgameSolved(*context, before);
 }
 
 // Timed mid-game searches whose deadline falls while helpers search below the root: a legal

@@ -19,7 +19,9 @@
 #include "ai/MidgameSearch.h"
 #include "ai/PackedData.h"
 #include "ai/RootSearch.h"
+#include "ai/Scores.h"
 #include "ai/SearchContext.h"
+#include "ai/SearchDeadline.h"
 #include "ai/SearchState.h"
 #include "ai/TranspositionTable.h"
 #include "engine/Bitboard.h"
@@ -143,3 +145,23 @@ struct BoardSnapshot {
         EXPECT_EQ(white, board.discCount[WHITE][board.ply]);
     }
 };
+
+// Positions of the searches stopped by a deadline or a stop request. An early mid-game
+// position, whose deep searches take minutes:
+constexpr const char* OPENING = "------------------XO-------OX------OXX-----O--------------------";
+// 24 empties, exact score +4 by b2 (the endgame suite's #37): a solve takes most of a second
+// on one thread, a few tenths on eight.
+constexpr const char* HARD_ENDGAME =
+    "--OOOO----OOOO---XOXXOOXOOXOOOOX-OOOOOXXXOOXXXXX--X-X-----------";
+constexpr int HARD_ENDGAME_SCORE = 4;
+
+// After stopped solves: a solve without a deadline finds the hard endgame's exact score and
+// move, and leaves the board as `before`.
+inline void expectHardEndgameSolved(SearchContext& context, const BoardSnapshot& before) {
+    disarmDeadline(context.deadline);
+    const Square move = solveEndgame(context, BLACK, false);
+    EXPECT_EQ(context.state.report.type, REPORT_EXACT);
+    EXPECT_EQ(context.state.report.score, HARD_ENDGAME_SCORE * DISC_SCORE);
+    EXPECT_EQ(squareName(move), "b2");
+    before.expectUnchanged(context.board);
+}

@@ -15,12 +15,6 @@ using Clock = std::chrono::steady_clock;
 // Far above any budget below: an answer this late means the search ignored its deadline.
 constexpr double ANSWER_BOUND_SECONDS = 2.0;
 
-// An early mid-game position, whose depth-20 search takes minutes.
-constexpr const char* OPENING = "------------------XO-------OX------OXX-----O--------------------";
-// 24 empties, exact score +4 by b2 (the endgame suite's #37); a solve takes most of a second.
-constexpr const char* HARD_ENDGAME =
-    "--OOOO----OOOO---XOXXOOXOOXOOOOX-OOOOOXXXOOXXXXX--X-X-----------";
-constexpr int HARD_ENDGAME_SCORE = 4;
 // 14 empties, exact score +18 by g8 (the suite's #1).
 constexpr const char* SMALL_ENDGAME =
     "--XXXXX--OOOXX-O-OOOXXOX-OXOXOXXOXXXOXXX--XOXOXX-XXXOOO--OOOOO--";
@@ -135,12 +129,7 @@ TEST_F(TimedSearchTest, StoppedSearchesLeaveTheBoardAndTableSound) {
     EXPECT_TRUE(context->deadline.expired);
     before.expectUnchanged(context->board);
 
-    disarmDeadline(context->deadline);
-    const Square move = solveEndgame(*context, BLACK, false);
-    EXPECT_EQ(context->state.report.type, REPORT_EXACT);
-    EXPECT_EQ(context->state.report.score, HARD_ENDGAME_SCORE * DISC_SCORE);
-    EXPECT_EQ(squareName(move), "b2");
-    before.expectUnchanged(context->board);
+    expectHardEndgameSolved(*context, before);
 }
 
 TEST_F(TimedSearchTest, ATimedRankingKeepsItsLastFinishedIteration) {
