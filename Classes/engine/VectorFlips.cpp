@@ -17,19 +17,18 @@ namespace {
 
 // Ternary-logic truth tables, operands a, b, c as 0xf0, 0xcc, 0xaa.
 constexpr int TERN_A = 0xf0, TERN_B = 0xcc, TERN_C = 0xaa;
-constexpr int OR_NOT_B = (TERN_A | ~TERN_B) & 0xff;             // a | ~b
-constexpr int XOR_AND = (TERN_A ^ TERN_B) & TERN_C;              // (a ^ b) & c
 constexpr int OR_ANDNOT = (TERN_A | (~TERN_B & TERN_C)) & 0xff;  // a | (~b & c)
 
 }  // namespace
 
-// The portable path's two scans, four rays at a time, each in as few dependent steps as
-// the tests allow. Towards higher bits the opponent discs with the squares off the ray filled
-// in carry the ray's first square up to the nearest stop (a square without an opponent disc):
-// the bits that change are the run and its stop, and the ray flips when that stop is own.
-// Towards lower bits the nearest stop is the highest: it is own when the ray's own discs
-// exceed its empty squares as numbers, and the run is the ray above it, found by its leading
-// zeros. The tests go to mask registers, and the masked operations leave the other rays empty.
+// The portable path's two scans, four rays at a time. Towards higher bits the nearest
+// non-opponent square (the stop) is the lowest set bit of the stops. Towards lower bits it is
+// the highest: it is own exactly when the ray's own discs, read as a number, exceed its empty
+// squares (the two sets share no bit, so the higher one holds the highest stop), a compare
+// that runs beside the leading-zero count instead of after it; the run is the ray above the
+// stop. The tests go to mask registers, and the masked operations leave the other rays empty.
+// Fewer operations count here as much as a shorter chain: a carry through the opponent discs
+// for the rays towards higher bits (one step shorter, two operations more) measured slower.
 __attribute__((target("avx2,avx512f,avx512vl,avx512cd"))) std::uint64_t flipSet(
     int i, std::uint64_t own, std::uint64_t opp) {
     const bitmoves::Rays& r = bitmoves::RAYS[i];
@@ -40,16 +39,15 @@ __attribute__((target("avx2,avx512f,avx512vl,avx512cd"))) std::uint64_t flipSet(
     const __m256i zero = _mm256_setzero_si256();
     const __m256i ones = _mm256_cmpeq_epi64(zero, zero);
 
-    const __m256i firstUp = _mm256_and_si256(rayUp, _mm256_sub_epi64(zero, rayUp));
-    const __m256i filled = _mm256_ternarylogic_epi64(p, rayUp, zero, OR_NOT_B);
-    const __m256i carried = _mm256_add_epi64(filled, firstUp);
-    const __mmask8 endsUp = _mm256_test_epi64_mask(carried, _mm256_and_si256(o, rayUp));
-    const __m256i up = _mm256_maskz_ternarylogic_epi64(endsUp, carried, filled,
-                                                       _mm256_and_si256(p, rayUp), XOR_AND);
+    const __m256i stops = _mm256_andnot_si256(p, rayUp);
+    const __m256i lowest = _mm256_and_si256(stops, _mm256_sub_epi64(zero, stops));
+    const __mmask8 endsUp = _mm256_test_epi64_mask(lowest, o);
+    const __m256i up = _mm256_maskz_and_epi64(endsUp, _mm256_add_epi64(lowest, ones), rayUp);
 
     const __m256i stopsBelow = _mm256_andnot_si256(p, rayDown);
     const __mmask8 endsDown =
         _mm256_cmpgt_epu64_mask(_mm256_and_si256(o, rayDown), _mm256_andnot_si256(o, stopsBelow));
+    // A ray without a stop shifts by 64, which leaves nothing, and fails the compare anyway.
     const __m256i upToStop = _mm256_srlv_epi64(ones, _mm256_lzcnt_epi64(stopsBelow));
     const __m256i both = _mm256_mask_ternarylogic_epi64(up, endsDown, upToStop, rayDown,
                                                        OR_ANDNOT);
