@@ -55,10 +55,15 @@ inline int popCount(std::uint64_t b) {
 
 // The flips of a move at bit i, out of line on every path: inline, they cost the recursive
 // solvers more (registers, code size) than the call saves. ffo-20-39, M nodes/s, inline
-// against called: portable 28.7 / 30.6, avx2 30.7 / 31.9, avx512 34.4 / 35.3.
+// against called: portable 28.7 / 30.6, avx2 30.7 / 31.9, avx512 34.4 / 35.3. The AVX2 path
+// calls the vector routine made for it (33.6 with the portable routine, 35.7 with it).
 #if defined(REVERSI_SOLVER_PATH_AVX512)
 inline std::uint64_t flipsOf(int i, std::uint64_t mover, std::uint64_t opp) {
     return vectorflips::flipSet(i, mover, opp);
+}
+#elif defined(REVERSI_SOLVER_PATH_AVX2)
+inline std::uint64_t flipsOf(int i, std::uint64_t mover, std::uint64_t opp) {
+    return vectorflips::flipSetAvx2(i, mover, opp);
 }
 #else
 [[gnu::noinline]] std::uint64_t flipsOf(int i, std::uint64_t mover, std::uint64_t opp) {

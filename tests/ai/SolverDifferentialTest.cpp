@@ -41,6 +41,17 @@ std::uint64_t plainFlips(int i, std::uint64_t own, std::uint64_t opp) {
     return flips;
 }
 
+// The vector flip routines, each tried where this processor runs it.
+struct VectorFlipRoutine {
+    const char* name;
+    bool (*available)();
+    std::uint64_t (*flipSet)(int i, std::uint64_t own, std::uint64_t opp);
+};
+const VectorFlipRoutine VECTOR_FLIP_ROUTINES[] = {
+    {"avx512", vectorflips::available, vectorflips::flipSet},
+    {"avx2", vectorflips::avx2Available, vectorflips::flipSetAvx2},
+};
+
 std::uint64_t plainMoves(std::uint64_t own, std::uint64_t opp) {
     std::uint64_t moves = 0;
     for (int i = 0; i < BOARD_SQUARES; ++i) {
@@ -86,8 +97,10 @@ TEST_F(SolverDifferentialTest, FlipsAndMovesEqualPlainLoops) {
             for (int i = 0; i < BOARD_SQUARES; ++i) {
                 if ((own | opp) & (std::uint64_t{1} << i)) continue;
                 EXPECT_EQ(bitmoves::flipSet(i, own, opp), plainFlips(i, own, opp)) << i;
-                if (vectorflips::available()) {
-                    EXPECT_EQ(vectorflips::flipSet(i, own, opp), plainFlips(i, own, opp)) << i;
+                for (const VectorFlipRoutine& routine : VECTOR_FLIP_ROUTINES) {
+                    if (!routine.available()) continue;
+                    EXPECT_EQ(routine.flipSet(i, own, opp), plainFlips(i, own, opp))
+                        << routine.name << " " << i;
                 }
             }
         }
@@ -107,16 +120,21 @@ TEST_F(SolverDifferentialTest, MoveSetsOfRandomDisjointSetsEqualPlainLoops) {
 
 // Random fills reach runs and edges that played games seldom do (full rays, lone discs).
 TEST_F(SolverDifferentialTest, VectorFlipsEqualPlainLoopsOnRandomFills) {
-    if (!vectorflips::available()) GTEST_SKIP() << "no vector path on this processor";
-    std::mt19937_64 rng(22);
-    for (int n = 0; n < RANDOM_FILLS; ++n) {
-        const std::uint64_t filled = rng() | rng();  // three quarters full on average
-        const std::uint64_t own = filled & rng(), opp = filled & ~own;
-        for (int i = 0; i < BOARD_SQUARES; ++i) {
-            const std::uint64_t b = std::uint64_t{1} << i;
-            if (filled & b) continue;
-            EXPECT_EQ(vectorflips::flipSet(i, own, opp), plainFlips(i, own, opp)) << i;
-            EXPECT_EQ(vectorflips::flipSet(i, opp, own), plainFlips(i, opp, own)) << i;
+    if (!vectorflips::avx2Available()) GTEST_SKIP() << "no vector path on this processor";
+    for (const VectorFlipRoutine& routine : VECTOR_FLIP_ROUTINES) {
+        if (!routine.available()) continue;
+        std::mt19937_64 rng(22);
+        for (int n = 0; n < RANDOM_FILLS; ++n) {
+            const std::uint64_t filled = rng() | rng();  // three quarters full on average
+            const std::uint64_t own = filled & rng(), opp = filled & ~own;
+            for (int i = 0; i < BOARD_SQUARES; ++i) {
+                const std::uint64_t b = std::uint64_t{1} << i;
+                if (filled & b) continue;
+                EXPECT_EQ(routine.flipSet(i, own, opp), plainFlips(i, own, opp))
+                    << routine.name << " " << i;
+                EXPECT_EQ(routine.flipSet(i, opp, own), plainFlips(i, opp, own))
+                    << routine.name << " " << i;
+            }
         }
     }
 }
