@@ -8,6 +8,7 @@
 #include "ai/MidgameSearch.h"
 #include "ai/MoveOrder.h"
 #include "ai/Scores.h"
+#include "ai/SearchBoard.h"
 #include "ai/SearchContext.h"
 #include "ai/SearchPool.h"
 #include "ai/SearchState.h"
@@ -301,18 +302,36 @@ int orderMoves(SearchContext& context, int plyOffset, std::uint64_t mover, std::
 // to cut, so that a node the table's move refutes costs no pre-search.
 struct RestKeying {
     int plyOffset, alpha, beta, empties, preDepth, likely;
-    std::uint64_t opp;
+    std::uint64_t mover, opp;
     Color c;
     Square midgameMove;
 };
 
-RestKeying restKeying(const SearchContext& context, int plyOffset, std::uint64_t opp, Color c,
-                      int alpha, int beta, int empties, Square midgameMove) {
+RestKeying restKeying(const SearchContext& context, int plyOffset, std::uint64_t mover,
+                      std::uint64_t opp, Color c, int alpha, int beta, int empties,
+                      Square midgameMove) {
     const int preDepth = preSearchDepth(empties, plyOffset == 0);
     const int threshold =
         ORDERING_THRESHOLDS.score[context.board.ply][std::min(preDepth, ORDERING_DEPTHS - 1)];
     const int likely = std::min(DISC_SCORE * alpha + threshold, KEY_SURE_LIMIT);
-    return {plyOffset, alpha, beta, empties, preDepth, likely, opp, c, midgameMove};
+    return {plyOffset, alpha, beta, empties, preDepth, likely, mover, opp, c, midgameMove};
+}
+
+// The pre-search of the move just made, which flipped `flips`, from the node's search row
+// (the keying loads it once for all the node's moves): at depth 1 the child is a leaf read
+// from that row, as the search would count and evaluate it; deeper, the child's row is
+// derived from it.
+int preSearchMade(SearchContext& context, const RestKeying& k, Square s, std::uint64_t flips) {
+    BoardState& board = context.board;
+    if (k.preDepth == 1) {
+        countNode(context.state);
+        endVariation(context.state, k.plyOffset + 1);
+        return leafAfterMade(board, context.rows, k.c, s, flips);
+    }
+    advanceSearchRowByFlips(context.rows, board.ply - 1, k.c, s, flips);
+    return searchMidgameNodeOnRow(context, k.plyOffset + 1, k.plyOffset + k.preDepth,
+                                  opponent(k.c), -SOLVE_INFINITE, DISC_SCORE * (8 - k.alpha),
+                                  {.useTable = true, .selective = true, .passAllowed = true});
 }
 
 void keyMove(SearchContext& context, const RestKeying& k, KeyedMove& m) {
@@ -327,9 +346,7 @@ void keyMove(SearchContext& context, const RestKeying& k, KeyedMove& m) {
             (child.flags & LOWER_BOUND) && child.score >= -k.alpha) {
             key -= KEY_CHILD_FAILS_HIGH;
         }
-        key -= searchMidgameNode(context, k.plyOffset + 1, k.plyOffset + k.preDepth,
-                                 opponent(k.c), -SOLVE_INFINITE, DISC_SCORE * (8 - k.alpha),
-                                 {.useTable = true, .selective = true, .passAllowed = true});
+        key -= preSearchMade(context, k, m.square, m.own & ~k.mover & ~bitOf(m.square));
     }
     board.unmakeMove(k.c, m.square);
     const int mobility = popCount(bitmoves::moveSet(k.opp & ~m.own, m.own));
@@ -368,17 +385,20 @@ void keySplitMoves(SearchContext& context, KeyingSplit& split, bool helper) {
 void helpKeying(SplitPoint& point, SearchContext& context) {
     KeyingSplit& split = *static_cast<KeyingSplit*>(point.node);
     const SplitNode::Home home = split.shared.enter(context);
+    loadSearchRow(context.board, context.rows);  // the node's row, on the helper's own rows
     keySplitMoves(context, split, true);
     split.shared.leave(context, home);
 }
 
 // False when the keying was left unfinished (out of time or stopped from above): the caller
 // returns without storing.
-bool keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, int alpha,
-             int beta, int empties, Square midgameMove, KeyedMove* moves, int headCount,
-             int count) {
+bool keyRest(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
+             Color c, int alpha, int beta, int empties, Square midgameMove, KeyedMove* moves,
+             int headCount, int count) {
     const RestKeying keying =
-        restKeying(context, plyOffset, opp, c, alpha, beta, empties, midgameMove);
+        restKeying(context, plyOffset, mover, opp, c, alpha, beta, empties, midgameMove);
+    prepareForHelpers(context);
+    loadSearchRow(context.board, context.rows);
     if (keying.preDepth >= SHARED_KEYING_MIN_DEPTH && empties >= SPLIT_MIN_EMPTIES &&
         count - headCount >= SPLIT_MIN_MOVES && searchPool().helperIdle()) {
         const Square noBest[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
@@ -554,8 +574,8 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
     bool keyed = false;
     for (int i = 0; i < count; ++i) {
         if (i == headCount && !keyed) {
-            if (!keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves,
-                         headCount, count)) {
+            if (!keyRest(context, plyOffset, mover, opp, c, alpha, beta, empties, midgameMove,
+                         moves, headCount, count)) {
                 return alpha;  // unfinished: nothing stored
             }
             keyed = true;
@@ -591,8 +611,8 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
             // Young brothers wait: once the first move is searched alone, the others left are
             // shared out, in the order the sequential loop would take them.
             if (!keyed && headCount < count) {
-                if (!keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves,
-                             headCount, count)) {
+                if (!keyRest(context, plyOffset, mover, opp, c, alpha, beta, empties,
+                             midgameMove, moves, headCount, count)) {
                     return alpha;  // unfinished: nothing stored
                 }
                 keyed = true;

@@ -643,6 +643,12 @@ int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color 
     return midgameNode(context, plyOffset, horizon, c, alpha, beta, options);
 }
 
+int searchMidgameNodeOnRow(SearchContext& context, int plyOffset, int horizon, Color c,
+                           int alpha, int beta, SearchOptions options) {
+    prepareForHelpers(context);
+    return midgameNode(context, plyOffset, horizon, c, alpha, beta, options);
+}
+
 int searchMidgameRoot(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
                       int beta, SearchOptions options) {
     BoardState& board = context.board;

@@ -37,6 +37,11 @@ int searchMidgameRoot(SearchContext& context, int plyOffset, int horizon, Color 
                       int beta, SearchOptions options);
 int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
                       int beta, SearchOptions options);
+// As searchMidgameNode, for a caller that has made the search row of board.ply already
+// (context.rows, from the board's position): a solver that keys many moves of one node
+// loads the node's row once and derives each move's from it.
+int searchMidgameNodeOnRow(SearchContext& context, int plyOffset, int horizon, Color c,
+                           int alpha, int beta, SearchOptions options);
 
 // Forgets the score history (a new game).
 void clearScoreHistory(SearchContext& context);

@@ -153,14 +153,12 @@ inline int rowAfterMove(Square s, const SearchRow& from, std::uint64_t* discs,
 // The leaf is evaluated for the opponent O in its own view: after black's move white's
 // indices (the complement of black's, where black's move raises every digit it changes),
 // after white's move black's. Either way the move adds its change, and the tables are read
-// without reversing an index.
+// without reversing an index. `ply` is the mover's, whose row and disc counts are read.
 template <Color C>
-inline int leafAfter(const BoardState& board, const SearchRow* rows, Square s) {
+inline int leafAfterFlips(const BoardState& board, const SearchRow* rows, int ply, Square s,
+                          std::uint64_t flips) {
     constexpr Color O = opponent(C);
-    const int ply = board.ply;
     const SearchRow& from = rows[ply];
-    const std::uint64_t own = from.discs[C], opp = from.discs[O];
-    const std::uint64_t flips = bitboardFlips(s, own, opp);
     const int n = countBits(flips);
     alignas(16) std::uint16_t index[INDEX_SLOTS];
     if constexpr (C == WHITE) {
@@ -174,6 +172,13 @@ inline int leafAfter(const BoardState& board, const SearchRow* rows, Square s) {
     changeForMove<WHITE>(index, std::countr_zero(SQUARE_BITS[s]), flips);
     return leafOfOwnIndices(ply + 1, index, board.discCount[O][ply] - n,
                             board.discCount[C][ply] + n + 1);
+}
+
+template <Color C>
+inline int leafAfter(const BoardState& board, const SearchRow* rows, Square s) {
+    const SearchRow& from = rows[board.ply];
+    return leafAfterFlips<C>(board, rows, board.ply, s,
+                             bitboardFlips(s, from.discs[C], from.discs[opponent(C)]));
 }
 
 template <Color C>
@@ -191,6 +196,28 @@ inline void playOnRowOf(BoardState& board, SearchRow* rows, Square s) {
 
 int leafAfterMove(const BoardState& board, const SearchRow* rows, Color c, Square s) {
     return c == BLACK ? leafAfter<BLACK>(board, rows, s) : leafAfter<WHITE>(board, rows, s);
+}
+
+int leafAfterMade(const BoardState& board, const SearchRow* rows, Color c, Square s,
+                  std::uint64_t flips) {
+    const int ply = board.ply - 1;
+    return c == BLACK ? leafAfterFlips<BLACK>(board, rows, ply, s, flips)
+                      : leafAfterFlips<WHITE>(board, rows, ply, s, flips);
+}
+
+void advanceSearchRowByFlips(SearchRow* rows, int ply, Color c, Square s, std::uint64_t flips) {
+    const SearchRow& from = rows[ply];
+    SearchRow& to = rows[ply + 1];
+    alignas(16) std::uint16_t index[INDEX_SLOTS];
+    copyIndices(from.index, index);
+    if (c == BLACK) {
+        changeForMove<BLACK>(index, std::countr_zero(SQUARE_BITS[s]), flips);
+    } else {
+        changeForMove<WHITE>(index, std::countr_zero(SQUARE_BITS[s]), flips);
+    }
+    copyIndices(index, to.index);
+    to.discs[c] = from.discs[c] | flips | SQUARE_BITS[s];
+    to.discs[opponent(c)] = from.discs[opponent(c)] & ~flips;
 }
 
 void playOnRow(BoardState& board, SearchRow* rows, Color c, Square s) {

@@ -77,6 +77,10 @@ void loadSearchRow(const BoardState& board, SearchRow* rows);
 // below and the flips on top of the flip stack.
 void advanceSearchRow(const BoardState& board, SearchRow* rows, Color c, Square s);
 
+// Row ply + 1 from row ply after c's legal move s, which flips the disc set `flips`: for a
+// caller that keeps the board itself and knows the flips already.
+void advanceSearchRowByFlips(SearchRow* rows, int ply, Color c, Square s, std::uint64_t flips);
+
 // c's legal moves in the current row.
 std::uint64_t searchMoveBits(const BoardState& board, const SearchRow* rows, Color c);
 
@@ -98,6 +102,12 @@ void takeBackOnRow(BoardState& board);
 // The value evaluateLeaf(opponent(c)) would give after c plays the legal move s, without
 // touching the board.
 int leafAfterMove(const BoardState& board, const SearchRow* rows, Color c, Square s);
+
+// After board.makeMove(c, s, ...) (board.ply advanced), s flipping the disc set `flips`:
+// evaluateLeaf(opponent(c)) of the new position, read from the row below without making the
+// new ply's row.
+int leafAfterMade(const BoardState& board, const SearchRow* rows, Color c, Square s,
+                  std::uint64_t flips);
 
 // evaluateLeaf(c) of the current position, read from the current row.
 int leafOfRow(const BoardState& board, const SearchRow* rows, Color c);

@@ -67,6 +67,7 @@ void expectNodeMatchesPlain() {
         EXPECT_EQ(board.moveCursor[ply], MOVE_ORDER_LENGTH);
 
         for (Square s : std::vector<Square>(plain.begin(), plain.end() - 1)) {
+            const std::uint64_t ownBefore = discsOf(c);
             ASSERT_NE(board.makeMoveNoHash(c, s), 0);
             const int value = evaluateLeaf(board, opponent(c));
             const int black = board.discCount[BLACK][board.ply];
@@ -74,18 +75,31 @@ void expectNodeMatchesPlain() {
             std::uint16_t index[INDEX_SLOTS];
             computePatternIndices(board.cells, index);
             const std::uint64_t own = discsOf(c), other = discsOf(opponent(c));
+            const std::uint64_t flips = own & ~ownBefore & ~SQUARE_BITS[s];
+            ASSERT_EQ(leafAfterMade(board, rows, c, s, flips), value) << squareName(s);
             board.unmakeMoveNoHash(c, s);
             ASSERT_EQ(leafAfterMove(board, rows, c, s), value) << squareName(s);
 
-            playOnRow(board, rows, c, s);
-            const SearchRow& child = rows[board.ply];
-            EXPECT_EQ(child.discs[c], own);
-            EXPECT_EQ(child.discs[opponent(c)], other);
-            EXPECT_EQ(board.discCount[BLACK][board.ply], black);
-            EXPECT_EQ(board.discCount[WHITE][board.ply], white);
-            for (int u = 0; u < PATTERN_USE_COUNT; ++u) ASSERT_EQ(child.index[u], index[u]) << u;
-            takeBackOnRow(board);
-            ASSERT_EQ(board.ply, ply);
+            // The child's row both ways: played on the rows, and derived from known flips.
+            for (const bool byFlips : {false, true}) {
+                if (byFlips) {
+                    advanceSearchRowByFlips(rows, ply, c, s, flips);
+                } else {
+                    rows[ply + 1] = SearchRow{};
+                    playOnRow(board, rows, c, s);
+                    EXPECT_EQ(board.discCount[BLACK][board.ply], black);
+                    EXPECT_EQ(board.discCount[WHITE][board.ply], white);
+                    takeBackOnRow(board);
+                    ASSERT_EQ(board.ply, ply);
+                }
+                const SearchRow& child = rows[ply + 1];
+                EXPECT_EQ(child.discs[c], own) << byFlips;
+                EXPECT_EQ(child.discs[opponent(c)], other) << byFlips;
+                for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
+                    ASSERT_EQ(child.index[u], index[u]) << u << " " << byFlips;
+                }
+                rows[ply + 1] = SearchRow{};
+            }
         }
     }
 }
