@@ -204,8 +204,10 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
 
 // The selective check of the general solver: a shallow search far outside the window
 // predicts the deep result well enough at this selectivity's risk.
-int selectiveCut(SearchContext& context, int plyOffset, Color c, int alpha, int beta,
-                 int selectivity, int empties, Square hint, bool& cut) {
+// The check's search loads the node's search row: rowLoaded tells the keying that follows.
+int selectiveCut(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
+                 Color c, int alpha, int beta, int selectivity, int empties, Square hint,
+                 bool& cut, bool& rowLoaded) {
     BoardState& board = context.board;
     cut = false;
     const int ply = board.ply;
@@ -219,8 +221,11 @@ int selectiveCut(SearchContext& context, int plyOffset, Color c, int alpha, int 
         std::ceil(DISC_SCORE * endgameCutDeviation[ply][depth] * RISK[selectivity]));
     const int high = DISC_SCORE * beta + shift + margin;
     const int low = DISC_SCORE * alpha + shift - margin;
-    const int v = searchMidgameNode(context, plyOffset, plyOffset + depth, c, low, high,
-                                    {.useTable = true, .selective = false, .passAllowed = true});
+    loadSearchRowOfDiscs(context.rows, ply, c == BLACK ? mover : opp, c == BLACK ? opp : mover);
+    rowLoaded = true;
+    const int v =
+        searchMidgameNodeOnRow(context, plyOffset, plyOffset + depth, c, low, high,
+                               {.useTable = true, .selective = false, .passAllowed = true});
     if (context.deadline.expired) {
         cut = true;  // unfinished: the caller returns without storing
         return alpha;
@@ -391,14 +396,19 @@ void helpKeying(SplitPoint& point, SearchContext& context) {
 }
 
 // False when the keying was left unfinished (out of time or stopped from above): the caller
-// returns without storing.
+// returns without storing. The node's search row is loaded unless rowLoaded says the
+// selective check's search did (the searches of the head moves below write only the rows of
+// later plies).
 bool keyRest(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
              Color c, int alpha, int beta, int empties, Square midgameMove, KeyedMove* moves,
-             int headCount, int count) {
+             int headCount, int count, bool rowLoaded) {
     const RestKeying keying =
         restKeying(context, plyOffset, mover, opp, c, alpha, beta, empties, midgameMove);
     prepareForHelpers(context);
-    loadSearchRow(context.board, context.rows);
+    if (!rowLoaded) {
+        loadSearchRowOfDiscs(context.rows, context.board.ply, c == BLACK ? mover : opp,
+                             c == BLACK ? opp : mover);
+    }
     if (keying.preDepth >= SHARED_KEYING_MIN_DEPTH && empties >= SPLIT_MIN_EMPTIES &&
         count - headCount >= SPLIT_MIN_MOVES && searchPool().helperIdle()) {
         const Square noBest[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
@@ -543,9 +553,9 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
     const ProbeResult midgameHit = context.table->probe(board, MIDGAME_SEARCH, context.salt);
 
     const Square hint = endgameHit.found ? endgameHit.moves[0] : MISS_MOVE;
-    bool cut = false;
-    const int cutValue =
-        selectiveCut(context, plyOffset, c, alpha, beta, selectivity, empties, hint, cut);
+    bool cut = false, rowLoaded = false;
+    const int cutValue = selectiveCut(context, plyOffset, mover, opp, c, alpha, beta, selectivity,
+                                      empties, hint, cut, rowLoaded);
     if (cut) {
         selectiveUsed = true;
         return cutValue;
@@ -575,7 +585,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
     for (int i = 0; i < count; ++i) {
         if (i == headCount && !keyed) {
             if (!keyRest(context, plyOffset, mover, opp, c, alpha, beta, empties, midgameMove,
-                         moves, headCount, count)) {
+                         moves, headCount, count, rowLoaded)) {
                 return alpha;  // unfinished: nothing stored
             }
             keyed = true;
@@ -612,7 +622,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
             // shared out, in the order the sequential loop would take them.
             if (!keyed && headCount < count) {
                 if (!keyRest(context, plyOffset, mover, opp, c, alpha, beta, empties,
-                             midgameMove, moves, headCount, count)) {
+                             midgameMove, moves, headCount, count, rowLoaded)) {
                     return alpha;  // unfinished: nothing stored
                 }
                 keyed = true;

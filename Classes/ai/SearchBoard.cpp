@@ -71,9 +71,26 @@ void computePatternIndices(const Color* cells, std::uint16_t* index) {
     for (int u = PATTERN_USE_COUNT; u < INDEX_SLOTS; ++u) index[u] = 0;
 }
 
+void loadSearchRowOfDiscs(SearchRow* rows, int ply, std::uint64_t black, std::uint64_t white) {
+    if (static_cast<unsigned>(ply) >= static_cast<unsigned>(PLY_ROWS)) return;
+    SearchRow& row = rows[ply];
+    row.discs[BLACK] = black;
+    row.discs[EMPTY] = 0;
+    row.discs[WHITE] = white;
+    // Black's digit is 0: from the all-black row, each empty square adds its weight once and
+    // each white disc twice, whole rows at a time instead of one cell per digit.
+    static_assert(BLACK == OWN_DIGIT && WHITE == OTHER_DIGIT);
+    alignas(16) std::uint16_t index[INDEX_SLOTS] = {};
+    for (std::uint64_t e = ~(black | white); e != 0; e &= e - 1) {
+        changeDigits<WHITE>(index, DIGIT_WEIGHTS.weight[std::countr_zero(e)]);
+    }
+    for (std::uint64_t w = white; w != 0; w &= w - 1) {
+        changeDigits<WHITE>(index, DIGIT_WEIGHTS.doubled[std::countr_zero(w)]);
+    }
+    copyIndices(index, row.index);
+}
+
 void loadSearchRow(const BoardState& board, SearchRow* rows) {
-    if (static_cast<unsigned>(board.ply) >= static_cast<unsigned>(PLY_ROWS)) return;
-    SearchRow& row = rows[board.ply];
     // Without a branch per square: which squares hold discs is what a search does not predict.
     std::uint64_t black = 0, white = 0;
     for (int i = 0; i < BOARD_SQUARES; ++i) {
@@ -81,10 +98,7 @@ void loadSearchRow(const BoardState& board, SearchRow* rows) {
         black |= std::uint64_t{cell == BLACK} << i;
         white |= std::uint64_t{cell == WHITE} << i;
     }
-    row.discs[BLACK] = black;
-    row.discs[EMPTY] = 0;
-    row.discs[WHITE] = white;
-    indicesFromCells(board.cells, row.index, std::make_integer_sequence<int, PATTERN_USE_COUNT>{});
+    loadSearchRowOfDiscs(rows, board.ply, black, white);
 }
 
 void advanceSearchRow(const BoardState& board, SearchRow* rows, Color c, Square s) {

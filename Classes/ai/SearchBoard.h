@@ -72,6 +72,8 @@ void computePatternIndices(const Color* cells, std::uint16_t* index);
 
 // The row of board.ply from board.cells.
 void loadSearchRow(const BoardState& board, SearchRow* rows);
+// The row of `ply` from both sides' disc sets, for a caller that has them.
+void loadSearchRowOfDiscs(SearchRow* rows, int ply, std::uint64_t black, std::uint64_t white);
 
 // After board.makeMove(c, s, ...) (board.ply already advanced): the new ply's row from the one
 // below and the flips on top of the flip stack.

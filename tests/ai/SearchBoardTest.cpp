@@ -39,8 +39,12 @@ void expectRowMatchesCells() {
     EXPECT_EQ(row.discs[WHITE], discsOf(WHITE)) << "ply " << board.ply;
     std::uint16_t plain[INDEX_SLOTS];
     computePatternIndices(board.cells, plain);
+    // A row loaded from the disc sets, as the solver loads one, into rows of its own.
+    static SearchRow fromDiscs[PLY_ROWS];
+    loadSearchRowOfDiscs(fromDiscs, board.ply, discsOf(BLACK), discsOf(WHITE));
     for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
         ASSERT_EQ(row.index[u], plain[u]) << "use " << u << " ply " << board.ply;
+        ASSERT_EQ(fromDiscs[board.ply].index[u], plain[u]) << "use " << u << " ply " << board.ply;
     }
 }
 
