@@ -323,17 +323,9 @@ RestKeying restKeying(const SearchContext& context, int plyOffset, std::uint64_t
 }
 
 // The pre-search of the move just made, which flipped `flips`, from the node's search row
-// (the keying loads it once for all the node's moves): at depth 1 the child is a leaf read
-// from that row, as the search would count and evaluate it; deeper, the child's row is
-// derived from it.
+// (the keying loads it once for all the node's moves): the child's row is derived from it.
 int preSearchMade(SearchContext& context, const RestKeying& k, Square s, std::uint64_t flips) {
-    BoardState& board = context.board;
-    if (k.preDepth == 1) {
-        countNode(context.state);
-        endVariation(context.state, k.plyOffset + 1);
-        return leafAfterMade(board, context.rows, k.c, s, flips);
-    }
-    advanceSearchRowByFlips(context.rows, board.ply - 1, k.c, s, flips);
+    advanceSearchRowByFlips(context.rows, context.board.ply - 1, k.c, s, flips);
     return searchMidgameNodeOnRow(context, k.plyOffset + 1, k.plyOffset + k.preDepth,
                                   opponent(k.c), -SOLVE_INFINITE, DISC_SCORE * (8 - k.alpha),
                                   {.useTable = true, .selective = true, .passAllowed = true});
@@ -341,7 +333,16 @@ int preSearchMade(SearchContext& context, const RestKeying& k, Square s, std::ui
 
 void keyMove(SearchContext& context, const RestKeying& k, KeyedMove& m) {
     BoardState& board = context.board;
-    board.makeMove(k.c, m.square, true);
+    const std::uint64_t flips = m.own & ~k.mover & ~bitOf(m.square);
+    // At depth 1 the child is a leaf, read from the node's row as the search would count and
+    // evaluate it: the board need not make the move, only take its hash words for the probe.
+    const bool leaf = k.preDepth == 1;
+    const HashWords home = boardHash(board);
+    if (leaf) {
+        setBoardHash(board, hashAfter(context, home, k.c, m.square, flips));
+    } else {
+        board.makeMove(k.c, m.square, true);
+    }
     const ProbeResult child = endgameProbe(context);
     int key = KEY_START;
     if (childRefutes(child, k.empties, k.beta)) {
@@ -351,9 +352,19 @@ void keyMove(SearchContext& context, const RestKeying& k, KeyedMove& m) {
             (child.flags & LOWER_BOUND) && child.score >= -k.alpha) {
             key -= KEY_CHILD_FAILS_HIGH;
         }
-        key -= preSearchMade(context, k, m.square, m.own & ~k.mover & ~bitOf(m.square));
+        if (leaf) {
+            countNode(context.state);
+            endVariation(context.state, k.plyOffset + 1);
+            key -= leafAfterFlips(board, context.rows, k.c, m.square, flips);
+        } else {
+            key -= preSearchMade(context, k, m.square, flips);
+        }
     }
-    board.unmakeMove(k.c, m.square);
+    if (leaf) {
+        setBoardHash(board, home);
+    } else {
+        board.unmakeMove(k.c, m.square);
+    }
     const int mobility = popCount(bitmoves::moveSet(k.opp & ~m.own, m.own));
     if (key > KEY_SURE_LIMIT) {
         key += KEY_SURE_BONUS;

@@ -167,11 +167,12 @@ inline int rowAfterMove(Square s, const SearchRow& from, std::uint64_t* discs,
 // The leaf is evaluated for the opponent O in its own view: after black's move white's
 // indices (the complement of black's, where black's move raises every digit it changes),
 // after white's move black's. Either way the move adds its change, and the tables are read
-// without reversing an index. `ply` is the mover's, whose row and disc counts are read.
+// without reversing an index.
 template <Color C>
-inline int leafAfterFlips(const BoardState& board, const SearchRow* rows, int ply, Square s,
-                          std::uint64_t flips) {
+inline int leafAfterFlipsOf(const BoardState& board, const SearchRow* rows, Square s,
+                            std::uint64_t flips) {
     constexpr Color O = opponent(C);
+    const int ply = board.ply;
     const SearchRow& from = rows[ply];
     const int n = countBits(flips);
     alignas(16) std::uint16_t index[INDEX_SLOTS];
@@ -191,8 +192,8 @@ inline int leafAfterFlips(const BoardState& board, const SearchRow* rows, int pl
 template <Color C>
 inline int leafAfter(const BoardState& board, const SearchRow* rows, Square s) {
     const SearchRow& from = rows[board.ply];
-    return leafAfterFlips<C>(board, rows, board.ply, s,
-                             bitboardFlips(s, from.discs[C], from.discs[opponent(C)]));
+    return leafAfterFlipsOf<C>(board, rows, s,
+                               bitboardFlips(s, from.discs[C], from.discs[opponent(C)]));
 }
 
 template <Color C>
@@ -212,11 +213,10 @@ int leafAfterMove(const BoardState& board, const SearchRow* rows, Color c, Squar
     return c == BLACK ? leafAfter<BLACK>(board, rows, s) : leafAfter<WHITE>(board, rows, s);
 }
 
-int leafAfterMade(const BoardState& board, const SearchRow* rows, Color c, Square s,
-                  std::uint64_t flips) {
-    const int ply = board.ply - 1;
-    return c == BLACK ? leafAfterFlips<BLACK>(board, rows, ply, s, flips)
-                      : leafAfterFlips<WHITE>(board, rows, ply, s, flips);
+int leafAfterFlips(const BoardState& board, const SearchRow* rows, Color c, Square s,
+                   std::uint64_t flips) {
+    return c == BLACK ? leafAfterFlipsOf<BLACK>(board, rows, s, flips)
+                      : leafAfterFlipsOf<WHITE>(board, rows, s, flips);
 }
 
 void advanceSearchRowByFlips(SearchRow* rows, int ply, Color c, Square s, std::uint64_t flips) {

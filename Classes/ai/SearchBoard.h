@@ -105,11 +105,9 @@ void takeBackOnRow(BoardState& board);
 // touching the board.
 int leafAfterMove(const BoardState& board, const SearchRow* rows, Color c, Square s);
 
-// After board.makeMove(c, s, ...) (board.ply advanced), s flipping the disc set `flips`:
-// evaluateLeaf(opponent(c)) of the new position, read from the row below without making the
-// new ply's row.
-int leafAfterMade(const BoardState& board, const SearchRow* rows, Color c, Square s,
-                  std::uint64_t flips);
+// leafAfterMove for a caller that knows the disc set `flips` the move flips.
+int leafAfterFlips(const BoardState& board, const SearchRow* rows, Color c, Square s,
+                   std::uint64_t flips);
 
 // evaluateLeaf(c) of the current position, read from the current row.
 int leafOfRow(const BoardState& board, const SearchRow* rows, Color c);

@@ -80,9 +80,9 @@ void expectNodeMatchesPlain() {
             computePatternIndices(board.cells, index);
             const std::uint64_t own = discsOf(c), other = discsOf(opponent(c));
             const std::uint64_t flips = own & ~ownBefore & ~SQUARE_BITS[s];
-            ASSERT_EQ(leafAfterMade(board, rows, c, s, flips), value) << squareName(s);
             board.unmakeMoveNoHash(c, s);
             ASSERT_EQ(leafAfterMove(board, rows, c, s), value) << squareName(s);
+            ASSERT_EQ(leafAfterFlips(board, rows, c, s, flips), value) << squareName(s);
 
             // The child's row both ways: played on the rows, and derived from known flips.
             for (const bool byFlips : {false, true}) {
