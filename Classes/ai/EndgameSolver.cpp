@@ -322,10 +322,9 @@ RestKeying restKeying(const SearchContext& context, int plyOffset, std::uint64_t
     return {plyOffset, alpha, beta, empties, preDepth, likely, mover, opp, c, midgameMove};
 }
 
-// The pre-search of the move just made, which flipped `flips`, from the node's search row
-// (the keying loads it once for all the node's moves): the child's row is derived from it.
-int preSearchMade(SearchContext& context, const RestKeying& k, Square s, std::uint64_t flips) {
-    advanceSearchRowByFlips(context.rows, context.board.ply - 1, k.c, s, flips);
+// The pre-search of the move just played, whose row the keying derived from the node's (it
+// loads that once for all the node's moves).
+int preSearchOnRow(SearchContext& context, const RestKeying& k) {
     return searchMidgameNodeOnRow(context, k.plyOffset + 1, k.plyOffset + k.preDepth,
                                   opponent(k.c), -SOLVE_INFINITE, DISC_SCORE * (8 - k.alpha),
                                   {.useTable = true, .selective = true, .passAllowed = true});
@@ -335,10 +334,12 @@ void keyMove(SearchContext& context, const RestKeying& k, KeyedMove& m) {
     BoardState& board = context.board;
     const std::uint64_t flips = m.own & ~k.mover & ~bitOf(m.square);
     // At depth 1 the child is a leaf, read from the node's row as the search would count and
-    // evaluate it: the board need not make the move, only take its hash words for the probe.
+    // evaluate it; a depth-2 search reads the rows alone. Either way the board need not make
+    // the move, only take its hash words for the probes.
     const bool leaf = k.preDepth == 1;
+    const bool onRows = k.preDepth <= SHALLOW_PLIES;
     const HashWords home = boardHash(board);
-    if (leaf) {
+    if (onRows) {
         setBoardHash(board, hashAfter(context, home, k.c, m.square, flips));
     } else {
         board.makeMove(k.c, m.square, true);
@@ -356,11 +357,16 @@ void keyMove(SearchContext& context, const RestKeying& k, KeyedMove& m) {
             countNode(context.state);
             endVariation(context.state, k.plyOffset + 1);
             key -= leafAfterFlips(board, context.rows, k.c, m.square, flips);
+        } else if (onRows) {
+            playOnRow(board, context.rows, k.c, m.square, flips);
+            key -= preSearchOnRow(context, k);
+            takeBackOnRow(board);
         } else {
-            key -= preSearchMade(context, k, m.square, flips);
+            advanceSearchRowByFlips(context.rows, board.ply - 1, k.c, m.square, flips);
+            key -= preSearchOnRow(context, k);
         }
     }
-    if (leaf) {
+    if (onRows) {
         setBoardHash(board, home);
     } else {
         board.unmakeMove(k.c, m.square);

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int PRESEARCH_DEEPER_FROM = 10;  // remaining plies from which pre-searches look 2 deep
-constexpr int SHALLOW_PLIES = 2;           // nodes this close to the horizon skip hash updates
 constexpr int FIRST_SELECTIVE_DEPTH = 9;
 constexpr int CUT_FROM_PLY_OFFSET = 8;  // a check's ply offset + D must reach this
 constexpr int HASH_MOVE_BONUS = 10000;

@@ -242,6 +242,15 @@ void playOnRow(BoardState& board, SearchRow* rows, Color c, Square s) {
     }
 }
 
+void playOnRow(BoardState& board, SearchRow* rows, Color c, Square s, std::uint64_t flips) {
+    const int ply = board.ply;
+    advanceSearchRowByFlips(rows, ply, c, s, flips);
+    const int n = countBits(flips);
+    board.discCount[c][ply + 1] = board.discCount[c][ply] + n + 1;
+    board.discCount[opponent(c)][ply + 1] = board.discCount[opponent(c)][ply] - n;
+    board.ply = ply + 1;
+}
+
 void takeBackOnRow(BoardState& board) { board.ply -= 1; }
 
 int leafOfRow(const BoardState& board, const SearchRow* rows, Color c) {

@@ -99,6 +99,8 @@ void generateSearchMoves(BoardState& board, std::uint64_t legal);
 // nodes below that read nothing else (the last two plies before the horizon); takeBackOnRow
 // returns to the ply.
 void playOnRow(BoardState& board, SearchRow* rows, Color c, Square s);
+// The same for a caller that knows the disc set `flips` the move flips.
+void playOnRow(BoardState& board, SearchRow* rows, Color c, Square s, std::uint64_t flips);
 void takeBackOnRow(BoardState& board);
 
 // The value evaluateLeaf(opponent(c)) would give after c plays the legal move s, without

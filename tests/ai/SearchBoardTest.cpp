@@ -84,23 +84,31 @@ void expectNodeMatchesPlain() {
             ASSERT_EQ(leafAfterMove(board, rows, c, s), value) << squareName(s);
             ASSERT_EQ(leafAfterFlips(board, rows, c, s, flips), value) << squareName(s);
 
-            // The child's row both ways: played on the rows, and derived from known flips.
-            for (const bool byFlips : {false, true}) {
-                if (byFlips) {
+            // The child's row every way: played on the rows with its flips found or known,
+            // and derived from the known flips alone.
+            enum class Child { PLAYED, PLAYED_WITH_FLIPS, DERIVED };
+            for (const Child way : {Child::PLAYED, Child::PLAYED_WITH_FLIPS, Child::DERIVED}) {
+                const int kind = static_cast<int>(way);
+                rows[ply + 1] = SearchRow{};
+                if (way == Child::DERIVED) {
                     advanceSearchRowByFlips(rows, ply, c, s, flips);
                 } else {
-                    rows[ply + 1] = SearchRow{};
-                    playOnRow(board, rows, c, s);
-                    EXPECT_EQ(board.discCount[BLACK][board.ply], black);
-                    EXPECT_EQ(board.discCount[WHITE][board.ply], white);
+                    board.discCount[BLACK][ply + 1] = board.discCount[WHITE][ply + 1] = -1;
+                    if (way == Child::PLAYED) {
+                        playOnRow(board, rows, c, s);
+                    } else {
+                        playOnRow(board, rows, c, s, flips);
+                    }
+                    EXPECT_EQ(board.discCount[BLACK][board.ply], black) << kind;
+                    EXPECT_EQ(board.discCount[WHITE][board.ply], white) << kind;
                     takeBackOnRow(board);
                     ASSERT_EQ(board.ply, ply);
                 }
                 const SearchRow& child = rows[ply + 1];
-                EXPECT_EQ(child.discs[c], own) << byFlips;
-                EXPECT_EQ(child.discs[opponent(c)], other) << byFlips;
+                EXPECT_EQ(child.discs[c], own) << kind;
+                EXPECT_EQ(child.discs[opponent(c)], other) << kind;
                 for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
-                    ASSERT_EQ(child.index[u], index[u]) << u << " " << byFlips;
+                    ASSERT_EQ(child.index[u], index[u]) << u << " " << kind;
                 }
                 rows[ply + 1] = SearchRow{};
             }
