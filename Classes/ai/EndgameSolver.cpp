@@ -45,6 +45,38 @@ constexpr Square EMPTIES_ORDER[MOVE_ORDER_LENGTH] = {
     sq("b3"), sq("f2"), sq("c2"), sq("g8"), sq("b8"), sq("h7"), sq("a7"), sq("h2"), sq("a2"),
     sq("g1"), sq("b1"), sq("g7"), sq("b7"), sq("g2"), sq("b2")};
 
+// A set of squares renumbered by the solver's order: bit r stands for EMPTIES_ORDER[r]. Made a
+// nibble at a time from 16 small tables, so that the set's squares are visited in that order
+// by their bits alone, not by a test of every square in the order.
+constexpr int NIBBLE_BITS = 4;
+constexpr int NIBBLES = BOARD_SQUARES / NIBBLE_BITS;
+constexpr int NIBBLE_VALUES = 1 << NIBBLE_BITS;
+
+struct OrderByNibble {
+    std::uint64_t bits[NIBBLES][NIBBLE_VALUES];
+};
+
+constexpr OrderByNibble ORDER_BY_NIBBLE = [] {
+    OrderByNibble t{};
+    for (int rank = 0; rank < MOVE_ORDER_LENGTH; ++rank) {
+        const int bit = SQUARE_BIT[EMPTIES_ORDER[rank]];
+        for (int v = 0; v < NIBBLE_VALUES; ++v) {
+            if (v >> (bit % NIBBLE_BITS) & 1) {
+                t.bits[bit / NIBBLE_BITS][v] |= std::uint64_t{1} << rank;
+            }
+        }
+    }
+    return t;
+}();
+
+inline std::uint64_t inSolveOrder(std::uint64_t set) {
+    std::uint64_t ranked = 0;
+    for (int n = 0; n < NIBBLES; ++n) {
+        ranked |= ORDER_BY_NIBBLE.bits[n][set >> (NIBBLE_BITS * n) & (NIBBLE_VALUES - 1)];
+    }
+    return ranked;
+}
+
 // The selective check's margin in standard deviations of the fitted error (SelectivityData) by
 // selectivity; 0 is proven (a margin no shallow search reaches). Set by hand with the first
 // solver, no measurement kept.
@@ -140,8 +172,8 @@ void endgameStoreMoves(SearchContext& context, int score, const Square* moves, i
 void buildEmptyList(SearchContext& context, std::uint64_t filled) {
     Square last = LIST_HEAD;
     context.solver.parity = 0;
-    for (Square s : EMPTIES_ORDER) {
-        if (filled & bitOf(s)) continue;
+    for (std::uint64_t ranked = inSolveOrder(~filled); ranked != 0; ranked &= ranked - 1) {
+        const Square s = EMPTIES_ORDER[std::countr_zero(ranked)];
         context.solver.empties.next[last] = s;
         context.solver.empties.prev[s] = last;
         last = s;
@@ -276,8 +308,8 @@ int orderMoves(SearchContext& context, int plyOffset, std::uint64_t mover, std::
         }
     }
     count = headCount;
-    for (Square s : EMPTIES_ORDER) {
-        if (!(legal & bitOf(s))) continue;
+    for (std::uint64_t ranked = inSolveOrder(legal); ranked != 0; ranked &= ranked - 1) {
+        const Square s = EMPTIES_ORDER[std::countr_zero(ranked)];
         bool head = false;
         for (int j = 0; j < headCount; ++j) head |= moves[j].square == s;
         if (head) continue;
