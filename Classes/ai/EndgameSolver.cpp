@@ -8,6 +8,7 @@
 #include "ai/MidgameSearch.h"
 #include "ai/MoveOrder.h"
 #include "ai/Scores.h"
+#include "ai/SearchBoard.h"
 #include "ai/SearchContext.h"
 #include "ai/SearchPool.h"
 #include "ai/SearchState.h"
@@ -43,6 +44,38 @@ constexpr Square EMPTIES_ORDER[MOVE_ORDER_LENGTH] = {
     sq("g4"), sq("b4"), sq("e2"), sq("d2"), sq("f7"), sq("c7"), sq("g6"), sq("b6"), sq("g3"),
     sq("b3"), sq("f2"), sq("c2"), sq("g8"), sq("b8"), sq("h7"), sq("a7"), sq("h2"), sq("a2"),
     sq("g1"), sq("b1"), sq("g7"), sq("b7"), sq("g2"), sq("b2")};
+
+// A set of squares renumbered by the solver's order: bit r stands for EMPTIES_ORDER[r]. Made a
+// nibble at a time from 16 small tables, so that the set's squares are visited in that order
+// by their bits alone, not by a test of every square in the order.
+constexpr int NIBBLE_BITS = 4;
+constexpr int NIBBLES = BOARD_SQUARES / NIBBLE_BITS;
+constexpr int NIBBLE_VALUES = 1 << NIBBLE_BITS;
+
+struct OrderByNibble {
+    std::uint64_t bits[NIBBLES][NIBBLE_VALUES];
+};
+
+constexpr OrderByNibble ORDER_BY_NIBBLE = [] {
+    OrderByNibble t{};
+    for (int rank = 0; rank < MOVE_ORDER_LENGTH; ++rank) {
+        const int bit = SQUARE_BIT[EMPTIES_ORDER[rank]];
+        for (int v = 0; v < NIBBLE_VALUES; ++v) {
+            if (v >> (bit % NIBBLE_BITS) & 1) {
+                t.bits[bit / NIBBLE_BITS][v] |= std::uint64_t{1} << rank;
+            }
+        }
+    }
+    return t;
+}();
+
+inline std::uint64_t inSolveOrder(std::uint64_t set) {
+    std::uint64_t ranked = 0;
+    for (int n = 0; n < NIBBLES; ++n) {
+        ranked |= ORDER_BY_NIBBLE.bits[n][set >> (NIBBLE_BITS * n) & (NIBBLE_VALUES - 1)];
+    }
+    return ranked;
+}
 
 // The selective check's margin in standard deviations of the fitted error (SelectivityData) by
 // selectivity; 0 is proven (a margin no shallow search reaches). Set by hand with the first
@@ -139,8 +172,8 @@ void endgameStoreMoves(SearchContext& context, int score, const Square* moves, i
 void buildEmptyList(SearchContext& context, std::uint64_t filled) {
     Square last = LIST_HEAD;
     context.solver.parity = 0;
-    for (Square s : EMPTIES_ORDER) {
-        if (filled & bitOf(s)) continue;
+    for (std::uint64_t ranked = inSolveOrder(~filled); ranked != 0; ranked &= ranked - 1) {
+        const Square s = EMPTIES_ORDER[std::countr_zero(ranked)];
         context.solver.empties.next[last] = s;
         context.solver.empties.prev[s] = last;
         last = s;
@@ -203,8 +236,10 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
 
 // The selective check of the general solver: a shallow search far outside the window
 // predicts the deep result well enough at this selectivity's risk.
-int selectiveCut(SearchContext& context, int plyOffset, Color c, int alpha, int beta,
-                 int selectivity, int empties, Square hint, bool& cut) {
+// The check's search loads the node's search row: rowLoaded tells the keying that follows.
+int selectiveCut(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
+                 Color c, int alpha, int beta, int selectivity, int empties, Square hint,
+                 bool& cut, bool& rowLoaded) {
     BoardState& board = context.board;
     cut = false;
     const int ply = board.ply;
@@ -218,8 +253,11 @@ int selectiveCut(SearchContext& context, int plyOffset, Color c, int alpha, int 
         std::ceil(DISC_SCORE * endgameCutDeviation[ply][depth] * RISK[selectivity]));
     const int high = DISC_SCORE * beta + shift + margin;
     const int low = DISC_SCORE * alpha + shift - margin;
-    const int v = searchMidgameNode(context, plyOffset, plyOffset + depth, c, low, high,
-                                    {.useTable = true, .selective = false, .passAllowed = true});
+    loadSearchRowOfDiscs(context.rows, ply, c == BLACK ? mover : opp, c == BLACK ? opp : mover);
+    rowLoaded = true;
+    const int v =
+        searchMidgameNodeOnRow(context, plyOffset, plyOffset + depth, c, low, high,
+                               {.useTable = true, .selective = false, .passAllowed = true});
     if (context.deadline.expired) {
         cut = true;  // unfinished: the caller returns without storing
         return alpha;
@@ -270,8 +308,8 @@ int orderMoves(SearchContext& context, int plyOffset, std::uint64_t mover, std::
         }
     }
     count = headCount;
-    for (Square s : EMPTIES_ORDER) {
-        if (!(legal & bitOf(s))) continue;
+    for (std::uint64_t ranked = inSolveOrder(legal); ranked != 0; ranked &= ranked - 1) {
+        const Square s = EMPTIES_ORDER[std::countr_zero(ranked)];
         bool head = false;
         for (int j = 0; j < headCount; ++j) head |= moves[j].square == s;
         if (head) continue;
@@ -301,23 +339,43 @@ int orderMoves(SearchContext& context, int plyOffset, std::uint64_t mover, std::
 // to cut, so that a node the table's move refutes costs no pre-search.
 struct RestKeying {
     int plyOffset, alpha, beta, empties, preDepth, likely;
-    std::uint64_t opp;
+    std::uint64_t mover, opp;
     Color c;
     Square midgameMove;
 };
 
-RestKeying restKeying(const SearchContext& context, int plyOffset, std::uint64_t opp, Color c,
-                      int alpha, int beta, int empties, Square midgameMove) {
+RestKeying restKeying(const SearchContext& context, int plyOffset, std::uint64_t mover,
+                      std::uint64_t opp, Color c, int alpha, int beta, int empties,
+                      Square midgameMove) {
     const int preDepth = preSearchDepth(empties, plyOffset == 0);
     const int threshold =
         ORDERING_THRESHOLDS.score[context.board.ply][std::min(preDepth, ORDERING_DEPTHS - 1)];
     const int likely = std::min(DISC_SCORE * alpha + threshold, KEY_SURE_LIMIT);
-    return {plyOffset, alpha, beta, empties, preDepth, likely, opp, c, midgameMove};
+    return {plyOffset, alpha, beta, empties, preDepth, likely, mover, opp, c, midgameMove};
+}
+
+// The pre-search of the move just played, whose row the keying derived from the node's (it
+// loads that once for all the node's moves).
+int preSearchOnRow(SearchContext& context, const RestKeying& k) {
+    return searchMidgameNodeOnRow(context, k.plyOffset + 1, k.plyOffset + k.preDepth,
+                                  opponent(k.c), -SOLVE_INFINITE, DISC_SCORE * (8 - k.alpha),
+                                  {.useTable = true, .selective = true, .passAllowed = true});
 }
 
 void keyMove(SearchContext& context, const RestKeying& k, KeyedMove& m) {
     BoardState& board = context.board;
-    board.makeMove(k.c, m.square, true);
+    const std::uint64_t flips = m.own & ~k.mover & ~bitOf(m.square);
+    // At depth 1 the child is a leaf, read from the node's row as the search would count and
+    // evaluate it; a depth-2 search reads the rows alone. Either way the board need not make
+    // the move, only take its hash words for the probes.
+    const bool leaf = k.preDepth == 1;
+    const bool onRows = k.preDepth <= SHALLOW_PLIES;
+    const HashWords home = boardHash(board);
+    if (onRows) {
+        setBoardHash(board, hashAfter(context, home, k.c, m.square, flips));
+    } else {
+        board.makeMove(k.c, m.square, true);
+    }
     const ProbeResult child = endgameProbe(context);
     int key = KEY_START;
     if (childRefutes(child, k.empties, k.beta)) {
@@ -327,11 +385,24 @@ void keyMove(SearchContext& context, const RestKeying& k, KeyedMove& m) {
             (child.flags & LOWER_BOUND) && child.score >= -k.alpha) {
             key -= KEY_CHILD_FAILS_HIGH;
         }
-        key -= searchMidgameNode(context, k.plyOffset + 1, k.plyOffset + k.preDepth,
-                                 opponent(k.c), -SOLVE_INFINITE, DISC_SCORE * (8 - k.alpha),
-                                 {.useTable = true, .selective = true, .passAllowed = true});
+        if (leaf) {
+            countNode(context.state);
+            endVariation(context.state, k.plyOffset + 1);
+            key -= leafAfterFlips(board, context.rows, k.c, m.square, flips);
+        } else if (onRows) {
+            playOnRow(board, context.rows, k.c, m.square, flips);
+            key -= preSearchOnRow(context, k);
+            takeBackOnRow(board);
+        } else {
+            advanceSearchRowByFlips(context.rows, board.ply - 1, k.c, m.square, flips);
+            key -= preSearchOnRow(context, k);
+        }
     }
-    board.unmakeMove(k.c, m.square);
+    if (onRows) {
+        setBoardHash(board, home);
+    } else {
+        board.unmakeMove(k.c, m.square);
+    }
     const int mobility = popCount(bitmoves::moveSet(k.opp & ~m.own, m.own));
     if (key > KEY_SURE_LIMIT) {
         key += KEY_SURE_BONUS;
@@ -368,17 +439,25 @@ void keySplitMoves(SearchContext& context, KeyingSplit& split, bool helper) {
 void helpKeying(SplitPoint& point, SearchContext& context) {
     KeyingSplit& split = *static_cast<KeyingSplit*>(point.node);
     const SplitNode::Home home = split.shared.enter(context);
+    loadSearchRow(context.board, context.rows);  // the node's row, on the helper's own rows
     keySplitMoves(context, split, true);
     split.shared.leave(context, home);
 }
 
 // False when the keying was left unfinished (out of time or stopped from above): the caller
-// returns without storing.
-bool keyRest(SearchContext& context, int plyOffset, std::uint64_t opp, Color c, int alpha,
-             int beta, int empties, Square midgameMove, KeyedMove* moves, int headCount,
-             int count) {
+// returns without storing. The node's search row is loaded unless rowLoaded says the
+// selective check's search did (the searches of the head moves below write only the rows of
+// later plies).
+bool keyRest(SearchContext& context, int plyOffset, std::uint64_t mover, std::uint64_t opp,
+             Color c, int alpha, int beta, int empties, Square midgameMove, KeyedMove* moves,
+             int headCount, int count, bool rowLoaded) {
     const RestKeying keying =
-        restKeying(context, plyOffset, opp, c, alpha, beta, empties, midgameMove);
+        restKeying(context, plyOffset, mover, opp, c, alpha, beta, empties, midgameMove);
+    prepareForHelpers(context);
+    if (!rowLoaded) {
+        loadSearchRowOfDiscs(context.rows, context.board.ply, c == BLACK ? mover : opp,
+                             c == BLACK ? opp : mover);
+    }
     if (keying.preDepth >= SHARED_KEYING_MIN_DEPTH && empties >= SPLIT_MIN_EMPTIES &&
         count - headCount >= SPLIT_MIN_MOVES && searchPool().helperIdle()) {
         const Square noBest[BEST_MOVES] = {MISS_MOVE, MISS_MOVE, MISS_MOVE, MISS_MOVE};
@@ -523,9 +602,9 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
     const ProbeResult midgameHit = context.table->probe(board, MIDGAME_SEARCH, context.salt);
 
     const Square hint = endgameHit.found ? endgameHit.moves[0] : MISS_MOVE;
-    bool cut = false;
-    const int cutValue =
-        selectiveCut(context, plyOffset, c, alpha, beta, selectivity, empties, hint, cut);
+    bool cut = false, rowLoaded = false;
+    const int cutValue = selectiveCut(context, plyOffset, mover, opp, c, alpha, beta, selectivity,
+                                      empties, hint, cut, rowLoaded);
     if (cut) {
         selectiveUsed = true;
         return cutValue;
@@ -554,8 +633,8 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
     bool keyed = false;
     for (int i = 0; i < count; ++i) {
         if (i == headCount && !keyed) {
-            if (!keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves,
-                         headCount, count)) {
+            if (!keyRest(context, plyOffset, mover, opp, c, alpha, beta, empties, midgameMove,
+                         moves, headCount, count, rowLoaded)) {
                 return alpha;  // unfinished: nothing stored
             }
             keyed = true;
@@ -591,8 +670,8 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
             // Young brothers wait: once the first move is searched alone, the others left are
             // shared out, in the order the sequential loop would take them.
             if (!keyed && headCount < count) {
-                if (!keyRest(context, plyOffset, opp, c, alpha, beta, empties, midgameMove, moves,
-                             headCount, count)) {
+                if (!keyRest(context, plyOffset, mover, opp, c, alpha, beta, empties,
+                             midgameMove, moves, headCount, count, rowLoaded)) {
                     return alpha;  // unfinished: nothing stored
                 }
                 keyed = true;

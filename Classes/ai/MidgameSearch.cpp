@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int PRESEARCH_DEEPER_FROM = 10;  // remaining plies from which pre-searches look 2 deep
-constexpr int SHALLOW_PLIES = 2;           // nodes this close to the horizon skip hash updates
 constexpr int FIRST_SELECTIVE_DEPTH = 9;
 constexpr int CUT_FROM_PLY_OFFSET = 8;  // a check's ply offset + D must reach this
 constexpr int HASH_MOVE_BONUS = 10000;
@@ -640,6 +639,12 @@ int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color 
     BoardState& board = context.board;
     prepareForHelpers(context);
     loadSearchRow(board, context.rows);
+    return midgameNode(context, plyOffset, horizon, c, alpha, beta, options);
+}
+
+int searchMidgameNodeOnRow(SearchContext& context, int plyOffset, int horizon, Color c,
+                           int alpha, int beta, SearchOptions options) {
+    prepareForHelpers(context);
     return midgameNode(context, plyOffset, horizon, c, alpha, beta, options);
 }
 

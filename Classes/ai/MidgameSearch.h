@@ -37,6 +37,16 @@ int searchMidgameRoot(SearchContext& context, int plyOffset, int horizon, Color 
                       int beta, SearchOptions options);
 int searchMidgameNode(SearchContext& context, int plyOffset, int horizon, Color c, int alpha,
                       int beta, SearchOptions options);
+// Nodes this close to the horizon skip hash updates: they read only the search rows, the disc
+// counts of their plies, the hash words and the move orders, never the cells or the flips.
+constexpr int SHALLOW_PLIES = 2;
+
+// As searchMidgameNode, for a caller that has made the search row of board.ply already
+// (context.rows, from the board's position): a solver that keys many moves of one node
+// loads the node's row once and derives each move's from it. A search of at most
+// SHALLOW_PLIES also takes a move played on the rows alone (playOnRow) with the hash words set.
+int searchMidgameNodeOnRow(SearchContext& context, int plyOffset, int horizon, Color c,
+                           int alpha, int beta, SearchOptions options);
 
 // Forgets the score history (a new game).
 void clearScoreHistory(SearchContext& context);

@@ -71,9 +71,26 @@ void computePatternIndices(const Color* cells, std::uint16_t* index) {
     for (int u = PATTERN_USE_COUNT; u < INDEX_SLOTS; ++u) index[u] = 0;
 }
 
+void loadSearchRowOfDiscs(SearchRow* rows, int ply, std::uint64_t black, std::uint64_t white) {
+    if (static_cast<unsigned>(ply) >= static_cast<unsigned>(PLY_ROWS)) return;
+    SearchRow& row = rows[ply];
+    row.discs[BLACK] = black;
+    row.discs[EMPTY] = 0;
+    row.discs[WHITE] = white;
+    // Black's digit is 0: from the all-black row, each empty square adds its weight once and
+    // each white disc twice, whole rows at a time instead of one cell per digit.
+    static_assert(BLACK == OWN_DIGIT && WHITE == OTHER_DIGIT);
+    alignas(16) std::uint16_t index[INDEX_SLOTS] = {};
+    for (std::uint64_t e = ~(black | white); e != 0; e &= e - 1) {
+        changeDigits<WHITE>(index, DIGIT_WEIGHTS.weight[std::countr_zero(e)]);
+    }
+    for (std::uint64_t w = white; w != 0; w &= w - 1) {
+        changeDigits<WHITE>(index, DIGIT_WEIGHTS.doubled[std::countr_zero(w)]);
+    }
+    copyIndices(index, row.index);
+}
+
 void loadSearchRow(const BoardState& board, SearchRow* rows) {
-    if (static_cast<unsigned>(board.ply) >= static_cast<unsigned>(PLY_ROWS)) return;
-    SearchRow& row = rows[board.ply];
     // Without a branch per square: which squares hold discs is what a search does not predict.
     std::uint64_t black = 0, white = 0;
     for (int i = 0; i < BOARD_SQUARES; ++i) {
@@ -81,10 +98,7 @@ void loadSearchRow(const BoardState& board, SearchRow* rows) {
         black |= std::uint64_t{cell == BLACK} << i;
         white |= std::uint64_t{cell == WHITE} << i;
     }
-    row.discs[BLACK] = black;
-    row.discs[EMPTY] = 0;
-    row.discs[WHITE] = white;
-    indicesFromCells(board.cells, row.index, std::make_integer_sequence<int, PATTERN_USE_COUNT>{});
+    loadSearchRowOfDiscs(rows, board.ply, black, white);
 }
 
 void advanceSearchRow(const BoardState& board, SearchRow* rows, Color c, Square s) {
@@ -155,12 +169,11 @@ inline int rowAfterMove(Square s, const SearchRow& from, std::uint64_t* discs,
 // after white's move black's. Either way the move adds its change, and the tables are read
 // without reversing an index.
 template <Color C>
-inline int leafAfter(const BoardState& board, const SearchRow* rows, Square s) {
+inline int leafAfterFlipsOf(const BoardState& board, const SearchRow* rows, Square s,
+                            std::uint64_t flips) {
     constexpr Color O = opponent(C);
     const int ply = board.ply;
     const SearchRow& from = rows[ply];
-    const std::uint64_t own = from.discs[C], opp = from.discs[O];
-    const std::uint64_t flips = bitboardFlips(s, own, opp);
     const int n = countBits(flips);
     alignas(16) std::uint16_t index[INDEX_SLOTS];
     if constexpr (C == WHITE) {
@@ -174,6 +187,13 @@ inline int leafAfter(const BoardState& board, const SearchRow* rows, Square s) {
     changeForMove<WHITE>(index, std::countr_zero(SQUARE_BITS[s]), flips);
     return leafOfOwnIndices(ply + 1, index, board.discCount[O][ply] - n,
                             board.discCount[C][ply] + n + 1);
+}
+
+template <Color C>
+inline int leafAfter(const BoardState& board, const SearchRow* rows, Square s) {
+    const SearchRow& from = rows[board.ply];
+    return leafAfterFlipsOf<C>(board, rows, s,
+                               bitboardFlips(s, from.discs[C], from.discs[opponent(C)]));
 }
 
 template <Color C>
@@ -193,12 +213,42 @@ int leafAfterMove(const BoardState& board, const SearchRow* rows, Color c, Squar
     return c == BLACK ? leafAfter<BLACK>(board, rows, s) : leafAfter<WHITE>(board, rows, s);
 }
 
+int leafAfterFlips(const BoardState& board, const SearchRow* rows, Color c, Square s,
+                   std::uint64_t flips) {
+    return c == BLACK ? leafAfterFlipsOf<BLACK>(board, rows, s, flips)
+                      : leafAfterFlipsOf<WHITE>(board, rows, s, flips);
+}
+
+void advanceSearchRowByFlips(SearchRow* rows, int ply, Color c, Square s, std::uint64_t flips) {
+    const SearchRow& from = rows[ply];
+    SearchRow& to = rows[ply + 1];
+    alignas(16) std::uint16_t index[INDEX_SLOTS];
+    copyIndices(from.index, index);
+    if (c == BLACK) {
+        changeForMove<BLACK>(index, std::countr_zero(SQUARE_BITS[s]), flips);
+    } else {
+        changeForMove<WHITE>(index, std::countr_zero(SQUARE_BITS[s]), flips);
+    }
+    copyIndices(index, to.index);
+    to.discs[c] = from.discs[c] | flips | SQUARE_BITS[s];
+    to.discs[opponent(c)] = from.discs[opponent(c)] & ~flips;
+}
+
 void playOnRow(BoardState& board, SearchRow* rows, Color c, Square s) {
     if (c == BLACK) {
         playOnRowOf<BLACK>(board, rows, s);
     } else {
         playOnRowOf<WHITE>(board, rows, s);
     }
+}
+
+void playOnRow(BoardState& board, SearchRow* rows, Color c, Square s, std::uint64_t flips) {
+    const int ply = board.ply;
+    advanceSearchRowByFlips(rows, ply, c, s, flips);
+    const int n = countBits(flips);
+    board.discCount[c][ply + 1] = board.discCount[c][ply] + n + 1;
+    board.discCount[opponent(c)][ply + 1] = board.discCount[opponent(c)][ply] - n;
+    board.ply = ply + 1;
 }
 
 void takeBackOnRow(BoardState& board) { board.ply -= 1; }

@@ -72,10 +72,16 @@ void computePatternIndices(const Color* cells, std::uint16_t* index);
 
 // The row of board.ply from board.cells.
 void loadSearchRow(const BoardState& board, SearchRow* rows);
+// The row of `ply` from both sides' disc sets, for a caller that has them.
+void loadSearchRowOfDiscs(SearchRow* rows, int ply, std::uint64_t black, std::uint64_t white);
 
 // After board.makeMove(c, s, ...) (board.ply already advanced): the new ply's row from the one
 // below and the flips on top of the flip stack.
 void advanceSearchRow(const BoardState& board, SearchRow* rows, Color c, Square s);
+
+// Row ply + 1 from row ply after c's legal move s, which flips the disc set `flips`: for a
+// caller that keeps the board itself and knows the flips already.
+void advanceSearchRowByFlips(SearchRow* rows, int ply, Color c, Square s, std::uint64_t flips);
 
 // c's legal moves in the current row.
 std::uint64_t searchMoveBits(const BoardState& board, const SearchRow* rows, Color c);
@@ -93,11 +99,17 @@ void generateSearchMoves(BoardState& board, std::uint64_t legal);
 // nodes below that read nothing else (the last two plies before the horizon); takeBackOnRow
 // returns to the ply.
 void playOnRow(BoardState& board, SearchRow* rows, Color c, Square s);
+// The same for a caller that knows the disc set `flips` the move flips.
+void playOnRow(BoardState& board, SearchRow* rows, Color c, Square s, std::uint64_t flips);
 void takeBackOnRow(BoardState& board);
 
 // The value evaluateLeaf(opponent(c)) would give after c plays the legal move s, without
 // touching the board.
 int leafAfterMove(const BoardState& board, const SearchRow* rows, Color c, Square s);
+
+// leafAfterMove for a caller that knows the disc set `flips` the move flips.
+int leafAfterFlips(const BoardState& board, const SearchRow* rows, Color c, Square s,
+                   std::uint64_t flips);
 
 // evaluateLeaf(c) of the current position, read from the current row.
 int leafOfRow(const BoardState& board, const SearchRow* rows, Color c);

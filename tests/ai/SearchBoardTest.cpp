@@ -39,8 +39,12 @@ void expectRowMatchesCells() {
     EXPECT_EQ(row.discs[WHITE], discsOf(WHITE)) << "ply " << board.ply;
     std::uint16_t plain[INDEX_SLOTS];
     computePatternIndices(board.cells, plain);
+    // A row loaded from the disc sets, as the solver loads one, into rows of its own.
+    static SearchRow fromDiscs[PLY_ROWS];
+    loadSearchRowOfDiscs(fromDiscs, board.ply, discsOf(BLACK), discsOf(WHITE));
     for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
         ASSERT_EQ(row.index[u], plain[u]) << "use " << u << " ply " << board.ply;
+        ASSERT_EQ(fromDiscs[board.ply].index[u], plain[u]) << "use " << u << " ply " << board.ply;
     }
 }
 
@@ -67,6 +71,7 @@ void expectNodeMatchesPlain() {
         EXPECT_EQ(board.moveCursor[ply], MOVE_ORDER_LENGTH);
 
         for (Square s : std::vector<Square>(plain.begin(), plain.end() - 1)) {
+            const std::uint64_t ownBefore = discsOf(c);
             ASSERT_NE(board.makeMoveNoHash(c, s), 0);
             const int value = evaluateLeaf(board, opponent(c));
             const int black = board.discCount[BLACK][board.ply];
@@ -74,18 +79,39 @@ void expectNodeMatchesPlain() {
             std::uint16_t index[INDEX_SLOTS];
             computePatternIndices(board.cells, index);
             const std::uint64_t own = discsOf(c), other = discsOf(opponent(c));
+            const std::uint64_t flips = own & ~ownBefore & ~SQUARE_BITS[s];
             board.unmakeMoveNoHash(c, s);
             ASSERT_EQ(leafAfterMove(board, rows, c, s), value) << squareName(s);
+            ASSERT_EQ(leafAfterFlips(board, rows, c, s, flips), value) << squareName(s);
 
-            playOnRow(board, rows, c, s);
-            const SearchRow& child = rows[board.ply];
-            EXPECT_EQ(child.discs[c], own);
-            EXPECT_EQ(child.discs[opponent(c)], other);
-            EXPECT_EQ(board.discCount[BLACK][board.ply], black);
-            EXPECT_EQ(board.discCount[WHITE][board.ply], white);
-            for (int u = 0; u < PATTERN_USE_COUNT; ++u) ASSERT_EQ(child.index[u], index[u]) << u;
-            takeBackOnRow(board);
-            ASSERT_EQ(board.ply, ply);
+            // The child's row every way: played on the rows with its flips found or known,
+            // and derived from the known flips alone.
+            enum class Child { PLAYED, PLAYED_WITH_FLIPS, DERIVED };
+            for (const Child way : {Child::PLAYED, Child::PLAYED_WITH_FLIPS, Child::DERIVED}) {
+                const int kind = static_cast<int>(way);
+                rows[ply + 1] = SearchRow{};
+                if (way == Child::DERIVED) {
+                    advanceSearchRowByFlips(rows, ply, c, s, flips);
+                } else {
+                    board.discCount[BLACK][ply + 1] = board.discCount[WHITE][ply + 1] = -1;
+                    if (way == Child::PLAYED) {
+                        playOnRow(board, rows, c, s);
+                    } else {
+                        playOnRow(board, rows, c, s, flips);
+                    }
+                    EXPECT_EQ(board.discCount[BLACK][board.ply], black) << kind;
+                    EXPECT_EQ(board.discCount[WHITE][board.ply], white) << kind;
+                    takeBackOnRow(board);
+                    ASSERT_EQ(board.ply, ply);
+                }
+                const SearchRow& child = rows[ply + 1];
+                EXPECT_EQ(child.discs[c], own) << kind;
+                EXPECT_EQ(child.discs[opponent(c)], other) << kind;
+                for (int u = 0; u < PATTERN_USE_COUNT; ++u) {
+                    ASSERT_EQ(child.index[u], index[u]) << u << " " << kind;
+                }
+                rows[ply + 1] = SearchRow{};
+            }
         }
     }
 }
