@@ -95,16 +95,6 @@ inline void endgameStore(SearchContext& context, int score, Square move, int fla
                              context.salt);
 }
 
-inline void unlink(SearchContext& context, Square s) {
-    context.solver.empties.next[context.solver.empties.prev[s]] = context.solver.empties.next[s];
-    context.solver.empties.prev[context.solver.empties.next[s]] = context.solver.empties.prev[s];
-}
-
-inline void relink(SearchContext& context, Square s) {
-    context.solver.empties.next[context.solver.empties.prev[s]] = s;
-    context.solver.empties.prev[context.solver.empties.next[s]] = s;
-}
-
 inline void noteRootMove(SearchContext& context, int empties, Square move) {
     if (empties == context.solver.rootEmpties) context.solver.rootMove = move;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "ai/EndgameSolver.h"
 #include "engine/Types.h"
 
 // Rows of the hash keys by Color; EMPTY's unused.
@@ -22,6 +23,19 @@ struct EmptyList {
     Square prev[MAILBOX_SIZE];
 };
 
+constexpr int QUADRANTS = 4;
+constexpr int PARITY_SETS = 1 << QUADRANTS;
+
+// The empties list by place, as the small solvers take it where they are entered: bit k of a
+// set of places stands for the list's k-th square, so a loop over a set keeps the list's order
+// without walking it.
+struct EmptyPlaces {
+    Square square[SOLVER_SMALL_EMPTIES];
+    std::uint8_t bit[SOLVER_SMALL_EMPTIES];
+    std::uint8_t quadrant[SOLVER_SMALL_EMPTIES];  // the square's quadrant bit
+    std::uint16_t inQuadrants[PARITY_SETS];       // the places in the quadrants of each parity
+};
+
 struct SmallSolverPath;
 
 // For tests: the stability cut and the table can be switched off, and the small solvers'
@@ -34,6 +48,7 @@ struct SolverOptions {
 
 struct SolverState {
     EmptyList empties;
+    EmptyPlaces places;
     unsigned parity;  // bit set while its quadrant holds an odd number of empties
     int rootEmpties;
     Square rootMove;
