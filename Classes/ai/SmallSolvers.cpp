@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 
 #if defined(REVERSI_SOLVER_PATH_AVX512)
 #include <immintrin.h>
@@ -458,23 +459,32 @@ int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t op
 
 struct OrderedMove {
     int place;
-    int key;
     std::uint64_t flips;
     HashWords hash;  // the child's hash words
 };
 
-// The next move of an ordered loop: the one of the highest key left, as selectBest picks it.
-// Written out here: selectBest's key function, compiled for this file's processor type, does
-// not inline into the header's portable copy, and a call per comparison costs more than the
-// comparison.
-void selectNext(OrderedMove* moves, int from, int count) {
-    int best = from;
-    for (int i = from + 1; i < count; ++i) {
-        if (moves[i].key > moves[best].key) best = i;
-    }
-    const OrderedMove chosen = moves[best];
-    for (int i = best; i > from; --i) moves[i] = moves[i - 1];
-    moves[from] = chosen;
+// The ordering keys with each move's slot in the low bits, taken ones set to TAKEN: the
+// highest left is the next move, the first of equal keys first, as selectBest picks them.
+// Nothing is moved or copied, and the highest of a few ints is quickly found.
+constexpr int SLOT_BITS = 4;
+constexpr int SLOT_MASK = (1 << SLOT_BITS) - 1;
+constexpr int TAKEN = std::numeric_limits<int>::min();
+static_assert(SOLVER_SMALL_EMPTIES <= SLOT_MASK + 1);
+
+constexpr int slotKey(int key, int slot) {
+    return key * (SLOT_MASK + 1) + (SLOT_MASK - slot);
+}
+
+inline int take(int* slotKeys, int highest) {
+    const int slot = SLOT_MASK - (highest & SLOT_MASK);
+    slotKeys[slot] = TAKEN;
+    return slot;
+}
+
+inline int takeNext(int* slotKeys, int count) {
+    int highest = TAKEN;
+    for (int i = 0; i < count; ++i) highest = std::max(highest, slotKeys[i]);
+    return take(slotKeys, highest);
 }
 
 // 9 to 12 empties: fastest-first ordering on the bitboards. The mailbox is left alone (nothing
@@ -494,6 +504,8 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
     const EmptyPlaces& p = context.solver.places;
     const HashWords here = boardHash(context.board);
     OrderedMove moves[SOLVER_SMALL_EMPTIES];
+    int slotKeys[SOLVER_SMALL_EMPTIES];
+    int highest = TAKEN;  // the first move's, found while the moves are keyed
     int count = 0;
     for (Places m = places; m; m &= m - 1) {
         const int k = firstPlace(m);
@@ -505,7 +517,9 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
         const SquareWeight w = SQUARE_WEIGHTS[s];
         const int weight = (context.solver.parity & p.quadrant[k]) ? w.odd : w.even;
         const int key = weight - weightedMoves(opp & ~f, movedSetAt(p.bit[k], mover, f));
-        moves[count++] = {k, key, f, child};
+        slotKeys[count] = slotKey(key, count);
+        highest = std::max(highest, slotKeys[count]);
+        moves[count++] = {k, f, child};
     }
     if (count == 0) {
         if (!passAllowed) return finalMargin(margin, empties);
@@ -518,8 +532,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
     int best = -SOLVE_INFINITE;
     Square bestMove = NO_MOVE;
     for (int i = 0; i < count; ++i) {
-        selectNext(moves, i, count);
-        const OrderedMove& m = moves[i];
+        const OrderedMove& m = moves[i == 0 ? take(slotKeys, highest) : takeNext(slotKeys, count)];
         const int k = m.place;
         const unsigned quadrant = p.quadrant[k];
         const std::uint64_t childMover = opp & ~m.flips;
