@@ -257,8 +257,17 @@ int solveFour(SearchContext& context, std::uint64_t mover, std::uint64_t opp, in
 constexpr int PARITY_MIN_EMPTIES = FIXED_ORDER_EMPTIES + 1;
 constexpr int PARITY_MAX_EMPTIES = 8;
 
-// A set of places of context.solver.places (bit k: the empties list's k-th square).
-using Places = unsigned;
+// A set of places of context.solver.places (bit k: the empties list's k-th square), with the
+// quadrants' parity above them: a move's child differs by one exclusive or, and the parity
+// goes along in a register instead of the solver state.
+using Places = std::uint32_t;
+constexpr int PARITY_SHIFT = 16;
+constexpr Places PLACE_BITS = (Places{1} << PARITY_SHIFT) - 1;
+static_assert(SOLVER_SMALL_EMPTIES <= PARITY_SHIFT);
+
+inline unsigned parityOf(Places places) {
+    return places >> PARITY_SHIFT;
+}
 
 inline int firstPlace(Places places) {
     return std::countr_zero(places);
@@ -279,13 +288,14 @@ Places takePlaces(SearchContext& context) {
         p.square[k] = s;
         p.bit[k] = static_cast<std::uint8_t>(SQUARE_BIT[s]);
         p.quadrant[k] = static_cast<std::uint8_t>(quadrantOf(s));
+        p.move[k] = (Places{1} << k) | (Places{quadrantOf(s)} << PARITY_SHIFT);
         byQuadrant[std::countr_zero(quadrantOf(s))] |= static_cast<std::uint16_t>(1u << k);
     }
     p.inQuadrants[0] = 0;
     for (unsigned q = 1; q < PARITY_SETS; ++q) {
         p.inQuadrants[q] = p.inQuadrants[q & (q - 1)] | byQuadrant[std::countr_zero(q)];
     }
-    return (Places{1} << k) - 1;
+    return ((Places{1} << k) - 1) | (Places{context.solver.parity} << PARITY_SHIFT);
 }
 
 template <int Empties>
@@ -362,7 +372,7 @@ int solveSmallRoot(SearchContext& context, std::uint64_t mover, std::uint64_t op
     const Places places = takePlaces(context);
     const EmptyPlaces& p = context.solver.places;
     int best = -SOLVE_INFINITE;
-    for (Places m = places; m; m &= m - 1) {
+    for (Places m = places & PLACE_BITS; m; m &= m - 1) {
         const int k = firstPlace(m);
         const int i = p.bit[k];
         const std::uint64_t f = flipsAtBit(i, mover, opp);
@@ -394,23 +404,20 @@ int solveByParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp
         const int i = p.bit[k];
         const std::uint64_t f = flipsAtBit(i, mover, opp);
         if (!f) return false;
-        const unsigned quadrant = p.quadrant[k];
-        context.solver.parity ^= quadrant;
-        const int v = -solveChild<Empties - 1>(
-            context, opp & ~f, movedSetAt(i, mover, f), -beta, -std::max(alpha, best),
-            -(margin + 1 + 2 * popCount(f)), withoutPlace(places, k));
-        context.solver.parity ^= quadrant;
+        const int v = -solveChild<Empties - 1>(context, opp & ~f, movedSetAt(i, mover, f), -beta,
+                                               -std::max(alpha, best),
+                                               -(margin + 1 + 2 * popCount(f)), places ^ p.move[k]);
         if (v <= best) return false;
         best = v;
         bestMove = p.square[k];
         noteRootMove(context, Empties, bestMove);
         return best >= beta;
     };
-    const Places odd = places & p.inQuadrants[context.solver.parity];
+    const Places odd = places & p.inQuadrants[parityOf(places)];
     for (Places m = odd; m; m &= m - 1) {
         if (play(firstPlace(m))) return best;
     }
-    for (Places m = places & ~odd; m; m &= m - 1) {
+    for (Places m = places & PLACE_BITS & ~odd; m; m &= m - 1) {
         if (play(firstPlace(m))) return best;
     }
     return best;
@@ -507,7 +514,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
     int slotKeys[SOLVER_SMALL_EMPTIES];
     int highest = TAKEN;  // the first move's, found while the moves are keyed
     int count = 0;
-    for (Places m = places; m; m &= m - 1) {
+    for (Places m = places & PLACE_BITS; m; m &= m - 1) {
         const int k = firstPlace(m);
         const Square s = p.square[k];
         const std::uint64_t f = flipsAtBit(p.bit[k], mover, opp);
@@ -515,7 +522,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
         const HashWords child = hashAfter(context, here, c, s, f);
         context.table->prefetch(ENDGAME_SEARCH, child.a, child.b, context.salt);
         const SquareWeight w = SQUARE_WEIGHTS[s];
-        const int weight = (context.solver.parity & p.quadrant[k]) ? w.odd : w.even;
+        const int weight = (parityOf(places) & p.quadrant[k]) ? w.odd : w.even;
         const int key = weight - weightedMoves(opp & ~f, movedSetAt(p.bit[k], mover, f));
         slotKeys[count] = slotKey(key, count);
         highest = std::max(highest, slotKeys[count]);
@@ -534,12 +541,10 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
     for (int i = 0; i < count; ++i) {
         const OrderedMove& m = moves[i == 0 ? take(slotKeys, highest) : takeNext(slotKeys, count)];
         const int k = m.place;
-        const unsigned quadrant = p.quadrant[k];
         const std::uint64_t childMover = opp & ~m.flips;
         const std::uint64_t childOpp = movedSetAt(p.bit[k], mover, m.flips);
-        const Places childPlaces = withoutPlace(places, k);
+        const Places childPlaces = places ^ p.move[k];
         setBoardHash(context.board, m.hash);
-        context.solver.parity ^= quadrant;
         const int childMargin = -(margin + 1 + 2 * popCount(m.flips));
         const int lower = std::max(alpha, best);
         const int v = empties - 1 >= 9
@@ -547,7 +552,6 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
                                           empties - 1, childMargin, childPlaces, true)
                           : -solveWithTable(context, childMover, childOpp, -beta, -lower,
                                             opponent(c), childMargin, childPlaces, true);
-        context.solver.parity ^= quadrant;
         setBoardHash(context.board, here);
         if (v > best) {
             best = v;

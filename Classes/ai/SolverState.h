@@ -33,6 +33,7 @@ struct EmptyPlaces {
     Square square[SOLVER_SMALL_EMPTIES];
     std::uint8_t bit[SOLVER_SMALL_EMPTIES];
     std::uint8_t quadrant[SOLVER_SMALL_EMPTIES];  // the square's quadrant bit
+    std::uint32_t move[SOLVER_SMALL_EMPTIES];     // its place and, above, its quadrant bit
     std::uint16_t inQuadrants[PARITY_SETS];       // the places in the quadrants of each parity
 };
 
