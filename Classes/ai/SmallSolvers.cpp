@@ -464,6 +464,44 @@ int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t op
     return best;
 }
 
+#if defined(REVERSI_SOLVER_PATH_AVX512)
+// hashAfter without a loop over the flipped discs: each eight keys are loaded and those of
+// flipped discs folded in under a mask, a fixed cost with no branch to mispredict.
+constexpr int KEYS_PER_VECTOR = 8;
+
+inline HashWords childHash(const SearchContext& context, HashWords h, Color c, Square s,
+                           std::uint64_t flips) {
+    // The masked forms throughout, given their own source: the plain ones start from an
+    // undefined vector, which the compiler warns of.
+    constexpr __mmask8 ALL_LANES = 0xff;
+    constexpr __mmask8 FIRST_QUARTER = 0xf;  // its four 32-bit lanes
+    const std::uint64_t* keys = context.solver.keys.flip;
+    __m512i folded = _mm512_setzero_si512();
+    for (int v = 0; v < BOARD_SQUARES / KEYS_PER_VECTOR; ++v) {
+        const auto lanes = static_cast<__mmask8>(flips >> (KEYS_PER_VECTOR * v));
+        folded = _mm512_mask_xor_epi64(folded, lanes, folded,
+                                       _mm512_load_si512(keys + KEYS_PER_VECTOR * v));
+    }
+    // Halves folded onto each other down to one lane.
+    folded = _mm512_xor_si512(folded, _mm512_mask_shuffle_i64x2(folded, ALL_LANES, folded, folded,
+                                                                _MM_SHUFFLE(1, 0, 3, 2)));
+    folded = _mm512_xor_si512(folded, _mm512_mask_shuffle_i64x2(folded, ALL_LANES, folded, folded,
+                                                                _MM_SHUFFLE(2, 3, 0, 1)));
+    folded =
+        _mm512_xor_si512(folded, _mm512_mask_unpackhi_epi64(folded, ALL_LANES, folded, folded));
+    const std::uint64_t both =
+        bothHashWords(h.a, h.b) ^ context.solver.keys.place[c][SQUARE_BIT[s]] ^
+        static_cast<std::uint64_t>(
+            _mm_cvtsi128_si64(_mm512_maskz_extracti32x4_epi32(FIRST_QUARTER, folded, 0)));
+    return {static_cast<std::uint32_t>(both), static_cast<std::uint32_t>(both >> HASH_WORD_BITS)};
+}
+#else
+inline HashWords childHash(const SearchContext& context, HashWords h, Color c, Square s,
+                           std::uint64_t flips) {
+    return hashAfter(context, h, c, s, flips);
+}
+#endif
+
 struct OrderedMove {
     int place;
     std::uint64_t flips;
@@ -519,7 +557,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
         const Square s = p.square[k];
         const std::uint64_t f = flipsAtBit(p.bit[k], mover, opp);
         if (!f) continue;
-        const HashWords child = hashAfter(context, here, c, s, f);
+        const HashWords child = childHash(context, here, c, s, f);
         context.table->prefetch(ENDGAME_SEARCH, child.a, child.b, context.salt);
         const SquareWeight w = SQUARE_WEIGHTS[s];
         const int weight = (parityOf(places) & p.quadrant[k]) ? w.odd : w.even;

@@ -131,15 +131,9 @@ struct HashWords {
 
 inline HashWords hashAfter(const SearchContext& context, HashWords h, Color c, Square s,
                            std::uint64_t flips) {
-    const int i = SQUARE_BIT[s];
-    h.a ^= context.solver.keys.placeA[c][i];
-    h.b ^= context.solver.keys.placeB[c][i];
-    for (; flips; flips &= flips - 1) {
-        const int t = std::countr_zero(flips);
-        h.a ^= context.solver.keys.flipA[t];
-        h.b ^= context.solver.keys.flipB[t];
-    }
-    return h;
+    std::uint64_t both = bothHashWords(h.a, h.b) ^ context.solver.keys.place[c][SQUARE_BIT[s]];
+    for (; flips; flips &= flips - 1) both ^= context.solver.keys.flip[std::countr_zero(flips)];
+    return {static_cast<std::uint32_t>(both), static_cast<std::uint32_t>(both >> HASH_WORD_BITS)};
 }
 
 inline HashWords boardHash(const BoardState& board) {

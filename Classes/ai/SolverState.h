@@ -12,10 +12,20 @@
 constexpr int KEY_COLOR_ROWS = WHITE + 1;
 
 // The board's hash keys by bit index, so that a move's flipped set updates the hash words.
+// Each holds both words of its key, A in the low half and B in the high: one exclusive or per
+// flipped disc moves both, and the flip keys line up for vector loads.
+constexpr int HASH_KEY_ALIGNMENT = 64;
+
 struct BitHashKeys {
-    std::uint32_t flipA[BOARD_SQUARES], flipB[BOARD_SQUARES];
-    std::uint32_t placeA[KEY_COLOR_ROWS][BOARD_SQUARES], placeB[KEY_COLOR_ROWS][BOARD_SQUARES];
+    alignas(HASH_KEY_ALIGNMENT) std::uint64_t flip[BOARD_SQUARES];
+    std::uint64_t place[KEY_COLOR_ROWS][BOARD_SQUARES];
 };
+
+constexpr int HASH_WORD_BITS = 32;
+
+constexpr std::uint64_t bothHashWords(std::uint32_t a, std::uint32_t b) {
+    return a | (std::uint64_t{b} << HASH_WORD_BITS);
+}
 
 // A doubly linked list of the empty squares by square code, between a head and an end code.
 struct EmptyList {
