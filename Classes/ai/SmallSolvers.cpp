@@ -437,6 +437,16 @@ int solveParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, 
     return finalMargin(margin, Empties);
 }
 
+// usableEndgameEntry with the stored move's legality tested by this path's flips: the shared
+// one's portable flips, at every usable hit, cost more. ffo-20-39, M nodes/s, shared against
+// this: avx512 41.3 / 42.1.
+inline bool usableEntry(const ProbeResult& r, int empties, std::uint64_t mover, std::uint64_t opp,
+                        int alpha, int beta) {
+    const Square s = r.moves[0];
+    return settlesNode(r, ENDGAME_SEARCH, r.depth == empties, 0, alpha, beta) && isPlayable(s) &&
+           !((mover | opp) & bitOf(s)) && flipsAtBit(SQUARE_BIT[s], mover, opp);
+}
+
 // 8 empties: the parity solver with the table, on the hash words the caller set.
 int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
                    int beta, Color c, int margin, Places places, bool passAllowed) {
@@ -444,7 +454,7 @@ int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t op
     constexpr int EMPTIES = PARITY_MAX_EMPTIES;
     countNode(context.state);
     const ProbeResult hit = endgameProbe(context);
-    if (usableEndgameEntry(hit, EMPTIES, 0, mover, opp, alpha, beta)) {
+    if (usableEntry(hit, EMPTIES, mover, opp, alpha, beta)) {
         noteRootMove(context, EMPTIES, hit.moves[0]);
         return hit.score;
     }
@@ -540,7 +550,7 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
     BoardState& board = context.board;
     countNode(context.state);
     const ProbeResult hit = endgameProbe(context);
-    if (usableEndgameEntry(hit, empties, 0, mover, opp, alpha, beta)) {
+    if (usableEntry(hit, empties, mover, opp, alpha, beta)) {
         noteRootMove(context, empties, hit.moves[0]);
         return hit.score;
     }
