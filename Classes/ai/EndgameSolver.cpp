@@ -192,11 +192,11 @@ void copyHashKeys(SearchContext& context) {
     BoardState& board = context.board;
     for (int i = 0; i < BOARD_SQUARES; ++i) {
         const Square s = bitSquare(i);
-        context.solver.keys.flipA[i] = board.keys.flipKeyA[s];
-        context.solver.keys.flipB[i] = board.keys.flipKeyB[s];
+        context.solver.keys.flip[i] =
+            bothHashWords(board.keys.flipKeyA[s], board.keys.flipKeyB[s]);
         for (Color c : {BLACK, WHITE}) {
-            context.solver.keys.placeA[c][i] = board.keys.placeKeyA[c][s];
-            context.solver.keys.placeB[c][i] = board.keys.placeKeyB[c][s];
+            context.solver.keys.place[c][i] =
+                bothHashWords(board.keys.placeKeyA[c][s], board.keys.placeKeyB[c][s]);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 
 #if defined(REVERSI_SOLVER_PATH_AVX512)
 #include <immintrin.h>
@@ -71,13 +72,6 @@ inline std::uint64_t flipsOf(int i, std::uint64_t mover, std::uint64_t opp) {
 }
 #endif
 
-// The opponent discs a move at s flips, 0 when it is illegal; only tried next to an opponent
-// disc.
-inline std::uint64_t flipsAt(Square s, std::uint64_t mover, std::uint64_t opp) {
-    if (!(NEIGHBOURS[s] & opp)) return 0;
-    return flipsOf(SQUARE_BIT[s], mover, opp);
-}
-
 // The fixed-order solvers below work on bit indices: converted once where they are entered,
 // the squares cost no lookup on each move tried.
 inline constexpr std::array<std::uint64_t, BOARD_SQUARES> NEIGHBOUR_BITS = [] {
@@ -97,7 +91,8 @@ inline constexpr std::array<std::uint64_t, BOARD_SQUARES> NEIGHBOUR_BITS = [] {
     return masks;
 }();
 
-// As flipsAt, by bit index.
+// The opponent discs a move at bit i flips, 0 when it is illegal; only tried next to an
+// opponent disc.
 inline std::uint64_t flipsAtBit(int i, std::uint64_t mover, std::uint64_t opp) {
     if (!(NEIGHBOUR_BITS[i] & opp)) return 0;
     return flipsOf(i, mover, opp);
@@ -262,56 +257,111 @@ int solveFour(SearchContext& context, std::uint64_t mover, std::uint64_t opp, in
 constexpr int PARITY_MIN_EMPTIES = FIXED_ORDER_EMPTIES + 1;
 constexpr int PARITY_MAX_EMPTIES = 8;
 
+// A set of places of context.solver.places (bit k: the empties list's k-th square), with the
+// quadrants' parity above them: a move's child differs by one exclusive or, and the parity
+// goes along in a register instead of the solver state.
+using Places = std::uint32_t;
+constexpr int PARITY_SHIFT = 16;
+constexpr Places PLACE_BITS = (Places{1} << PARITY_SHIFT) - 1;
+static_assert(SOLVER_SMALL_EMPTIES <= PARITY_SHIFT);
+
+inline unsigned parityOf(Places places) {
+    return places >> PARITY_SHIFT;
+}
+
+inline int firstPlace(Places places) {
+    return std::countr_zero(places);
+}
+
+inline Places withoutPlace(Places places, int k) {
+    return places & ~(Places{1} << k);
+}
+
+// Where the small solvers are entered: the empties list by place, all of its places returned.
+// Walked once here, the list costs the nodes below no chain of loads.
+Places takePlaces(SearchContext& context) {
+    EmptyPlaces& p = context.solver.places;
+    std::uint16_t byQuadrant[QUADRANTS] = {};
+    int k = 0;
+    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
+         s = context.solver.empties.next[s], ++k) {
+        p.square[k] = s;
+        p.bit[k] = static_cast<std::uint8_t>(SQUARE_BIT[s]);
+        p.quadrant[k] = static_cast<std::uint8_t>(quadrantOf(s));
+        p.move[k] = (Places{1} << k) | (Places{quadrantOf(s)} << PARITY_SHIFT);
+        byQuadrant[std::countr_zero(quadrantOf(s))] |= static_cast<std::uint16_t>(1u << k);
+    }
+    p.inQuadrants[0] = 0;
+    for (unsigned q = 1; q < PARITY_SETS; ++q) {
+        p.inQuadrants[q] = p.inQuadrants[q & (q - 1)] | byQuadrant[std::countr_zero(q)];
+    }
+    return ((Places{1} << k) - 1) | (Places{context.solver.parity} << PARITY_SHIFT);
+}
+
 template <int Empties>
 int solveParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-                int margin, bool passAllowed);
+                int margin, Places places, bool passAllowed);
 
 // A child of a parity solver, its solver chosen when compiled.
 template <int Empties>
 int solveChild(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-               int margin) {
+               int margin, Places places) {
     if constexpr (Empties == FIXED_ORDER_EMPTIES) {
-        const Square* next = context.solver.empties.next;
-        const Square s1 = next[LIST_HEAD], s2 = next[s1], s3 = next[s2];
-        return solveFour(context, mover, opp, alpha, beta, margin, SQUARE_BIT[s1], SQUARE_BIT[s2],
-                         SQUARE_BIT[s3], SQUARE_BIT[next[s3]], true);
+        const std::uint8_t* bit = context.solver.places.bit;
+        const int k1 = firstPlace(places);
+        places = withoutPlace(places, k1);
+        const int k2 = firstPlace(places);
+        places = withoutPlace(places, k2);
+        const int k3 = firstPlace(places);
+        const int k4 = firstPlace(withoutPlace(places, k3));
+        return solveFour(context, mover, opp, alpha, beta, margin, bit[k1], bit[k2], bit[k3],
+                         bit[k4], true);
     } else {
-        return solveParity<Empties>(context, mover, opp, alpha, beta, margin, true);
+        return solveParity<Empties>(context, mover, opp, alpha, beta, margin, places, true);
     }
 }
 
-// Dispatch for the fixed-order and parity solvers, from the empties list.
-int solveSmall(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-               int margin, int empties, bool passAllowed) {
-    const Square* next = context.solver.empties.next;
-    const Square s1 = next[LIST_HEAD];
+// Dispatch for the fixed-order and parity solvers, on a set of places.
+int solveSmallPlaces(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                     int beta, int margin, int empties, Places places, bool passAllowed) {
+    const std::uint8_t* bit = context.solver.places.bit;
+    int k[FIXED_ORDER_EMPTIES] = {};
+    Places rest = places;
+    for (int j = 0; j < std::min(empties, FIXED_ORDER_EMPTIES); ++j) {
+        k[j] = firstPlace(rest);
+        rest = withoutPlace(rest, k[j]);
+    }
     switch (empties) {
         case 0:
             return finalMargin(margin, 0);
         case 1:
-            return lastSquare(mover, opp, SQUARE_BIT[s1], margin);
+            return lastSquare(mover, opp, bit[k[0]], margin);
         case 2:
-            return solveTwo(context, mover, opp, alpha, beta, margin, SQUARE_BIT[s1],
-                            SQUARE_BIT[next[s1]], passAllowed);
+            return solveTwo(context, mover, opp, alpha, beta, margin, bit[k[0]], bit[k[1]],
+                            passAllowed);
         case 3:
-            return solveThree(context, mover, opp, alpha, beta, margin, SQUARE_BIT[s1],
-                              SQUARE_BIT[next[s1]], SQUARE_BIT[next[next[s1]]], passAllowed);
-        case 4: {
-            const Square s3 = next[next[s1]];
-            return solveFour(context, mover, opp, alpha, beta, margin, SQUARE_BIT[s1],
-                             SQUARE_BIT[next[s1]], SQUARE_BIT[s3], SQUARE_BIT[next[s3]],
-                             passAllowed);
-        }
+            return solveThree(context, mover, opp, alpha, beta, margin, bit[k[0]], bit[k[1]],
+                              bit[k[2]], passAllowed);
+        case 4:
+            return solveFour(context, mover, opp, alpha, beta, margin, bit[k[0]], bit[k[1]],
+                             bit[k[2]], bit[k[3]], passAllowed);
         case 5:
-            return solveParity<5>(context, mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<5>(context, mover, opp, alpha, beta, margin, places, passAllowed);
         case 6:
-            return solveParity<6>(context, mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<6>(context, mover, opp, alpha, beta, margin, places, passAllowed);
         case 7:
-            return solveParity<7>(context, mover, opp, alpha, beta, margin, passAllowed);
+            return solveParity<7>(context, mover, opp, alpha, beta, margin, places, passAllowed);
         default:
-            return solveParity<PARITY_MAX_EMPTIES>(context, mover, opp, alpha, beta, margin,
+            return solveParity<PARITY_MAX_EMPTIES>(context, mover, opp, alpha, beta, margin, places,
                                                    passAllowed);
     }
+}
+
+// Dispatch from the empties list.
+int solveSmall(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
+               int margin, int empties, bool passAllowed) {
+    return solveSmallPlaces(context, mover, opp, alpha, beta, margin, empties, takePlaces(context),
+                            passAllowed);
 }
 
 // The fixed-order solvers keep no move; a solve of four or fewer empties tries the root's
@@ -319,99 +369,104 @@ int solveSmall(SearchContext& context, std::uint64_t mover, std::uint64_t opp, i
 int solveSmallRoot(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
                    int beta, int margin, int empties) {
     countNode(context.state);
+    const Places places = takePlaces(context);
+    const EmptyPlaces& p = context.solver.places;
     int best = -SOLVE_INFINITE;
-    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
-         s = context.solver.empties.next[s]) {
-        const std::uint64_t f = flipsAt(s, mover, opp);
+    for (Places m = places & PLACE_BITS; m; m &= m - 1) {
+        const int k = firstPlace(m);
+        const int i = p.bit[k];
+        const std::uint64_t f = flipsAtBit(i, mover, opp);
         if (!f) continue;
-        unlink(context, s);
-        const int v =
-            -solveSmall(context, opp & ~f, movedSet(s, mover, f), -beta, -std::max(alpha, best),
-                        -(margin + 1 + 2 * popCount(f)), empties - 1, true);
-        relink(context, s);
+        const int v = -solveSmallPlaces(context, opp & ~f, movedSetAt(i, mover, f), -beta,
+                                        -std::max(alpha, best), -(margin + 1 + 2 * popCount(f)),
+                                        empties - 1, withoutPlace(places, k), true);
         if (v > best) {
             best = v;
-            context.solver.rootMove = s;
+            context.solver.rootMove = p.square[k];
             if (best >= beta) break;
         }
     }
     if (best != -SOLVE_INFINITE) return best;
-    return -solveSmall(context, opp, mover, -beta, -alpha, -margin, empties, false);
+    return -solveSmallPlaces(context, opp, mover, -beta, -alpha, -margin, empties, places, false);
 }
 
-// The moves of the parity solvers: those in quadrants with an odd number of empties first.
-// Returns the best score, with the move that reached it (NO_MOVE when the mover has none).
+// The moves of the parity solvers: those in quadrants with an odd number of empties first,
+// each group in list order. Returns the best score, with the move that reached it (NO_MOVE
+// when the mover has none).
 template <int Empties>
 int solveByParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
-                  int beta, int margin, Square& bestMove) {
+                  int beta, int margin, Places places, Square& bestMove) {
     static_assert(Empties >= PARITY_MIN_EMPTIES && Empties <= PARITY_MAX_EMPTIES);
+    const EmptyPlaces& p = context.solver.places;
     int best = -SOLVE_INFINITE;
     bestMove = NO_MOVE;
-    // One walk of the list: squares of odd quadrants are searched as met, the others kept.
-    Square evenSquares[Empties];
-    int evenCount = 0;
-    auto play = [&](Square s) {
-        const std::uint64_t f = flipsAt(s, mover, opp);
+    auto play = [&](int k) {
+        const int i = p.bit[k];
+        const std::uint64_t f = flipsAtBit(i, mover, opp);
         if (!f) return false;
-        const unsigned quadrant = quadrantOf(s);
-        unlink(context, s);
-        context.solver.parity ^= quadrant;
-        const int v =
-            -solveChild<Empties - 1>(context, opp & ~f, movedSet(s, mover, f), -beta,
-                                     -std::max(alpha, best), -(margin + 1 + 2 * popCount(f)));
-        context.solver.parity ^= quadrant;
-        relink(context, s);
+        const int v = -solveChild<Empties - 1>(context, opp & ~f, movedSetAt(i, mover, f), -beta,
+                                               -std::max(alpha, best),
+                                               -(margin + 1 + 2 * popCount(f)), places ^ p.move[k]);
         if (v <= best) return false;
         best = v;
-        bestMove = s;
-        noteRootMove(context, Empties, s);
+        bestMove = p.square[k];
+        noteRootMove(context, Empties, bestMove);
         return best >= beta;
     };
-    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
-         s = context.solver.empties.next[s]) {
-        if (!(context.solver.parity & quadrantOf(s))) {
-            evenSquares[evenCount++] = s;
-        } else if (play(s)) {
-            return best;
-        }
+    const Places odd = places & p.inQuadrants[parityOf(places)];
+    for (Places m = odd; m; m &= m - 1) {
+        if (play(firstPlace(m))) return best;
     }
-    for (int i = 0; i < evenCount; ++i) {
-        if (play(evenSquares[i])) return best;
+    for (Places m = places & PLACE_BITS & ~odd; m; m &= m - 1) {
+        if (play(firstPlace(m))) return best;
     }
     return best;
 }
 
 template <int Empties>
 int solveParity(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
-                int margin, bool passAllowed) {
+                int margin, Places places, bool passAllowed) {
     countNode(context.state);
     if (stabilityCut(context, mover, opp, alpha, beta, Empties)) return alpha;
     Square bestMove;
-    const int best = solveByParity<Empties>(context, mover, opp, alpha, beta, margin, bestMove);
+    const int best =
+        solveByParity<Empties>(context, mover, opp, alpha, beta, margin, places, bestMove);
     if (bestMove != NO_MOVE) return best;
     if (passAllowed)
-        return -solveParity<Empties>(context, opp, mover, -beta, -alpha, -margin, false);
+        return -solveParity<Empties>(context, opp, mover, -beta, -alpha, -margin, places, false);
     return finalMargin(margin, Empties);
+}
+
+// usableEndgameEntry with the stored move's legality tested by this path's flips: the shared
+// one's portable flips, at every usable hit, cost more. ffo-20-39, M nodes/s, shared against
+// this: avx512 41.3 / 42.1.
+inline bool usableEntry(const ProbeResult& r, int empties, std::uint64_t mover, std::uint64_t opp,
+                        int alpha, int beta) {
+    const Square s = r.moves[0];
+    return settlesNode(r, ENDGAME_SEARCH, r.depth == empties, 0, alpha, beta) && isPlayable(s) &&
+           !((mover | opp) & bitOf(s)) && flipsAtBit(SQUARE_BIT[s], mover, opp);
 }
 
 // 8 empties: the parity solver with the table, on the hash words the caller set.
 int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
-                   int beta, Color c, int margin, bool passAllowed) {
+                   int beta, Color c, int margin, Places places, bool passAllowed) {
     BoardState& board = context.board;
     constexpr int EMPTIES = PARITY_MAX_EMPTIES;
     countNode(context.state);
     const ProbeResult hit = endgameProbe(context);
-    if (usableEndgameEntry(hit, EMPTIES, 0, mover, opp, alpha, beta)) {
+    if (usableEntry(hit, EMPTIES, mover, opp, alpha, beta)) {
         noteRootMove(context, EMPTIES, hit.moves[0]);
         return hit.score;
     }
     if (stabilityCut(context, mover, opp, alpha, beta, EMPTIES)) return alpha;
     Square bestMove;
-    const int best = solveByParity<EMPTIES>(context, mover, opp, alpha, beta, margin, bestMove);
+    const int best =
+        solveByParity<EMPTIES>(context, mover, opp, alpha, beta, margin, places, bestMove);
     if (bestMove == NO_MOVE) {
         if (!passAllowed) return finalMargin(margin, EMPTIES);
         return scoreAfterPass(board, [&] {
-            return solveWithTable(context, opp, mover, -beta, -alpha, opponent(c), -margin, false);
+            return solveWithTable(context, opp, mover, -beta, -alpha, opponent(c), -margin, places,
+                                  false);
         });
     }
     endgameStore(context, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), EMPTIES,
@@ -419,93 +474,150 @@ int solveWithTable(SearchContext& context, std::uint64_t mover, std::uint64_t op
     return best;
 }
 
+#if defined(REVERSI_SOLVER_PATH_AVX512)
+// hashAfter without a loop over the flipped discs: each eight keys are loaded and those of
+// flipped discs folded in under a mask, a fixed cost with no branch to mispredict.
+constexpr int KEYS_PER_VECTOR = 8;
+
+inline HashWords childHash(const SearchContext& context, HashWords h, Color c, Square s,
+                           std::uint64_t flips) {
+    // The masked forms throughout, given their own source: the plain ones start from an
+    // undefined vector, which the compiler warns of.
+    constexpr __mmask8 ALL_LANES = 0xff;
+    constexpr __mmask8 FIRST_QUARTER = 0xf;  // its four 32-bit lanes
+    const std::uint64_t* keys = context.solver.keys.flip;
+    __m512i folded = _mm512_setzero_si512();
+    for (int v = 0; v < BOARD_SQUARES / KEYS_PER_VECTOR; ++v) {
+        const auto lanes = static_cast<__mmask8>(flips >> (KEYS_PER_VECTOR * v));
+        folded = _mm512_mask_xor_epi64(folded, lanes, folded,
+                                       _mm512_load_si512(keys + KEYS_PER_VECTOR * v));
+    }
+    // Halves folded onto each other down to one lane.
+    folded = _mm512_xor_si512(folded, _mm512_mask_shuffle_i64x2(folded, ALL_LANES, folded, folded,
+                                                                _MM_SHUFFLE(1, 0, 3, 2)));
+    folded = _mm512_xor_si512(folded, _mm512_mask_shuffle_i64x2(folded, ALL_LANES, folded, folded,
+                                                                _MM_SHUFFLE(2, 3, 0, 1)));
+    folded =
+        _mm512_xor_si512(folded, _mm512_mask_unpackhi_epi64(folded, ALL_LANES, folded, folded));
+    const std::uint64_t both =
+        bothHashWords(h.a, h.b) ^ context.solver.keys.place[c][SQUARE_BIT[s]] ^
+        static_cast<std::uint64_t>(
+            _mm_cvtsi128_si64(_mm512_maskz_extracti32x4_epi32(FIRST_QUARTER, folded, 0)));
+    return {static_cast<std::uint32_t>(both), static_cast<std::uint32_t>(both >> HASH_WORD_BITS)};
+}
+#else
+inline HashWords childHash(const SearchContext& context, HashWords h, Color c, Square s,
+                           std::uint64_t flips) {
+    return hashAfter(context, h, c, s, flips);
+}
+#endif
+
 struct OrderedMove {
-    Square square;
-    int key;
+    int place;
     std::uint64_t flips;
     HashWords hash;  // the child's hash words
 };
 
-// The next move of an ordered loop: the one of the highest key left, as selectBest picks it.
-// Written out here: selectBest's key function, compiled for this file's processor type, does
-// not inline into the header's portable copy, and a call per comparison costs more than the
-// comparison.
-void selectNext(OrderedMove* moves, int from, int count) {
-    int best = from;
-    for (int i = from + 1; i < count; ++i) {
-        if (moves[i].key > moves[best].key) best = i;
-    }
-    const OrderedMove chosen = moves[best];
-    for (int i = best; i > from; --i) moves[i] = moves[i - 1];
-    moves[from] = chosen;
+// The ordering keys with each move's slot in the low bits, taken ones set to TAKEN: the
+// highest left is the next move, the first of equal keys first, as selectBest picks them.
+// Nothing is moved or copied, and the highest of a few ints is quickly found.
+constexpr int SLOT_BITS = 4;
+constexpr int SLOT_MASK = (1 << SLOT_BITS) - 1;
+constexpr int TAKEN = std::numeric_limits<int>::min();
+static_assert(SOLVER_SMALL_EMPTIES <= SLOT_MASK + 1);
+
+constexpr int slotKey(int key, int slot) {
+    return key * (SLOT_MASK + 1) + (SLOT_MASK - slot);
+}
+
+inline int take(int* slotKeys, int highest) {
+    const int slot = SLOT_MASK - (highest & SLOT_MASK);
+    slotKeys[slot] = TAKEN;
+    return slot;
+}
+
+inline int takeNext(int* slotKeys, int count) {
+    int highest = TAKEN;
+    for (int i = 0; i < count; ++i) highest = std::max(highest, slotKeys[i]);
+    return take(slotKeys, highest);
 }
 
 // 9 to 12 empties: fastest-first ordering on the bitboards. The mailbox is left alone (nothing
 // below reads it); the hash words are moved along so that the table sees the right keys, and
 // each child's bucket is fetched while the moves are ordered.
 int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
-                 int beta, Color c, int empties, int margin, bool passAllowed) {
+                 int beta, Color c, int empties, int margin, Places places, bool passAllowed) {
     BoardState& board = context.board;
     countNode(context.state);
     const ProbeResult hit = endgameProbe(context);
-    if (usableEndgameEntry(hit, empties, 0, mover, opp, alpha, beta)) {
+    if (usableEntry(hit, empties, mover, opp, alpha, beta)) {
         noteRootMove(context, empties, hit.moves[0]);
         return hit.score;
     }
     if (stabilityCut(context, mover, opp, alpha, beta, empties)) return alpha;
 
+    const EmptyPlaces& p = context.solver.places;
     const HashWords here = boardHash(context.board);
     OrderedMove moves[SOLVER_SMALL_EMPTIES];
+    int slotKeys[SOLVER_SMALL_EMPTIES];
+    int highest = TAKEN;  // the first move's, found while the moves are keyed
     int count = 0;
-    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
-         s = context.solver.empties.next[s]) {
-        const std::uint64_t f = flipsAt(s, mover, opp);
+    for (Places m = places & PLACE_BITS; m; m &= m - 1) {
+        const int k = firstPlace(m);
+        const Square s = p.square[k];
+        const std::uint64_t f = flipsAtBit(p.bit[k], mover, opp);
         if (!f) continue;
-        const HashWords child = hashAfter(context, here, c, s, f);
+        const HashWords child = childHash(context, here, c, s, f);
         context.table->prefetch(ENDGAME_SEARCH, child.a, child.b, context.salt);
         const SquareWeight w = SQUARE_WEIGHTS[s];
-        const int weight = (context.solver.parity & quadrantOf(s)) ? w.odd : w.even;
-        const int key = weight - weightedMoves(opp & ~f, movedSet(s, mover, f));
-        moves[count++] = {s, key, f, child};
+        const int weight = (parityOf(places) & p.quadrant[k]) ? w.odd : w.even;
+        const int key = weight - weightedMoves(opp & ~f, movedSetAt(p.bit[k], mover, f));
+        slotKeys[count] = slotKey(key, count);
+        highest = std::max(highest, slotKeys[count]);
+        moves[count++] = {k, f, child};
     }
     if (count == 0) {
         if (!passAllowed) return finalMargin(margin, empties);
         return scoreAfterPass(board, [&] {
             return solveOrdered(context, opp, mover, -beta, -alpha, opponent(c), empties, -margin,
-                                false);
+                                places, false);
         });
     }
 
     int best = -SOLVE_INFINITE;
     Square bestMove = NO_MOVE;
     for (int i = 0; i < count; ++i) {
-        selectNext(moves, i, count);
-        const OrderedMove& m = moves[i];
-        const unsigned quadrant = quadrantOf(m.square);
+        const OrderedMove& m = moves[i == 0 ? take(slotKeys, highest) : takeNext(slotKeys, count)];
+        const int k = m.place;
         const std::uint64_t childMover = opp & ~m.flips;
-        const std::uint64_t childOpp = movedSet(m.square, mover, m.flips);
+        const std::uint64_t childOpp = movedSetAt(p.bit[k], mover, m.flips);
+        const Places childPlaces = places ^ p.move[k];
         setBoardHash(context.board, m.hash);
-        unlink(context, m.square);
-        context.solver.parity ^= quadrant;
         const int childMargin = -(margin + 1 + 2 * popCount(m.flips));
         const int lower = std::max(alpha, best);
-        const int v = empties - 1 >= 9 ? -solveOrdered(context, childMover, childOpp, -beta, -lower,
-                                                       opponent(c), empties - 1, childMargin, true)
-                                       : -solveWithTable(context, childMover, childOpp, -beta,
-                                                         -lower, opponent(c), childMargin, true);
-        context.solver.parity ^= quadrant;
-        relink(context, m.square);
+        const int v = empties - 1 >= 9
+                          ? -solveOrdered(context, childMover, childOpp, -beta, -lower, opponent(c),
+                                          empties - 1, childMargin, childPlaces, true)
+                          : -solveWithTable(context, childMover, childOpp, -beta, -lower,
+                                            opponent(c), childMargin, childPlaces, true);
         setBoardHash(context.board, here);
         if (v > best) {
             best = v;
-            bestMove = m.square;
-            noteRootMove(context, empties, m.square);
+            bestMove = p.square[k];
+            noteRootMove(context, empties, bestMove);
             if (best >= beta) break;
         }
     }
     endgameStore(context, best, bestMove, resultFlags(ENDGAME_SEARCH, best, alpha, beta), empties,
                  0);
     return best;
+}
+
+// Entered from the empties list.
+int solveOrderedFromList(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                         int beta, Color c, int empties, int margin, bool passAllowed) {
+    return solveOrdered(context, mover, opp, alpha, beta, c, empties, margin, takePlaces(context),
+                        passAllowed);
 }
 }  // namespace
 
@@ -514,7 +626,7 @@ namespace smallsolvers::SOLVER_PATH {
 #define SOLVER_PATH_TEXT(path) #path
 #define SOLVER_PATH_NAME(path) SOLVER_PATH_TEXT(path)
 
-const SmallSolverPath PATH = {SOLVER_PATH_NAME(SOLVER_PATH), &solveOrdered, &solveSmall,
+const SmallSolverPath PATH = {SOLVER_PATH_NAME(SOLVER_PATH), &solveOrderedFromList, &solveSmall,
                               &solveSmallRoot};
 
 }  // namespace smallsolvers::SOLVER_PATH

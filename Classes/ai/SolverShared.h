@@ -95,16 +95,6 @@ inline void endgameStore(SearchContext& context, int score, Square move, int fla
                              context.salt);
 }
 
-inline void unlink(SearchContext& context, Square s) {
-    context.solver.empties.next[context.solver.empties.prev[s]] = context.solver.empties.next[s];
-    context.solver.empties.prev[context.solver.empties.next[s]] = context.solver.empties.prev[s];
-}
-
-inline void relink(SearchContext& context, Square s) {
-    context.solver.empties.next[context.solver.empties.prev[s]] = s;
-    context.solver.empties.prev[context.solver.empties.next[s]] = s;
-}
-
 inline void noteRootMove(SearchContext& context, int empties, Square move) {
     if (empties == context.solver.rootEmpties) context.solver.rootMove = move;
 }
@@ -141,15 +131,9 @@ struct HashWords {
 
 inline HashWords hashAfter(const SearchContext& context, HashWords h, Color c, Square s,
                            std::uint64_t flips) {
-    const int i = SQUARE_BIT[s];
-    h.a ^= context.solver.keys.placeA[c][i];
-    h.b ^= context.solver.keys.placeB[c][i];
-    for (; flips; flips &= flips - 1) {
-        const int t = std::countr_zero(flips);
-        h.a ^= context.solver.keys.flipA[t];
-        h.b ^= context.solver.keys.flipB[t];
-    }
-    return h;
+    std::uint64_t both = bothHashWords(h.a, h.b) ^ context.solver.keys.place[c][SQUARE_BIT[s]];
+    for (; flips; flips &= flips - 1) both ^= context.solver.keys.flip[std::countr_zero(flips)];
+    return {static_cast<std::uint32_t>(both), static_cast<std::uint32_t>(both >> HASH_WORD_BITS)};
 }
 
 inline HashWords boardHash(const BoardState& board) {

@@ -5,21 +5,46 @@
 
 #include <cstdint>
 
+#include "ai/EndgameSolver.h"
 #include "engine/Types.h"
 
 // Rows of the hash keys by Color; EMPTY's unused.
 constexpr int KEY_COLOR_ROWS = WHITE + 1;
 
 // The board's hash keys by bit index, so that a move's flipped set updates the hash words.
+// Each holds both words of its key, A in the low half and B in the high: one exclusive or per
+// flipped disc moves both, and the flip keys line up for vector loads.
+constexpr int HASH_KEY_ALIGNMENT = 64;
+
 struct BitHashKeys {
-    std::uint32_t flipA[BOARD_SQUARES], flipB[BOARD_SQUARES];
-    std::uint32_t placeA[KEY_COLOR_ROWS][BOARD_SQUARES], placeB[KEY_COLOR_ROWS][BOARD_SQUARES];
+    alignas(HASH_KEY_ALIGNMENT) std::uint64_t flip[BOARD_SQUARES];
+    std::uint64_t place[KEY_COLOR_ROWS][BOARD_SQUARES];
 };
+
+constexpr int HASH_WORD_BITS = 32;
+
+constexpr std::uint64_t bothHashWords(std::uint32_t a, std::uint32_t b) {
+    return a | (std::uint64_t{b} << HASH_WORD_BITS);
+}
 
 // A doubly linked list of the empty squares by square code, between a head and an end code.
 struct EmptyList {
     Square next[MAILBOX_SIZE];
     Square prev[MAILBOX_SIZE];
+};
+
+constexpr int QUADRANTS = 4;
+constexpr int PARITY_SETS = 1 << QUADRANTS;
+
+// The empties list by place, as the small solvers take it where they are entered: bit k of a
+// set of places stands for the list's k-th square, so a loop over a set keeps the list's order
+// without walking it.
+struct EmptyPlaces {
+    Square square[SOLVER_SMALL_EMPTIES];
+    std::uint8_t bit[SOLVER_SMALL_EMPTIES];
+    std::uint8_t quadrant[SOLVER_SMALL_EMPTIES];  // the square's quadrant bit
+    std::uint32_t move[SOLVER_SMALL_EMPTIES];     // its place and, above, its quadrant bit
+    std::uint16_t inQuadrants[PARITY_SETS];       // the places in the quadrants of each parity
 };
 
 struct SmallSolverPath;
@@ -34,6 +59,7 @@ struct SolverOptions {
 
 struct SolverState {
     EmptyList empties;
+    EmptyPlaces places;
     unsigned parity;  // bit set while its quadrant holds an odd number of empties
     int rootEmpties;
     Square rootMove;

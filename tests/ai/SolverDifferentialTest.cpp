@@ -232,33 +232,37 @@ TEST_F(SolverDifferentialTest, EveryProcessorPathScoresAsThePortableOne) {
 }
 
 // The solver moves the hash words from each move's flipped set instead of playing it on the
-// board; a child it stored must be found under the keys the board's own make gives it.
+// board, on each processor path in its own way; a child it stored must be found under the keys
+// the board's own make gives it.
 TEST_F(SolverDifferentialTest, ChildrenStoredUnderTheBoardsKeys) {
-    std::mt19937 rng(23);
-    SearchContext context;
-    int checked = 0;
-    while (checked < TABLE_POSITIONS) {
-        const int empties = TABLE_EMPTIES + static_cast<int>(rng() % TABLE_EMPTIES_SPREAD);
-        const Color side = playRandomly(rng, empties);
-        if (side == EMPTY || !board.nextLegalMove(side)) continue;
-        ++checked;
-        sharedTable().clear();
-        context.board.copyPosition(board);
-        solveFromPosition(context, side, -FULL, FULL, 0);
-        board.generateMoves(side);
-        const int count = board.moveListLength[board.ply];
-        std::vector<Square> moves(board.moveList[board.ply], board.moveList[board.ply] + count);
-        int found = 0;
-        for (Square s : moves) {
-            board.makeMove(side, s, true);
-            const ProbeResult child = sharedTable().probe(board, ENDGAME_SEARCH);
-            board.unmakeMove(side, s);
-            if (!child.found) continue;
-            ++found;
-            EXPECT_TRUE(child.flags & ENDGAME_ENTRY);
-            EXPECT_EQ(child.depth, empties - 1);
+    for (const SmallSolverPath* path : smallsolvers::supportedPaths()) {
+        std::mt19937 rng(23);
+        SearchContext context;
+        context.solver.options.smallSolvers = path;
+        int checked = 0;
+        while (checked < TABLE_POSITIONS) {
+            const int empties = TABLE_EMPTIES + static_cast<int>(rng() % TABLE_EMPTIES_SPREAD);
+            const Color side = playRandomly(rng, empties);
+            if (side == EMPTY || !board.nextLegalMove(side)) continue;
+            ++checked;
+            sharedTable().clear();
+            context.board.copyPosition(board);
+            solveFromPosition(context, side, -FULL, FULL, 0);
+            board.generateMoves(side);
+            const int count = board.moveListLength[board.ply];
+            std::vector<Square> moves(board.moveList[board.ply], board.moveList[board.ply] + count);
+            int found = 0;
+            for (Square s : moves) {
+                board.makeMove(side, s, true);
+                const ProbeResult child = sharedTable().probe(board, ENDGAME_SEARCH);
+                board.unmakeMove(side, s);
+                if (!child.found) continue;
+                ++found;
+                EXPECT_TRUE(child.flags & ENDGAME_ENTRY) << path->name;
+                EXPECT_EQ(child.depth, empties - 1) << path->name;
+            }
+            EXPECT_GT(found, 0) << path->name << " " << empties;
         }
-        EXPECT_GT(found, 0) << empties;
     }
 }
 
