@@ -370,6 +370,9 @@ void keyMove(SearchContext& context, const RestKeying& k, KeyedMove& m) {
     // the move, only take its hash words for the probes.
     const bool leaf = k.preDepth == 1;
     const bool onRows = k.preDepth <= SHALLOW_PLIES;
+    // A leaf's 46 table reads are started before the child's probe, so that their misses and
+    // the probe's overlap; a refuted child does not use the value.
+    const int leafValue = leaf ? leafAfterFlips(board, context.rows, k.c, m.square, flips) : 0;
     const HashWords home = boardHash(board);
     if (onRows) {
         setBoardHash(board, hashAfter(context, home, k.c, m.square, flips));
@@ -388,7 +391,7 @@ void keyMove(SearchContext& context, const RestKeying& k, KeyedMove& m) {
         if (leaf) {
             countNode(context.state);
             endVariation(context.state, k.plyOffset + 1);
-            key -= leafAfterFlips(board, context.rows, k.c, m.square, flips);
+            key -= leafValue;
         } else if (onRows) {
             playOnRow(board, context.rows, k.c, m.square, flips);
             key -= preSearchOnRow(context, k);
