@@ -7,10 +7,7 @@
 #include "ai/CoefficientPool.h"
 #include "ai/Scores.h"
 
-EvaluationData& evaluationData() {
-    static EvaluationData data;
-    return data;
-}
+constinit EvaluationData eval_detail::loadedData;
 
 namespace {
 
@@ -25,7 +22,8 @@ void resetRecords() {
     EvaluationData& data = evaluationData();
     data.ready = false;
     for (EvalStage& record : data.stages) {
-        record = EvalStage{false, false, FINAL_STAGE, FINAL_STAGE, NO_SLOT, 0, 0, 0, 0, {}, {}};
+        record =
+            EvalStage{false, false, FINAL_STAGE, FINAL_STAGE, NO_SLOT, 0, 0, 0, 0, nullptr, {}, {}};
     }
     for (int& record : data.plyRecord) record = FINAL_STAGE;
     data.pool.reserve(0);
@@ -79,6 +77,7 @@ void giveBlock(EvalStage& record, int slot) {
     EvaluationData& data = evaluationData();
     std::int16_t* block = data.pool.block(slot);
     record.slot = slot;
+    record.block = block;
     for (int t = 0; t < PATTERN_TABLE_COUNT; ++t) record.tables[t] = block + TABLE_SHAPES[t].offset;
 }
 

@@ -38,6 +38,9 @@ struct EvalStage {
     std::int16_t oddConstant;   // added at odd plies: base plus parity term
     std::int16_t parityTerm;
     std::int16_t baseTerm;
+    // The eleven tables end to end: table t starts at TABLE_SHAPES[t].offset, so a leaf reads
+    // them all from this one pointer.
+    const std::int16_t* block;
     const std::int16_t* tables[PATTERN_TABLE_COUNT];         // entry i: index i, black's view
     const std::int16_t* swappedTables[PATTERN_TABLE_COUNT];  // the last entry; [-i] is white's view
 };
@@ -49,7 +52,11 @@ struct EvaluationData {
     CoefficientPool pool;
 };
 
-EvaluationData& evaluationData();
+namespace eval_detail {
+extern constinit EvaluationData loadedData;
+}
+// Inline: every leaf starts here, and a call would stand before its first table read.
+inline EvaluationData& evaluationData() { return eval_detail::loadedData; }
 
 DataStatus loadCoefficients(std::span<const std::uint8_t> stream);
 bool evaluationDataReady();

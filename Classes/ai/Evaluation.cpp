@@ -40,13 +40,15 @@ inline int patternSum(const EvalStage& record, const Color* cells) {
     }(std::make_index_sequence<PATTERN_USE_COUNT>{});
 }
 
+// From the block, as lookupOwn below; white's entry 3^n - 1 - i is black's with the colours
+// exchanged.
 template <Color Side, int U>
 inline int lookupIndex(const EvalStage& record, const std::uint16_t* index) {
-    constexpr int table = PATTERN_USES[U].table;
+    constexpr TableShape shape = TABLE_SHAPES[PATTERN_USES[U].table];
     if constexpr (Side == BLACK) {
-        return record.tables[table][index[U]];
+        return record.block[shape.offset + index[U]];
     } else {
-        return record.swappedTables[table][-static_cast<int>(index[U])];
+        return record.block[shape.offset + shape.entries - 1 - index[U]];
     }
 }
 
@@ -57,9 +59,11 @@ inline int indexSum(const EvalStage& record, const std::uint16_t* index) {
     }(std::make_index_sequence<PATTERN_USE_COUNT>{});
 }
 
+// From the block with the table's offset known when compiled: one pointer for all 46 reads,
+// which leaves the registers to the sum.
 template <int U>
 inline int lookupOwn(const EvalStage& record, const std::uint16_t* index) {
-    return record.tables[PATTERN_USES[U].table][index[U]];
+    return record.block[TABLE_SHAPES[PATTERN_USES[U].table].offset + index[U]];
 }
 
 inline int ownIndexSum(const EvalStage& record, const std::uint16_t* index) {
