@@ -59,6 +59,23 @@ inline void indicesFromCells(const Color* cells, std::uint16_t* index,
     for (int u = PATTERN_USE_COUNT; u < INDEX_SLOTS; ++u) index[u] = 0;
 }
 
+// The row after c's move at s with these flips. Inline in both callers: the mid-game
+// search's move loses about 3% at depth 10 on a call.
+inline void advanceRow(const SearchRow& from, SearchRow& to, Color c, Square s,
+                       std::uint64_t flips) {
+    // Worked out in a local row: the compiler then knows it overlaps no weight table.
+    alignas(16) std::uint16_t index[INDEX_SLOTS];
+    copyIndices(from.index, index);
+    if (c == BLACK) {
+        changeForMove<BLACK>(index, std::countr_zero(SQUARE_BITS[s]), flips);
+    } else {
+        changeForMove<WHITE>(index, std::countr_zero(SQUARE_BITS[s]), flips);
+    }
+    copyIndices(index, to.index);
+    to.discs[c] = from.discs[c] | flips | SQUARE_BITS[s];
+    to.discs[opponent(c)] = from.discs[opponent(c)] & ~flips;
+}
+
 }  // namespace
 
 void computePatternIndices(const Color* cells, std::uint16_t* index) {
@@ -102,24 +119,11 @@ void loadSearchRow(const BoardState& board, SearchRow* rows) {
 }
 
 void advanceSearchRow(const BoardState& board, SearchRow* rows, Color c, Square s) {
-    const int ply = board.ply;
-    const SearchRow& from = rows[ply - 1];
-    SearchRow& to = rows[ply];
-    const int n = board.flipCount[ply - 1];
+    const int n = board.flipCount[board.ply - 1];
     const std::uint8_t* flipped = board.flipStack + board.flipStackTop - n;
     std::uint64_t flips = 0;
     for (int i = 0; i < n; ++i) flips |= SQUARE_BITS[flipped[i]];
-    // Worked out in a local row: the compiler then knows it overlaps no weight table.
-    alignas(16) std::uint16_t index[INDEX_SLOTS];
-    copyIndices(from.index, index);
-    if (c == BLACK) {
-        changeForMove<BLACK>(index, std::countr_zero(SQUARE_BITS[s]), flips);
-    } else {
-        changeForMove<WHITE>(index, std::countr_zero(SQUARE_BITS[s]), flips);
-    }
-    copyIndices(index, to.index);
-    to.discs[c] = from.discs[c] | flips | SQUARE_BITS[s];
-    to.discs[opponent(c)] = from.discs[opponent(c)] & ~flips;
+    advanceRow(rows[board.ply - 1], rows[board.ply], c, s, flips);
 }
 
 std::uint64_t searchMoveBits(const BoardState& board, const SearchRow* rows, Color c) {
@@ -220,18 +224,7 @@ int leafAfterFlips(const BoardState& board, const SearchRow* rows, Color c, Squa
 }
 
 void advanceSearchRowByFlips(SearchRow* rows, int ply, Color c, Square s, std::uint64_t flips) {
-    const SearchRow& from = rows[ply];
-    SearchRow& to = rows[ply + 1];
-    alignas(16) std::uint16_t index[INDEX_SLOTS];
-    copyIndices(from.index, index);
-    if (c == BLACK) {
-        changeForMove<BLACK>(index, std::countr_zero(SQUARE_BITS[s]), flips);
-    } else {
-        changeForMove<WHITE>(index, std::countr_zero(SQUARE_BITS[s]), flips);
-    }
-    copyIndices(index, to.index);
-    to.discs[c] = from.discs[c] | flips | SQUARE_BITS[s];
-    to.discs[opponent(c)] = from.discs[opponent(c)] & ~flips;
+    advanceRow(rows[ply], rows[ply + 1], c, s, flips);
 }
 
 void playOnRow(BoardState& board, SearchRow* rows, Color c, Square s) {
