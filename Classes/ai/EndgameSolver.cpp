@@ -169,18 +169,27 @@ void endgameStoreMoves(SearchContext& context, int score, const Square* moves, i
                                   context.salt);
 }
 
-void buildEmptyList(SearchContext& context, std::uint64_t filled) {
-    Square last = LIST_HEAD;
-    context.solver.parity = 0;
-    for (std::uint64_t ranked = inSolveOrder(~filled); ranked != 0; ranked &= ranked - 1) {
+// The empty squares in the solve's order, by place, where the small solvers are entered.
+void buildEmptyPlaces(SearchContext& context, std::uint64_t filled) {
+    EmptyPlaces& p = context.solver.places;
+    std::uint16_t byQuadrant[QUADRANTS] = {};
+    unsigned parity = 0;  // bit set while its quadrant holds an odd number of empties
+    int k = 0;
+    for (std::uint64_t ranked = inSolveOrder(~filled); ranked != 0; ranked &= ranked - 1, ++k) {
         const Square s = EMPTIES_ORDER[std::countr_zero(ranked)];
-        context.solver.empties.next[last] = s;
-        context.solver.empties.prev[s] = last;
-        last = s;
-        context.solver.parity ^= quadrantOf(s);
+        const unsigned quadrant = quadrantOf(s);
+        p.square[k] = s;
+        p.bit[k] = static_cast<std::uint8_t>(SQUARE_BIT[s]);
+        p.quadrant[k] = static_cast<std::uint8_t>(quadrant);
+        p.move[k] = (Places{1} << k) | (Places{quadrant} << PARITY_SHIFT);
+        byQuadrant[std::countr_zero(quadrant)] |= static_cast<std::uint16_t>(1u << k);
+        parity ^= quadrant;
     }
-    context.solver.empties.next[last] = LIST_END;
-    context.solver.empties.prev[LIST_END] = last;
+    p.inQuadrants[0] = 0;
+    for (unsigned q = 1; q < PARITY_SETS; ++q) {
+        p.inQuadrants[q] = p.inQuadrants[q & (q - 1)] | byQuadrant[std::countr_zero(q)];
+    }
+    p.all = ((Places{1} << k) - 1) | (Places{parity} << PARITY_SHIFT);
 }
 
 int popCount(std::uint64_t b) {
@@ -581,7 +590,7 @@ int solveNode(SearchContext& context, int plyOffset, std::uint64_t mover, std::u
     const int margin = popCount(mover) - popCount(opp);
     if (empties <= SOLVER_SMALL_EMPTIES) {
         endVariation(context.state, plyOffset);
-        buildEmptyList(context, filled);
+        buildEmptyPlaces(context, filled);
         const SmallSolverPath& path = context.solver.options.smallSolvers
                                           ? *context.solver.options.smallSolvers
                                           : smallsolvers::chosenPath();

@@ -257,14 +257,6 @@ int solveFour(SearchContext& context, std::uint64_t mover, std::uint64_t opp, in
 constexpr int PARITY_MIN_EMPTIES = FIXED_ORDER_EMPTIES + 1;
 constexpr int PARITY_MAX_EMPTIES = 8;
 
-// A set of places of context.solver.places (bit k: the empties list's k-th square), with the
-// quadrants' parity above them: a move's child differs by one exclusive or, and the parity
-// goes along in a register instead of the solver state.
-using Places = std::uint32_t;
-constexpr int PARITY_SHIFT = 16;
-constexpr Places PLACE_BITS = (Places{1} << PARITY_SHIFT) - 1;
-static_assert(SOLVER_SMALL_EMPTIES <= PARITY_SHIFT);
-
 inline unsigned parityOf(Places places) {
     return places >> PARITY_SHIFT;
 }
@@ -275,27 +267,6 @@ inline int firstPlace(Places places) {
 
 inline Places withoutPlace(Places places, int k) {
     return places & ~(Places{1} << k);
-}
-
-// Where the small solvers are entered: the empties list by place, all of its places returned.
-// Walked once here, the list costs the nodes below no chain of loads.
-Places takePlaces(SearchContext& context) {
-    EmptyPlaces& p = context.solver.places;
-    std::uint16_t byQuadrant[QUADRANTS] = {};
-    int k = 0;
-    for (Square s = context.solver.empties.next[LIST_HEAD]; s != LIST_END;
-         s = context.solver.empties.next[s], ++k) {
-        p.square[k] = s;
-        p.bit[k] = static_cast<std::uint8_t>(SQUARE_BIT[s]);
-        p.quadrant[k] = static_cast<std::uint8_t>(quadrantOf(s));
-        p.move[k] = (Places{1} << k) | (Places{quadrantOf(s)} << PARITY_SHIFT);
-        byQuadrant[std::countr_zero(quadrantOf(s))] |= static_cast<std::uint16_t>(1u << k);
-    }
-    p.inQuadrants[0] = 0;
-    for (unsigned q = 1; q < PARITY_SETS; ++q) {
-        p.inQuadrants[q] = p.inQuadrants[q & (q - 1)] | byQuadrant[std::countr_zero(q)];
-    }
-    return ((Places{1} << k) - 1) | (Places{context.solver.parity} << PARITY_SHIFT);
 }
 
 template <int Empties>
@@ -357,11 +328,11 @@ int solveSmallPlaces(SearchContext& context, std::uint64_t mover, std::uint64_t 
     }
 }
 
-// Dispatch from the empties list.
+// Dispatch on every empty place.
 int solveSmall(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha, int beta,
                int margin, int empties, bool passAllowed) {
-    return solveSmallPlaces(context, mover, opp, alpha, beta, margin, empties, takePlaces(context),
-                            passAllowed);
+    return solveSmallPlaces(context, mover, opp, alpha, beta, margin, empties,
+                            context.solver.places.all, passAllowed);
 }
 
 // The fixed-order solvers keep no move; a solve of four or fewer empties tries the root's
@@ -369,7 +340,7 @@ int solveSmall(SearchContext& context, std::uint64_t mover, std::uint64_t opp, i
 int solveSmallRoot(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
                    int beta, int margin, int empties) {
     countNode(context.state);
-    const Places places = takePlaces(context);
+    const Places places = context.solver.places.all;
     const EmptyPlaces& p = context.solver.places;
     int best = -SOLVE_INFINITE;
     for (Places m = places & PLACE_BITS; m; m &= m - 1) {
@@ -613,11 +584,11 @@ int solveOrdered(SearchContext& context, std::uint64_t mover, std::uint64_t opp,
     return best;
 }
 
-// Entered from the empties list.
-int solveOrderedFromList(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
-                         int beta, Color c, int empties, int margin, bool passAllowed) {
-    return solveOrdered(context, mover, opp, alpha, beta, c, empties, margin, takePlaces(context),
-                        passAllowed);
+// Entered on every empty place.
+int solveOrderedEntry(SearchContext& context, std::uint64_t mover, std::uint64_t opp, int alpha,
+                      int beta, Color c, int empties, int margin, bool passAllowed) {
+    return solveOrdered(context, mover, opp, alpha, beta, c, empties, margin,
+                        context.solver.places.all, passAllowed);
 }
 }  // namespace
 
@@ -626,7 +597,7 @@ namespace smallsolvers::SOLVER_PATH {
 #define SOLVER_PATH_TEXT(path) #path
 #define SOLVER_PATH_NAME(path) SOLVER_PATH_TEXT(path)
 
-const SmallSolverPath PATH = {SOLVER_PATH_NAME(SOLVER_PATH), &solveOrderedFromList, &solveSmall,
+const SmallSolverPath PATH = {SOLVER_PATH_NAME(SOLVER_PATH), &solveOrderedEntry, &solveSmall,
                               &solveSmallRoot};
 
 }  // namespace smallsolvers::SOLVER_PATH

@@ -6,8 +6,8 @@
 // start for the processor it runs on. A build for another processor (the browser's) has the
 // portable one only.
 //
-// Each entry takes the empties list and parity of the context's solver state as the general
-// solver set them up, and the context's board hash words for the position given.
+// Each entry takes the empty places and their parity in the context's solver state as the
+// general solver set them up, and the context's board hash words for the position given.
 //
 //   ordered      9..12 empties, with the table
 //   small        0..8 empties, without the table

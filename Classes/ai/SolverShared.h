@@ -22,8 +22,6 @@
 namespace solver {
 
 constexpr int BOARD_DISCS = 64;
-constexpr Square LIST_HEAD = 0;
-constexpr Square LIST_END = 99;
 constexpr int MOVE_WEIGHT = 128;
 constexpr std::uint64_t CORNER_BITS = 0x8100000000000081ull;
 

@@ -27,24 +27,26 @@ constexpr std::uint64_t bothHashWords(std::uint32_t a, std::uint32_t b) {
     return a | (std::uint64_t{b} << HASH_WORD_BITS);
 }
 
-// A doubly linked list of the empty squares by square code, between a head and an end code.
-struct EmptyList {
-    Square next[MAILBOX_SIZE];
-    Square prev[MAILBOX_SIZE];
-};
-
 constexpr int QUADRANTS = 4;
 constexpr int PARITY_SETS = 1 << QUADRANTS;
 
-// The empties list by place, as the small solvers take it where they are entered: bit k of a
-// set of places stands for the list's k-th square, so a loop over a set keeps the list's order
-// without walking it.
+// A set of places of EmptyPlaces (bit k: its k-th square), with the quadrants' parity above
+// them: a move's child differs by one exclusive or, and the parity goes along in a register
+// instead of the solver state.
+using Places = std::uint32_t;
+constexpr int PARITY_SHIFT = 16;
+constexpr Places PLACE_BITS = (Places{1} << PARITY_SHIFT) - 1;
+static_assert(SOLVER_SMALL_EMPTIES <= PARITY_SHIFT);
+
+// The empty squares in the solve's order, as the small solvers take them where they are
+// entered: a loop over a set of places keeps that order without a list to walk.
 struct EmptyPlaces {
     Square square[SOLVER_SMALL_EMPTIES];
     std::uint8_t bit[SOLVER_SMALL_EMPTIES];
     std::uint8_t quadrant[SOLVER_SMALL_EMPTIES];  // the square's quadrant bit
-    std::uint32_t move[SOLVER_SMALL_EMPTIES];     // its place and, above, its quadrant bit
+    Places move[SOLVER_SMALL_EMPTIES];            // its place and, above, its quadrant bit
     std::uint16_t inQuadrants[PARITY_SETS];       // the places in the quadrants of each parity
+    Places all;                                   // every place, with the position's parity
 };
 
 struct SmallSolverPath;
@@ -58,9 +60,7 @@ struct SolverOptions {
 };
 
 struct SolverState {
-    EmptyList empties;
     EmptyPlaces places;
-    unsigned parity;  // bit set while its quadrant holds an odd number of empties
     int rootEmpties;
     Square rootMove;
     BitHashKeys keys;
